@@ -1,0 +1,43 @@
+// Internal state of the runtime shared by object.cpp, routine.cpp and runtime.cpp.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace eng {
+
+struct RuntimeAccess {
+  // component bookkeeping
+  static void Register(Component* c);
+  static void Awaken(Component* c);            // Awake once, then OnEnable if enabled
+  static void Enable(Component* c);            // OnEnable and queue Start
+  static void Disable(Component* c);           // OnDisable if OnEnable was delivered
+  static void Schedule(Component* c);          // routines or invokes pending
+  static void StopRoutinesOf(Component* c);
+  static bool Building();                      // inside a template build
+  static void NoteBuilt(GameObject* g);
+  static void SetActiveCache(GameObject& g, bool activeH) { g.activeH_ = activeH; }
+  static void SetOrder(GameObject& g, uint32_t i) { g.order_ = i; }
+  static uint32_t Order(const GameObject& g) { return g.order_; }
+  static void SetDontDestroy(GameObject& g) { g.dontDestroy_ = true; }
+  // destruction
+  static void Mark(Object* o);                 // flag for end-of-frame destruction
+  static void DestroyObjectNow(GameObject* g);
+  static void DestroyComponentNow(Component* c);
+  static void FlushDestroyed();
+  // frame phases
+  static void FixedPhase();
+  static void StartPhase();
+  static void UpdatePhase();
+  static void RoutinePhase(bool fixed);
+  static void LatePhase();
+  static void Compact();
+};
+
+namespace detail {
+uint64_t NextRoutineId();
+}
+
+}  // namespace eng

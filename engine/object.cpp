@@ -1,0 +1,335 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/detail/world.h"
+#include "engine/log.h"
+#include "engine/routine.h"
+#include "engine/time.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------
+// slot map
+// ---------------------------------------------------------------------------------------------
+namespace {
+struct SlotEntry {
+  Object* ptr = nullptr;
+  uint32_t gen = 1;
+};
+std::vector<SlotEntry>& Slots() {
+  static std::vector<SlotEntry> s;
+  return s;
+}
+std::vector<uint32_t>& FreeSlots() {
+  static std::vector<uint32_t> f;
+  return f;
+}
+}  // namespace
+
+Object::Object() {
+  auto& slots = Slots();
+  auto& free = FreeSlots();
+  if (!free.empty()) {
+    slot_ = free.back();
+    free.pop_back();
+  } else {
+    slot_ = uint32_t(slots.size());
+    slots.push_back({});
+  }
+  slots[slot_].ptr = this;
+  gen_ = slots[slot_].gen;
+}
+
+Object::~Object() {
+  auto& e = Slots()[slot_];
+  e.ptr = nullptr;
+  ++e.gen;
+  FreeSlots().push_back(slot_);
+}
+
+Object* detail::LookupSlot(uint32_t slot, uint32_t gen) {
+  auto& slots = Slots();
+  if (slot >= slots.size()) return nullptr;
+  const auto& e = slots[slot];
+  return e.gen == gen ? e.ptr : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transform
+// ---------------------------------------------------------------------------------------------
+Vec2 Transform::TransformPoint(Vec2 p) const {
+  Vec2 q = localPos_ + eng::Rotate({p.x * localScale_.x, p.y * localScale_.y}, localRot_);
+  return parent_ ? parent_->TransformPoint(q) : q;
+}
+Vec2 Transform::TransformDirection(Vec2 d) const { return eng::Rotate(d, rotation()); }
+Vec2 Transform::InverseTransformPoint(Vec2 w) const {
+  Vec2 p = parent_ ? parent_->InverseTransformPoint(w) : w;
+  Vec2 d = eng::Rotate(p - localPos_, -localRot_);
+  return {localScale_.x != 0 ? d.x / localScale_.x : 0.f, localScale_.y != 0 ? d.y / localScale_.y : 0.f};
+}
+Vec2 Transform::position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
+void Transform::SetPosition(Vec2 w) { localPos_ = parent_ ? parent_->InverseTransformPoint(w) : w; }
+float Transform::rotation() const { return localRot_ + (parent_ ? parent_->rotation() : 0.f); }
+void Transform::SetRotation(float deg) { localRot_ = deg - (parent_ ? parent_->rotation() : 0.f); }
+Vec2 Transform::lossyScale() const {
+  Vec2 s = localScale_;
+  if (parent_) {
+    Vec2 p = parent_->lossyScale();
+    s = {s.x * p.x, s.y * p.y};
+  }
+  return s;
+}
+void Transform::Translate(Vec2 d, bool relativeToSelf) {
+  if (relativeToSelf) d = eng::Rotate(d, rotation());
+  SetPosition(position() + d);
+}
+
+bool Transform::IsChildOf(const Transform* p) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == p) return true;
+  return false;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (p == parent_) return;
+  if (p && p->IsChildOf(this)) {
+    Log::Error("SetParent: " + owner_.name + " cannot become a child of its own descendant");
+    return;
+  }
+  Vec2 wp = position();
+  float wr = rotation();
+  Vec2 ws = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec2 ps = p ? p->lossyScale() : Vec2{1, 1};
+    localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y};
+  }
+  bool was = owner_.activeInHierarchy();
+  owner_.PropagateActive(was);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+void Transform::SetSiblingIndex(int i) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  i = std::clamp(i, 0, int(sib.size()));
+  sib.insert(sib.begin() + i, this);
+}
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(int(parent_->children_.size()));
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view seg = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (seg.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->owner_.name == seg && !c->owner_.destroyPending()) { next = c; break; }
+    if (!next) return nullptr;
+    cur = next;
+  }
+  return const_cast<Transform*>(cur);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Component
+// ---------------------------------------------------------------------------------------------
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; }
+
+void Component::SetEnabled(bool e) {
+  if (e == enabled_) return;
+  enabled_ = e;
+  if (!owner_->activeInHierarchy() || !awoken_ || destroyPending_) return;
+  if (e) RuntimeAccess::Enable(this);
+  else RuntimeAccess::Disable(this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+void Component::Expose(std::string name, std::function<void()> fn) {
+  Expose(std::move(name), std::function<void(const std::any&)>([f = std::move(fn)](const std::any&) { f(); }));
+}
+void Component::Expose(std::string name, std::function<void(const std::any&)> fn) {
+  for (auto& m : methods_)
+    if (m.name == name) { m.fn = std::move(fn); return; }
+  methods_.push_back({std::move(name), std::move(fn)});
+}
+bool Component::HasMethod(std::string_view name) const {
+  for (auto& m : methods_)
+    if (m.name == name) return true;
+  return false;
+}
+bool Component::CallMethod(std::string_view name, const std::any& arg) {
+  for (size_t i = 0; i < methods_.size(); ++i)
+    if (methods_[i].name == name) {
+      auto fn = methods_[i].fn;  // the call may change the table
+      fn(arg);
+      return true;
+    }
+  return false;
+}
+
+void Component::Invoke(std::string_view method, float delay) {
+  invokes_.push_back({std::string(method), Time::time + std::max(0.f, delay), -1.f, detail::NextRoutineId()});
+  RuntimeAccess::Schedule(this);
+}
+void Component::InvokeRepeating(std::string_view method, float firstDelay, float period) {
+  invokes_.push_back({std::string(method), Time::time + std::max(0.f, firstDelay), std::max(0.f, period),
+                      detail::NextRoutineId()});
+  RuntimeAccess::Schedule(this);
+}
+void Component::CancelInvoke() { invokes_.clear(); }
+void Component::CancelInvoke(std::string_view method) {
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](auto& i) { return i.name == method; }),
+                 invokes_.end());
+}
+bool Component::IsInvoking() const { return !invokes_.empty(); }
+bool Component::IsInvoking(std::string_view method) const {
+  for (auto& i : invokes_)
+    if (i.name == method) return true;
+  return false;
+}
+
+int ArgInt(const std::any& a, int fallback) {
+  if (auto p = std::any_cast<int>(&a)) return *p;
+  if (auto p = std::any_cast<float>(&a)) return int(*p);
+  if (auto p = std::any_cast<double>(&a)) return int(*p);
+  if (auto p = std::any_cast<bool>(&a)) return *p ? 1 : 0;
+  if (auto p = std::any_cast<long>(&a)) return int(*p);
+  return fallback;
+}
+float ArgFloat(const std::any& a, float fallback) {
+  if (auto p = std::any_cast<float>(&a)) return *p;
+  if (auto p = std::any_cast<int>(&a)) return float(*p);
+  if (auto p = std::any_cast<double>(&a)) return float(*p);
+  if (auto p = std::any_cast<long>(&a)) return float(*p);
+  return fallback;
+}
+bool ArgBool(const std::any& a, bool fallback) {
+  if (auto p = std::any_cast<bool>(&a)) return *p;
+  if (auto p = std::any_cast<int>(&a)) return *p != 0;
+  return fallback;
+}
+std::string ArgString(const std::any& a) {
+  if (auto p = std::any_cast<std::string>(&a)) return *p;
+  if (auto p = std::any_cast<const char*>(&a)) return *p;
+  if (auto p = std::any_cast<std::string_view>(&a)) return std::string(*p);
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// GameObject
+// ---------------------------------------------------------------------------------------------
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // children are owned by the runtime and destroyed with us; only unlink here
+  if (transform_.parent_) {
+    auto& sib = transform_.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
+  }
+  for (Transform* c : transform_.children_) c->parent_ = nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  RuntimeAccess::Register(raw);
+  if (activeH_ && !RuntimeAccess::Building()) RuntimeAccess::Awaken(raw);
+}
+
+void GameObject::SetActive(bool a) {
+  if (a == active_) return;
+  bool was = activeH_;
+  active_ = a;
+  PropagateActive(was);
+}
+
+void GameObject::PropagateActive(bool wasActiveH) {
+  Transform* p = transform_.parent();
+  bool now = active_ && (!p || p->gameObject().activeH_);
+  if (now == wasActiveH && now == activeH_) {
+    return;
+  }
+  activeH_ = now;
+  if (!RuntimeAccess::Building()) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c->destroyPending_) continue;
+      if (now) {
+        if (!c->awoken_) RuntimeAccess::Awaken(c);
+        else if (c->enabled_) RuntimeAccess::Enable(c);
+      } else {
+        RuntimeAccess::Disable(c);
+        RuntimeAccess::StopRoutinesOf(c);
+      }
+    }
+  }
+  // children copy: callbacks may reparent
+  auto kids = transform_.children_;
+  for (Transform* t : kids) {
+    GameObject& g = t->gameObject();
+    bool childWas = g.activeH_;
+    g.PropagateActive(childWas);
+  }
+}
+
+bool GameObject::SendMessage(std::string_view method, const std::any& arg) {
+  bool any = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyPending_) continue;
+    any |= c->CallMethod(method, arg);
+  }
+  return any;
+}
+
+void GameObject::BroadcastMessage(std::string_view method, const std::any& arg) {
+  std::vector<Ref<GameObject>> all;
+  VisitHierarchy(true, [&](GameObject& g) { all.push_back(&g); return true; });
+  for (auto& r : all)
+    if (r) r->SendMessage(method, arg);
+}
+
+void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(GameObject&)>& fn) const {
+  // iterative depth-first, parents before children, children in sibling order
+  std::vector<const GameObject*> stack{this};
+  while (!stack.empty()) {
+    const GameObject* g = stack.back();
+    stack.pop_back();
+    if (!includeInactive && !g->activeH_) continue;
+    if (g->destroyPending_) continue;
+    if (!fn(const_cast<GameObject&>(*g))) return;
+    auto& kids = g->transform_.children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+}
+
+}  // namespace eng

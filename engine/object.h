@@ -1,0 +1,323 @@
+// Objects, transforms and components.
+//
+// Guarantees:
+// - Every GameObject and Component has a slot in one slot map; a Ref<T> to it tests false
+//   once the target has been destroyed (destruction takes effect at the end of the frame).
+// - Awake runs inside Instantiate/AddComponent when the object is active in the hierarchy,
+//   otherwise at its first activation; OnEnable follows Awake and every later activation;
+//   OnDisable runs on deactivation and before OnDestroy.
+// - Start runs once, before the component's first Update (see runtime.h for the frame order).
+// - Nothing here keeps raw pointers across frames on behalf of game code: use Ref<T>.
+//
+// [SECTION] Object and Ref   [SECTION] Transform   [SECTION] Component   [SECTION] GameObject
+#pragma once
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class GameObject;
+class Component;
+class Transform;
+class Collider2D;
+struct Collision2D;
+class Routine;
+struct RoutineHandle;
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Object and Ref
+// ---------------------------------------------------------------------------------------------
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return gen_; }
+  // Unique for the life of the process.
+  uint64_t instanceId() const { return (uint64_t(gen_) << 32) | slot_; }
+
+ protected:
+  Object();
+
+ private:
+  uint32_t slot_;
+  uint32_t gen_;
+};
+
+namespace detail {
+Object* LookupSlot(uint32_t slot, uint32_t gen);
+}
+
+// A weak, generation-checked handle. Tests false once its target is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) {  // NOLINT: implicit on purpose, like a pointer
+    if (p) { slot_ = p->slot(); gen_ = p->generation(); }
+  }
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  T* get() const { return static_cast<T*>(detail::LookupSlot(slot_, gen_)); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { slot_ = ~0u; gen_ = 0; }
+
+ private:
+  uint32_t slot_ = ~0u;
+  uint32_t gen_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Transform
+// ---------------------------------------------------------------------------------------------
+// Position, z rotation (degrees) and scale relative to the parent; world values are derived.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  GameObject& gameObject() const { return owner_; }
+
+  Vec2 localPosition() const { return localPos_; }
+  void SetLocalPosition(Vec2 p) { localPos_ = p; }
+  float localRotation() const { return localRot_; }  // degrees
+  void SetLocalRotation(float deg) { localRot_ = deg; }
+  Vec2 localScale() const { return localScale_; }
+  void SetLocalScale(Vec2 s) { localScale_ = s; }
+  void SetLocalScale(float s) { localScale_ = {s, s}; }
+  // A z value used only for draw sorting within equal sorting orders (and kept for designers).
+  float localZ() const { return localZ_; }
+  void SetLocalZ(float z) { localZ_ = z; }
+
+  Vec2 position() const;
+  void SetPosition(Vec2 world);
+  float rotation() const;  // world rotation, degrees
+  void SetRotation(float worldDeg);
+  Vec2 lossyScale() const;
+  Vec2 up() const { return HeadingToDir(rotation()); }
+  Vec2 right() const { return eng::Rotate(Vec2{1, 0}, rotation()); }
+  void Translate(Vec2 d, bool relativeToSelf = true);  // Unity's default moves along own axes
+  void Rotate(float deg) { localRot_ += deg; }
+  Vec2 TransformPoint(Vec2 local) const;         // local -> world
+  Vec2 InverseTransformPoint(Vec2 world) const;  // world -> local
+  Vec2 TransformDirection(Vec2 local) const;
+
+  // hierarchy
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* p, bool worldPositionStays = true);
+  int childCount() const { return int(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(size_t(i)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int i);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  Transform* Find(std::string_view path) const;  // "a/b/c" below this transform
+  Transform* root();
+  bool IsChildOf(const Transform* p) const;
+
+ private:
+  friend class GameObject;
+  friend struct RuntimeAccess;
+  GameObject& owner_;
+  Vec2 localPos_{};
+  float localRot_ = 0;
+  Vec2 localScale_{1, 1};
+  float localZ_ = 0;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Component
+// ---------------------------------------------------------------------------------------------
+class Component : public Object {
+ public:
+  ~Component() override;
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // lifecycle, called by the engine
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // contacts, delivered after the physics step
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionStay2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  // the application lost or regained focus / was paused (backgrounded) or resumed
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationFocus(bool) {}
+
+  // routines (see routine.h): run until the first wait inside StartCoroutine
+  RoutineHandle StartCoroutine(Routine r);
+  void StopCoroutine(RoutineHandle h);
+  void StopAllCoroutines();
+
+  // calls by name on scaled time
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float firstDelay, float period);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view method) const;
+
+  // the component's method table for Invoke and SendMessage
+  bool HasMethod(std::string_view name) const;
+  bool CallMethod(std::string_view name, const std::any& arg = {});
+
+  // helpers mirroring GameObject's
+  template <class T> T* GetComponent() const;
+  bool CompareTag(std::string_view t) const;
+
+ protected:
+  Component() = default;
+  void Expose(std::string name, std::function<void()> fn);
+  void Expose(std::string name, std::function<void(const std::any&)> fn);
+
+ private:
+  friend class GameObject;
+  friend struct RuntimeAccess;
+  struct Method {
+    std::string name;
+    std::function<void(const std::any&)> fn;
+  };
+  struct PendingInvoke {
+    std::string name;
+    double due;
+    float period;  // < 0: once
+    uint64_t id;
+  };
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  bool destroyPending_ = false;
+  bool scheduled_ = false;      // on the runtime's list of components with routines or invokes
+  uint32_t order_ = 0;          // index in the runtime's component list
+  std::vector<Method> methods_;
+  std::vector<PendingInvoke> invokes_;
+  std::vector<std::shared_ptr<struct RoutineSlot>> routines_;
+};
+
+// Arguments of SendMessage and exposed methods: numbers convert between int and float.
+int ArgInt(const std::any& a, int fallback = 0);
+float ArgFloat(const std::any& a, float fallback = 0);
+bool ArgBool(const std::any& a, bool fallback = false);
+std::string ArgString(const std::any& a);
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] GameObject
+// ---------------------------------------------------------------------------------------------
+class GameObject final : public Object {
+ public:
+  explicit GameObject(std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const { return activeH_; }
+  void SetActive(bool a);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+  bool destroyPending() const { return destroyPending_; }
+  bool dontDestroyOnLoad() const { return dontDestroy_; }
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T> T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitHierarchy(includeInactive, [&](GameObject& g) {
+      if (!found) found = g.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    VisitHierarchy(includeInactive, [&](GameObject& g) {
+      for (T* t : g.GetComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  template <class T> T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the named method on every component of this object that exposes it.
+  // Returns whether any did; a message nobody handles is dropped.
+  bool SendMessage(std::string_view method, const std::any& arg = {});
+  // SendMessage to this object and all its descendants.
+  void BroadcastMessage(std::string_view method, const std::any& arg = {});
+
+  // Depth-first visit of this object and its descendants; the visitor returns false to stop.
+  void VisitHierarchy(bool includeInactive, const std::function<bool(GameObject&)>& fn) const;
+
+ private:
+  friend class Transform;
+  friend struct RuntimeAccess;
+  void Attach(std::unique_ptr<Component> c);
+  void PropagateActive(bool wasActive);
+  Transform transform_;
+  bool active_ = true;
+  bool activeH_ = true;  // cached: active and every ancestor active
+  bool destroyPending_ = false;
+  bool dontDestroy_ = false;
+  uint32_t order_ = 0;  // index in the runtime's object list
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+
+}  // namespace eng

@@ -1,0 +1,172 @@
+#include "engine/routine.h"
+
+#include <array>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "engine/detail/world.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace eng {
+
+// ---- frame pool: size classes of 64 bytes up to 2 KiB, larger frames go to the heap ----------
+namespace {
+constexpr size_t kClass = 64;
+constexpr size_t kClasses = 32;
+struct FreeNode { FreeNode* next; };
+std::array<FreeNode*, kClasses>& Pool() {
+  static std::array<FreeNode*, kClasses> p{};
+  return p;
+}
+uint64_t g_nextId = 1;
+}  // namespace
+
+uint64_t detail::NextRoutineId() { return g_nextId++; }
+
+void* Routine::promise_type::operator new(std::size_t n) {
+  size_t cls = (n + kClass - 1) / kClass;
+  if (cls == 0 || cls > kClasses) return ::operator new(n);
+  auto& head = Pool()[cls - 1];
+  if (head) {
+    FreeNode* f = head;
+    head = f->next;
+    return f;
+  }
+  return ::operator new(cls * kClass);
+}
+void Routine::promise_type::operator delete(void* p, std::size_t n) {
+  size_t cls = (n + kClass - 1) / kClass;
+  if (cls == 0 || cls > kClasses) { ::operator delete(p); return; }
+  auto* f = static_cast<FreeNode*>(p);
+  f->next = Pool()[cls - 1];
+  Pool()[cls - 1] = f;
+}
+
+Routine::promise_type::~promise_type() {
+  if (child) child.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine stopped by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("routine stopped by an exception");
+  }
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = o.h_;
+    o.h_ = {};
+  }
+  return *this;
+}
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+void Routine::await_suspend(Handle parent) {
+  Handle c = release();
+  auto& p = parent.promise();
+  p.kind = WaitKind::Child;
+  p.child = c;
+  if (c) c.resume();  // the child runs at once up to its first wait
+}
+
+static void SetWait(Routine::Handle h, WaitKind k, double until) {
+  auto& p = h.promise();
+  p.kind = k;
+  p.until = until;
+  p.frame = Time::frameCount;
+}
+void WaitForSeconds::await_suspend(Routine::Handle h) const { SetWait(h, WaitKind::Seconds, Time::time + seconds); }
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+  SetWait(h, WaitKind::Realtime, Time::realtimeSinceStartup + seconds);
+}
+void NextFrame::await_suspend(Routine::Handle h) const { SetWait(h, WaitKind::Frame, 0); }
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const { SetWait(h, WaitKind::Fixed, 0); }
+void WaitUntil::await_suspend(Routine::Handle h) {
+  SetWait(h, WaitKind::Until, 0);
+  h.promise().pred = std::move(pred);
+}
+
+RoutineSlot::~RoutineSlot() {
+  if (handle) handle.destroy();
+}
+bool RoutineHandle::running() const {
+  auto s = slot.lock();
+  return s && !s->stopped && s->handle && !s->handle.done();
+}
+
+bool detail::StepRoutine(Routine::Handle h, bool phaseFixed) {
+  if (!h || h.done()) return true;
+  auto& p = h.promise();
+  bool ready = false;
+  switch (p.kind) {
+    case WaitKind::None: ready = true; break;
+    case WaitKind::Child:
+      if (StepRoutine(p.child, phaseFixed)) {
+        p.child.destroy();
+        p.child = {};
+        ready = true;
+      }
+      break;
+    case WaitKind::Fixed: ready = phaseFixed; break;
+    case WaitKind::Frame: ready = !phaseFixed && Time::frameCount > p.frame; break;
+    case WaitKind::Seconds: ready = !phaseFixed && Time::frameCount > p.frame && Time::time >= p.until - 1e-9; break;
+    case WaitKind::Realtime:
+      ready = !phaseFixed && Time::frameCount > p.frame && Time::realtimeSinceStartup >= p.until - 1e-9;
+      break;
+    case WaitKind::Until: ready = !phaseFixed && Time::frameCount > p.frame && (!p.pred || p.pred()); break;
+  }
+  if (!ready) return false;
+  p.kind = WaitKind::None;
+  p.pred = nullptr;
+  h.resume();
+  return h.done();
+}
+
+// ---- Component's routine API ---------------------------------------------------------------
+RoutineHandle Component::StartCoroutine(Routine r) {
+  auto slot = std::make_shared<RoutineSlot>();
+  slot->handle = r.release();
+  slot->id = detail::NextRoutineId();
+  if (!slot->handle) return {};
+  if (!gameObject().activeInHierarchy()) {
+    Log::Warning("Coroutine couldn't be started because the game object '" + gameObject().name + "' is inactive!");
+    return {};
+  }
+  routines_.push_back(slot);
+  RuntimeAccess::Schedule(this);
+  RoutineHandle h{slot};
+  slot->running = true;
+  slot->handle.resume();
+  slot->running = false;
+  if (slot->stopped || slot->handle.done()) {
+    slot->handle.destroy();
+    slot->handle = {};
+    slot->stopped = true;
+  }
+  return h;
+}
+
+void Component::StopCoroutine(RoutineHandle h) {
+  auto s = h.slot.lock();
+  if (!s) return;
+  s->stopped = true;
+  if (!s->running && s->handle) {
+    s->handle.destroy();
+    s->handle = {};
+  }
+}
+
+void Component::StopAllCoroutines() {
+  for (auto& s : routines_) StopCoroutine(RoutineHandle{s});
+}
+
+}  // namespace eng

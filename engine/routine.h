@@ -1,0 +1,114 @@
+// Routines: C++20 coroutines owned by the component that started them.
+//
+//   eng::Routine Blink() { for (int i = 0; i < 3; ++i) { Show(); co_await eng::WaitForSeconds(0.1f); } }
+//   StartCoroutine(Blink());
+//
+// Guarantees:
+// - StartCoroutine runs the body at once up to its first co_await.
+// - WaitForSeconds counts scaled time, WaitForSecondsRealtime real time; NextFrame resumes in
+//   the next frame; WaitUntil checks its predicate once a frame; WaitForFixedUpdate resumes
+//   after the next physics step. All frame-side resumes happen after Update, before LateUpdate.
+// - co_await of another Routine runs it as a child and resumes when it has finished.
+// - A routine stops when StopCoroutine/StopAllCoroutines is called, when its object is
+//   deactivated, or when its component is destroyed; its frame is freed then.
+// - Frames come from a pool, so thousands of short routines do not churn the heap.
+#pragma once
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace eng {
+
+enum class WaitKind : uint8_t { None, Seconds, Realtime, Frame, Fixed, Until, Child };
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+    int64_t frame = 0;
+    std::function<bool()> pred;
+    std::coroutine_handle<promise_type> child;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n);
+    ~promise_type();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  ~Routine();
+  Handle release() { Handle h = h_; h_ = {}; return h; }
+  bool valid() const { return bool(h_); }
+
+  // co_await of a routine runs it as a child
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Handle parent);
+  void await_resume() const noexcept {}
+
+ private:
+  Handle h_;
+};
+
+struct WaitForSeconds {
+  float seconds;
+  explicit WaitForSeconds(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitForSecondsRealtime {
+  float seconds;
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitForFixedUpdate {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitUntil {
+  std::function<bool()> pred;
+  explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+// A running routine as its starter sees it: StopCoroutine takes it.
+struct RoutineSlot {
+  Routine::Handle handle;
+  bool running = false;   // being resumed right now
+  bool stopped = false;
+  uint64_t id = 0;
+  ~RoutineSlot();
+};
+struct RoutineHandle {
+  std::weak_ptr<RoutineSlot> slot;
+  bool running() const;  // started and not finished or stopped
+};
+
+namespace detail {
+// Advances one routine if its wait is over. phaseFixed selects the fixed-step waits.
+// Returns true when the routine has finished.
+bool StepRoutine(Routine::Handle h, bool phaseFixed);
+}  // namespace detail
+
+}  // namespace eng

@@ -1,0 +1,557 @@
+// [SECTION] state   [SECTION] component bookkeeping   [SECTION] objects and templates
+// [SECTION] destruction   [SECTION] scenes   [SECTION] frame loop
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/detail/world.h"
+#include "engine/log.h"
+#include "engine/routine.h"
+#include "engine/time.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] state
+// ---------------------------------------------------------------------------------------------
+namespace {
+struct Delayed {
+  Ref<Object> target;
+  double due;
+};
+struct HookEntry {
+  int id;
+  Hook hook;
+  std::function<void()> fn;
+};
+struct World {
+  std::vector<std::unique_ptr<GameObject>> objects;  // creation order, holes compacted at frame end
+  std::vector<Component*> comps;                     // creation order, holes compacted at frame end
+  std::vector<Ref<Component>> pendingStart;
+  std::vector<Ref<Component>> scheduled;
+  std::vector<Delayed> delayed;
+  std::vector<Ref<Object>> doomed;                   // marked this frame
+  std::vector<Ref<GameObject>> built;                // objects made during the current template build
+  int building = 0;
+  bool inFrame = false;
+  double fixedAccumulator = 0;
+  std::string activeScene;
+  std::string pendingScene;
+  std::string asyncScene;
+  int64_t asyncFrame = -1;
+  bool quit = false;
+};
+World& W() {
+  static World w;
+  return w;
+}
+std::map<std::string, TemplateBuilder, std::less<>>& TemplateMap() {
+  static std::map<std::string, TemplateBuilder, std::less<>> m;
+  return m;
+}
+std::map<std::string, std::function<void()>, std::less<>>& SceneMap() {
+  static std::map<std::string, std::function<void()>, std::less<>> m;
+  return m;
+}
+std::vector<std::function<void(const std::string&)>>& SceneListeners() {
+  static std::vector<std::function<void(const std::string&)>> v;
+  return v;
+}
+std::vector<HookEntry>& Hooks() {
+  static std::vector<HookEntry> h;
+  return h;
+}
+int g_nextHook = 1;
+void RunHooks(Hook h) {
+  auto copy = Hooks();
+  for (auto& e : copy)
+    if (e.hook == h) e.fn();
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] component bookkeeping
+// ---------------------------------------------------------------------------------------------
+void RuntimeAccess::Register(Component* c) {
+  c->order_ = uint32_t(W().comps.size());
+  W().comps.push_back(c);
+}
+void RuntimeAccess::Awaken(Component* c) {
+  if (c->awoken_ || c->destroyPending_) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && c->owner_->activeInHierarchy() && !c->destroyPending_) Enable(c);
+}
+void RuntimeAccess::Enable(Component* c) {
+  if (c->enabledCalled_) return;
+  c->enabledCalled_ = true;
+  c->OnEnable();
+  if (!c->started_) W().pendingStart.push_back(c);
+}
+void RuntimeAccess::Disable(Component* c) {
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  c->OnDisable();
+}
+void RuntimeAccess::Schedule(Component* c) {
+  if (c->scheduled_) return;
+  c->scheduled_ = true;
+  W().scheduled.push_back(c);
+}
+void RuntimeAccess::StopRoutinesOf(Component* c) { c->StopAllCoroutines(); }
+bool RuntimeAccess::Building() { return W().building > 0; }
+void RuntimeAccess::NoteBuilt(GameObject* g) { W().built.push_back(g); }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] objects and templates
+// ---------------------------------------------------------------------------------------------
+GameObject* CreateGameObject(std::string name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(std::move(name));
+  GameObject* raw = obj.get();
+  RuntimeAccess::SetOrder(*raw, uint32_t(W().objects.size()));
+  W().objects.push_back(std::move(obj));
+  if (parent) raw->transform().SetParent(parent, false);
+  if (RuntimeAccess::Building()) RuntimeAccess::NoteBuilt(raw);
+  return raw;
+}
+
+void Templates::Register(std::string path, TemplateBuilder build) { TemplateMap()[std::move(path)] = std::move(build); }
+bool Templates::Has(std::string_view path) { return TemplateMap().find(path) != TemplateMap().end(); }
+std::vector<std::string> Templates::Paths() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : TemplateMap()) out.push_back(k);
+  return out;
+}
+
+GameObject* Instantiate(std::string_view path, Vec2 position, float rotation, Transform* parent) {
+  auto it = TemplateMap().find(path);
+  if (it == TemplateMap().end()) {
+    Log::Error("The template \"" + std::string(path) + "\" does not exist");
+    return nullptr;
+  }
+  std::string base(path.substr(path.find_last_of('/') == std::string_view::npos ? 0 : path.find_last_of('/') + 1));
+  auto builder = it->second;  // the build may register templates
+  World& w = W();
+  ++w.building;
+  GameObject* root = CreateGameObject(base, parent);
+  builder(*root);
+  root->name = base + "(Clone)";
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  if (--w.building == 0) {
+    auto built = std::move(w.built);
+    w.built.clear();
+    for (auto& r : built) {
+      if (!r || !r->activeInHierarchy() || r->destroyPending()) continue;
+      for (size_t i = 0; i < r->components().size(); ++i) {
+        Component* c = r->components()[i].get();
+        RuntimeAccess::Awaken(c);
+        if (!r) break;
+      }
+    }
+  }
+  return root;
+}
+
+GameObject* Instantiate(std::string_view path, Transform* parent) {
+  return Instantiate(path, parent ? parent->position() : Vec2{}, parent ? parent->rotation() : 0.f, parent);
+}
+
+void DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  obj->transform().SetParent(nullptr);
+  RuntimeAccess::SetDontDestroy(*obj);
+}
+
+// ---------------------------------------------------------------------------------------------
+// finding
+// ---------------------------------------------------------------------------------------------
+std::vector<GameObject*> RootObjects() {
+  std::vector<GameObject*> out;
+  for (auto& o : W().objects)
+    if (o && !o->transform().parent() && !o->destroyPending()) out.push_back(o.get());
+  return out;
+}
+GameObject* Find(std::string_view path) {
+  bool rooted = !path.empty() && path.front() == '/';
+  if (rooted) path.remove_prefix(1);
+  size_t slash = path.find('/');
+  if (slash == std::string_view::npos && !rooted) {
+    for (auto& o : W().objects)
+      if (o && o->name == path && o->activeInHierarchy() && !o->destroyPending()) return o.get();
+    return nullptr;
+  }
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (GameObject* r : RootObjects()) {
+    if (r->name != first) continue;
+    Transform* t = r->transform().Find(rest);
+    if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+  }
+  return nullptr;
+}
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (auto& o : W().objects)
+    if (o && o->tag == tag && o->activeInHierarchy() && !o->destroyPending()) out.push_back(o.get());
+  return out;
+}
+GameObject* FindWithTag(std::string_view tag) {
+  for (auto& o : W().objects)
+    if (o && o->tag == tag && o->activeInHierarchy() && !o->destroyPending()) return o.get();
+  return nullptr;
+}
+std::vector<Component*> AllComponents() {
+  std::vector<Component*> out;
+  for (Component* c : W().comps)
+    if (c && !c->gameObject().destroyPending()) out.push_back(c);
+  return out;
+}
+size_t ObjectCount() {
+  size_t n = 0;
+  for (auto& o : W().objects) n += o != nullptr;
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] destruction
+// ---------------------------------------------------------------------------------------------
+void RuntimeAccess::Mark(Object* o) {
+  if (auto* g = dynamic_cast<GameObject*>(o)) {
+    if (g->destroyPending_) return;
+    g->VisitHierarchy(true, [](GameObject& x) {
+      x.destroyPending_ = true;
+      for (auto& c : x.components_) c->destroyPending_ = true;
+      return true;
+    });
+    // VisitHierarchy skips pending objects, so the root was flagged first above; flag again
+    g->destroyPending_ = true;
+    W().doomed.push_back(g);
+  } else if (auto* c = dynamic_cast<Component*>(o)) {
+    if (c->destroyPending_) return;
+    c->destroyPending_ = true;
+    W().doomed.push_back(c);
+  }
+}
+
+void RuntimeAccess::DestroyComponentNow(Component* c) {
+  Ref<Component> ref(c);
+  c->destroyPending_ = true;
+  if (c->enabledCalled_) Disable(c);
+  if (!ref) return;
+  c->StopAllCoroutines();
+  if (c->awoken_) c->OnDestroy();
+  if (!ref) return;
+  c->routines_.clear();
+  if (c->order_ < W().comps.size() && W().comps[c->order_] == c) W().comps[c->order_] = nullptr;
+  GameObject* g = c->owner_;
+  auto& v = g->components_;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->get() == c) { v.erase(it); break; }
+}
+
+void RuntimeAccess::DestroyObjectNow(GameObject* root) {
+  // children first collected, callbacks run parents first, then storage freed children first
+  std::vector<Ref<GameObject>> all;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    all.push_back(g);
+    g->destroyPending_ = true;
+    for (auto* t : g->transform_.children_) stack.push_back(&t->gameObject());
+  }
+  for (auto& r : all) {
+    if (!r) continue;
+    for (size_t i = 0; i < r->components_.size(); ++i) {
+      Component* c = r->components_[i].get();
+      c->destroyPending_ = true;
+      if (c->enabledCalled_) Disable(c);
+    }
+  }
+  for (auto& r : all) {
+    if (!r) continue;
+    for (size_t i = 0; i < r->components_.size(); ++i) {
+      Component* c = r->components_[i].get();
+      c->StopAllCoroutines();
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    GameObject* g = it->get();
+    if (!g) continue;
+    for (auto& c : g->components_) {
+      c->routines_.clear();
+      if (c->order_ < W().comps.size() && W().comps[c->order_] == c.get()) W().comps[c->order_] = nullptr;
+    }
+    g->components_.clear();
+    g->transform_.SetParent(nullptr, false);
+    uint32_t idx = Order(*g);
+    auto& objs = W().objects;
+    if (idx < objs.size() && objs[idx].get() == g) objs[idx].reset();
+    else
+      for (auto& o : objs)
+        if (o.get() == g) { o.reset(); break; }
+  }
+}
+
+void RuntimeAccess::FlushDestroyed() {
+  World& w = W();
+  for (size_t i = 0; i < w.delayed.size();) {
+    if (!w.delayed[i].target) { w.delayed.erase(w.delayed.begin() + long(i)); continue; }
+    if (Time::time + 1e-9 >= w.delayed[i].due) {
+      Mark(w.delayed[i].target.get());
+      w.delayed.erase(w.delayed.begin() + long(i));
+      continue;
+    }
+    ++i;
+  }
+  // destruction callbacks may destroy more: loop until quiet
+  for (int guard = 0; guard < 16 && !w.doomed.empty(); ++guard) {
+    auto doomed = std::move(w.doomed);
+    w.doomed.clear();
+    for (auto& r : doomed) {
+      Object* o = r.get();
+      if (!o) continue;
+      if (auto* g = dynamic_cast<GameObject*>(o)) DestroyObjectNow(g);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    }
+  }
+}
+
+void Destroy(Object* obj, float delay) {
+  if (!obj) return;
+  if (delay > 0) {
+    W().delayed.push_back({obj, Time::time + delay});
+    return;
+  }
+  RuntimeAccess::Mark(obj);
+}
+void Destroy(GameObject& obj, float delay) { Destroy(static_cast<Object*>(&obj), delay); }
+
+void DestroyImmediate(Object* obj) {
+  if (!obj) return;
+  if (auto* g = dynamic_cast<GameObject*>(obj)) RuntimeAccess::DestroyObjectNow(g);
+  else if (auto* c = dynamic_cast<Component*>(obj)) RuntimeAccess::DestroyComponentNow(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] scenes
+// ---------------------------------------------------------------------------------------------
+namespace {
+void DoLoadScene(const std::string& name) {
+  auto it = SceneMap().find(name);
+  if (it == SceneMap().end()) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    return;
+  }
+  for (GameObject* r : RootObjects())
+    if (!r->dontDestroyOnLoad()) RuntimeAccess::DestroyObjectNow(r);
+  RuntimeAccess::Compact();
+  W().activeScene = name;
+  auto build = it->second;
+  build();
+  for (auto& l : SceneListeners()) l(name);
+}
+}  // namespace
+
+void SceneManager::Register(std::string name, std::function<void()> build) { SceneMap()[std::move(name)] = std::move(build); }
+bool SceneManager::Has(std::string_view name) { return SceneMap().find(name) != SceneMap().end(); }
+void SceneManager::LoadScene(std::string_view name) {
+  if (!W().inFrame) DoLoadScene(std::string(name));
+  else W().pendingScene = std::string(name);
+}
+void SceneManager::LoadSceneAsync(std::string_view name) {
+  W().asyncScene = std::string(name);
+  W().asyncFrame = Time::frameCount + 1;
+}
+const std::string& SceneManager::ActiveSceneName() { return W().activeScene; }
+void SceneManager::OnSceneLoaded(std::function<void(const std::string&)> fn) { SceneListeners().push_back(std::move(fn)); }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] frame loop
+// ---------------------------------------------------------------------------------------------
+int AddHook(Hook h, std::function<void()> fn) {
+  int id = g_nextHook++;
+  Hooks().push_back({id, h, std::move(fn)});
+  return id;
+}
+void RemoveHook(int id) {
+  auto& v = Hooks();
+  v.erase(std::remove_if(v.begin(), v.end(), [&](auto& e) { return e.id == id; }), v.end());
+}
+
+void RuntimeAccess::FixedPhase() {
+  World& w = W();
+  for (size_t i = 0; i < w.comps.size(); ++i) {
+    Component* c = w.comps[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->FixedUpdate();
+  }
+}
+void RuntimeAccess::StartPhase() {
+  World& w = W();
+  for (size_t i = 0; i < w.pendingStart.size(); ++i) {
+    Component* c = w.pendingStart[i].get();
+    if (!c || c->started_ || c->destroyPending_ || !c->enabled_ || !c->owner_->activeH_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  w.pendingStart.clear();
+}
+void RuntimeAccess::UpdatePhase() {
+  World& w = W();
+  for (size_t i = 0; i < w.comps.size(); ++i) {
+    Component* c = w.comps[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->Update();
+  }
+}
+void RuntimeAccess::LatePhase() {
+  World& w = W();
+  for (size_t i = 0; i < w.comps.size(); ++i) {
+    Component* c = w.comps[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->LateUpdate();
+  }
+}
+void RuntimeAccess::RoutinePhase(bool fixed) {
+  World& w = W();
+  for (size_t i = 0; i < w.scheduled.size(); ++i) {
+    Ref<Component> ref = w.scheduled[i];
+    Component* c = ref.get();
+    if (!c || c->destroyPending_ || !c->owner_->activeH_) continue;
+    // routines
+    for (size_t k = 0; k < c->routines_.size(); ++k) {
+      auto slot = c->routines_[k];
+      if (slot->stopped || !slot->handle) continue;
+      slot->running = true;
+      bool done = detail::StepRoutine(slot->handle, fixed);
+      if (!ref) return;  // the routine destroyed its owner at once: the lists are gone
+      slot->running = false;
+      if (done || slot->stopped) {
+        if (slot->handle) slot->handle.destroy();
+        slot->handle = {};
+        slot->stopped = true;
+      }
+    }
+    auto& rv = c->routines_;
+    rv.erase(std::remove_if(rv.begin(), rv.end(), [](auto& s) { return s->stopped || !s->handle; }), rv.end());
+    if (fixed) continue;
+    // invokes due now, in the order they were made
+    std::vector<uint64_t> due;
+    for (auto& inv : c->invokes_)
+      if (Time::time + 1e-9 >= inv.due) due.push_back(inv.id);
+    for (uint64_t id : due) {
+      if (!ref || !c->owner_->activeH_) break;
+      auto it = std::find_if(c->invokes_.begin(), c->invokes_.end(), [&](auto& x) { return x.id == id; });
+      if (it == c->invokes_.end()) continue;
+      std::string name = it->name;
+      if (it->period < 0) c->invokes_.erase(it);
+      else it->due = it->period > 0 ? it->due + it->period : Time::time + 1e-6;
+      if (!c->CallMethod(name)) Log::Warning("Trying to Invoke method: " + name + " couldn't be called.");
+    }
+  }
+}
+
+void RuntimeAccess::Compact() {
+  World& w = W();
+  auto& objs = w.objects;
+  objs.erase(std::remove(objs.begin(), objs.end(), nullptr), objs.end());
+  for (size_t i = 0; i < objs.size(); ++i) SetOrder(*objs[i], uint32_t(i));
+  auto& comps = w.comps;
+  comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
+  for (size_t i = 0; i < comps.size(); ++i) comps[i]->order_ = uint32_t(i);
+  auto& sch = w.scheduled;
+  sch.erase(std::remove_if(sch.begin(), sch.end(), [](const Ref<Component>& r) {
+              Component* c = r.get();
+              if (!c) return true;
+              if (c->routines_.empty() && c->invokes_.empty()) { c->scheduled_ = false; return true; }
+              return false;
+            }),
+            sch.end());
+}
+
+void RunFrame(float unscaledDt) {
+  World& w = W();
+  w.inFrame = true;
+  ++Time::frameCount;
+  Time::unscaledDeltaTime = unscaledDt;
+  Time::unscaledTime += unscaledDt;
+  Time::realtimeSinceStartup += unscaledDt;
+  float dt = std::min(unscaledDt, Time::maximumDeltaTime) * std::max(0.f, Time::timeScale);
+  Time::time += dt;
+  RunHooks(Hook::FrameStart);
+  // fixed steps on scaled time
+  w.fixedAccumulator += dt;
+  while (w.fixedAccumulator + 1e-7 >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
+    w.fixedAccumulator -= Time::fixedDeltaTime;
+    Time::fixedTime += Time::fixedDeltaTime;
+    Time::inFixedStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    RuntimeAccess::FixedPhase();
+    RunHooks(Hook::PhysicsStep);
+    RuntimeAccess::RoutinePhase(true);
+    Time::inFixedStep = false;
+  }
+  Time::deltaTime = dt;
+  RuntimeAccess::StartPhase();
+  RuntimeAccess::UpdatePhase();
+  RuntimeAccess::RoutinePhase(false);
+  RuntimeAccess::LatePhase();
+  RunHooks(Hook::Render);
+  RuntimeAccess::FlushDestroyed();
+  RunHooks(Hook::EndOfFrame);
+  RuntimeAccess::Compact();
+  w.inFrame = false;
+  if (!w.pendingScene.empty()) {
+    std::string s = std::move(w.pendingScene);
+    w.pendingScene.clear();
+    DoLoadScene(s);
+  }
+  if (!w.asyncScene.empty() && Time::frameCount >= w.asyncFrame) {
+    std::string s = std::move(w.asyncScene);
+    w.asyncScene.clear();
+    DoLoadScene(s);
+  }
+}
+
+bool InFrame() { return W().inFrame; }
+
+void ResetWorld() {
+  World& w = W();
+  for (GameObject* r : RootObjects()) RuntimeAccess::DestroyObjectNow(r);
+  // objects already marked (and so not listed as roots) go too
+  for (size_t i = 0; i < w.objects.size(); ++i)
+    if (w.objects[i]) RuntimeAccess::DestroyObjectNow(w.objects[i].get());
+  w.objects.clear();
+  w.comps.clear();
+  w.pendingStart.clear();
+  w.scheduled.clear();
+  w.delayed.clear();
+  w.doomed.clear();
+  w.built.clear();
+  w.building = 0;
+  w.fixedAccumulator = 0;
+  w.activeScene.clear();
+  w.pendingScene.clear();
+  w.asyncScene.clear();
+  w.quit = false;
+  Time::Reset();
+}
+
+void NotifyApplicationPause(bool paused) {
+  for (Component* c : AllComponents()) {
+    Ref<Component> r(c);
+    if (r && c->gameObject().activeInHierarchy()) c->OnApplicationPause(paused);
+  }
+}
+void NotifyApplicationFocus(bool focused) {
+  for (Component* c : AllComponents()) {
+    Ref<Component> r(c);
+    if (r && c->gameObject().activeInHierarchy()) c->OnApplicationFocus(focused);
+  }
+}
+void Quit() { W().quit = true; }
+bool QuitRequested() { return W().quit; }
+void ClearQuit() { W().quit = false; }
+
+}  // namespace eng

@@ -1,0 +1,2 @@
+// replaced by the scene builders
+namespace game { void Placeholder() {} }

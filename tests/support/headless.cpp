@@ -1,0 +1,36 @@
+#include "support/headless.h"
+
+#include <filesystem>
+#include <random>
+
+namespace test {
+
+void Headless::SetUp() {
+  eng::ResetWorld();
+  eng::Log::SetEcho(false);
+  eng::Log::ClearCapture();
+  eng::Random::InitState(1234);
+}
+
+void Headless::TearDown() { eng::ResetWorld(); }
+
+void Headless::Frames(int n) {
+  for (int i = 0; i < n; ++i) eng::RunFrame(frameTime);
+}
+
+void Headless::Seconds(double seconds) {
+  double end = eng::Time::unscaledTime + seconds - 1e-6;
+  while (eng::Time::unscaledTime < end) eng::RunFrame(frameTime);
+}
+
+std::string DataPath(const std::string& rel) { return std::string(SWARMTAIL_TEST_DATA) + "/" + rel; }
+
+std::string TempDir() {
+  namespace fs = std::filesystem;
+  std::random_device rd;
+  auto dir = fs::temp_directory_path() / ("swarmtail-test-" + std::to_string(rd()) + std::to_string(rd()));
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+}  // namespace test
