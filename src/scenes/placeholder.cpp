@@ -1,2 +1,0 @@
-// replaced by the scene builders
-namespace game { void Placeholder() {} }
