@@ -1,0 +1,187 @@
+// The frame order, lifecycle callbacks, destruction and handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "support/headless.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Records each lifecycle callback with the object's name.
+struct Probe : eng::Component {
+  std::string tagName;
+  void Rec(const char* what) { g_events.push_back(tagName + ":" + what); }
+  void Awake() override { Rec("Awake"); }
+  void OnEnable() override { Rec("OnEnable"); }
+  void Start() override { Rec("Start"); }
+  void FixedUpdate() override { Rec("FixedUpdate"); }
+  void Update() override { Rec("Update"); }
+  void LateUpdate() override { Rec("LateUpdate"); }
+  void OnDisable() override { Rec("OnDisable"); }
+  void OnDestroy() override { Rec("OnDestroy"); }
+};
+
+class Lifecycle : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    g_events.clear();
+    eng::Templates::Register("Prefab/test/Thing", [](eng::GameObject& root) {
+      root.AddComponent<Probe>()->tagName = "root";
+      eng::GameObject* child = eng::CreateGameObject("Child", &root.transform());
+      child->AddComponent<Probe>()->tagName = "child";
+      eng::GameObject* off = eng::CreateGameObject("Off", &root.transform());
+      off->AddComponent<Probe>()->tagName = "off";
+      off->SetActive(false);
+    });
+  }
+};
+
+TEST_F(Lifecycle, InstantiateRunsAwakeAfterTheBuildAndNamesTheClone) {
+  eng::GameObject* g = eng::Instantiate("Prefab/test/Thing", {1, 2}, 90);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->name, "Thing(Clone)");
+  EXPECT_EQ(g->transform().position(), (eng::Vec2{1, 2}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
+  // the inactive child wakes at its first activation
+  g_events.clear();
+  g->transform().Find("Off")->gameObject().SetActive(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"off:Awake", "off:OnEnable"}));
+}
+
+TEST_F(Lifecycle, UnknownTemplateLogsAndReturnsNothing) {
+  EXPECT_EQ(eng::Instantiate("Prefab/none/Missing"), nullptr);
+  EXPECT_TRUE(eng::Log::Contains("Prefab/none/Missing"));
+}
+
+TEST_F(Lifecycle, FrameOrderStartBeforeFirstUpdateFixedBeforeUpdate) {
+  eng::GameObject* g = eng::CreateGameObject("A");
+  g->AddComponent<Probe>()->tagName = "a";
+  g_events.clear();
+  frameTime = 0.02f;  // exactly one fixed step per frame
+  Frames(2);
+  EXPECT_EQ(g_events, (std::vector<std::string>{
+                          // frame 1: not started yet, so no FixedUpdate
+                          "a:Start", "a:Update", "a:LateUpdate",
+                          // frame 2
+                          "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DeactivationAndDestructionCallbacks) {
+  eng::GameObject* g = eng::Instantiate("Prefab/test/Thing");
+  Frames(1);
+  g_events.clear();
+  g->SetActive(false);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"root:OnDisable", "child:OnDisable"}));
+  g_events.clear();
+  g->SetActive(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"root:OnEnable", "child:OnEnable"}));
+  g_events.clear();
+  eng::Destroy(g);
+  // still there until the end of the frame
+  EXPECT_TRUE(eng::Ref<eng::GameObject>(g));
+  Frames(1);
+  // the frame's updates skip doomed objects; then OnDisable and OnDestroy for every component
+  // that ever woke (the inactive child never did)
+  EXPECT_EQ(g_events, (std::vector<std::string>{"root:OnDisable", "child:OnDisable", "root:OnDestroy",
+                                                "child:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, HandlesTurnFalseAtTheEndOfTheFrameOfDestruction) {
+  eng::GameObject* g = eng::Instantiate("Prefab/test/Thing");
+  eng::Ref<eng::GameObject> obj(g);
+  eng::Ref<Probe> comp(g->GetComponent<Probe>());
+  eng::Ref<eng::GameObject> child(&g->transform().Find("Child")->gameObject());
+  eng::Destroy(g, 0.5f);
+  Seconds(0.45);
+  EXPECT_TRUE(obj && comp && child);
+  Seconds(0.1);
+  EXPECT_FALSE(obj);
+  EXPECT_FALSE(comp);
+  EXPECT_FALSE(child);
+  // a fresh object reusing the slot does not revive the old handle
+  eng::CreateGameObject("New");
+  EXPECT_FALSE(obj);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
+  eng::GameObject* g = eng::CreateGameObject("A");
+  Probe* p = g->AddComponent<Probe>();
+  p->tagName = "a";
+  eng::Destroy(p);
+  Frames(1);
+  EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
+  EXPECT_TRUE(eng::Ref<eng::GameObject>(g));
+}
+
+TEST_F(Lifecycle, HierarchyPathsAndSiblingOrder) {
+  eng::GameObject* a = eng::CreateGameObject("a");
+  eng::GameObject* b = eng::CreateGameObject("b", &a->transform());
+  eng::GameObject* c = eng::CreateGameObject("c", &b->transform());
+  eng::GameObject* d = eng::CreateGameObject("d", &b->transform());
+  EXPECT_EQ(eng::Find("a/b/c"), c);
+  EXPECT_EQ(eng::Find("d"), d);
+  EXPECT_EQ(a->transform().Find("b/d"), &d->transform());
+  EXPECT_EQ(eng::Find("a/x"), nullptr);
+  d->transform().SetAsFirstSibling();
+  EXPECT_EQ(b->transform().GetChild(0), &d->transform());
+  EXPECT_EQ(c->transform().GetSiblingIndex(), 1);
+  c->transform().SetAsFirstSibling();
+  EXPECT_EQ(d->transform().GetSiblingIndex(), 1);
+  b->SetActive(false);
+  EXPECT_EQ(eng::Find("a/b/c"), nullptr);  // inactive objects are not found
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_TRUE(c->activeSelf());
+}
+
+TEST_F(Lifecycle, WorldTransformsComposeThroughParents) {
+  eng::GameObject* p = eng::CreateGameObject("p");
+  p->transform().SetLocalPosition({10, 0});
+  p->transform().SetLocalRotation(90);
+  p->transform().SetLocalScale(2);
+  eng::GameObject* c = eng::CreateGameObject("c", &p->transform());
+  c->transform().SetLocalPosition({1, 0});
+  eng::Vec2 w = c->transform().position();
+  EXPECT_NEAR(w.x, 10, 1e-4);
+  EXPECT_NEAR(w.y, 2, 1e-4);
+  EXPECT_NEAR(c->transform().rotation(), 90, 1e-4);
+  // up of a 90-degree heading points left
+  EXPECT_NEAR(c->transform().up().x, -1, 1e-4);
+  c->transform().SetPosition({0, 0});
+  EXPECT_NEAR(c->transform().position().x, 0, 1e-4);
+  // reparenting keeps the world position
+  c->transform().SetParent(nullptr);
+  EXPECT_NEAR(c->transform().localPosition().x, 0, 1e-4);
+  EXPECT_NEAR(c->transform().localScale().x, 2, 1e-4);
+}
+
+TEST_F(Lifecycle, ScenesLoadFreshAndKeepDontDestroyOnLoad) {
+  eng::SceneManager::Register("One", [] { eng::CreateGameObject("InOne"); });
+  eng::SceneManager::Register("Two", [] { eng::CreateGameObject("InTwo"); });
+  eng::SceneManager::LoadScene("One");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "One");
+  eng::GameObject* keep = eng::CreateGameObject("Keep");
+  eng::DontDestroyOnLoad(keep);
+  // inside a frame the load waits for the end of the frame
+  struct Loader : eng::Component {
+    void Update() override { eng::SceneManager::LoadScene("Two"); Destroy(this); }
+  };
+  eng::CreateGameObject("L")->AddComponent<Loader>();
+  Frames(1);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Two");
+  EXPECT_EQ(eng::Find("InOne"), nullptr);
+  EXPECT_NE(eng::Find("InTwo"), nullptr);
+  EXPECT_NE(eng::Find("Keep"), nullptr);
+  // the background load happens a frame later
+  eng::SceneManager::LoadSceneAsync("One");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Two");
+  Frames(1);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "One");
+}
+
+}  // namespace
