@@ -1,0 +1,274 @@
+#include "fight/fight_tables.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/log.h"
+#include "levels/text_asset.h"
+
+// [SECTION] Cells and lines   [SECTION] Tables   [SECTION] Lookups
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Cells and lines
+// ---------------------------------------------------------------------------------------------
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = s.find(sep, start);
+    if (at == std::string_view::npos) {
+      out.push_back(s.substr(start));
+      return out;
+    }
+    out.push_back(s.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+// The rows of a table: every line after `skip` header lines. The piece after the final line
+// feed is a row only when it holds something (a last row without its line feed is kept).
+std::vector<std::string_view> Rows(std::string_view text, size_t skip) {
+  std::vector<std::string_view> lines = Split(text, '\n');
+  if (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+  if (lines.size() <= skip) return {};
+  return {lines.begin() + std::ptrdiff_t(skip), lines.end()};
+}
+
+template <class T>
+bool ParseNumber(std::string_view cell, T& out) {
+  cell = Trim(cell);
+  if (cell.empty()) return false;
+  if (cell.front() == '+') cell.remove_prefix(1);
+  auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), out);
+  return ec == std::errc() && end == cell.data() + cell.size();
+}
+
+// One row being read: reports the first bad cell with the table's name and the row's line.
+class RowReader {
+ public:
+  RowReader(std::string_view table, size_t line, std::string_view row)
+      : table_(table), line_(line), cells_(Split(row, ',')) {}
+  size_t size() const { return cells_.size(); }
+  template <class T>
+  bool Number(size_t col, T& out) {
+    if (col >= cells_.size()) return Fail("column " + std::to_string(col) + " is missing");
+    if (!ParseNumber(cells_[col], out))
+      return Fail("column " + std::to_string(col) + " \"" + std::string(Trim(cells_[col])) + "\" is not a number");
+    return true;
+  }
+  bool Text(size_t col, std::string& out) {
+    if (col >= cells_.size()) return Fail("column " + std::to_string(col) + " is missing");
+    out = std::string(Trim(cells_[col]));
+    return true;
+  }
+  bool Fail(const std::string& why) {
+    eng::Log::Error("table " + std::string(table_) + ": line " + std::to_string(line_ + 1) + ": " + why +
+                    "; reading stopped");
+    return false;
+  }
+
+ private:
+  std::string_view table_;
+  size_t line_;
+  std::vector<std::string_view> cells_;
+};
+
+constexpr std::string_view kMonsterHPTable = "monster hit points";
+constexpr std::string_view kCheckpointTable = "level checkpoints";
+constexpr std::string_view kRewardTable = "level rewards";
+constexpr std::string_view kWeaponTable = "weapons";
+constexpr std::string_view kVersionList = "version list";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Tables
+// ---------------------------------------------------------------------------------------------
+void txt_controller::Awake() {
+  const auto load = [](const std::string& path, bool needed) -> std::optional<std::string> {
+    if (!needed) return std::nullopt;
+    return levels::LoadTextAsset(path);
+  };
+  ReadTables(load(monsterHPTxt, MonsterHPTxtDictionary.empty()), load(levelcheckpoint, LevelcheckpointList.empty()),
+             load(rewardputongcsv, rewardputonglist.empty()), load(role_BB_AttLv, ReadBBAttackDictionary.empty()));
+}
+
+bool txt_controller::ReadTables(const std::optional<std::string>& monsterHP,
+                                const std::optional<std::string>& checkpoints,
+                                const std::optional<std::string>& rewards,
+                                const std::optional<std::string>& weapons) {
+  bool ok = true;
+  if (ok && monsterHP && MonsterHPTxtDictionary.empty()) ok = ReadMonsterHP(*monsterHP);
+  if (ok && checkpoints && LevelcheckpointList.empty()) ok = ReadCheckpoints(*checkpoints);
+  if (ok && rewards && rewardputonglist.empty()) ok = ReadRewards(*rewards);
+  if (ok && weapons && ReadBBAttackDictionary.empty()) ok = ReadWeapons(*weapons);
+  return ok;
+}
+
+bool txt_controller::LoadDefaultTables() {
+  const txt_controller defaults;
+  const auto load = [](const std::string& path, bool needed) -> std::optional<std::string> {
+    if (!needed) return std::nullopt;
+    return levels::LoadTextAsset(path);
+  };
+  return ReadTables(load(defaults.monsterHPTxt, MonsterHPTxtDictionary.empty()),
+                    load(defaults.levelcheckpoint, LevelcheckpointList.empty()),
+                    load(defaults.rewardputongcsv, rewardputonglist.empty()),
+                    load(defaults.role_BB_AttLv, ReadBBAttackDictionary.empty()));
+}
+
+void txt_controller::ClearTables() {
+  MonsterHPTxtDictionary.clear();
+  LevelcheckpointList.clear();
+  rewardputonglist.clear();
+  ReadBBAttackDictionary.clear();
+  ReadVersionDictionary.clear();
+}
+
+bool txt_controller::ReadMonsterHP(std::string_view text) {
+  const auto rows = Rows(text, 1);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RowReader r(kMonsterHPTable, i + 1, rows[i]);
+    int level = 0;
+    if (!r.Number(0, level)) return false;
+    std::map<int, MonsterHPTxt> kinds;
+    for (size_t k = 1; k < r.size(); ++k) {
+      MonsterHPTxt rec;
+      rec.id = int(k);
+      rec.level = level;
+      if (!r.Number(k, rec.hp)) return false;
+      kinds[rec.id] = rec;
+    }
+    if (MonsterHPTxtDictionary.count(level)) return r.Fail("level " + std::to_string(level) + " occurs twice");
+    MonsterHPTxtDictionary[level] = std::move(kinds);
+  }
+  return true;
+}
+
+bool txt_controller::ReadCheckpoints(std::string_view text) {
+  const auto rows = Rows(text, 1);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RowReader r(kCheckpointTable, i + 1, rows[i]);
+    Levelcheckpoint c;
+    if (!r.Number(0, c.LevelID) || !r.Text(1, c.name) || !r.Number(2, c.type) || !r.Number(3, c.gold) ||
+        !r.Number(4, c.diamond) || !r.Number(5, c.jiangli))
+      return false;
+    if (LevelcheckpointList.count(c.LevelID))
+      return r.Fail("LevelID " + std::to_string(c.LevelID) + " occurs twice");
+    LevelcheckpointList[c.LevelID] = std::move(c);
+  }
+  return true;
+}
+
+bool txt_controller::ReadRewards(std::string_view text) {
+  const auto rows = Rows(text, 1);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RowReader r(kRewardTable, i + 1, rows[i]);
+    Rewardputong w;
+    if (!r.Number(0, w.id) || !r.Text(1, w.miaoshu) || !r.Text(2, w.name) || !r.Number(3, w.type) ||
+        !r.Number(4, w.heroID) || !r.Number(5, w.count) || !r.Number(6, w.probability))
+      return false;
+    if (r.size() > 7) r.Text(7, w.icon);
+    rewardputonglist.push_back(std::move(w));
+  }
+  return true;
+}
+
+// Rows are grouped into one entry per weapon kind, numbered by a counter from 1: a row whose
+// id differs from the counter closes the group in progress (stored under the counter) and
+// opens the next; the last row always joins the group in progress. Sorted ids 1, 2, 3 ...
+// with more than one row for the last kind therefore give each group the number of its id.
+bool txt_controller::ReadWeapons(std::string_view text) {
+  const auto rows = Rows(text, 1);
+  int counter = 1;
+  BBAttack group;
+  const auto keep = [&] {
+    if (!group.levelToatt.empty()) ReadBBAttackDictionary[counter] = group;
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RowReader r(kWeaponTable, i + 1, rows[i]);
+    int id = 0;
+    BBattack02 row;
+    if (!r.Number(0, id) || !r.Text(1, row.name) || !r.Number(2, row.level) || !r.Number(3, row.attPoint) ||
+        !r.Number(4, row.attSpeed) || !r.Number(5, row.shotRange) || !r.Number(6, row.aoe) ||
+        !r.Number(7, row.attCount)) {
+      keep();
+      return false;
+    }
+    const bool last = i + 1 == rows.size();
+    if (!last && id != counter) {
+      ReadBBAttackDictionary[counter] = group;
+      group = BBAttack{};
+      ++counter;
+    }
+    if (group.levelToatt.count(row.level)) {
+      keep();
+      return r.Fail("level " + std::to_string(row.level) + " of weapon " + std::to_string(id) + " occurs twice");
+    }
+    if (group.levelToatt.empty()) group.id = id;
+    group.levelToatt[row.level] = std::move(row);
+    if (last) ReadBBAttackDictionary[counter] = group;
+  }
+  return true;
+}
+
+void txt_controller::ReadVersion(std::string_view text) {
+  const auto rows = Rows(text, 0);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RowReader r(kVersionList, i, rows[i]);
+    banbenGengXin v;
+    if (!r.Text(0, v.version) || !r.Number(1, v.type)) return;
+    if (ReadVersionDictionary.count(v.version)) {
+      r.Fail("version " + v.version + " occurs twice");
+      return;
+    }
+    ReadVersionDictionary[v.version] = std::move(v);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Lookups
+// ---------------------------------------------------------------------------------------------
+BBattack02 txt_controller::GetBBAttack(int id, int level) {
+  auto kind = ReadBBAttackDictionary.find(id);
+  if (kind == ReadBBAttackDictionary.end()) return {};
+  auto row = kind->second.levelToatt.find(level);
+  if (row == kind->second.levelToatt.end()) return {};
+  return row->second;
+}
+
+MonsterHPTxt txt_controller::GetMonsterHP(int level, int id) {
+  auto lv = MonsterHPTxtDictionary.find(level);
+  if (lv == MonsterHPTxtDictionary.end()) return {};
+  auto kind = lv->second.find(id);
+  if (kind == lv->second.end()) return {};
+  return kind->second;
+}
+
+std::optional<Levelcheckpoint> txt_controller::GetLevelcheckpoint(int level) {
+  auto it = LevelcheckpointList.find(level);
+  if (it == LevelcheckpointList.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<Rewardputong> txt_controller::GetRewardputong(int id) {
+  std::vector<Rewardputong> out;
+  for (const auto& r : rewardputonglist)
+    if (r.id == id) out.push_back(r);
+  return out;
+}
+
+std::optional<banbenGengXin> txt_controller::GetVersion(const std::string& version) {
+  auto it = ReadVersionDictionary.find(version);
+  if (it == ReadVersionDictionary.end()) return std::nullopt;
+  return it->second;
+}

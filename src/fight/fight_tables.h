@@ -1,0 +1,128 @@
+// The fight's design tables and a few small support components.
+//
+// `txt_controller` reads four comma-separated tables once per process (monster hit points,
+// level checkpoints, level rewards, the companions' weapon table) and answers the lookups
+// every fight piece makes. Columns are taken by position, there is no quoting.
+//
+// Reading rules:
+// - Line 0 is a header. Every later line is a row; a trailing piece after the final line
+//   feed is ignored when it is blank (a last row without a line feed is still read).
+// - A cell that should be a number and is not, or a key that occurs twice, stops the reading
+//   at that row: the rows read so far stay, and the tables that come later in the reading
+//   order (hit points, checkpoints, rewards, weapons) are not read by that controller.
+// - Lookups of missing keys give empty records (weapons, hit points) or nothing.
+//
+// [SECTION] Records   [SECTION] txt_controller
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Records
+// ---------------------------------------------------------------------------------------------
+// Hit points of one monster kind at one level.
+struct MonsterHPTxt {
+  int id = 0;
+  int level = 0;
+  int64_t hp = 0;
+};
+
+// One row of the level checkpoint table. `type` 2 marks a boss level; `jiangli` is the
+// reward group id in the level reward table (0: none).
+struct Levelcheckpoint {
+  int LevelID = 0;
+  std::string name;
+  int type = 0;
+  int gold = 0;
+  int diamond = 0;
+  int jiangli = 0;
+};
+
+// One row of the level reward table.
+struct Rewardputong {
+  int id = 0;
+  std::string miaoshu;
+  std::string name;
+  int type = 0;
+  int heroID = 0;
+  int count = 0;
+  int probability = 0;
+  std::string icon;
+};
+
+// Weapon stats of one weapon kind at one level.
+struct BBattack02 {
+  int level = 0;
+  std::string name;
+  int attPoint = 0;
+  float attSpeed = 0;
+  float shotRange = 0;
+  float aoe = 0;
+  int attCount = 0;
+};
+
+// Every level of one weapon kind.
+struct BBAttack {
+  int id = 0;
+  std::map<int, BBattack02> levelToatt;
+};
+
+// One line of the version list.
+struct banbenGengXin {
+  std::string version;
+  int type = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] txt_controller
+// ---------------------------------------------------------------------------------------------
+class txt_controller : public eng::Component {
+ public:
+  // Resource paths of the four tables (the scene may point them elsewhere before Awake).
+  std::string monsterHPTxt = "CSV/monster_hp";
+  std::string levelcheckpoint = "CSV/levelcheckpoint";
+  std::string rewardputongcsv = "CSV/rewardputong";
+  std::string role_BB_AttLv = "CSV/role_BB_AttLv";
+
+  static inline std::map<int, std::map<int, MonsterHPTxt>> MonsterHPTxtDictionary;
+  static inline std::map<int, Levelcheckpoint> LevelcheckpointList;
+  static inline std::vector<Rewardputong> rewardputonglist;
+  static inline std::map<int, BBAttack> ReadBBAttackDictionary;
+  static inline std::map<std::string, banbenGengXin> ReadVersionDictionary;
+
+  // Reads the four tables from the resources named by the fields, each only while its
+  // collection is still empty.
+  void Awake() override;
+
+  // Reads table texts in the fixed order; a missing text (nullopt) skips its table. Returns
+  // false when a bad row stopped the reading. Each table is read only while empty.
+  static bool ReadTables(const std::optional<std::string>& monsterHP,
+                         const std::optional<std::string>& checkpoints,
+                         const std::optional<std::string>& rewards,
+                         const std::optional<std::string>& weapons);
+  // Reads the shipped tables from their default resources (for fights built without a
+  // scene controller, tools and tests).
+  static bool LoadDefaultTables();
+  // Empties every collection (tests and tools only; the game keeps them for the process).
+  static void ClearTables();
+
+  static BBattack02 GetBBAttack(int id, int level);
+  static MonsterHPTxt GetMonsterHP(int level, int id);
+  static std::optional<Levelcheckpoint> GetLevelcheckpoint(int level);
+  static std::vector<Rewardputong> GetRewardputong(int id);
+  static void ReadVersion(std::string_view text);
+  static std::optional<banbenGengXin> GetVersion(const std::string& version);
+
+ private:
+  // Each returns false when a bad cell or a repeated key stopped it.
+  static bool ReadMonsterHP(std::string_view text);
+  static bool ReadCheckpoints(std::string_view text);
+  static bool ReadRewards(std::string_view text);
+  static bool ReadWeapons(std::string_view text);
+};

@@ -1,0 +1,204 @@
+#include "levels/level_data.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/log.h"
+
+namespace levels {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A float as the JSON number with the fewest digits that reads back to the same float
+// (0.1f is written 0.1, not 0.10000000149011612).
+Json FloatJson(float f) {
+  if (!std::isfinite(f)) return 0.0;
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return double(f);
+  double d = 0;
+  std::from_chars(buf, end, d);
+  return d;
+}
+
+struct Malformed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const Json* Member(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+double NumberOf(const Json& v, const char* key) {
+  if (!v.is_number()) throw Malformed(std::string("\"") + key + "\" is not a number");
+  return v.get<double>();
+}
+
+void ReadInt(const Json& obj, const char* key, int& out) {
+  if (const Json* v = Member(obj, key)) {
+    double d = NumberOf(*v, key);
+    if (!std::isfinite(d) || std::fabs(d) > 2147483647.0) throw Malformed(std::string("\"") + key + "\" is out of range");
+    out = int(d);
+  }
+}
+
+void ReadFloat(const Json& obj, const char* key, float& out) {
+  if (const Json* v = Member(obj, key)) out = float(NumberOf(*v, key));
+}
+
+void ReadString(const Json& obj, const char* key, std::string& out) {
+  if (const Json* v = Member(obj, key)) {
+    if (!v->is_string()) throw Malformed(std::string("\"") + key + "\" is not a string");
+    out = v->get<std::string>();
+  }
+}
+
+template <class F>
+void ReadArray(const Json& obj, const char* key, F&& each) {
+  if (const Json* v = Member(obj, key)) {
+    if (!v->is_array()) throw Malformed(std::string("\"") + key + "\" is not an array");
+    for (const Json& e : *v) each(e);
+  }
+}
+
+void RequireObject(const Json& v, const char* what) {
+  if (!v.is_object()) throw Malformed(std::string(what) + " is not an object");
+}
+
+Json ToJsonValue(const MonsterPos& m) {
+  Json j;
+  j["bo_ID"] = m.bo_ID;
+  j["MonID"] = m.MonID;
+  j["MonAI"] = m.MonAI;
+  j["BirthTime"] = FloatJson(m.BirthTime);
+  j["x"] = FloatJson(m.x);
+  j["y"] = FloatJson(m.y);
+  j["repeatCount"] = m.repeatCount;
+  j["repeatCountTime"] = FloatJson(m.repeatCountTime);
+  return j;
+}
+
+MonsterPos MonsterPosFrom(const Json& j) {
+  RequireObject(j, "a spawn entry");
+  MonsterPos m;
+  ReadInt(j, "bo_ID", m.bo_ID);
+  ReadInt(j, "MonID", m.MonID);
+  ReadInt(j, "MonAI", m.MonAI);
+  ReadFloat(j, "BirthTime", m.BirthTime);
+  ReadFloat(j, "x", m.x);
+  ReadFloat(j, "y", m.y);
+  ReadInt(j, "repeatCount", m.repeatCount);
+  ReadFloat(j, "repeatCountTime", m.repeatCountTime);
+  return m;
+}
+
+Json ToJsonValue(const JiedianState& s) {
+  Json j;
+  j["MonID"] = s.MonID;
+  j["MonAI"] = s.MonAI;
+  j["BirthTime"] = FloatJson(s.BirthTime);
+  j["repeatCount"] = s.repeatCount;
+  j["repeatCountTime"] = FloatJson(s.repeatCountTime);
+  Json pts = Json::array();
+  for (const MonVect2& p : s.MonsPosS) {
+    Json pj;
+    pj["x"] = FloatJson(p.x);
+    pj["y"] = FloatJson(p.y);
+    pts.push_back(std::move(pj));
+  }
+  j["MonsPosS"] = std::move(pts);
+  return j;
+}
+
+JiedianState JiedianStateFrom(const Json& j) {
+  RequireObject(j, "a spawn node");
+  JiedianState s;
+  ReadInt(j, "MonID", s.MonID);
+  ReadInt(j, "MonAI", s.MonAI);
+  ReadFloat(j, "BirthTime", s.BirthTime);
+  ReadInt(j, "repeatCount", s.repeatCount);
+  ReadFloat(j, "repeatCountTime", s.repeatCountTime);
+  ReadArray(j, "MonsPosS", [&](const Json& e) {
+    RequireObject(e, "a spawn point");
+    MonVect2 p;
+    ReadFloat(e, "x", p.x);
+    ReadFloat(e, "y", p.y);
+    s.MonsPosS.push_back(p);
+  });
+  return s;
+}
+
+template <class T, class F>
+std::optional<T> Parse(std::string_view text, std::string_view source, F&& build) {
+  try {
+    Json j = Json::parse(text.begin(), text.end());
+    return build(j);
+  } catch (const std::exception& e) {
+    eng::Log::Error("关卡数据格式错误 " + std::string(source) + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string ToJson(const VexLevelData& level) {
+  Json j;
+  j["lv"] = level.lv;
+  j["beijing"] = level.beijing;
+  j["WarringBO"] = level.WarringBO;
+  Json bo = Json::array();
+  for (float f : level.lv_bo) bo.push_back(FloatJson(f));
+  j["lv_bo"] = std::move(bo);
+  Json mons = Json::array();
+  for (const MonsterPos& m : level.Mons) mons.push_back(ToJsonValue(m));
+  j["Mons"] = std::move(mons);
+  return j.dump();
+}
+
+std::string ToJson(const std::vector<JiedianList>& presets) {
+  Json arr = Json::array();
+  for (const JiedianList& p : presets) {
+    Json j;
+    j["name"] = p.name;
+    Json nodes = Json::array();
+    for (const JiedianState& s : p.jiedianStateS) nodes.push_back(ToJsonValue(s));
+    j["jiedianStateS"] = std::move(nodes);
+    arr.push_back(std::move(j));
+  }
+  return arr.dump();
+}
+
+std::optional<VexLevelData> LevelFromJson(std::string_view text, std::string_view source) {
+  return Parse<VexLevelData>(text, source, [](const Json& j) {
+    RequireObject(j, "the level");
+    VexLevelData d;
+    ReadInt(j, "lv", d.lv);
+    ReadInt(j, "beijing", d.beijing);
+    ReadInt(j, "WarringBO", d.WarringBO);
+    ReadArray(j, "lv_bo", [&](const Json& e) { d.lv_bo.push_back(float(NumberOf(e, "lv_bo"))); });
+    ReadArray(j, "Mons", [&](const Json& e) { d.Mons.push_back(MonsterPosFrom(e)); });
+    return d;
+  });
+}
+
+std::optional<std::vector<JiedianList>> PresetsFromJson(std::string_view text, std::string_view source) {
+  return Parse<std::vector<JiedianList>>(text, source, [](const Json& j) {
+    if (!j.is_array()) throw Malformed("the preset list is not an array");
+    std::vector<JiedianList> out;
+    for (const Json& e : j) {
+      RequireObject(e, "a preset");
+      JiedianList p;
+      ReadString(e, "name", p.name);
+      ReadArray(e, "jiedianStateS", [&](const Json& s) { p.jiedianStateS.push_back(JiedianStateFrom(s)); });
+      out.push_back(std::move(p));
+    }
+    return out;
+  });
+}
+
+}  // namespace levels

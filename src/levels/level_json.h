@@ -1,0 +1,46 @@
+// The store of level files and of the level editor's spawn-node presets.
+//
+// In a development run (--dev) the texts are ordinary files under the data folder and can be
+// written: "Datas/Lv<n>.txt", "Datas/jiedian/jiedianS.txt", and the migration folders
+// "Datas/old/" and "Datas/new/". Otherwise levels are read-only resources "Datas/Lv<n>" and
+// the editor's files do not exist. Every write replaces its file atomically (a temporary file
+// is written, flushed and renamed over the old one), so a crash never leaves half a level.
+// No state is kept between calls: every read gives a fresh record.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "levels/level_data.h"
+
+class LevelJson {
+ public:
+  // The level of that number, or nullopt when there is no text for it or the text is
+  // malformed (logged as an error naming the file).
+  static std::optional<VexLevelData> GetLevelData(int Level);
+  // Writes the record to the file of its own `lv`. Only in a development run; returns whether
+  // the file was written (a failed write is logged).
+  static bool SaveLevelData(const VexLevelData& Level);
+  static bool IsExistLevelData(int lv);    // the level file exists (development runs only)
+  static bool IsExistLevelData02(int lv);  // the level exists in the "old" folder
+  // The editor's presets. In a development run a missing preset file reads as an empty list
+  // (the editor creates it with its first save); otherwise nullopt.
+  static std::optional<std::vector<JiedianList>> GetJiedianData();
+  static bool SaveJiedianData(const std::vector<JiedianList>& presets);
+
+  // Files of a development run.
+  static bool DevRun();
+  static std::string DataFolder();
+  static std::string LevelPath(int lv);
+  static std::string OldLevelPath(int lv);
+  static std::string NewLevelPath(int lv);
+  static std::string JiedianPath();
+  // The folder a development run uses instead of the engine's data folder (tools and tests;
+  // empty: the engine's data folder).
+  static void SetDataFolder(std::string folder);
+
+  // Replaces the file at `path` with `text` atomically, creating its folder. Logs and returns
+  // false on failure; the old file is then untouched.
+  static bool WriteFileAtomic(const std::string& path, const std::string& text);
+  static std::optional<std::string> ReadFile(const std::string& path);
+};

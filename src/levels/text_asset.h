@@ -1,0 +1,11 @@
+// Text assets of the fight (tables, level files) by resource path without extension.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace levels {
+// The text of a packed resource ("CSV/monster_hp", "Datas/Lv3"); nullopt (logged by the
+// loader) when there is none.
+std::optional<std::string> LoadTextAsset(std::string_view path);
+}  // namespace levels

@@ -1,0 +1,187 @@
+#include "fight/fight_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace {
+
+class FightTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::SetEcho(false);
+    eng::Log::ClearCapture();
+    txt_controller::ClearTables();
+  }
+  void TearDown() override { txt_controller::ClearTables(); }
+};
+
+const std::string kWeaponHeader = "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
+
+std::string WeaponRow(int id, int level, int att) {
+  return std::to_string(id) + ",gun" + std::to_string(id) + "," + std::to_string(level) + "," + std::to_string(att) +
+         ",0.5,2.5,100,2\n";
+}
+
+TEST_F(FightTables, WeaponRowsGroupByKindCounter) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> rows;  // (id, level)
+    std::vector<std::pair<int, std::vector<int>>> groups;  // group number -> its levels
+  };
+  const std::vector<Case> cases = {
+      {"sorted kinds of two levels", {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}},
+       {{1, {1, 2}}, {2, {1, 2}}, {3, {1, 2}}}},
+      {"a lone last row joins the group before it", {{1, 1}, {1, 2}, {2, 3}}, {{1, {1, 2, 3}}}},
+      {"a single row", {{1, 0}}, {{1, {0}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    txt_controller::ClearTables();
+    std::string text = kWeaponHeader;
+    for (auto [id, level] : c.rows) text += WeaponRow(id, level, id * 10 + level);
+    EXPECT_TRUE(txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, text));
+    ASSERT_EQ(txt_controller::ReadBBAttackDictionary.size(), c.groups.size());
+    for (const auto& [number, levels] : c.groups) {
+      const BBAttack& g = txt_controller::ReadBBAttackDictionary.at(number);
+      EXPECT_EQ(g.id, number);
+      std::vector<int> got;
+      for (const auto& [lv, row] : g.levelToatt) got.push_back(lv);
+      EXPECT_EQ(got, levels);
+    }
+  }
+  // the lone last row of kind 2 was filed under kind 1: kind 2 has nothing
+  EXPECT_EQ(txt_controller::GetBBAttack(2, 3).attPoint, 0);
+}
+
+TEST_F(FightTables, WeaponLookupGivesTheRowOrZeros) {
+  std::string text = kWeaponHeader + "1,pea,1,3,0.45,2.6,100,0\n1,pea,2,6,0.4,2.8,110,0\n" +
+                     "2,frost,1,2,0.7,2.5,120,1\r\n2,frost,2,4,0.65,2.7,130,1\r\n";
+  ASSERT_TRUE(txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, text));
+  BBattack02 r = txt_controller::GetBBAttack(2, 2);
+  EXPECT_EQ(r.level, 2);
+  EXPECT_EQ(r.name, "frost");
+  EXPECT_EQ(r.attPoint, 4);
+  EXPECT_FLOAT_EQ(r.attSpeed, 0.65f);
+  EXPECT_FLOAT_EQ(r.shotRange, 2.7f);
+  EXPECT_FLOAT_EQ(r.aoe, 130.f);
+  EXPECT_EQ(r.attCount, 1);
+  for (auto [id, level] : std::vector<std::pair<int, int>>{{4, 1}, {1, 3}, {0, 0}, {-1, 1}}) {
+    BBattack02 z = txt_controller::GetBBAttack(id, level);
+    EXPECT_EQ(z.attPoint, 0);
+    EXPECT_EQ(z.attSpeed, 0.f);
+    EXPECT_EQ(z.shotRange, 0.f);
+    EXPECT_EQ(z.aoe, 0.f);
+    EXPECT_EQ(z.attCount, 0);
+  }
+}
+
+TEST_F(FightTables, HitPointsCheckpointsAndRewards) {
+  const std::string hp =
+      "level,k1,k2,k3,k4,k5,k6,k7,k8\n"
+      "1,4,2,8,50,50,500,20,30\n"
+      "2, 5 ,3,9,60,60,600,25,9000000000\r\n";
+  const std::string cp =
+      "LevelID,name,type,gold,diamond,jiangli\n"
+      "1,第一关,1,100,0,0\n"
+      "10,首领,2,500,20,2001\n";
+  const std::string rw =
+      "id,miaoshu,name,type,heroID,count,probability\n"
+      "2001,宝箱,box,2,0,1,100\n"
+      "101,冰霜虫,frost,1,2,1,100\n"
+      "2001,宝箱二,box,2,0,2,50\n";
+  ASSERT_TRUE(txt_controller::ReadTables(hp, cp, rw, std::nullopt));
+
+  EXPECT_EQ(txt_controller::GetMonsterHP(2, 1).hp, 5);
+  EXPECT_EQ(txt_controller::GetMonsterHP(2, 1).id, 1);
+  EXPECT_EQ(txt_controller::GetMonsterHP(2, 8).hp, 9000000000LL);
+  EXPECT_EQ(txt_controller::GetMonsterHP(1, 9).hp, 0);  // 8 kinds only
+  EXPECT_EQ(txt_controller::GetMonsterHP(3, 1).hp, 0);  // no such level
+
+  auto boss = txt_controller::GetLevelcheckpoint(10);
+  ASSERT_TRUE(boss);
+  EXPECT_EQ(boss->name, "首领");
+  EXPECT_EQ(boss->type, 2);
+  EXPECT_EQ(boss->gold, 500);
+  EXPECT_EQ(boss->diamond, 20);
+  EXPECT_EQ(boss->jiangli, 2001);
+  EXPECT_FALSE(txt_controller::GetLevelcheckpoint(2));
+
+  auto box = txt_controller::GetRewardputong(2001);
+  ASSERT_EQ(box.size(), 2u);  // file order
+  EXPECT_EQ(box[0].miaoshu, "宝箱");
+  EXPECT_EQ(box[1].count, 2);
+  EXPECT_EQ(box[1].probability, 50);
+  EXPECT_EQ(txt_controller::GetRewardputong(101).at(0).heroID, 2);
+  EXPECT_TRUE(txt_controller::GetRewardputong(7).empty());
+}
+
+TEST_F(FightTables, BadRowStopsItsTableAndTheLaterOnes) {
+  const std::string hpHeader = "level,k1,k2\n", cpHeader = "LevelID,name,type,gold,diamond,jiangli\n",
+                    rwHeader = "id,miaoshu,name,type,heroID,count,probability\n";
+  const std::string goodHp = hpHeader + "1,4,2\n2,5,3\n", goodCp = cpHeader + "1,a,1,10,0,0\n2,b,1,20,0,0\n",
+                    goodRw = rwHeader + "1,x,y,1,1,1,100\n2,x,y,1,2,1,100\n",
+                    goodWp = kWeaponHeader + WeaponRow(1, 1, 1) + WeaponRow(1, 2, 2);
+  struct Case {
+    const char* what;
+    std::string hp, cp, rw, wp;
+    size_t hpRows, cpRows, rwRows, wpLevels;
+  };
+  const std::vector<Case> cases = {
+      {"all good", goodHp, goodCp, goodRw, goodWp, 2, 2, 2, 2},
+      {"hit points: letter in a cell", hpHeader + "1,4,2\n2,five,3\n", goodCp, goodRw, goodWp, 1, 0, 0, 0},
+      {"hit points: level twice", hpHeader + "1,4,2\n1,5,3\n", goodCp, goodRw, goodWp, 1, 0, 0, 0},
+      {"hit points: blank line inside", hpHeader + "1,4,2\n\n2,5,3\n", goodCp, goodRw, goodWp, 1, 0, 0, 0},
+      {"checkpoints: empty gold", goodHp, cpHeader + "1,a,1,,0,0\n", goodRw, goodWp, 2, 0, 0, 0},
+      {"checkpoints: LevelID twice", goodHp, cpHeader + "1,a,1,10,0,0\n1,b,1,20,0,0\n", goodRw, goodWp, 2, 1, 0, 0},
+      {"rewards: short row", goodHp, goodCp, rwHeader + "1,x,y,1,1,1,100\n2,x,y\n", goodWp, 2, 2, 1, 0},
+      {"weapons: fraction in an integer column", goodHp, goodCp, goodRw,
+       kWeaponHeader + WeaponRow(1, 1, 1) + "1,gun,2,2.5,0.5,2.5,100,2\n", 2, 2, 2, 1},
+      {"weapons: level twice in one kind", goodHp, goodCp, goodRw,
+       kWeaponHeader + WeaponRow(1, 1, 1) + WeaponRow(1, 1, 2) + WeaponRow(2, 1, 3), 2, 2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    txt_controller::ClearTables();
+    eng::Log::ClearCapture();
+    const bool ok = txt_controller::ReadTables(c.hp, c.cp, c.rw, c.wp);
+    EXPECT_EQ(ok, std::string(c.what) == "all good");
+    EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), ok ? 0 : 1);
+    EXPECT_EQ(txt_controller::MonsterHPTxtDictionary.size(), c.hpRows);
+    EXPECT_EQ(txt_controller::LevelcheckpointList.size(), c.cpRows);
+    EXPECT_EQ(txt_controller::rewardputonglist.size(), c.rwRows);
+    size_t levels = 0;
+    for (const auto& [id, g] : txt_controller::ReadBBAttackDictionary) levels += g.levelToatt.size();
+    EXPECT_EQ(levels, c.wpLevels);
+  }
+}
+
+TEST_F(FightTables, LineEndsAndTablesReadOnce) {
+  // a last row without its line feed is still a row; carriage returns are white space
+  ASSERT_TRUE(txt_controller::ReadTables("level,k1\r\n1,4\r\n2,6", std::nullopt, std::nullopt, std::nullopt));
+  EXPECT_EQ(txt_controller::GetMonsterHP(2, 1).hp, 6);
+  // a header alone is an empty table
+  ASSERT_TRUE(txt_controller::ReadTables(std::nullopt, "LevelID,name,type,gold,diamond,jiangli", std::nullopt,
+                                         std::nullopt));
+  EXPECT_TRUE(txt_controller::LevelcheckpointList.empty());
+  // a table already filled is not read again (a second fight scene keeps the first reading)
+  ASSERT_TRUE(txt_controller::ReadTables("level,k1\n1,99\n", std::nullopt, std::nullopt, std::nullopt));
+  EXPECT_EQ(txt_controller::GetMonsterHP(1, 1).hp, 4);
+}
+
+TEST_F(FightTables, VersionList) {
+  txt_controller::ReadVersion("1.0.0,0\n1.0.1,1\r\n1.1.0,2");
+  ASSERT_TRUE(txt_controller::GetVersion("1.0.0"));  // no header line in a version list
+  EXPECT_EQ(txt_controller::GetVersion("1.0.1")->type, 1);
+  EXPECT_EQ(txt_controller::GetVersion("1.1.0")->type, 2);
+  EXPECT_FALSE(txt_controller::GetVersion("2.0"));
+  txt_controller::ReadVersion("3.0,x\n4.0,1\n");  // a bad line stops the reading
+  EXPECT_FALSE(txt_controller::GetVersion("3.0"));
+  EXPECT_FALSE(txt_controller::GetVersion("4.0"));
+}
+
+}  // namespace
