@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/storage.h"
+
 namespace test {
 
 void Headless::SetUp() {
@@ -10,6 +12,7 @@ void Headless::SetUp() {
   eng::Log::SetEcho(false);
   eng::Log::ClearCapture();
   eng::Random::InitState(1234);
+  eng::Prefs::OpenInMemory();
 }
 
 void Headless::TearDown() { eng::ResetWorld(); }

@@ -1,0 +1,205 @@
+#include "engine/storage.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "support/headless.h"
+
+namespace {
+namespace fs = std::filesystem;
+using eng::Prefs::GetFloat;
+using eng::Prefs::GetInt;
+using eng::Prefs::GetString;
+
+class PrefsTest : public test::Headless {};
+
+std::string IntegrityCheck(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+std::vector<fs::path> AsideFiles(const std::string& dir, const std::string& name) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(name + ".corrupt-", 0) == 0 &&
+        e.path().filename().string().find("-wal") == std::string::npos &&
+        e.path().filename().string().find("-shm") == std::string::npos)
+      out.push_back(e.path());
+  return out;
+}
+
+TEST_F(PrefsTest, ValuesByTypeWithDefaultsForAbsentOrOtherTypedKeys) {
+  EXPECT_EQ(GetInt("missing"), 0);
+  EXPECT_EQ(GetFloat("missing"), 0.f);
+  EXPECT_EQ(GetString("missing"), "");
+  EXPECT_EQ(GetInt("missing", 7), 7);
+  EXPECT_FALSE(eng::Prefs::HasKey("missing"));
+
+  eng::Prefs::SetInt("gold", INT32_MAX);
+  eng::Prefs::SetInt("debt", INT32_MIN);
+  eng::Prefs::SetFloat("volume", 0.1f);
+  eng::Prefs::SetString("name", "小虫'; DROP TABLE prefs; --");
+  eng::Prefs::SetString("empty", "");
+  EXPECT_EQ(GetInt("gold"), INT32_MAX);
+  EXPECT_EQ(GetInt("debt"), INT32_MIN);
+  EXPECT_EQ(GetFloat("volume"), 0.1f);
+  EXPECT_EQ(GetString("name"), "小虫'; DROP TABLE prefs; --");
+  EXPECT_TRUE(eng::Prefs::HasKey("empty"));
+  EXPECT_EQ(GetString("empty", "x"), "");
+
+  // a key read as another type than it holds reads the default
+  EXPECT_EQ(GetInt("volume", -1), -1);
+  EXPECT_EQ(GetFloat("gold", -1.f), -1.f);
+  EXPECT_EQ(GetString("gold", "d"), "d");
+
+  // overwriting may change the type
+  eng::Prefs::SetString("gold", "many");
+  EXPECT_EQ(GetInt("gold"), 0);
+  EXPECT_EQ(GetString("gold"), "many");
+
+  eng::Prefs::DeleteKey("gold");
+  EXPECT_FALSE(eng::Prefs::HasKey("gold"));
+  EXPECT_TRUE(eng::Prefs::HasKey("name"));
+  eng::Prefs::DeleteAll();
+  EXPECT_TRUE(eng::Prefs::Keys().empty());
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
+}
+
+TEST_F(PrefsTest, SixtyFourBitValuesAsDecimalText) {
+  eng::Prefs::SetInt64("stamp", INT64_MAX);
+  EXPECT_EQ(eng::Prefs::GetInt64("stamp"), INT64_MAX);
+  EXPECT_EQ(GetString("stamp"), "9223372036854775807");
+  eng::Prefs::SetString("stamp", "12x");
+  EXPECT_EQ(eng::Prefs::GetInt64("stamp", -5), -5);
+  eng::Prefs::SetInt("small", 3);
+  EXPECT_EQ(eng::Prefs::GetInt64("small", -5), -5);
+  EXPECT_EQ(eng::Prefs::GetInt64("absent", 42), 42);
+}
+
+TEST_F(PrefsTest, FileStoreSurvivesReopen) {
+  std::string path = test::TempDir() + "/sub/prefs.sqlite";  // the folder is created
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  EXPECT_EQ(eng::Prefs::Path(), path);
+  eng::Prefs::SetInt("level", 12);
+  eng::Prefs::SetFloat("speed", 2.5f);
+  eng::Prefs::SetString("queue", R"([{"id":1,"grade":1}])");
+  eng::Prefs::SetInt("gone", 1);
+  eng::Prefs::DeleteKey("gone");
+  eng::Prefs::Close();
+
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  EXPECT_EQ(GetInt("level"), 12);
+  EXPECT_EQ(GetFloat("speed"), 2.5f);
+  EXPECT_EQ(GetString("queue"), R"([{"id":1,"grade":1}])");
+  EXPECT_FALSE(eng::Prefs::HasKey("gone"));
+  eng::Prefs::Close();
+  EXPECT_EQ(IntegrityCheck(path), "ok");
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
+}
+
+// A child writes as fast as it can and reports every write that returned; it is killed
+// without warning in the middle. Every reported write must be in the file.
+TEST_F(PrefsTest, EveryReturnedWriteSurvivesSigkill) {
+  std::string path = test::TempDir() + "/prefs.sqlite";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  eng::Prefs::Close();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    eng::Prefs::Open(path);
+    for (int32_t i = 0;; ++i) {
+      eng::Prefs::SetInt("n" + std::to_string(i), i);
+      eng::Prefs::SetString("s" + std::to_string(i), std::string(size_t(100 + i % 50), 'x'));
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+    }
+  }
+  close(fds[1]);
+  std::set<int32_t> reported;
+  int32_t i = 0;
+  while (reported.size() < 150 && read(fds[0], &i, sizeof i) == sizeof i) reported.insert(i);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
+  while (read(fds[0], &i, sizeof i) == sizeof i) reported.insert(i);  // reports sent before the kill
+  close(fds[0]);
+  ASSERT_GE(reported.size(), 150u);
+
+  EXPECT_EQ(IntegrityCheck(path), "ok");
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  for (int32_t n : reported) {
+    ASSERT_EQ(GetInt("n" + std::to_string(n), -1), n) << "write " << n << " was lost";
+    ASSERT_EQ(GetString("s" + std::to_string(n)).size(), size_t(100 + n % 50));
+  }
+  eng::Prefs::Close();
+}
+
+TEST_F(PrefsTest, CorruptFileIsMovedAsideAndReplaced) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string header("SQLite format 3\0", 16);
+  const Case cases[] = {
+      {"garbage", std::string(5000, '\x5a') + "not a database"},
+      {"damaged pages", header + std::string(8192, '\xff')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Log::ClearCapture();
+    std::string dir = test::TempDir();
+    std::string path = dir + "/prefs.sqlite";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+
+    EXPECT_TRUE(eng::Prefs::Open(path));
+    auto aside = AsideFiles(dir, "prefs.sqlite");
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, c.bytes) << "the damaged file is kept as it was";
+    ASSERT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
+    std::string error = eng::Log::Lines(eng::LogLevel::Error)[0];
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(aside[0].string()), std::string::npos) << error;
+
+    // the fresh store is a real file store at the same path
+    eng::Prefs::SetInt("coins", 5);
+    eng::Prefs::Close();
+    ASSERT_TRUE(eng::Prefs::Open(path));
+    EXPECT_EQ(GetInt("coins"), 5);
+    eng::Prefs::Close();
+  }
+}
+
+TEST_F(PrefsTest, UnusablePathFallsBackToMemory) {
+  std::string dir = test::TempDir();
+  fs::create_directories(dir + "/prefs.sqlite");  // a folder where the file should be
+  EXPECT_FALSE(eng::Prefs::Open(dir + "/prefs.sqlite"));
+  EXPECT_TRUE(eng::Log::Contains(dir + "/prefs.sqlite"));
+  EXPECT_EQ(eng::Prefs::Path(), "");
+  eng::Prefs::SetInt("still", 1);
+  EXPECT_EQ(GetInt("still"), 1);
+  EXPECT_TRUE(fs::is_directory(dir + "/prefs.sqlite"));
+}
+
+}  // namespace
