@@ -1,0 +1,9 @@
+// Keeps an effect on the object it belongs to, and removes the effect once that object is gone.
+#pragma once
+#include "engine/object.h"
+
+class followTarget_skill06 : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> target;
+  void Update() override;
+};

@@ -1,0 +1,5 @@
+#include "fight/hero_system.h"
+
+void HeroSystem::Start() {
+  if (!_me) _me = this;
+}

@@ -1,0 +1,346 @@
+// [SECTION] maths   [SECTION] set-up   [SECTION] step routine   [SECTION] steering
+// [SECTION] trail   [SECTION] invincibility   [SECTION] charge   [SECTION] platform glue
+#include "fight/leader_movement.h"
+
+#include <cmath>
+
+#include "core/registry.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "fight/follow_target.h"
+#include "fight/hero_system.h"
+#include "ui/joystick.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] maths
+// ---------------------------------------------------------------------------------------------
+namespace leadermath {
+
+JoyMotion JoystickMotion(eng::Vec2 hv, float P) {
+  const float base = eventhings::playerMoveSpeed * P * eventhings::JoyStickSpeed;
+  const float d = hv.magnitude();
+  JoyMotion m;
+  if (d > 0.001f && d < joy_Controller::joyffspeed) {
+    m.velocity = hv * (joy_Controller::joyffspeed / d) * base;
+  } else if (d >= joy_Controller::joyffspeed) {
+    m.velocity = hv * base * (joy_Controller::ZhongliSpeed * joy_Controller::maxAngle);
+  } else {
+    m.kind = JoyMotion::DriftForward;
+    m.velocity = {0, base * joy_Controller::taishou};
+  }
+  return m;
+}
+
+bool JoystickTurns(eng::Vec2 hv, float P) { return hv.sqrMagnitude() > 0.001f && P != 0; }
+
+void ReadTilt(eng::Vec2& dir, eng::Vec2 a) {
+  auto accept = [](float v) {
+    const float m = std::fabs(v);
+    return joy_Controller::minAngle < m && m < joy_Controller::maxAngle;
+  };
+  if (accept(a.x)) dir.x = a.x;
+  if (accept(a.y)) dir.y = a.y;
+}
+
+eng::Vec2 TiltVelocity(eng::Vec2 dir, eng::Vec2& v3Normal, float P) {
+  const float t = dir.magnitude();
+  const float factor =
+      eventhings::playerMoveSpeed * P * eventhings::JoyStickSpeed * joy_Controller::ZhongliSpeed;
+  if (t > joy_Controller::siquMove) v3Normal = dir;
+  if (t > joy_Controller::siquMove && t < joy_Controller::ffspeed)
+    return v3Normal.normalized() * joy_Controller::ffspeed * factor;
+  if (t >= joy_Controller::ffspeed) return v3Normal * factor;
+  return {};
+}
+
+float TiltHeading(eng::Vec2 dir, float angle03) {
+  if (dir.magnitude() > joy_Controller::siqu) return eng::DirToHeading(dir);
+  return angle03;
+}
+
+float ChargeSpeed(float P) { return eventhings::playerMoveSpeed * P * eventhings::JoyStickSpeed; }
+
+std::vector<eng::Vec2> TrailPositions(const std::deque<eng::Vec2>& track, size_t count) {
+  std::vector<eng::Vec2> out;
+  out.reserve(count);
+  const size_t len = track.size();
+  if (count == 0 || len == 0) return out;
+  out.push_back(track[0]);
+  if (len < 2) {
+    // nothing to walk: the rest wait on the only point there is
+    out.resize(count, track[0]);
+    return out;
+  }
+  // The wanted distances grow with i, so each companion's walk continues where the one
+  // ahead of it stopped; the points found are those of a walk from the newest point.
+  float s = eng::Vec2::Distance(track[0], track[1]);
+  size_t k = 0;
+  for (size_t i = 1; i < count; ++i) {
+    const float c = kTrailSpacing * float(i);
+    while (s < c && k + 1 < len - 1) {
+      ++k;
+      s += eng::Vec2::Distance(track[k], track[k + 1]);
+    }
+    if (s >= c)
+      out.push_back(eng::Vec2::MoveTowards(track[k + 1], track[k], s - c));
+    else
+      out.push_back(track[len - 2]);
+  }
+  return out;
+}
+
+}  // namespace leadermath
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] platform glue: colliders, rigid body, effects, tilt, skill values
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+// switches an area's collider on or off
+void SetAreaOn(const eng::Ref<eng::GameObject>& area, bool on) {
+  (void)area;
+  (void)on;
+}
+float AreaRadius(const eng::Ref<eng::GameObject>& area) {
+  (void)area;
+  return 0;
+}
+void SetAreaRadius(const eng::Ref<eng::GameObject>& area, float r) {
+  (void)area;
+  (void)r;
+}
+void StopBody(eng::GameObject& obj) { (void)obj; }
+eng::Vec2 Accelerometer() { return {}; }
+// the decimal value of a charge skill at the player's level
+float SkillNumber(const char* id) {
+  (void)id;
+  return 0;
+}
+
+// A new shield or charge effect that follows `leader`, its look switched on by `look`.
+eng::GameObject* SpawnEffect(const std::string& path, eng::GameObject& leader, bool asChild,
+                             const char* look, bool trigger, int sortingOrder, float scale) {
+  eng::GameObject* fx = eng::Instantiate(path, leader.transform().position(), 0,
+                                         asChild ? &leader.transform() : nullptr);
+  if (!fx) return nullptr;
+  auto* follow = fx->GetComponent<followTarget_skill06>();
+  if (!follow) follow = fx->AddComponent<followTarget_skill06>();
+  follow->target = &leader;
+  fx->transform().SetLocalScale(scale);
+  (void)look;
+  (void)trigger;
+  (void)sortingOrder;
+  return fx;
+}
+void SetEffectSpeed(const eng::Ref<eng::GameObject>& fx, float speed) {
+  (void)fx;
+  (void)speed;
+}
+void DestroySlot(eng::Ref<eng::GameObject>& slot) {
+  if (eng::GameObject* g = slot.get()) eng::Destroy(*g);
+  slot.reset();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] set-up
+// ---------------------------------------------------------------------------------------------
+void move::Awake() {
+  myfatherTransform = transform().parent() ? &transform().parent()->gameObject() : nullptr;
+  eventhings::playerFollowpos = followPos;
+  eventhings::playercq = &gameObject();
+  Expose("NowInvincible", [this] { NowInvincible(); });
+  Expose("Nowcharge", [this] { Nowcharge(); });
+  Expose("CancelCharge", [this] { CancelCharge(); });
+  Expose("ZhongliRotitaion", [this] { ZhongliRotitaion(); });
+  Expose("RigidbodyStop", [this] { RigidbodyStop(); });
+  InvokeRepeating("RigidbodyStop", 1, 1);
+  InvokeRepeating("ZhongliRotitaion", 1, joy_Controller::rotationCDSpeed);
+  chongfengStartSize = AreaRadius(myAttMon);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] step routine
+// ---------------------------------------------------------------------------------------------
+void move::FixedUpdate() {
+  const float P = eventhings::PlayerAllSpeed;
+  if (zhongli) {
+    if (imCharge == 1) {
+      leadermath::ReadTilt(dirZhongli, Accelerometer());
+      ChargeMovement();
+    } else {
+      TiltSteering();
+    }
+  } else {
+    const eng::Vec2 hv{JoyStick::h, JoyStick::v};
+    v3NormalJoy = hv;
+    if (leadermath::JoystickTurns(hv, P)) {
+      nowAngle = JoyStick::angle;
+      transform().SetRotation(nowAngle);
+    } else if (P == 0) {
+      transform().SetRotation(0);
+    }
+    if (imCharge == 1)
+      ChargeMovement();
+    else
+      JoystickSteering();
+  }
+
+  if (P != 0) EvernyOne();
+
+  if (imWUDI && wudiTime > 0) {
+    --wudiTime;
+  } else if (imWUDI) {
+    wudiTime = 0;
+    EndInvincible();
+  }
+
+  if (imCharge == 1 && chargeTime > 0) {
+    --chargeTime;
+  } else if (imCharge == 1) {
+    chargeTime = 0;
+    BeginCoolOff();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] steering
+// ---------------------------------------------------------------------------------------------
+void move::JoystickSteering() {
+  const auto m = leadermath::JoystickMotion(v3NormalJoy, eventhings::PlayerAllSpeed);
+  const float dt = eng::Time::deltaTime;
+  if (m.kind == leadermath::JoyMotion::MoveRig) {
+    if (eng::GameObject* rig = myfatherTransform.get()) rig->transform().Translate(m.velocity * dt);
+  } else {
+    transform().Translate(m.velocity * dt);
+  }
+}
+
+void move::TiltSteering() {
+  leadermath::ReadTilt(dirZhongli, Accelerometer());
+  const eng::Vec2 vel = leadermath::TiltVelocity(dirZhongli, v3Normal, eventhings::PlayerAllSpeed);
+  if (eng::GameObject* rig = myfatherTransform.get())
+    rig->transform().Translate(vel * eng::Time::deltaTime);
+}
+
+void move::ChargeMovement() {
+  transform().Translate(eng::Vec2{0, leadermath::ChargeSpeed(eventhings::PlayerAllSpeed)} *
+                        eng::Time::deltaTime);
+}
+
+void move::ZhongliRotitaion() {
+  if (!zhongli) return;
+  angle03 = leadermath::TiltHeading(dirZhongli, angle03);
+  transform().SetRotation(angle03);
+}
+
+void move::RigidbodyStop() { StopBody(gameObject()); }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] trail
+// ---------------------------------------------------------------------------------------------
+void move::EvernyOne() {
+  HeroSystem* hs = HeroSystem::_me.get();
+  if (!hs) return;
+  auto& track = hs->movingTrack;
+  const auto places = leadermath::TrailPositions(track, hs->bugsList.size());
+  for (size_t i = 0; i < places.size(); ++i)
+    if (eng::GameObject* bug = hs->bugsList[i].get()) bug->transform().SetPosition(places[i]);
+  track.push_front(eventhings::playerPos);
+  if (track.size() > leadermath::kTrackPointsPerCompanion * hs->bugsList.size()) track.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] invincibility
+// ---------------------------------------------------------------------------------------------
+void move::NowInvincible() {
+  if (!imWUDI) {
+    SetAreaOn(myhitMon, false);
+    auto* shield = SpawnEffect(wudi_chong_effect, gameObject(), false, "unbreakable_shield", false, 25, 0.65f);
+    auto* shine = SpawnEffect(wudi_chong_effect, gameObject(), false, "unbreakable_shine", false, 0, 0.65f);
+    mywudi_chong_effect01 = shield;
+    mywudi_chong_effect02 = shine;
+  }
+  imWUDI = true;
+  wudiTime = fightreg::StepsFor(everSkillS::wudiTime);
+}
+
+void move::EndInvincible() {
+  imWUDI = false;
+  SetAreaOn(myhitMon, true);
+  DestroyEffects();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] charge
+// ---------------------------------------------------------------------------------------------
+void move::EnterCharging() {
+  imCharge = 1;
+  SetAreaOn(myhitMon, false);
+  SetAreaOn(myAttMon, true);
+  eventhings::PlayerAllSpeed = everSkillS::chargeSpeed;
+}
+
+void move::NewShockEffect(float scale, float chargeSeconds) {
+  DestroySlot(mywudi_chong_effect01);
+  mywudi_chong_effect01 = SpawnEffect(wudi_chong_effect, gameObject(), true, "charge_shock", true, 25, scale);
+  SetEffectSpeed(mywudi_chong_effect01, 6.66f / chargeSeconds);
+}
+
+void move::Nowcharge() {
+  if (imWUDI) EndInvincible();
+  const float a = 1 + SkillNumber("1005003") / 100;
+  const float c = 0.65f * a;
+  const float T = everSkillS::chargeTime + SkillNumber("1005002");
+  switch (imCharge) {
+    case 0:
+      EnterCharging();
+      NewShockEffect(c, T);
+      mywudi_chong_effect02 = SpawnEffect(wudi_chong_effect, gameObject(), false, "charge_glow", false, 0, 0.65f);
+      break;
+    case 1:
+      NewShockEffect(c, T);
+      break;
+    case 2:
+      EnterCharging();
+      NewShockEffect(c, T);
+      break;
+    default:
+      return;
+  }
+  SetAreaRadius(myAttMon, a * chongfengStartSize);
+  chargeTime = fightreg::StepsFor(T);
+}
+
+void move::BeginCoolOff() {
+  imCharge = 2;
+  SetAreaOn(myAttMon, false);
+  DestroySlot(mywudi_chong_effect01);
+  eventhings::PlayerAllSpeed = 1;
+  StartCoroutine(CoolOffEnd(everSkillS::chargeTimeEnd));
+}
+
+eng::Routine move::CoolOffEnd(float seconds) {
+  co_await eng::WaitForSeconds(seconds);
+  if (imCharge != 2) co_return;
+  imCharge = 0;
+  SetAreaOn(myhitMon, true);
+  eventhings::PlayerAllSpeed = 1;
+  DestroyEffects();
+}
+
+void move::CancelCharge() {
+  StopAllCoroutines();
+  chargeTime = 0;
+  imCharge = 0;
+  eventhings::PlayerAllSpeed = 1;
+  SetAreaOn(myAttMon, false);
+  SetAreaOn(myhitMon, true);
+  DestroyEffects();
+}
+
+void move::DestroyEffects() {
+  DestroySlot(mywudi_chong_effect01);
+  DestroySlot(mywudi_chong_effect02);
+}

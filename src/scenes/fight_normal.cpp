@@ -1,0 +1,89 @@
+// The scene "FightNormal". Each part builds one clearly separated piece of the scene; an area
+// that adds to the scene adds one function here and one row to the parts table, in the place
+// where its objects must exist (later parts can find earlier parts' objects by path).
+//
+// Object paths other code relies on:
+//   "eventhings"                       the registry component (per-frame leader position)
+//   "AllbulletS", "AllmonsterS", "AllotherS", "Allwalls", "AllHeroS"   the containers
+//   "Allwalls/Wall*"                   the arena walls, tagged "airwall"
+//   "PlayerRig/Player"                 the leader (`move`; registry `playercq`), tagged "Player"
+//   "PlayerRig/Player/followPos", ".../myhitMon", ".../myAttMon"
+//   "HeroSystem"                       the chain builder
+//
+// [SECTION] parts   [SECTION] table   [SECTION] registration
+#include "scenes/fight_normal.h"
+
+#include "boot.h"
+#include "core/containers.h"
+#include "core/registry.h"
+#include "engine/runtime.h"
+#include "fight/autoplay.h"
+#include "fight/hero_system.h"
+#include "fight/leader_movement.h"
+#include "fight/leader_rig.h"
+
+namespace scenes {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] parts
+// ---------------------------------------------------------------------------------------------
+void BuildRegistry() { eng::CreateGameObject("eventhings")->AddComponent<eventhings>(); }
+
+void BuildContainers() {
+  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
+  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("Allwalls")->AddComponent<Allwalls>();
+  eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
+}
+
+void BuildArena() { leaderrig::BuildArenaWalls(kArenaHalfWidth, kArenaHalfHeight); }
+
+void BuildLeader() { leaderrig::BuildLeaderRig(); }
+
+void BuildChain() { eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>(); }
+
+// Until the main screen drives the flow, the fight starts as soon as the scene is built:
+// the stick appears, the leader runs and is briefly invincible.
+void DirectStart() {
+  eventhings::PlayerAllSpeed = 1;
+  eng::Instantiate(leaderrig::kJoystickCanvas);
+  if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage("NowInvincible");
+}
+
+void BuildAutoplay() {
+  if (game::Options().autoplay) eng::CreateGameObject("Autoplay")->AddComponent<AutoplayBot>();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] table
+// ---------------------------------------------------------------------------------------------
+const std::vector<ScenePart>& FightNormalParts() {
+  static const std::vector<ScenePart> parts = {
+      {"registry", BuildRegistry},
+      {"containers", BuildContainers},
+      {"arena", BuildArena},
+      {"leader", BuildLeader},
+      {"chain", BuildChain},
+      {"direct start", DirectStart},
+      {"autoplay", BuildAutoplay},
+  };
+  return parts;
+}
+
+void BuildFightNormal() {
+  for (const ScenePart& p : FightNormalParts()) p.build();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] registration
+// ---------------------------------------------------------------------------------------------
+void RegisterFightNormal() {
+  leaderrig::RegisterTemplates();
+  eng::SceneManager::Register("FightNormal", BuildFightNormal);
+}
+
+}  // namespace scenes

@@ -1,0 +1,26 @@
+// The normal fight scene "FightNormal", built from named parts in a fixed order.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace scenes {
+
+// The arena: a bounded field centred on the origin whose walls are tagged "airwall".
+constexpr float kArenaHalfWidth = 9;
+constexpr float kArenaHalfHeight = 15;
+
+struct ScenePart {
+  const char* name;
+  std::function<void()> build;
+};
+// The parts of "FightNormal", in build order.
+const std::vector<ScenePart>& FightNormalParts();
+// Builds every part (the scene's builder).
+void BuildFightNormal();
+// Registers the scene "FightNormal" and the templates its parts use.
+void RegisterFightNormal();
+
+}  // namespace scenes

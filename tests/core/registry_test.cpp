@@ -1,0 +1,134 @@
+// The fight registry: step conversion, restoring defaults, the per-frame position copy, the
+// container markers and the movement target.
+#include <gtest/gtest.h>
+
+#include "core/containers.h"
+#include "core/move_target.h"
+#include "core/registry.h"
+#include "support/headless.h"
+#include "ui/joystick.h"
+
+namespace {
+
+class Registry : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    fightreg::RestoreDefaults();
+    KuaiBack::Moving = false;
+    KuaiBack::newPos2 = {};
+  }
+  void TearDown() override {
+    fightreg::RestoreDefaults();
+    KuaiBack::Moving = false;
+    Headless::TearDown();
+  }
+};
+
+TEST(RegistrySteps, SecondsBecomeWholePhysicsSteps) {
+  struct Case {
+    float seconds;
+    int steps;
+  };
+  const Case cases[] = {
+      {3.f, 150},          // invincibility
+      {2.5f, 125},         // charge
+      {2.5f + 0.8f, 165},  // a follower's charge with its cool-off, despite float rounding
+      {0.8f, 40},
+      {0.019f, 0},         // fractions of a step are dropped
+      {0.05f, 2},
+      {-1.f, 50},          // the magnitude counts
+      {0.f, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fightreg::StepsFor(c.seconds), c.steps) << c.seconds;
+}
+
+TEST_F(Registry, ChangedValuesStayUntilRestored) {
+  eventhings::Startskillpoint = 3;
+  eventhings::PlayerAllSpeed = 0;
+  everSkillS::playerbulletSpeed = 29;
+  everEndless::maxGethero = 5;
+  joy_Controller::taishou = 0.9f;
+  eventhings::herobuffS[3][1] = 7;
+  // a scene change does not reset the registry
+  eng::ResetWorld();
+  EXPECT_EQ(eventhings::Startskillpoint, 3);
+  EXPECT_EQ(everSkillS::playerbulletSpeed, 29);
+
+  fightreg::RestoreDefaults();
+  EXPECT_EQ(eventhings::Startskillpoint, 0);
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 1);
+  EXPECT_EQ(everSkillS::playerbulletSpeed, 15);
+  EXPECT_EQ(everEndless::maxGethero, 40);
+  EXPECT_FLOAT_EQ(joy_Controller::taishou, 0.5f);
+  EXPECT_EQ(eventhings::herobuffS[3][1], 50);
+  EXPECT_EQ(eventhings::herobuffS[2][3], 2);
+}
+
+TEST_F(Registry, PositionCopyFollowsTheLeaderAndKeepsTheLastValueWithout) {
+  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
+  Frames(1);
+  EXPECT_EQ(eventhings::playerPos, eng::Vec2(0, 0));  // no leader yet: origin
+
+  eng::GameObject* rig = eng::CreateGameObject("PlayerRig");
+  rig->transform().SetPosition({1, 2});
+  eng::GameObject* leader = eng::CreateGameObject("Player", &rig->transform());
+  leader->transform().SetLocalPosition({0.5f, -1});
+  eventhings::playercq = leader;
+  Frames(1);
+  EXPECT_FLOAT_EQ(eventhings::playerPos.x, 1.5f);
+  EXPECT_FLOAT_EQ(eventhings::playerPos.y, 1.f);
+
+  eng::Destroy(*rig);
+  Frames(2);
+  EXPECT_FALSE(eventhings::playercq);
+  EXPECT_FLOAT_EQ(eventhings::playerPos.x, 1.5f);
+}
+
+TEST_F(Registry, ContainerMarkersRegisterByObjectName) {
+  auto* bullets = eng::CreateGameObject("AllbulletS");
+  bullets->AddComponent<AllbulletS>();
+  auto* monsters = eng::CreateGameObject("AllmonsterS");
+  monsters->AddComponent<AllmonsterS>();
+  auto* others = eng::CreateGameObject("AllotherS");
+  others->AddComponent<AllmonsterS>();
+  auto* stray = eng::CreateGameObject("Monsters");
+  stray->AddComponent<AllmonsterS>();
+  auto* walls = eng::CreateGameObject("Allwalls");
+  walls->AddComponent<Allwalls>();
+  auto* heroes = eng::CreateGameObject("AllHeroS");
+  heroes->AddComponent<AllHeroS>();
+
+  EXPECT_EQ(eventhings::allbulletS_Object, bullets);
+  EXPECT_EQ(eventhings::AllmonsterS_Object, monsters);
+  EXPECT_EQ(eventhings::AllotherS_Object, others);
+  EXPECT_EQ(eventhings::Allwalls_Object, walls);
+  // the companion container registers when it starts, not when it is created
+  EXPECT_FALSE(eventhings::AllHeroS_Object);
+  Frames(1);
+  EXPECT_EQ(eventhings::AllHeroS_Object, heroes);
+}
+
+TEST_F(Registry, MoveTargetFollowsPadThenLeaderUnlessPinned) {
+  auto* free = eng::CreateGameObject("target");
+  free->AddComponent<MoveTarget>();
+  auto* pinned = eng::CreateGameObject("pinned");
+  pinned->AddComponent<MoveTarget>()->dengyuPlayer = true;
+  pinned->transform().SetPosition({5, 5});
+
+  Frames(2);  // before any fight: the origin
+  EXPECT_EQ(free->transform().position(), eng::Vec2(0, 0));
+
+  eventhings::playerPos = {3, -1};
+  Frames(2);
+  EXPECT_EQ(free->transform().position(), eng::Vec2(3, -1));
+  EXPECT_EQ(pinned->transform().position(), eng::Vec2(5, 5));
+
+  KuaiBack::Moving = true;
+  KuaiBack::newPos2 = {-2, 4};
+  Frames(2);
+  EXPECT_EQ(free->transform().position(), eng::Vec2(-2, 4));
+  EXPECT_EQ(pinned->transform().position(), eng::Vec2(-2, 4));
+}
+
+}  // namespace

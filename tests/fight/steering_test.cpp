@@ -1,0 +1,148 @@
+// The leader's steering: joystick and tilt speeds and thresholds, the trail, the charge and
+// invincibility.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/registry.h"
+#include "fight/hero_system.h"
+#include "fight/leader_movement.h"
+#include "fight/leader_rig.h"
+#include "support/headless.h"
+#include "ui/joystick.h"
+
+namespace {
+
+using eng::Vec2;
+using leadermath::JoyMotion;
+
+// ---- joystick steering -------------------------------------------------------------------
+TEST(JoystickSteering, SpeedsAndModesByDeflection) {
+  fightreg::RestoreDefaults();
+  struct Case {
+    Vec2 hv;
+    float P;
+    JoyMotion::Kind kind;
+    float speed;  // length of the velocity
+  };
+  const Case cases[] = {
+      {{0, 0}, 1, JoyMotion::DriftForward, 2.f},         // released: forward drift
+      {{0.0005f, 0}, 1, JoyMotion::DriftForward, 2.f},   // below the movement threshold
+      {{0.01f, 0}, 1, JoyMotion::MoveRig, 2.f},          // weak deflections are raised to 0.5
+      {{0.3f, -0.3f}, 1, JoyMotion::MoveRig, 2.f},
+      {{0.5f, 0}, 1, JoyMotion::MoveRig, 2.59f},         // from 0.5 on: x 1.295
+      {{0.6f, 0.8f}, 1, JoyMotion::MoveRig, 5.18f},      // full deflection
+      {{1, 0}, 2.5f, JoyMotion::MoveRig, 12.95f},        // scaled by the run switch
+      {{1, 0}, 0, JoyMotion::MoveRig, 0.f},              // frozen
+      {{0, 0}, 0, JoyMotion::DriftForward, 0.f},
+  };
+  for (const Case& c : cases) {
+    const JoyMotion m = leadermath::JoystickMotion(c.hv, c.P);
+    EXPECT_EQ(m.kind, c.kind) << c.hv.x << "," << c.hv.y << " P " << c.P;
+    EXPECT_NEAR(m.velocity.magnitude(), c.speed, 1e-4) << c.hv.x << "," << c.hv.y << " P " << c.P;
+    if (c.kind == JoyMotion::MoveRig && c.speed > 0) {  // along the deflection
+      EXPECT_NEAR(Vec2::Angle(m.velocity, c.hv), 0, 1e-3);
+    }
+    if (c.kind == JoyMotion::DriftForward) {
+      EXPECT_EQ(m.velocity.x, 0);
+    }
+  }
+}
+
+TEST(JoystickSteering, FacingNeedsClearDeflectionAndARunningGame) {
+  struct Case {
+    Vec2 hv;
+    float P;
+    bool turns;
+  };
+  const Case cases[] = {
+      {{0.02f, 0}, 1, false},  // moves the rig (d > 0.001) but does not turn (d² ≤ 0.001)
+      {{0.0316f, 0}, 1, false},
+      {{0.0317f, 0}, 1, true},
+      {{1, 0}, 1, true},
+      {{1, 0}, 2.5f, true},
+      {{1, 0}, 0, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(leadermath::JoystickTurns(c.hv, c.P), c.turns) << c.hv.x;
+}
+
+// ---- tilt steering -----------------------------------------------------------------------
+TEST(TiltSteering, EachAxisKeepsItsLastAcceptedReading) {
+  fightreg::RestoreDefaults();
+  Vec2 dir{};
+  leadermath::ReadTilt(dir, {0.1f, -0.2f});
+  EXPECT_EQ(dir, Vec2(0.1f, -0.2f));
+  leadermath::ReadTilt(dir, {0.01f, 0.3f});  // x too small (flat): kept
+  EXPECT_EQ(dir, Vec2(0.1f, 0.3f));
+  leadermath::ReadTilt(dir, {-0.5f, 0.02f});  // x beyond 0.35 g, y at the bound: both kept
+  EXPECT_EQ(dir, Vec2(0.1f, 0.3f));
+  leadermath::ReadTilt(dir, {-0.34f, -0.021f});
+  EXPECT_EQ(dir, Vec2(-0.34f, -0.021f));
+}
+
+TEST(TiltSteering, SpeedsByTiltMagnitude) {
+  fightreg::RestoreDefaults();
+  struct Case {
+    Vec2 dir;
+    float P;
+    float speed;
+    bool normalUpdated;
+  };
+  const Case cases[] = {
+      {{0.01f, 0.01f}, 1, 0.f, false},   // inside the dead zone: no movement
+      {{0.03f, 0}, 1, 3.256f, true},     // weak tilts are raised to 0.22: 3.26 units/s
+      {{0.2f, 0}, 1, 3.256f, true},
+      {{0.22f, 0}, 1, 3.256f, true},     // from 0.22 on: 14.8 x t
+      {{0.3f, 0.3f}, 1, 14.8f * 0.42426f, true},
+      {{0.3f, 0}, 0, 0.f, true},         // frozen
+  };
+  for (const Case& c : cases) {
+    Vec2 normal{9, 9};
+    const Vec2 vel = leadermath::TiltVelocity(c.dir, normal, c.P);
+    EXPECT_NEAR(vel.magnitude(), c.speed, 1e-3) << c.dir.x << "," << c.dir.y;
+    EXPECT_EQ(normal == c.dir, c.normalUpdated) << c.dir.x << "," << c.dir.y;
+    if (c.speed > 0) {
+      EXPECT_NEAR(Vec2::Angle(vel, c.dir), 0, 1e-3);
+    }
+  }
+}
+
+TEST(TiltSteering, HeadingFromTiltOrKept) {
+  fightreg::RestoreDefaults();
+  EXPECT_NEAR(leadermath::TiltHeading({0, 0.2f}, 33), 0, 1e-4);     // tilted forward: up
+  EXPECT_NEAR(leadermath::TiltHeading({-0.2f, 0}, 33), 90, 1e-4);   // tilted left: +90
+  EXPECT_NEAR(leadermath::TiltHeading({0.1f, -0.1f}, 33), -135, 1e-3);
+  EXPECT_EQ(leadermath::TiltHeading({0.05f, 0.05f}, 33), 33);       // below siqu: kept
+}
+
+// ---- the trail -----------------------------------------------------------------------------
+TEST(Trail, CompanionsSitHalfAUnitApartAlongABentPath) {
+  // newest first: 1 unit up from (0,0) in 0.25 steps, then 2 units right from (0,1) in 0.4 steps
+  std::deque<Vec2> track;
+  for (int i = 5; i >= 1; --i) track.push_back({0.4f * i, 1});  // (2,1) newest .. (0.4,1)
+  for (int i = 4; i >= 0; --i) track.push_back({0, 0.25f * i}); // (0,1) .. (0,0) oldest
+  const auto at = leadermath::TrailPositions(track, 6);
+  ASSERT_EQ(at.size(), 6u);
+  const Vec2 want[] = {{2, 1}, {1.5f, 1}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(at[i].x, want[i].x, 1e-4) << i;
+    EXPECT_NEAR(at[i].y, want[i].y, 1e-4) << i;
+  }
+  // not on the straight line from the head: companion 5 is 2.5 along the path, 2.06 away
+  EXPECT_NEAR(Vec2::Distance(at[0], at[5]), std::sqrt(4.25f), 1e-4);
+}
+
+TEST(Trail, ShortPathsAndEmptyChains) {
+  std::deque<Vec2> track = {{0, 3}, {0, 2}, {0, 1}};  // 2 units of path
+  const auto at = leadermath::TrailPositions(track, 7);
+  ASSERT_EQ(at.size(), 7u);
+  EXPECT_EQ(at[4], Vec2(0, 1));  // exactly at the end: 2.0 along
+  EXPECT_EQ(at[5], Vec2(0, 2));  // past the end: the second-oldest point
+  EXPECT_EQ(at[6], Vec2(0, 2));
+  EXPECT_TRUE(leadermath::TrailPositions(track, 0).empty());
+  EXPECT_TRUE(leadermath::TrailPositions({}, 3).empty());
+  // a single point: everyone waits on it
+  EXPECT_EQ(leadermath::TrailPositions({{1, 1}}, 2), (std::vector<Vec2>{{1, 1}, {1, 1}}));
+}
+
+}  // namespace
