@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/registry.h"
+#include "fight/follow_target.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "fight/leader_rig.h"
@@ -143,6 +144,200 @@ TEST(Trail, ShortPathsAndEmptyChains) {
   EXPECT_TRUE(leadermath::TrailPositions({}, 3).empty());
   // a single point: everyone waits on it
   EXPECT_EQ(leadermath::TrailPositions({{1, 1}}, 2), (std::vector<Vec2>{{1, 1}, {1, 1}}));
+}
+
+}  // namespace
+
+// ---- the leader component ------------------------------------------------------------------
+namespace {
+
+class Leader : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    frameTime = 0.02f;  // one physics step per frame
+    fightreg::RestoreDefaults();
+    JoyStick::h = JoyStick::v = JoyStick::angle = 0;
+    leaderrig::RegisterTemplates();
+    leader = leaderrig::BuildLeaderRig();
+    mv = leader->GetComponent<move>();
+    Frames(1);  // everything has started: from here each frame is one physics step
+  }
+  void TearDown() override {
+    fightreg::RestoreDefaults();
+    JoyStick::h = JoyStick::v = JoyStick::angle = 0;
+    Headless::TearDown();
+  }
+  void Stick(Vec2 hv) {
+    JoyStick::h = hv.x;
+    JoyStick::v = hv.y;
+    JoyStick::angle = hv.sqrMagnitude() > 0 ? Vec2::SignedAngle({0, 1}, hv) : 0;
+  }
+  Vec2 Pos() const { return leader->transform().position(); }
+  Vec2 RigPos() const { return leader->transform().parent()->position(); }
+  size_t Effects() const { return eng::FindObjectsOfType<followTarget_skill06>().size(); }
+  eng::GameObject* leader = nullptr;
+  move* mv = nullptr;
+};
+
+TEST_F(Leader, PublishesItselfWhenCreated) {
+  EXPECT_EQ(eventhings::playercq, leader);
+  EXPECT_EQ(eventhings::playerFollowpos.get(), leader->transform().Find("followPos") ?
+                                                   &leader->transform().Find("followPos")->gameObject() : nullptr);
+  EXPECT_EQ(mv->myfatherTransform.get(), &leader->transform().parent()->gameObject());
+}
+
+TEST_F(Leader, StickMovesTheRigAndTurnsTheLeader) {
+  Stick({1, 0});  // full right
+  Frames(50);
+  EXPECT_NEAR(RigPos().x, 5.18f, 0.02f);
+  EXPECT_NEAR(leader->transform().rotation(), -90, 1e-3);
+  EXPECT_EQ(leader->transform().localPosition(), Vec2(0, 0));  // the leader rides on the rig
+}
+
+TEST_F(Leader, ReleasedStickDriftsAlongTheLastFacing) {
+  Stick({-1, 0});  // full left: facing +90
+  Frames(1);
+  const Vec2 start = Pos();
+  Stick({0, 0});
+  Frames(50);
+  EXPECT_NEAR(Pos().x - start.x, -2.f, 0.02f);
+  EXPECT_NEAR(Pos().y - start.y, 0.f, 1e-3);
+  EXPECT_NEAR(leader->transform().rotation(), 90, 1e-3);
+}
+
+TEST_F(Leader, FrozenLeaderStandsStillFacingUp) {
+  Stick({1, 0});
+  Frames(5);
+  eventhings::PlayerAllSpeed = 0;
+  const Vec2 start = Pos();
+  Frames(20);
+  EXPECT_EQ(Pos(), start);
+  EXPECT_EQ(leader->transform().rotation(), 0);
+}
+
+TEST_F(Leader, InvincibilityRenewsOnlyItsClock) {
+  mv->NowInvincible();
+  EXPECT_TRUE(mv->imWUDI);
+  EXPECT_EQ(mv->wudiTime, 150);
+  Frames(1);
+  EXPECT_EQ(Effects(), 2u);  // shield and shine
+  Frames(99);
+  EXPECT_EQ(mv->wudiTime, 50);
+  mv->NowInvincible();  // renewal: 3 s from now, no new effects
+  EXPECT_EQ(mv->wudiTime, 150);
+  Frames(1);
+  EXPECT_EQ(Effects(), 2u);
+  Frames(149);  // clock runs down to 0
+  EXPECT_TRUE(mv->imWUDI);
+  Frames(1);  // the next step ends it
+  EXPECT_FALSE(mv->imWUDI);
+  Frames(1);
+  EXPECT_EQ(Effects(), 0u);
+}
+
+TEST_F(Leader, ChargeTransitions) {
+  // idle -> charging
+  mv->Nowcharge();
+  EXPECT_EQ(mv->imCharge, 1);
+  EXPECT_EQ(mv->chargeTime, 125);
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 2.5f);
+  Frames(1);
+  EXPECT_EQ(Effects(), 2u);  // shock and glow
+
+  // charging -> charging: full duration again, same speed, one shock effect
+  Frames(60);
+  mv->Nowcharge();
+  EXPECT_EQ(mv->chargeTime, 125);
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 2.5f);
+  Frames(1);
+  EXPECT_EQ(Effects(), 2u);
+
+  // charging -> cooling off when the clock runs out
+  Frames(124);
+  EXPECT_EQ(mv->imCharge, 1);
+  Frames(1);
+  EXPECT_EQ(mv->imCharge, 2);
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 1);
+  Frames(1);
+  EXPECT_EQ(Effects(), 1u);  // the glow stays through the cool-off
+
+  // cooling off -> idle 0.8 s later
+  Frames(39);
+  EXPECT_EQ(mv->imCharge, 2);
+  Frames(2);
+  EXPECT_EQ(mv->imCharge, 0);
+  Frames(1);
+  EXPECT_EQ(Effects(), 0u);
+}
+
+TEST_F(Leader, ChargeResumedFromCoolOffIsNotEndedByThePendingCoolOff) {
+  mv->Nowcharge();
+  Frames(127);
+  ASSERT_EQ(mv->imCharge, 2);
+  mv->Nowcharge();  // cooling off -> charging; the old glow stays
+  EXPECT_EQ(mv->imCharge, 1);
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 2.5f);
+  Frames(60);  // past the old cool-off's end
+  EXPECT_EQ(mv->imCharge, 1);
+  EXPECT_EQ(Effects(), 2u);
+}
+
+TEST_F(Leader, ChargeMovesTheLeaderAlongItsFacingAtTenUnits) {
+  Stick({0, 1});
+  Frames(1);
+  mv->Nowcharge();
+  const Vec2 start = Pos(), rigStart = RigPos();
+  Frames(50);
+  EXPECT_NEAR(Pos().y - start.y, 10.f, 0.05f);
+  EXPECT_EQ(RigPos(), rigStart);  // the rig is not what moves
+}
+
+TEST_F(Leader, ChargeWhileInvincibleEndsInvincibility) {
+  mv->NowInvincible();
+  Frames(1);
+  mv->Nowcharge();
+  EXPECT_FALSE(mv->imWUDI);
+  EXPECT_EQ(mv->imCharge, 1);
+  Frames(1);
+  EXPECT_EQ(Effects(), 2u);  // the shield and shine went, the shock and glow came
+}
+
+TEST_F(Leader, CancelChargeFromEveryState) {
+  for (int steps : {0, 30, 127}) {  // charging, still charging, cooling off
+    mv->Nowcharge();
+    Frames(steps);
+    mv->CancelCharge();
+    EXPECT_EQ(mv->imCharge, 0) << steps;
+    EXPECT_EQ(mv->chargeTime, 0) << steps;
+    EXPECT_EQ(eventhings::PlayerAllSpeed, 1) << steps;
+    Frames(50);  // a pending cool-off end does nothing
+    EXPECT_EQ(mv->imCharge, 0) << steps;
+    EXPECT_EQ(Effects(), 0u) << steps;
+  }
+}
+
+TEST_F(Leader, TrailLaysCompanionsAndTrimsThePath) {
+  auto* hsObj = eng::CreateGameObject("HeroSystem");
+  auto* hs = hsObj->AddComponent<HeroSystem>();
+  Frames(1);
+  ASSERT_EQ(HeroSystem::_me.get(), hs);
+  for (int i = 0; i < 3; ++i) hs->bugsList.push_back(eng::CreateGameObject("bug"));
+  for (int i = 0; i < 150; ++i) hs->movingTrack.push_back({0, -0.05f * i});
+  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
+  Stick({1, 0});
+  Frames(30);
+  EXPECT_EQ(hs->movingTrack.size(), 150u);  // one in, one out each step
+  // each step lays the chain on the path recorded so far, then records the leader
+  const auto want = leadermath::TrailPositions(hs->movingTrack, 3);
+  Frames(1);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(hs->bugsList[i]->transform().position(), want[i]) << i;
+  EXPECT_NEAR(Vec2::Distance(want[0], want[1]), 0.5f, 1e-4);  // a straight stretch of path
+
+  eventhings::PlayerAllSpeed = 0;  // frozen: no trail, the path stays as it is
+  const auto frozen = hs->movingTrack;
+  Frames(5);
+  EXPECT_EQ(hs->movingTrack, frozen);
 }
 
 }  // namespace
