@@ -1,0 +1,68 @@
+// Web requests: asynchronous GET and POST over http and https.
+//
+// Guarantees:
+// - A request runs on a worker thread; the frame never waits on the network.
+// - Its answer (or failure) is delivered on the main thread at the start of a frame (the
+//   FrameStart hook), never in the middle of one and never from the worker: the callback is
+//   called there and the request's Response turns done there, in the order requests finished.
+// - Every request ends: with an HTTP answer (any status, 404 and 500 included: status and body
+//   are filled) or with a network error (no connection, time-out, bad URL) and its text.
+// - A callback that throws is logged as an error; the other answers are still delivered.
+// - Header values (tokens) are never logged.
+//
+// A routine can wait for a request: `co_await WaitUntil([r] { return r->done; });`.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+namespace Web {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct Request {
+  std::string method = "GET";  // "GET" or "POST"
+  std::string url;             // http://host[:port]/path?query or https://...
+  Headers headers;
+  std::string body;            // POST: the raw upload
+  // POST: the body's type; when empty a "Content-Type" header gives it, else
+  // "application/octet-stream".
+  std::string contentType;
+  // Bounds connecting and each wait for data (and each send).
+  float timeoutSeconds = 10;
+};
+
+struct Response {
+  bool done = false;          // the request has ended and this answer was delivered
+  bool networkError = false;  // no HTTP answer came
+  int status = 0;             // HTTP status when an answer came
+  std::string body;
+  std::string error;          // the failure's text; "" when an answer came
+  Headers headers;            // the answer's headers
+  std::string url;
+};
+
+using Callback = std::function<void(const Response&)>;
+
+// Starts a request. The returned response fills in (done = true) when it is delivered.
+std::shared_ptr<const Response> Send(Request request, Callback done = {});
+std::shared_ptr<const Response> Get(std::string url, Headers headers = {}, Callback done = {},
+                                    float timeoutSeconds = 10);
+std::shared_ptr<const Response> Post(std::string url, std::string body, Headers headers = {},
+                                     Callback done = {}, float timeoutSeconds = 10);
+
+// Requests started and not yet delivered.
+int InFlight();
+// Requests that have finished on their worker and wait for the next frame start.
+int ReadyForDelivery();
+// Drops every callback of requests in flight; their responses still fill in when they end.
+// For scene or test teardown.
+void CancelAll();
+// Whether https URLs can be used in this build.
+bool HttpsSupported();
+
+}  // namespace Web
+}  // namespace eng
