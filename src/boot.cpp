@@ -2,6 +2,9 @@
 
 #include "core/registry.h"
 #include "engine/runtime.h"
+#include "fight/player_hp.h"
+#include "monsters/monster_health.h"
+#include "monsters/monster_templates.h"
 #include "scenes/fight_normal.h"
 
 namespace game {
@@ -9,7 +12,10 @@ namespace {
 RunOptions g_options;
 }
 
-void RegisterAll() { scenes::RegisterFightNormal(); }
+void RegisterAll() {
+  scenes::RegisterFightNormal();
+  monsters::RegisterMonsterTemplates();
+}
 void SetRunOptions(const RunOptions& o) { g_options = o; }
 const RunOptions& Options() { return g_options; }
 void FillReport(nlohmann::ordered_json& report) {
@@ -20,7 +26,16 @@ void FillReport(nlohmann::ordered_json& report) {
     report["leader"] = nullptr;
   }
   report["player_all_speed"] = eventhings::PlayerAllSpeed;
+  if (PlayerHP* hp = PlayerHP::_playerHP.get()) {
+    if (!report["leader"].is_object()) report["leader"] = nlohmann::ordered_json::object();
+    report["leader"]["hp"] = hp->myNowMeHP;
+    report["leader"]["dead"] = hp->ImDead;
+  }
+  report["kills"] = MonHP::deathsThisRun;
 }
-bool RunFinished() { return false; }
+bool RunFinished() {
+  // a death that no panel took over ends an unattended run
+  return g_options.autoplay && PlayerHP::deathUnhandled;
+}
 
 }  // namespace game

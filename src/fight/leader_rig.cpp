@@ -4,6 +4,7 @@
 #include "engine/runtime.h"
 #include "fight/follow_target.h"
 #include "fight/leader_movement.h"
+#include "fight/player_hp.h"
 #include "ui/joystick.h"
 
 namespace leaderrig {
@@ -18,6 +19,7 @@ eng::GameObject* BuildLeaderRig() {
   follow->transform().SetLocalPosition({0, -0.35f});
   eng::GameObject* hit = eng::CreateGameObject("myhitMon", &leader->transform());
   hit->tag = "Player";
+  hit->AddComponent<PlayerHP>();
   eng::GameObject* att = eng::CreateGameObject("myAttMon", &leader->transform());
 
   auto* m = leader->AddComponent<move>();

@@ -1,0 +1,120 @@
+#include "fight/player_hp.h"
+
+#include "core/registry.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "fight/player_hp_links.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] PlayerHP
+// ---------------------------------------------------------------------------------------------
+void PlayerHP::Awake() {
+  if (_playerHP && _playerHP.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _playerHP = this;
+  myNowMeHP = eventhings::playerhp;
+}
+
+void PlayerHP::OnDestroy() {
+  if (_playerHP.get() == this) _playerHP.reset();
+}
+
+void PlayerHP::OnContact(eng::GameObject& other) {
+  // a dead leader takes no more hits: its hit points stay at zero until a revive
+  if (!wudi && !ImDead) {
+    if (other.CompareTag("Monster")) {
+      StartImmune();
+      if (!playerhp_links::IsFrozen(other)) {
+        myNowMeHP -= 1;
+        Vibrate();
+      }
+    } else if (other.CompareTag("MonRay") || other.CompareTag("MonBullet")) {
+      StartImmune();
+      myNowMeHP -= 1;
+      Vibrate();
+    }
+  }
+  if (myNowMeHP <= 0 && !ImDead) {
+    myNowMeHP = 0;
+    ImDead = true;
+    HandOver();
+  }
+  playerhp_links::RefreshHearts();
+}
+
+void PlayerHP::StartImmune() {
+  wudi = true;
+  StartCoroutine(Immune());
+}
+
+eng::Routine PlayerHP::Immune() {
+  for (const auto& follower : eventhings::heroTranS)
+    if (eng::GameObject* f = follower.get()) f->SendMessage("NowInvincible02");
+  co_await eng::WaitForSeconds(1.f);
+  wudi = false;
+}
+
+void PlayerHP::Vibrate() {
+  if (!playerhp_links::VibrationAllowed()) return;
+  ++vibrations;
+  playerhp_links::VibrateOnce();
+}
+
+void PlayerHP::HandOver() {
+  const std::string& scene = eng::SceneManager::ActiveSceneName();
+  bool shown = false;
+  if (scene == "FightNormal") {
+    eng::Transform* parent = playerhp_links::MainScreen();
+    shown = eng::Instantiate(gameOverPanel, parent) != nullptr;
+  } else if (scene == "FightEndless") {
+    shown = playerhp_links::EndlessGameOver();
+  } else {
+    eng::Log::Error("场景错误,无法触发死亡效果");
+  }
+  if (!shown) {
+    // nobody took the fight over: it stands still rather than running on without a leader
+    deathUnhandled = true;
+    eventhings::PlayerAllSpeed = 0;
+    eng::Time::timeScale = 0;
+  }
+}
+
+void PlayerHP::ResetHP() {
+  myNowMeHP = eventhings::playerhp;
+  ImDead = false;
+  deathUnhandled = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] AttackSpeedButton
+// ---------------------------------------------------------------------------------------------
+void AttackSpeedButton::Awake() { playerhp_links::BindButton(*this); }
+
+void AttackSpeedButton::OnMybutton() {
+  if (Onskill) return;
+  Onskill = true;
+  everSkillS::playershootSpeed -= everSkillS::playershootSkill01;
+  everSkillS::playerbulletSpeed += everSkillS::playerbulletSpeedSkill01;
+}
+
+void AttackSpeedButton::Update() {
+  if (!Onskill) return;
+  if (CDtime01 < CDtime) {
+    CDtime01 += 1;
+    if (CDtime01 == skilltime) {
+      everSkillS::playershootSpeed += everSkillS::playershootSkill01;
+      everSkillS::playerbulletSpeed -= everSkillS::playerbulletSpeedSkill01;
+    }
+    fill = CDtime01 / CDtime;
+  } else {
+    CDtime01 = 0;
+    fill = 1;
+    Onskill = false;
+  }
+  ShowFill();
+}
+
+void AttackSpeedButton::ShowFill() { playerhp_links::ShowFill(*this); }

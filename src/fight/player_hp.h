@@ -1,0 +1,65 @@
+// The leader's health: a hit point off when a monster, a monster ray or a monster bullet
+// touches the leader's hit area, a 1 s immune period after each hit (the companions blink),
+// a vibration when the player allows it, and at zero the hand-over to the mode's game-over
+// panel. Also the attack-speed button, a timed boost of the projectile speed.
+//
+// [SECTION] PlayerHP   [SECTION] AttackSpeedButton
+#pragma once
+#include <string>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] PlayerHP
+// ---------------------------------------------------------------------------------------------
+class PlayerHP : public eng::Component {
+ public:
+  // the normal mode's game-over panel
+  static inline std::string gameOverPanel = "Prefab/ui/GameOver-Image";
+  int myNowMeHP = 0;
+  bool ImDead = false;
+  bool wudi = false;
+  int vibrations = 0;  // phone vibrations this health component asked for
+  static inline eng::Ref<PlayerHP> _playerHP;
+
+  // The death could not be handed to a panel (none exists for the scene): the fight stands
+  // still. Cleared by a revive or restart (ResetHP).
+  static inline bool deathUnhandled = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+  // a contact with the object carrying the other collider
+  void OnContact(eng::GameObject& other);
+  // revive and restart: full health, alive again
+  void ResetHP();
+
+ private:
+  void StartImmune();
+  eng::Routine Immune();
+  void HandOver();
+  void Vibrate();
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] AttackSpeedButton
+// ---------------------------------------------------------------------------------------------
+// Counted in frames: the boost lasts `skilltime` frames and the button is ready again after
+// `CDtime` frames.
+class AttackSpeedButton : public eng::Component {
+ public:
+  bool Onskill = false;
+  float CDtime = 2200;
+  float skilltime = 2000;
+  float CDtime01 = 0;
+  float fill = 1;  // the cool-down image's fill amount
+  eng::Ref<eng::Component> MyButton;  // the button
+  eng::Ref<eng::Component> chidImage;  // the cool-down fill image
+
+  void Awake() override;
+  void OnMybutton();
+  void Update() override;
+
+ private:
+  void ShowFill();
+};

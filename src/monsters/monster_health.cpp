@@ -1,0 +1,320 @@
+#include "monsters/monster_health.h"
+
+#include <cmath>
+
+#include "core/registry.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "fight/fight_tables.h"
+#include "monsters/mode_links.h"
+#include "monsters/monster_body.h"
+#include "monsters/monster_movement.h"
+#include "monsters/monster_skills.h"
+
+namespace {
+constexpr const char* kNormalScene = "FightNormal";
+constexpr const char* kEndlessScene = "FightEndless";
+constexpr const char* kEditScene = "EditScene";
+}  // namespace
+
+int MonsterKindOfName(const std::string& name) {
+  static const std::string kPrefix = "NewMonster0", kSuffix = "(Clone)";
+  if (name.size() != kPrefix.size() + 1 + kSuffix.size()) return 0;
+  if (name.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
+  if (name.compare(kPrefix.size() + 1, kSuffix.size(), kSuffix) != 0) return 0;
+  char d = name[kPrefix.size()];
+  return d >= '1' && d <= '8' ? d - '0' : 0;
+}
+
+int64_t BaseHPOfKind(int kind) {
+  switch (kind) {
+    case 1: return everEndless::blueMonHP;
+    case 2: return everEndless::greenMonHP;
+    case 3: return everEndless::purpleMonHP;
+    case 4: return everEndless::MonHP04;
+    case 5: return everEndless::MonHP05;
+    case 6: return everEndless::MonHP06;
+    case 7: return everEndless::MonHP07;
+    case 8: return everEndless::MonHP08;
+    default: return 0;
+  }
+}
+
+int64_t EndlessGrownHP(int64_t hp, int64_t maxHp, int endlessLevel) {
+  if (endlessLevel <= 1) return hp;
+  // 32-bit float product, rounded to the nearest whole number with halves to even
+  float growth = everEndless::addHPEndlesslevel * float(endlessLevel) * float(maxHp);
+  return hp + int64_t(std::nearbyint(growth));
+}
+
+// ---------------------------------------------------------------------------------------------
+// set-up
+// ---------------------------------------------------------------------------------------------
+void MonHP::Awake() {
+  Expose("AfterSpawn", [this] { AfterSpawn(); });
+  Expose("Hpless", [this](const std::any& a) { Hpless(eng::ArgInt(a)); });
+  Expose("ImGOtoDead", [this] { ImGOtoDead(); });
+}
+
+void MonHP::Start() {
+  if (auto* body = bodyObject.get()) bodyRest_ = body->transform().localScale();
+  if (auto* text = hpTextObject()) textRest_ = text->transform().localScale();
+  monsters::SetTextOrder(hpText(), 10);
+  scene_ = eng::SceneManager::ActiveSceneName();
+  if (monsters::EndlessLevel()) monsters::CountEndlessMonster(1);
+  SetUpHP();
+  ShowHP();
+  Invoke("AfterSpawn", 0.1f);
+}
+
+void MonHP::SetUpHP() {
+  if (imYanshi) {
+    myHP = 999;
+  } else if (imRonghe) {
+    // keeps what its creator gave it
+  } else if (scene_ == kNormalScene) {
+    int level = monsters::CurrentNormalLevel();
+    myHP = txt_controller::GetMonsterHP(level, id).hp;
+    if (myHP <= 0) {
+      // a level or kind missing from the table: the kind's base rather than a monster that
+      // any touch kills
+      eng::Log::Warning("monster hit points missing for level " + std::to_string(level) + ", kind " +
+                        std::to_string(id));
+      myHP = BaseHPOfKind(id) > 0 ? BaseHPOfKind(id) : 1;
+    }
+  } else {
+    int64_t base = BaseHPOfKind(id);
+    if (base == 0) {
+      eng::Log::Info("怪物名称异常" + gameObject().name);
+      return;
+    }
+    myHP = base;
+  }
+  MaxmyHP = myHP;
+  if (scene_ == kEndlessScene) {
+    if (auto level = monsters::EndlessLevel(); level && *level > 1) {
+      myHP = EndlessGrownHP(myHP, MaxmyHP, *level);
+      MaxmyHP = myHP;
+    }
+  }
+}
+
+void MonHP::AfterSpawn() {
+  if (scene_ != kEditScene) monsters::SetBodyColliders(gameObject(), true);
+  ShowHP();
+  int kind = MonsterKindOfName(gameObject().name);
+  if (kind == 0) {
+    eng::Log::Info("怪物名称异常" + gameObject().name);
+    return;
+  }
+  monsters::SetAnimBool(myAnim, "Im0" + std::to_string(kind), true);
+}
+
+eng::GameObject* MonHP::hpTextObject() const {
+  return monsters::TextObject(hpText());
+}
+
+eng::WorldText* MonHP::hpText() const { return monsters::FindHPText(gameObject()); }
+
+void MonHP::ShowHP() { monsters::SetText(hpText(), std::to_string(myHP)); }
+
+// ---------------------------------------------------------------------------------------------
+// the damage entry
+// ---------------------------------------------------------------------------------------------
+void MonHP::Hpless(int reduceHP) {
+  monsters::PlayHitSound(gameObject());
+  StartCoroutine(HitPulse());
+  if (ImProtect && Mon04protectME) {
+    MonHP* protector = Mon04protectME->GetComponentInParent<MonHP>();
+    // a protector that has died already no longer takes hits for others
+    if (protector && protector != this && !protector->Imdead) {
+      protector->Hplessprotect(reduceHP);
+      ShowHP();
+      if (gameObject().name == "NewMonster04(Clone)") StartCoroutine(ShieldFlash());
+      return;
+    }
+  }
+  LoseHP(reduceHP);
+  ShowHP();
+  if (gameObject().name == "NewMonster04(Clone)") StartCoroutine(ShieldFlash());
+}
+
+void MonHP::Hplessprotect(int reduceHP) {
+  StartCoroutine(ShieldFlash());
+  LoseHP(reduceHP);
+  ShowHP();
+}
+
+void MonHP::LoseHP(int reduceHP) {
+  if (reduceHP < myHP) {
+    myHP -= reduceHP;
+  } else {
+    myHP = 0;
+    ImGOtoDead();
+  }
+}
+
+eng::Routine MonHP::HitPulse() {
+  eng::GameObject* text = hpTextObject();
+  eng::Ref<eng::GameObject> body = bodyObject, textRef = text;
+  auto scaleBoth = [&](eng::Vec2 bodyS, eng::Vec2 textS) {
+    if (body) body->transform().SetLocalScale(bodyS);
+    if (textRef) textRef->transform().SetLocalScale(textS);
+  };
+  scaleBoth(bodyRest_ * 0.9f, textRest_ * 0.9f);
+  co_await eng::WaitForSeconds(0.02f);
+  float bodyHalf = (bodyRest_.x - bodyRest_.x * 0.9f) / 2, textHalf = (textRest_.x - textRest_.x * 0.9f) / 2;
+  scaleBoth(bodyRest_ * 0.9f + eng::Vec2{bodyHalf, bodyHalf}, textRest_ * 0.9f + eng::Vec2{textHalf, textHalf});
+  co_await eng::WaitForSeconds(0.02f);
+  scaleBoth(bodyRest_, textRest_);
+}
+
+eng::Routine MonHP::ShieldFlash() {
+  if (flashShowing_) co_return;
+  flashShowing_ = true;
+  if (protectFlash01) protectFlash01->SetActive(true);
+  if (protectFlash02) protectFlash02->SetActive(true);
+  co_await eng::WaitForSeconds(0.5f);
+  if (protectFlash01) protectFlash01->SetActive(false);
+  if (protectFlash02) protectFlash02->SetActive(false);
+  flashShowing_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// deaths
+// ---------------------------------------------------------------------------------------------
+void MonHP::ImGOtoDead() {
+  if (Imdead) return;
+  if (auto* skills = GetComponent<monSkill_controller>()) skills->Myskill01();
+  if (scene_ == kNormalScene) monsters::NormalMonsterDied();
+  myHP = 0;
+  Imdead = true;
+  ++deathsThisRun;
+  monsters::StopBody(gameObject());
+  if (auto* drops = GetComponent<trophies>()) drops->DropTrophies(id);
+  SwitchBodyOff();
+  if (baohucircleCollider2D) baohucircleCollider2D->SetEnabled(false);
+  SpawnDeathEffect();
+  eng::Destroy(gameObject(), eventhings::MonsterDeadTime);
+}
+
+void MonHP::ImGOtoDead02() {
+  if (Imdead) return;
+  myHP = 0;
+  Imdead = true;
+  ++deathsThisRun;
+  monsters::StopBody(gameObject());
+  SwitchBodyOff();
+  monsters::CountEndlessMonster(-1);
+  SpawnDeathEffect();
+  eng::Destroy(gameObject(), eventhings::MonsterDeadTime);
+}
+
+void MonHP::SwitchBodyOff() {
+  monsters::SetBodyColliders(gameObject(), false);
+  if (auto* move = GetComponent<MonsterMove>()) move->SetEnabled(false);
+}
+
+void MonHP::SpawnDeathEffect() {
+  eng::GameObject* container = eventhings::AllmonsterS_Object.get();
+  eng::GameObject* fx = eng::Instantiate(effectsMonsterDead, transform().position(), 0,
+                                         container ? &container->transform() : nullptr);
+  if (!fx) return;
+  if (auto* effect = fx->GetComponent<MonDeadeffect>()) effect->DeadAnim(id);
+}
+
+void MonHP::startONheidong(float x, float y) {
+  if (!imOK01) return;
+  imOK01 = false;
+  SwitchBodyOff();
+  StartCoroutine(Swallow({x, y}));
+}
+
+eng::Routine MonHP::Swallow(eng::Vec2 hole) {
+  const eng::Vec2 rest = transform().localScale();
+  for (int i = 0; i < 7; ++i) {
+    transform().SetLocalScale(transform().localScale() - rest * 0.1f);
+    transform().SetPosition(eng::Vec2::MoveTowards(transform().position(), hole, 0.25f));
+    co_await eng::WaitForSeconds(0.05f);
+  }
+  ImGOtoDead();
+}
+
+// ---------------------------------------------------------------------------------------------
+// the protector's shield
+// ---------------------------------------------------------------------------------------------
+
+
+void MonHP::EnterShield(eng::GameObject& shield) {
+  ImProtect = true;
+  Mon04protectME = &shield;
+}
+
+void MonHP::LeaveShield(eng::GameObject&) {
+  ImProtect = false;
+  Mon04protectME.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] trophies
+// ---------------------------------------------------------------------------------------------
+int trophies::TriesAt(int endlessLevel) {
+  if (everEndless::passLevelupCoin == 0) return 1;
+  return endlessLevel / everEndless::passLevelupCoin + 1;
+}
+
+void trophies::DropTrophies(int id) {
+  static const int* const kChance[] = {&eventhings::dropCoin01, &eventhings::dropCoin02, &eventhings::dropCoin03,
+                                       &eventhings::dropCoin04, &eventhings::dropCoin05, &eventhings::dropCoin06,
+                                       &eventhings::dropCoin07, &eventhings::dropCoin08};
+  if (id < 1 || id > 8) {
+    eng::Log::Error("获取怪物id出错了:" + gameObject().name);
+    return;
+  }
+  Drop(*kChance[id - 1]);
+}
+
+void trophies::Drop(int percentage) {
+  if (eng::SceneManager::ActiveSceneName() != kEndlessScene) return;
+  int tries = TriesAt(monsters::EndlessLevel().value_or(1));
+  eng::GameObject* container = eventhings::AllotherS_Object.get();
+  for (int i = 0; i < tries; ++i) {
+    if (eng::Random::Range(0, 101) < percentage)
+      eng::Instantiate(coinTemplate, transform().position(), 0, container ? &container->transform() : nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] death effect
+// ---------------------------------------------------------------------------------------------
+void MonDeadeffect::Start() { eng::Destroy(gameObject(), 3.f); }
+
+void MonDeadeffect::DeadAnim(int id) {
+  shownKind = id;
+  const char* trigger = id == 1 ? "blue" : id == 2 ? "green" : (id == 3 || id == 4) ? "purple" : nullptr;
+  if (trigger) monsters::SetAnimTrigger(anim, trigger);
+}
+
+void MonDeadAnimDes::Start() { eng::Destroy(gameObject(), stateTime); }
+
+// ---------------------------------------------------------------------------------------------
+// the coin pick-up
+// ---------------------------------------------------------------------------------------------
+void MonsterCoin::Start() { eng::Destroy(gameObject(), lifeTime); }
+
+void MonsterCoin::Update() {
+  if (taken_ || !eventhings::playercq) return;
+  eng::Vec2 here = transform().position(), leader = eventhings::playerPos;
+  if (eng::Vec2::Distance(here, leader) < magnetRadius)
+    transform().SetPosition(eng::Vec2::MoveTowards(here, leader, magnetSpeed * eng::Time::deltaTime));
+}
+
+
+void MonsterCoin::PickUp() {
+  if (taken_) return;
+  taken_ = true;
+  ++eventhings::playerCoins;
+  eng::Destroy(gameObject());
+}

@@ -1,0 +1,146 @@
+// A monster's health: its hit points by scene and level, the one damage entry every weapon,
+// skill and status effect goes through, the protector's shield, the hit feedback, and the
+// deaths (loud and quiet), with coin drops and the death effect.
+//
+// Guarantees:
+// - Hit points are decided once, before the monster's first frame (after its creator has set
+//   `id`), from the scene: the level table in "FightNormal", the kind's base elsewhere, plus
+//   the endless growth per endless level.
+// - A monster dies once: later hits still sound and pulse but change nothing.
+// - A hit on a monster inside a living protector's shield costs the protector, not it.
+//
+// [SECTION] MonHP   [SECTION] trophies   [SECTION] death effect
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace eng {
+class Animator;
+class WorldText;
+}  // namespace eng
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] MonHP
+// ---------------------------------------------------------------------------------------------
+class MonHP : public eng::Component {
+ public:
+  int id = 0;  // the monster's kind, 1 to 8, set by whoever creates it
+  int64_t myHP = 1;
+  int64_t MaxmyHP = 1;
+  bool imBoss = false;
+  bool imYanshi = false;  // demonstration monster: 999 hit points, never moves
+  bool imRonghe = false;  // merged monster: keeps the hit points its creator gave it
+  bool Imdead = false;
+  bool ImProtect = false;
+  eng::Ref<eng::GameObject> Mon04protectME;  // the shield circle covering this monster
+  bool imOK01 = true;  // can still be swallowed by a black hole
+  // spawn settings of a monster placed in the level editor
+  float WaitTimeS = 0;
+  int CountS = 1;
+  float RepeatCountTime = 0;
+
+  // looks, set by the template
+  eng::Ref<eng::GameObject> bodyObject;      // the body animation object (pulsed on hits)
+  eng::Ref<eng::Animator> myAnim;            // the body animator
+  eng::Ref<eng::Animator> myAnim2;           // a second animator a child behaviour registers
+  std::string effectsMonsterDead = "Prefab/Monskills/MonDeadEffect";
+  eng::Ref<eng::Component> baohucircleCollider2D;  // kind 4: the shield circle
+  eng::Ref<eng::GameObject> protectFlash01, protectFlash02;  // kind 4: the shield flash
+
+  int64_t MyHP() const { return myHP; }
+  void SetMyHP(int64_t v) { myHP = v < 0 ? 0 : (v > MaxmyHP ? MaxmyHP : v); }
+
+  // the damage entry
+  void Hpless(int reduceHP);
+  // damage taken by a protector for a monster under its shield
+  void Hplessprotect(int reduceHP);
+  void ImGOtoDead();
+  // the quiet death of the shock wave that clears the field
+  void ImGOtoDead02();
+  // swallowed by a black hole at (x, y); only the first call counts
+  void startONheidong(float x, float y);
+  void ShowHP();
+  bool FlashShowing() const { return flashShowing_; }
+  eng::WorldText* hpText() const;
+
+  // Monsters that died (either death) since the process started or the last reset.
+  static inline int deathsThisRun = 0;
+
+  void Awake() override;
+  void Start() override;
+  // the shield's contacts, by the object that carries the "protect" collider
+  void EnterShield(eng::GameObject& shield);
+  void LeaveShield(eng::GameObject& shield);
+
+ private:
+  void SetUpHP();
+  eng::GameObject* hpTextObject() const;
+  void AfterSpawn();  // 0.1 s after creation
+  void LoseHP(int reduceHP);
+  void SwitchBodyOff();
+  void SpawnDeathEffect();
+  eng::Routine HitPulse();
+  eng::Routine ShieldFlash();
+  eng::Routine Swallow(eng::Vec2 hole);
+  eng::Vec2 bodyRest_{1, 1}, textRest_{1, 1};
+  bool flashShowing_ = false;
+  std::string scene_;
+};
+
+// The kind (1 to 8) in a monster object's name "NewMonster0k(Clone)", or 0.
+int MonsterKindOfName(const std::string& name);
+// Base hit points of a kind outside normal levels; 0 for an unknown kind.
+int64_t BaseHPOfKind(int kind);
+// Hit points after the endless growth at endless level L (L above 1 grows).
+int64_t EndlessGrownHP(int64_t hp, int64_t maxHp, int endlessLevel);
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] trophies: coin drops of endless mode
+// ---------------------------------------------------------------------------------------------
+class trophies : public eng::Component {
+ public:
+  std::string coinTemplate = "Prefab/Monskills/Coin";
+  void DropTrophies(int id);
+  void Drop(int percentage);
+  // tries a death makes at endless level L
+  static int TriesAt(int endlessLevel);
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] death effect
+// ---------------------------------------------------------------------------------------------
+// The burst left where a monster died: removes itself after 3 s; its animator plays the kind's
+// colour.
+class MonDeadeffect : public eng::Component {
+ public:
+  eng::Ref<eng::Animator> anim;
+  void Start() override;
+  void DeadAnim(int id);
+  int shownKind = 0;  // the kind DeadAnim was told (0: none yet)
+};
+
+// On an object whose animation removes it when the animation's state is left.
+class MonDeadAnimDes : public eng::Component {
+ public:
+  // the state's length, seconds (an asset value)
+  float stateTime = 0.6f;
+  void Start() override;
+};
+
+// The coin pick-up: drifts to the leader when near and counts itself when touched.
+class MonsterCoin : public eng::Component {
+ public:
+  float lifeTime = 12;
+  float magnetRadius = 1.6f;
+  float magnetSpeed = 7;
+  void Start() override;
+  void Update() override;
+  void PickUp();
+
+ private:
+  bool taken_ = false;
+};

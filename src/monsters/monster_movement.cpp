@@ -1,0 +1,190 @@
+#include "monsters/monster_movement.h"
+
+#include <string>
+
+#include "core/registry.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "monsters/monster_body.h"
+#include "monsters/monster_health.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] MonsterMove
+// ---------------------------------------------------------------------------------------------
+void MonsterMove::Awake() { Expose("Ready", [this] { Ready(); }); }
+
+void MonsterMove::Start() {
+  SetUpKind();
+  Invoke("Ready", 0.1f);
+  StartCoroutine(StopExactFacing());
+}
+
+void MonsterMove::SetUpKind() {
+  if (setUp_) return;
+  setUp_ = true;
+  canRotationBoss = true;
+  const std::string& name = gameObject().name;
+  struct Kind {
+    const char* name;
+    const float* speed;
+    int ai;
+    bool randomHeading;
+  };
+  static const Kind kKinds[] = {
+      {"NewMonster01(Clone)", &eventhings::MonsterMoveSpeed01, 1, false},
+      {"NewMonster02(Clone)", &eventhings::MonsterMoveSpeed02, 1, false},
+      {"NewMonster03(Clone)", &eventhings::MonsterMoveSpeed03, 2, false},
+      {"NewMonster04(Clone)", &eventhings::MonsterMoveSpeed04, 1, false},
+      {"NewMonster05(Clone)", &eventhings::MonsterMoveSpeed05, 1, false},
+      {"NewMonster06(Clone)", &eventhings::MonsterMoveSpeed06, 6, false},
+      {"NewMonster07(Clone)", &eventhings::MonsterMoveSpeed07, 4, true},
+      {"NewMonster08(Clone)", &eventhings::MonsterMoveSpeed08, 4, true},
+  };
+  bool known = false;
+  for (const Kind& k : kKinds) {
+    if (name != k.name) continue;
+    known = true;
+    nowSpeed = *k.speed;
+    myAI = k.ai;
+    if (k.randomHeading) transform().SetRotation(GetRandomJiaoDu());
+  }
+  if (!known) {
+    if (name == "Monster03(Clone)") {
+      nowSpeed = eng::Random::Range(eventhings::MonsterMoveSpeed03 / 1.3f, eventhings::MonsterMoveSpeed03 * 1.3f);
+    } else if (name == "Monster04(Clone)") {
+      nowSpeed = eng::Random::Range(eventhings::MonsterMoveSpeed04 / 1.3f, eventhings::MonsterMoveSpeed04 * 1.3f);
+    } else {
+      eng::Log::Info("怪物名称异常" + name);
+    }
+  }
+  if (auto* hp = GetComponent<MonHP>(); hp && hp->imYanshi) myAI = 3;
+}
+
+void MonsterMove::Ready() {
+  canMoveMonster = true;
+  transform().SetRotation(0);
+  KeepTextUpright();
+}
+
+eng::Routine MonsterMove::StopExactFacing() {
+  co_await eng::WaitForSeconds(0.5f);
+  canRotationToPlayer = false;
+}
+
+float MonsterMove::HeadingToLeader() const {
+  eng::Vec2 to = eventhings::playerPos - transform().position();
+  return eng::Vec2::SignedAngle({0, 1}, to);
+}
+
+float MonsterMove::GetRandomJiaoDu() const { return HeadingToLeader() + float(eng::Random::Range(-50, 50)); }
+
+void MonsterMove::TurnTowardsLeader(float fraction) {
+  float cur = transform().rotation();
+  transform().SetRotation(cur + eng::Mathf::DeltaAngle(cur, HeadingToLeader()) * eng::Mathf::Clamp01(fraction));
+  KeepTextUpright();
+}
+
+void MonsterMove::KeepTextUpright() {
+  if (auto* hp = GetComponent<MonHP>())
+    if (eng::GameObject* t = monsters::TextObject(hp->hpText())) t->transform().SetRotation(0);
+}
+
+void MonsterMove::Step(float factor) {
+  float d = eng::Time::deltaTime * eventhings::MonsterAllSpeed * nowSpeed * conntSpeed * icelessSpeed * myAllSpeed * factor;
+  transform().SetPosition(transform().position() + transform().up() * d);
+}
+
+void MonsterMove::Update() {
+  if (!canMoveMonster) return;
+  auto turnAsChaser = [this] {
+    if (canRotationToPlayer) {
+      transform().SetRotation(HeadingToLeader());
+      KeepTextUpright();
+    } else if (eng::Random::Range(1, 4) == 3) {
+      TurnTowardsLeader(xuanzhuansud);
+    }
+  };
+  switch (myAI) {
+    case 1:
+      turnAsChaser();
+      Step();
+      break;
+    case 2: {
+      turnAsChaser();
+      if (xiuxi && eng::Random::Range(0, 150) == 50) {
+        xiuxi = false;
+      } else if (!xiuxi && eng::Random::Range(0, 150) == 100) {
+        xiuxi = true;
+      }
+      if (xiuxi) {
+        donghuaqie = false;
+        monsters::SetAnimBool(bodyAnim, "Attack", false);
+        Step();
+        xuanzhuansud = 0.06f;
+      } else {
+        Step(eventhings::Monaddspeed);
+        xuanzhuansud = 0.12f;
+        if (!donghuaqie) {
+          donghuaqie = true;
+          if (!monsters::GetAnimBool(bodyAnim, "Hit")) monsters::SetAnimBool(bodyAnim, "Attack", true);
+        }
+      }
+      break;
+    }
+    case 3: break;
+    case 4: Step(); break;
+    case 6:
+      if (canRotationBoss) TurnTowardsLeader(boosRotation);
+      Step();
+      break;
+    default: eng::Log::Info(gameObject().name + "怪物ai异常"); break;
+  }
+}
+
+void MonsterMove::HitWall() {
+  if (myAI != 4) return;
+  transform().SetRotation(GetRandomJiaoDu());
+  KeepTextUpright();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] MonsterAnim
+// ---------------------------------------------------------------------------------------------
+void MonsterAnim::Update() {
+  eng::Vec2 here = transform().position();
+  if (canDoAnim) {
+    // measured from the object's place in the world, so a body below the monster's root
+    // mirrors by where the monster really stands
+    eng::Vec2 d = eventhings::playerPos - here;
+    monsters::SetAnimFloat(anim, "x", d.x);
+    monsters::SetAnimFloat(anim, "y", d.y);
+    mirrored = d.x < 0;
+  }
+  monsters::SetAnimBool(anim, "canAttack", eng::Vec2::Distance(here, eventhings::playerPos) < myDistance);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] MonsterAttackAnim
+// ---------------------------------------------------------------------------------------------
+void MonsterAttackAnim::OnStateEnter() {
+  inState_ = true;
+  left_ = stateTime;
+  if (monster && monster->gameObject().name != "Monster04(Clone)") monster->canMoveMonster = false;
+}
+
+void MonsterAttackAnim::OnStateExit() {
+  inState_ = false;
+  if (monster) monster->canMoveMonster = true;
+}
+
+void MonsterAttackAnim::Update() {
+  bool attack = monsters::GetAnimBool(anim, "Attack");
+  if (attack && !lastAttack_ && !inState_) {
+    OnStateEnter();
+  } else if (inState_) {
+    left_ -= eng::Time::deltaTime;
+    if (left_ <= 0 || !attack) OnStateExit();
+  }
+  lastAttack_ = attack;
+}

@@ -1,0 +1,34 @@
+// Death skills: every monster fires one when it dies. A kind-1 monster splits into two small
+// kind-2 monsters 0.2 s later; other kinds leave nothing.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+// On every monster template: the skill templates; the first is the death-skill object.
+class monSkill_controller : public eng::Component {
+ public:
+  std::vector<std::string> Mskill{"Prefab/Monskills/DeadSkill"};
+  // creates the death-skill object where the monster stands, told the monster's kind
+  void Myskill01();
+};
+
+// The death-skill tuning.
+struct MonSkill {
+  static inline float delay01Skill = 0.2f;
+  static inline int DeadCount = 2;
+  static inline int monsID = 2;
+};
+
+// On the death-skill object: waits, fires by the dead monster's kind, removes itself.
+class MonSkill01 : public eng::Component {
+ public:
+  int id = 0;  // the kind of the monster that died
+  std::vector<std::string> Mons{"NewMonster01", "Prefab/Monskills/Split/NewMonster02"};
+  void Awake() override;
+
+ private:
+  eng::Routine Fire();
+};

@@ -1,0 +1,61 @@
+#include "monsters/fight_fixture.h"
+
+#include "fight/fight_tables.h"
+#include "monsters/mode_links.h"
+#include "monsters/monster_templates.h"
+
+namespace test {
+
+void MonsterFight::SetUp() {
+  Headless::SetUp();
+  fightreg::RestoreDefaults();
+  txt_controller::ClearTables();
+  monsters::RegisterMonsterTemplates();
+  monsters::EndlessLink::level = nullptr;
+  monsters::EndlessLink::countMonster = nullptr;
+  MonHP::deathsThisRun = 0;
+  for (const char* name : {"FightNormal", "FightEndless", "EditScene", "TestArena"}) {
+    eng::SceneManager::Register(name, [] {
+      eventhings::AllmonsterS_Object = eng::CreateGameObject("AllmonsterS");
+      eventhings::AllotherS_Object = eng::CreateGameObject("AllotherS");
+      eventhings::allbulletS_Object = eng::CreateGameObject("AllbulletS");
+    });
+  }
+  LoadFight("FightNormal");
+}
+
+void MonsterFight::TearDown() {
+  monsters::EndlessLink::level = nullptr;
+  monsters::EndlessLink::countMonster = nullptr;
+  fightreg::RestoreDefaults();
+  Headless::TearDown();
+}
+
+void MonsterFight::LoadFight(const std::string& scene) { eng::SceneManager::LoadScene(scene); }
+
+MonHP* MonsterFight::Spawn(int kind, eng::Vec2 at) {
+  eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0,
+                                        &eventhings::AllmonsterS_Object->transform());
+  if (!m) return nullptr;
+  MonHP* hp = m->GetComponent<MonHP>();
+  hp->id = kind;
+  return hp;
+}
+
+int MonsterFight::CountUnder(const eng::Ref<eng::GameObject>& container, const std::string& prefix) const {
+  if (!container) return 0;
+  int n = 0;
+  for (eng::Transform* c : container->transform().children())
+    if (!c->gameObject().destroyPending() && c->gameObject().name.rfind(prefix, 0) == 0) ++n;
+  return n;
+}
+
+int MonsterFight::LiveMonsters() const {
+  int n = 0;
+  if (!eventhings::AllmonsterS_Object) return 0;
+  for (eng::Transform* c : eventhings::AllmonsterS_Object->transform().children())
+    if (auto* hp = c->gameObject().GetComponent<MonHP>(); hp && !hp->Imdead && !c->gameObject().destroyPending()) ++n;
+  return n;
+}
+
+}  // namespace test

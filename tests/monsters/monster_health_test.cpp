@@ -1,0 +1,252 @@
+// The damage entry, hit points by scene and level, deaths, coin drops and the black hole.
+#include <gtest/gtest.h>
+
+#include "fight/fight_tables.h"
+#include "monsters/fight_fixture.h"
+#include "monsters/mode_links.h"
+#include "monsters/monster_skills.h"
+
+namespace {
+
+using test::MonsterFight;
+
+class MonsterHealth : public MonsterFight {};
+
+TEST_F(MonsterHealth, DamageEqualToWhatIsLeftKillsAndOneLessLeavesOne) {
+  LoadFight("TestArena");  // base hit points: kind 1 has 4
+  MonHP* exact = Spawn(1);
+  MonHP* oneLess = Spawn(1, {3, 0});
+  Frames(1);
+  ASSERT_EQ(exact->myHP, 4);
+  exact->Hpless(4);
+  oneLess->Hpless(3);
+  EXPECT_TRUE(exact->Imdead);
+  EXPECT_EQ(exact->myHP, 0);
+  EXPECT_FALSE(oneLess->Imdead);
+  EXPECT_EQ(oneLess->myHP, 1);
+  eng::Ref<eng::GameObject> body = &exact->gameObject();
+  Seconds(0.1);
+  EXPECT_FALSE(body) << "removed 0.05 s after death";
+  EXPECT_EQ(MonHP::deathsThisRun, 1);
+}
+
+TEST_F(MonsterHealth, ADeadMonsterTakingMoreHitsDiesOnce) {
+  LoadFight("TestArena");
+  MonHP* m = Spawn(2);
+  Frames(1);
+  m->Hpless(100);
+  m->Hpless(100);
+  m->ImGOtoDead();
+  m->ImGOtoDead02();
+  EXPECT_EQ(MonHP::deathsThisRun, 1);
+  EXPECT_EQ(CountUnder(eventhings::AllmonsterS_Object, "MonDeadEffect"), 1);
+  EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "DeadSkill"), 1);
+  EXPECT_EQ(m->myHP, 0);
+}
+
+TEST_F(MonsterHealth, TheProtectorTakesHitsForMonstersInItsShieldAndFlashes) {
+  LoadFight("TestArena");
+  MonHP* protector = Spawn(4);
+  MonHP* guarded = Spawn(1, {0.5f, 0});
+  Frames(1);
+  eng::GameObject* shield = protector->gameObject().transform().Find("protect") ? &protector->gameObject().transform().Find("protect")->gameObject() : nullptr;
+  ASSERT_NE(shield, nullptr);
+  guarded->EnterShield(*shield);
+
+  guarded->Hpless(3);
+  EXPECT_EQ(guarded->myHP, 4);
+  EXPECT_EQ(protector->myHP, 47);
+  EXPECT_TRUE(protector->FlashShowing());
+  EXPECT_TRUE(protector->protectFlash01->activeSelf());
+  Seconds(0.55);
+  EXPECT_FALSE(protector->FlashShowing());
+  EXPECT_FALSE(protector->protectFlash01->activeSelf());
+
+  // a kill of the protector through its ward, then hits land normally again
+  guarded->Hpless(47);
+  EXPECT_TRUE(protector->Imdead);
+  guarded->Hpless(1);
+  EXPECT_EQ(guarded->myHP, 3) << "a dead protector no longer shields";
+  Seconds(0.1);
+  guarded->Hpless(1);
+  EXPECT_EQ(guarded->myHP, 2) << "the protector is gone";
+}
+
+TEST_F(MonsterHealth, HittingTheProtectorFlashesOnceAtATime) {
+  LoadFight("TestArena");
+  MonHP* protector = Spawn(4);
+  Frames(1);
+  protector->Hpless(1);
+  EXPECT_TRUE(protector->FlashShowing());
+  Seconds(0.3);
+  protector->Hpless(1);  // ignored as a flash: the first one still ends 0.5 s after it began
+  Seconds(0.25);
+  EXPECT_FALSE(protector->FlashShowing());
+  EXPECT_EQ(protector->myHP, 48);
+  protector->LeaveShield(protector->gameObject());
+  EXPECT_FALSE(protector->ImProtect);
+}
+
+TEST_F(MonsterHealth, NormalLevelsReadTheTableOtherScenesTheKindsBase) {
+  txt_controller::MonsterHPTxtDictionary[1][1] = {1, 1, 12};
+  txt_controller::MonsterHPTxtDictionary[1][6] = {6, 1, 900};
+  MonHP* fromTable = Spawn(1);
+  MonHP* boss = Spawn(6);
+  MonHP* missing = Spawn(3);  // no table entry: falls back to the base
+  Frames(1);
+  EXPECT_EQ(fromTable->myHP, 12);
+  EXPECT_EQ(fromTable->MaxmyHP, 12);
+  EXPECT_EQ(boss->myHP, 900);
+  EXPECT_EQ(missing->myHP, 8);
+  EXPECT_TRUE(eng::Log::Contains("monster hit points missing for level 1, kind 3"));
+
+  LoadFight("FightEndless");
+  struct Case {
+    int kind;
+    int64_t hp;
+  } cases[] = {{1, 4}, {2, 2}, {3, 8}, {4, 50}, {5, 50}, {6, 500}, {7, 20}, {8, 30}};
+  for (const Case& c : cases) {
+    MonHP* m = Spawn(c.kind);
+    Frames(1);
+    EXPECT_EQ(m->myHP, c.hp) << "kind " << c.kind;
+    EXPECT_EQ(m->MaxmyHP, c.hp) << "kind " << c.kind;
+  }
+}
+
+TEST_F(MonsterHealth, DemonstrationAndMergedMonstersKeepTheirOwnHitPoints) {
+  LoadFight("TestArena");
+  MonHP* demo = Spawn(1);
+  demo->imYanshi = true;
+  MonHP* merged = Spawn(2);
+  merged->imRonghe = true;
+  merged->myHP = 77;
+  MonHP* odd = Spawn(3);
+  odd->id = 12;
+  odd->myHP = 5;
+  Frames(1);
+  EXPECT_EQ(demo->myHP, 999);
+  EXPECT_EQ(merged->myHP, 77);
+  EXPECT_EQ(merged->MaxmyHP, 77);
+  EXPECT_EQ(odd->myHP, 5) << "an unknown kind keeps its hit points";
+  EXPECT_EQ(odd->MaxmyHP, 1);
+  EXPECT_TRUE(eng::Log::Contains("怪物名称异常NewMonster03(Clone)"));
+}
+
+TEST_F(MonsterHealth, EndlessHitPointsGrowPerLevelWithHalvesToEven) {
+  struct Case {
+    int64_t base;
+    int level;
+    int64_t grown;
+  } cases[] = {
+      {4, 1, 4},       // no growth at level 1
+      {4, 2, 6},       {4, 3, 7},   // 0.25 x 3 x 4 = 3
+      {500, 4, 1000},  // the boss at level 4
+      {2, 3, 4},       // 1.5 rounds to 2
+      {2, 5, 4},       // 2.5 rounds to 2
+      {6, 3, 10},      // 4.5 rounds to 4
+      {30, 7, 82},     // 52.5 rounds to 52
+  };
+  for (const Case& c : cases) EXPECT_EQ(EndlessGrownHP(c.base, c.base, c.level), c.grown) << c.base << " at " << c.level;
+
+  int level = 4;
+  int counted = 0;
+  monsters::EndlessLink::level = [&] { return std::optional<int>(level); };
+  monsters::EndlessLink::countMonster = [&](int d) { counted += d; };
+  LoadFight("FightEndless");
+  MonHP* boss = Spawn(6);
+  Frames(1);
+  EXPECT_EQ(boss->myHP, 1000);
+  EXPECT_EQ(boss->MaxmyHP, 1000);
+  EXPECT_EQ(counted, 1) << "the endless runner counts every new monster";
+  boss->ImGOtoDead02();
+  EXPECT_EQ(counted, 0) << "the quiet death lowers the count";
+}
+
+TEST_F(MonsterHealth, CoinsDropOnlyInTheEndlessSceneWithOneTryPerLevelAndOne) {
+  int level = 3;
+  monsters::EndlessLink::level = [&] { return std::optional<int>(level); };
+  struct Case {
+    const char* scene;
+    int chance;
+    int coins;
+  } cases[] = {{"FightNormal", 101, 0}, {"FightEndless", 101, 4}, {"FightEndless", 0, 0}, {"TestArena", 101, 0}};
+  for (const Case& c : cases) {
+    LoadFight(c.scene);
+    eventhings::dropCoin01 = c.chance;
+    MonHP* m = Spawn(1);
+    Frames(1);
+    m->ImGOtoDead();
+    EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "Coin"), c.coins) << c.scene << " at " << c.chance;
+  }
+  EXPECT_EQ(trophies::TriesAt(3), 4);
+  everEndless::passLevelupCoin = 2;
+  EXPECT_EQ(trophies::TriesAt(3), 2);
+  everEndless::passLevelupCoin = 0;
+  EXPECT_EQ(trophies::TriesAt(3), 1);
+}
+
+TEST_F(MonsterHealth, CoinDropsFollowTheChanceOfEachTry) {
+  monsters::EndlessLink::level = [] { return std::optional<int>(9); };  // 10 tries each
+  LoadFight("FightEndless");
+  int total = 0;
+  for (int i = 0; i < 40; ++i) {
+    MonHP* m = Spawn(1);  // 50 in 101 per try
+    Frames(1);
+    m->ImGOtoDead();
+  }
+  total = CountUnder(eventhings::AllotherS_Object, "Coin");
+  EXPECT_GT(total, 140);
+  EXPECT_LT(total, 260);
+}
+
+TEST_F(MonsterHealth, AnUnknownKindDropsNothingAndSaysSo) {
+  LoadFight("FightEndless");
+  MonHP* m = Spawn(1);
+  Frames(1);
+  m->GetComponent<trophies>()->DropTrophies(9);
+  EXPECT_TRUE(eng::Log::Contains("获取怪物id出错了:NewMonster01(Clone)"));
+  EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "Coin"), 0);
+}
+
+TEST_F(MonsterHealth, TheBlackHoleSwallowsOnce) {
+  LoadFight("TestArena");
+  MonHP* m = Spawn(8, {1, 0});
+  Frames(1);
+  m->startONheidong(3, 0);
+  m->startONheidong(-3, 0);  // caught already: no second shrink
+  EXPECT_FALSE(m->imOK01);
+  eng::Ref<MonHP> ref = m;
+  Seconds(0.2);
+  EXPECT_FALSE(m->Imdead);
+  EXPECT_GT(m->transform().position().x, 1.5f) << "pulled towards the first hole";
+  int frames = 0;
+  while (ref && !ref->Imdead && frames < 60) {
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(m->Imdead);
+  EXPECT_NEAR(m->transform().localScale().x, 0.3f, 1e-4);
+  EXPECT_NEAR(m->transform().position().x, 2.75f, 1e-3) << "7 steps of at most 0.25";
+  EXPECT_EQ(MonHP::deathsThisRun, 1);
+}
+
+TEST_F(MonsterHealth, TheDeathEffectPlaysTheKindsColour) {
+  LoadFight("TestArena");
+  struct Case {
+    int kind;
+  } cases[] = {{1}, {2}, {3}, {4}, {7}};
+  for (const Case& c : cases) {
+    MonHP* m = Spawn(c.kind);
+    Frames(1);
+    m->ImGOtoDead();
+  }
+  int shown = 0;
+  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
+    if (auto* fx = t->gameObject().GetComponent<MonDeadeffect>()) shown += fx->shownKind;
+  EXPECT_EQ(shown, 1 + 2 + 3 + 4 + 7);
+  Seconds(3.1);
+  EXPECT_EQ(CountUnder(eventhings::AllmonsterS_Object, "MonDeadEffect"), 0) << "gone after 3 s";
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The movement kinds: the chaser's first 0.5 s, the rusher under a seeded random source, the
+// straight runner's wall bounce, the turning boss, and the global speed factor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/random.h"
+#include "monsters/fight_fixture.h"
+#include "monsters/monster_movement.h"
+
+namespace {
+
+using test::MonsterFight;
+
+class MonsterMovement : public MonsterFight {
+ protected:
+  void SetUp() override {
+    MonsterFight::SetUp();
+    LoadFight("TestArena");
+  }
+  static MonsterMove* Move(MonHP* m) { return m->GetComponent<MonsterMove>(); }
+  static float Heading(MonHP* m) { return m->transform().rotation(); }
+  static float HeadingTo(MonHP* m, eng::Vec2 p) { return eng::Vec2::SignedAngle({0, 1}, p - m->transform().position()); }
+};
+
+TEST_F(MonsterMovement, KindsAreSetUpByTheObjectsName) {
+  struct Case {
+    int kind;
+    int ai;
+    float speed;
+  } cases[] = {{1, 1, 0.8f}, {2, 1, 0.8f}, {3, 2, 0.8f}, {4, 1, 0.8f},
+               {5, 1, 0.8f}, {6, 6, 0.f},  {7, 4, 2.2f}, {8, 4, 1.5f}};
+  for (const Case& c : cases) {
+    MonHP* m = Spawn(c.kind);
+    Frames(1);
+    EXPECT_EQ(Move(m)->myAI, c.ai) << "kind " << c.kind;
+    EXPECT_FLOAT_EQ(Move(m)->nowSpeed, c.speed) << "kind " << c.kind;
+  }
+  MonHP* demo = Spawn(1);
+  demo->imYanshi = true;
+  Frames(1);
+  EXPECT_EQ(Move(demo)->myAI, 3);
+  eng::Vec2 start = demo->transform().position();
+  Seconds(1);
+  EXPECT_EQ(demo->transform().position(), start) << "a demonstration monster never moves";
+}
+
+TEST_F(MonsterMovement, AChaserFacesTheLeaderExactlyForHalfASecondThenOnlyDrifts) {
+  eventhings::playerPos = {4, 0};
+  MonHP* m = Spawn(1, {0, 0});
+  Frames(1);
+  EXPECT_FALSE(Move(m)->canMoveMonster) << "still for the first 0.1 s";
+  Seconds(0.15);
+  EXPECT_TRUE(Move(m)->canMoveMonster);
+  EXPECT_NEAR(Heading(m), HeadingTo(m, eventhings::playerPos), 1e-3);
+
+  // the leader jumps to the other side: within the first 0.5 s the chaser follows at once
+  eventhings::playerPos = {0, 5};
+  Frames(1);
+  EXPECT_NEAR(Heading(m), HeadingTo(m, eventhings::playerPos), 1e-3);
+
+  Seconds(0.4);
+  EXPECT_FALSE(Move(m)->canRotationToPlayer);
+  eventhings::playerPos = m->transform().position() + eng::Vec2{0, -5};
+  float before = Heading(m);
+  Frames(1);
+  float turned = std::fabs(eng::Mathf::DeltaAngle(before, Heading(m)));
+  EXPECT_LE(turned, 180 * 0.06f + 1e-3) << "at most a 0.06 share of the turn per frame";
+  Seconds(3);
+  EXPECT_LT(std::fabs(eng::Mathf::DeltaAngle(Heading(m), HeadingTo(m, eventhings::playerPos))), 20)
+      << "it comes round in the end";
+}
+
+TEST_F(MonsterMovement, AChaserMovesAtItsFrameStepAlongItsFacing) {
+  eventhings::playerPos = {0, 100};
+  MonHP* m = Spawn(2, {0, 0});
+  Seconds(0.1);
+  float y0 = m->transform().position().y;
+  Seconds(1);
+  EXPECT_NEAR(m->transform().position().y - y0, 0.8f, 0.03f);
+  eventhings::MonsterAllSpeed = 0;
+  eventhings::playerPos = {100, 0};
+  eng::Vec2 still = m->transform().position();
+  Frames(30);
+  EXPECT_EQ(m->transform().position(), still) << "MonsterAllSpeed 0 stops every monster";
+  EXPECT_NE(Heading(m), 0) << "but it keeps turning";
+}
+
+TEST_F(MonsterMovement, TheRusherRestsAndRushesAtRandom) {
+  eng::Random::InitState(77);
+  eventhings::playerPos = {0, 1000};
+  MonHP* m = Spawn(3, {0, 0});
+  MonsterMove* move = Move(m);
+  Seconds(0.15);
+  int restFrames = 0, switches = 0;
+  bool last = move->xiuxi;
+  float restDistance = 0, rushDistance = 0;
+  const int kFrames = 6000;
+  for (int i = 0; i < kFrames; ++i) {
+    float y = m->transform().position().y;
+    Frames(1);
+    float d = m->transform().position().y - y;
+    if (move->xiuxi) {
+      ++restFrames;
+      restDistance = d;
+      EXPECT_FLOAT_EQ(move->xuanzhuansud, 0.06f);
+    } else if (move->canMoveMonster) {
+      rushDistance = d;
+      EXPECT_FLOAT_EQ(move->xuanzhuansud, 0.12f);
+    }
+    if (move->xiuxi != last) ++switches;
+    last = move->xiuxi;
+  }
+  // about one change each way per 150 frames of the state it leaves
+  EXPECT_GT(switches, 25);
+  EXPECT_LT(switches, 60);
+  EXPECT_GT(restFrames, kFrames / 4);
+  EXPECT_LT(restFrames, kFrames * 3 / 4);
+  EXPECT_NEAR(restDistance, 0.8f / 60, 1e-4) << "resting still moves at base speed";
+  EXPECT_NEAR(rushDistance, 1.6f / 60, 1e-4) << "rushing doubles it";
+}
+
+TEST_F(MonsterMovement, TheRusherIsTheSameUnderTheSameSeed) {
+  auto run = [this](uint64_t seed) {
+    eng::ResetWorld();
+    LoadFight("TestArena");
+    eng::Random::InitState(seed);
+    eventhings::playerPos = {3, 7};
+    MonHP* m = Spawn(3, {0, 0});
+    Seconds(5);
+    return m->transform().position();
+  };
+  eng::Vec2 a = run(5), b = run(5), c = run(6);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+TEST_F(MonsterMovement, TheStraightRunnerStartsUpAndBouncesTowardsTheLeader) {
+  eventhings::playerPos = {5, 0};
+  MonHP* m = Spawn(7, {0, 0});
+  Seconds(0.15);
+  EXPECT_FLOAT_EQ(Heading(m), 0) << "the set-up's random heading is reset: straight up";
+  float y0 = m->transform().position().y;
+  Seconds(0.5);
+  EXPECT_NEAR(m->transform().position().y - y0, 2.2f * 0.5f, 0.05f);
+  EXPECT_NEAR(m->transform().position().x, 0, 1e-4);
+  for (int i = 0; i < 40; ++i) {
+    Move(m)->HitWall();
+    float off = eng::Mathf::DeltaAngle(HeadingTo(m, eventhings::playerPos), Heading(m));
+    EXPECT_GE(off, -50.f - 1e-3);
+    EXPECT_LT(off, 50.f);
+  }
+  MonHP* chaser = Spawn(1);
+  Seconds(0.6);
+  float before = Heading(chaser);
+  Move(chaser)->HitWall();
+  EXPECT_EQ(Heading(chaser), before) << "only the straight runner bounces";
+}
+
+TEST_F(MonsterMovement, TheBossTurnsByItsFractionAndStaysInPlace) {
+  eventhings::playerPos = {10, 0};
+  MonHP* boss = Spawn(6, {0, 0});
+  MonsterMove* move = Move(boss);
+  Seconds(0.15);
+  boss->transform().SetRotation(0);
+  Frames(1);
+  float target = HeadingTo(boss, eventhings::playerPos);  // a quarter turn to the right: -90
+  float first = Heading(boss);
+  EXPECT_NEAR(first, target * 0.05f, 0.2f);
+  Seconds(3);
+  EXPECT_NEAR(Heading(boss), target, 1);
+  EXPECT_EQ(boss->transform().position(), eng::Vec2(0, 0));
+  move->canRotationBoss = false;
+  eventhings::playerPos = {-10, 0};
+  float held = Heading(boss);
+  Frames(10);
+  EXPECT_EQ(Heading(boss), held);
+}
+
+}  // namespace
