@@ -1,6 +1,7 @@
 #include "boot.h"
 
 #include "core/registry.h"
+#include "engine/gallery.h"
 #include "engine/runtime.h"
 #include "fight/player_hp.h"
 #include "monsters/monster_health.h"
@@ -13,6 +14,7 @@ RunOptions g_options;
 }
 
 void RegisterAll() {
+  eng::Gallery::Register();
   scenes::RegisterFightNormal();
   monsters::RegisterMonsterTemplates();
 }

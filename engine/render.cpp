@@ -1,0 +1,631 @@
+// Rendering: the draw list, sorting layers, renderers, cameras, sprite and world text
+// renderers, and the frame renderer that runs the passes.
+//
+// Guarantees: see render.h. The draw list only stores triangles already mapped to output
+// pixels; sorting is a stable sort of (layer, order, -depth, submission), so calls inside one
+// renderer keep their order, and batching only merges neighbours in the sorted order, so it
+// never changes what is drawn on top.
+//
+// [SECTION] affine   [SECTION] draw list   [SECTION] fill clipping   [SECTION] sorting layers
+// [SECTION] renderers   [SECTION] camera   [SECTION] sprite renderer   [SECTION] world text
+// [SECTION] frame renderer
+#include "engine/render.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "engine/log.h"
+#include "engine/render_internal.h"
+#include "engine/runtime.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] affine
+// ---------------------------------------------------------------------------------------------
+Affine2 Affine2::Inverse() const {
+  float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f) return {};
+  float id = 1.f / det;
+  Affine2 r{d * id, -b * id, -c * id, a * id, 0, 0};
+  r.tx = -(r.a * tx + r.c * ty);
+  r.ty = -(r.b * tx + r.d * ty);
+  return r;
+}
+Affine2 Affine2::Rotation(float deg) {
+  float rad = deg * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+  return {cs, sn, -sn, cs, 0, 0};
+}
+Affine2 Affine2::TRS(Vec2 t, float deg, Vec2 s) {
+  Affine2 r = Rotation(deg);
+  r.a *= s.x; r.b *= s.x;
+  r.c *= s.y; r.d *= s.y;
+  r.tx = t.x; r.ty = t.y;
+  return r;
+}
+Affine2 Affine2::Of(const Transform& t) {
+  Affine2 m = TRS(t.localPosition(), t.localRotation(), t.localScale());
+  for (const Transform* p = t.parent(); p; p = p->parent())
+    m = TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+  return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] draw list
+// ---------------------------------------------------------------------------------------------
+namespace {
+uint8_t ToByte(float v) { return uint8_t(std::lround(Mathf::Clamp01(v) * 255.f)); }
+DrawList::ClipRect Intersect(DrawList::ClipRect a, DrawList::ClipRect b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+}  // namespace
+
+void DrawList::Begin(const Affine2& worldToOut, const Affine2& screenToOut, Vec2 refSize, ClipRect frame,
+                     const Camera* cam) {
+  Clear();
+  worldToOut_ = worldToOut;
+  screenToOut_ = screenToOut;
+  refSize_ = refSize;
+  frame_ = frame;
+  camera_ = cam;
+}
+
+void DrawList::Clear() {
+  cmds_.clear();
+  verts_.clear();
+  idx_.clear();
+  clips_.clear();
+  xform_.clear();
+  clipStack_.clear();
+  space_ = Space::World;
+}
+
+void DrawList::BeginItem(int layer, int order, float depth, uint64_t seq) {
+  layer_ = layer;
+  order_ = order;
+  depth_ = depth;
+  seq_ = seq;
+  space_ = Space::World;
+  xform_.clear();
+  clipStack_.clear();
+}
+
+void DrawList::SetSpace(Space s) { space_ = s; }
+void DrawList::SetSorting(int layerValue, int order, float depth) {
+  layer_ = layerValue;
+  order_ = order;
+  depth_ = depth;
+}
+void DrawList::PushTransform(const Affine2& m) { xform_.push_back(xform_.empty() ? m : xform_.back() * m); }
+void DrawList::PopTransform() {
+  if (!xform_.empty()) xform_.pop_back();
+}
+Affine2 DrawList::Current() const {
+  const Affine2& base = space_ == Space::World ? worldToOut_ : screenToOut_;
+  return xform_.empty() ? base : base * xform_.back();
+}
+float DrawList::pixelsPerUnit() const {
+  Affine2 m = Current();
+  return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+void DrawList::PushClip(Rect r) {
+  Affine2 m = Current();
+  Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+               m.Apply({r.x + r.w, r.y + r.h})};
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (auto& q : p) {
+    x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+  }
+  ClipRect c{int(std::floor(x0 + 0.5f)), int(std::floor(y0 + 0.5f)), 0, 0};
+  c.w = int(std::floor(x1 + 0.5f)) - c.x;
+  c.h = int(std::floor(y1 + 0.5f)) - c.y;
+  ClipRect parent = clipStack_.empty() ? frame_ : clips_[size_t(clipStack_.back())];
+  clips_.push_back(Intersect(c, parent));
+  clipStack_.push_back(int(clips_.size()) - 1);
+}
+void DrawList::PopClip() {
+  if (!clipStack_.empty()) clipStack_.pop_back();
+}
+
+DrawList::Command& DrawList::Open(TextureId tex, BlendMode blend) {
+  int clip = clipStack_.empty() ? -1 : clipStack_.back();
+  if (!cmds_.empty()) {
+    Command& last = cmds_.back();
+    if (last.seq == seq_ && last.layer == layer_ && last.order == order_ && last.depth == depth_ &&
+        last.tex == tex && last.blend == blend && last.clip == clip)
+      return last;
+  }
+  cmds_.push_back({layer_, order_, depth_, seq_, tex, blend, clip, uint32_t(verts_.size()), 0,
+                   uint32_t(idx_.size()), 0});
+  return cmds_.back();
+}
+
+void DrawList::Triangles(TextureId tex, std::span<const Vertex> v, std::span<const uint32_t> idx, BlendMode blend) {
+  if (v.empty() || idx.size() < 3) return;
+  if (!clipStack_.empty() && (clips_[size_t(clipStack_.back())].w <= 0 || clips_[size_t(clipStack_.back())].h <= 0))
+    return;
+  Command& c = Open(tex, blend);
+  Affine2 m = Current();
+  uint32_t base = uint32_t(verts_.size());
+  for (const Vertex& x : v) {
+    Vec2 p = m.Apply(x.position);
+    verts_.push_back({p.x, p.y, ToByte(x.color.r), ToByte(x.color.g), ToByte(x.color.b), ToByte(x.color.a), x.uv.x,
+                      x.uv.y});
+  }
+  size_t n = idx.size() - idx.size() % 3;
+  for (size_t i = 0; i < n; ++i) idx_.push_back(base + std::min<uint32_t>(idx[i], uint32_t(v.size() - 1)));
+  c.vertexCount = uint32_t(verts_.size()) - c.firstVertex;
+  c.indexCount = uint32_t(idx_.size()) - c.firstIndex;
+}
+
+void DrawList::FillRect(Rect r, Color col, TextureId tex, Rect uv) {
+  Vertex v[4] = {{{r.x, r.y}, col, {uv.x, uv.y + uv.h}},
+                 {{r.x + r.w, r.y}, col, {uv.x + uv.w, uv.y + uv.h}},
+                 {{r.x + r.w, r.y + r.h}, col, {uv.x + uv.w, uv.y}},
+                 {{r.x, r.y + r.h}, col, {uv.x, uv.y}}};
+  static const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+  Triangles(tex, v, idx);
+}
+
+void DrawList::Line(Vec2 a, Vec2 b, float width, Color col) {
+  Vec2 d = (b - a).normalized();
+  if (d == Vec2{}) return;
+  Vec2 n{-d.y * width / 2, d.x * width / 2};
+  Vertex v[4] = {{a + n, col, {}}, {b + n, col, {}}, {b - n, col, {}}, {a - n, col, {}}};
+  static const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+  Triangles(0, v, idx);
+}
+
+std::vector<uint32_t> DrawList::SortedOrder() const {
+  std::vector<uint32_t> order(cmds_.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+    const Command& a = cmds_[x];
+    const Command& b = cmds_[y];
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.seq < b.seq;
+  });
+  return order;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] fill clipping
+// ---------------------------------------------------------------------------------------------
+namespace {
+// Keeps the part of each triangle where dot(n, p) + c >= 0 holds for every plane.
+struct HalfPlane {
+  Vec2 n;
+  float c;
+};
+Vertex LerpVertex(const Vertex& a, const Vertex& b, float t) {
+  return {Vec2::Lerp(a.position, b.position, t), Color::Lerp(a.color, b.color, t), Vec2::Lerp(a.uv, b.uv, t)};
+}
+void ClipTriangles(const std::vector<Vertex>& v, const std::vector<uint32_t>& idx, const std::vector<HalfPlane>& planes,
+                   std::vector<Vertex>& outV, std::vector<uint32_t>& outI) {
+  std::vector<Vertex> poly, next;
+  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+    poly = {v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]};
+    for (const HalfPlane& h : planes) {
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const Vertex& a = poly[i];
+        const Vertex& b = poly[(i + 1) % poly.size()];
+        float da = Vec2::Dot(h.n, a.position) + h.c, db = Vec2::Dot(h.n, b.position) + h.c;
+        if (da >= 0) next.push_back(a);
+        if ((da >= 0) != (db >= 0)) next.push_back(LerpVertex(a, b, da / (da - db)));
+      }
+      poly.swap(next);
+      if (poly.size() < 3) break;
+    }
+    if (poly.size() < 3) continue;
+    uint32_t base = uint32_t(outV.size());
+    outV.insert(outV.end(), poly.begin(), poly.end());
+    for (uint32_t i = 1; i + 1 < poly.size(); ++i) outI.insert(outI.end(), {base, base + i, base + i + 1});
+  }
+}
+// Half-planes keeping the wedge from angle a0 sweeping `sweep` degrees (<= 180) counter-clockwise.
+std::vector<HalfPlane> Wedge(Vec2 c, float a0, float sweep) {
+  auto dir = [](float deg) { return Vec2{std::cos(deg * kDeg2Rad), std::sin(deg * kDeg2Rad)}; };
+  Vec2 d0 = dir(a0), d1 = dir(a0 + sweep);
+  Vec2 n0{-d0.y, d0.x};   // left of the first ray
+  Vec2 n1{d1.y, -d1.x};   // right of the second ray
+  return {{n0, -Vec2::Dot(n0, c)}, {n1, -Vec2::Dot(n1, c)}};
+}
+}  // namespace
+
+void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawOptions& o) {
+  if (!s.valid() || r.w == 0 || r.h == 0) return;
+  TextureId tex = 0;
+  Rect uv{0, 0, 1, 1};
+  if (s.shape() == Sprite::Shape::Texture) {
+    tex = rdetail::SpriteTexture(s, &uv);
+    if (!tex) return;
+  }
+  Affine2 m = Current();
+  float pw = m.ApplyVector({r.w, 0}).magnitude(), ph = m.ApplyVector({0, r.h}).magnitude();
+  float aspect = ph > 1e-6f ? pw / ph : 1.f;
+  const rdetail::Mesh& mesh = rdetail::SpriteMesh(s, aspect);
+  thread_local std::vector<Vertex> v;
+  v.clear();
+  float fx = o.flipX ? -1.f : 1.f, fy = o.flipY ? -1.f : 1.f;
+  for (const Vertex& mv : mesh.v) {
+    Vertex q = mv;
+    q.position = {r.x + (mv.position.x * fx + 0.5f) * r.w, r.y + (mv.position.y * fy + 0.5f) * r.h};
+    q.color = mv.color * tint;
+    if (tex) q.uv = {uv.x + mv.uv.x * uv.w, uv.y + mv.uv.y * uv.h};
+    v.push_back(q);
+  }
+  if (o.fill == FillMethod::None || o.fillAmount >= 1.f) {
+    Triangles(tex, v, mesh.idx, o.blend);
+    return;
+  }
+  float amt = Mathf::Clamp01(o.fillAmount);
+  if (amt <= 0) return;
+  thread_local std::vector<Vertex> cv;
+  thread_local std::vector<uint32_t> ci;
+  cv.clear();
+  ci.clear();
+  if (o.fill == FillMethod::Horizontal) {
+    float edge = o.fillOrigin == 1 ? r.x + r.w * (1 - amt) : r.x + r.w * amt;
+    HalfPlane h = o.fillOrigin == 1 ? HalfPlane{{1, 0}, -edge} : HalfPlane{{-1, 0}, edge};
+    ClipTriangles(v, mesh.idx, {h}, cv, ci);
+  } else if (o.fill == FillMethod::Vertical) {
+    float edge = o.fillOrigin == 1 ? r.y + r.h * (1 - amt) : r.y + r.h * amt;
+    HalfPlane h = o.fillOrigin == 1 ? HalfPlane{{0, 1}, -edge} : HalfPlane{{0, -1}, edge};
+    ClipTriangles(v, mesh.idx, {h}, cv, ci);
+  } else {
+    static const float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+    float start = kStart[((o.fillOrigin % 4) + 4) % 4];
+    float sweep = amt * 360.f;
+    // Clockwise sweeps are the counter-clockwise wedge that ends at the start angle.
+    float a0 = o.fillClockwise ? start - sweep : start;
+    Vec2 c = r.center();
+    float first = std::min(sweep, 180.f);
+    ClipTriangles(v, mesh.idx, Wedge(c, a0, first), cv, ci);
+    if (sweep > 180.f) ClipTriangles(v, mesh.idx, Wedge(c, a0 + 180.f, sweep - 180.f), cv, ci);
+  }
+  Triangles(tex, cv, ci, o.blend);
+}
+
+TextLayout DrawList::DrawText(std::string_view text, const TextStyle& style, Rect box) {
+  TextLayout layout = Text::Layout(text, style, style.wrap ? box.w : 0);
+  DrawTextLayout(layout, style, box);
+  return layout;
+}
+
+void DrawList::DrawTextLayout(const TextLayout& layout, const TextStyle& style, Rect box) {
+  if (layout.lines.empty() || style.size <= 0) return;
+  float ppu = pixelsPerUnit();
+  int px = std::clamp(int(std::lround(style.size * ppu)), 1, 512);
+  float unitsPerPx = style.size / float(px);
+  int outlinePx = style.outlineWidth > 0 ? std::max(1, int(std::lround(style.outlineWidth * ppu))) : 0;
+  Vec2 origin = Text::AlignedOrigin(layout, box, style.alignment);
+  int col = int(style.alignment) % 3;
+  for (size_t li = 0; li < layout.lines.size(); ++li) {
+    const TextLine& line = layout.lines[li];
+    float lineX = origin.x;
+    if (col == 1) lineX += (layout.width - line.width) / 2;
+    else if (col == 2) lineX += layout.width - line.width;
+    float top = origin.y - float(li) * layout.lineHeight;
+    for (const TextSpan& sp : line.spans) {
+      if (sp.text.empty()) continue;
+      rdetail::TextTexture main = rdetail::StringTexture(sp.text, px, 0);
+      if (!main.tex) continue;
+      auto quad = [&](const rdetail::TextTexture& t, Vec2 offset, Color c) {
+        float w = float(t.w) * unitsPerPx, h = float(t.h) * unitsPerPx, pad = float(t.pad) * unitsPerPx;
+        FillRect({lineX + sp.x - pad + offset.x, top - h + pad + offset.y, w, h}, c, t.tex);
+      };
+      if (style.shadow) quad(main, style.shadowOffset, style.shadowColor * Color(1, 1, 1, sp.color.a));
+      if (outlinePx > 0) {
+        rdetail::TextTexture ol = rdetail::StringTexture(sp.text, px, outlinePx);
+        if (ol.tex) quad(ol, {}, style.outlineColor * Color(1, 1, 1, sp.color.a));
+      }
+      quad(main, {}, sp.color);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] sorting layers
+// ---------------------------------------------------------------------------------------------
+namespace {
+std::vector<std::string>& LayerNames() {
+  static std::vector<std::string> v{"Default"};
+  return v;
+}
+}  // namespace
+int SortingLayers::Add(std::string_view name) {
+  auto& v = LayerNames();
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] == name) return int(i);
+  v.emplace_back(name);
+  return int(v.size()) - 1;
+}
+bool SortingLayers::Has(std::string_view name) {
+  auto& v = LayerNames();
+  return std::find(v.begin(), v.end(), name) != v.end();
+}
+int SortingLayers::Value(std::string_view name) {
+  auto& v = LayerNames();
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] == name) return int(i);
+  static std::set<std::string, std::less<>> warned;
+  if (warned.insert(std::string(name)).second)
+    Log::Warning("Unknown sorting layer \"" + std::string(name) + "\": drawn in \"Default\"");
+  return 0;
+}
+std::vector<std::string> SortingLayers::Names() { return LayerNames(); }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] renderers
+// ---------------------------------------------------------------------------------------------
+namespace {
+std::vector<Renderer*>& RendererList() {
+  static std::vector<Renderer*> v;
+  return v;
+}
+uint64_t g_rendererSeq = 0;
+std::vector<Camera*>& CameraList() {
+  static std::vector<Camera*> v;
+  return v;
+}
+}  // namespace
+
+Renderer::Renderer() : seq_(++g_rendererSeq) { RendererList().push_back(this); }
+Renderer::~Renderer() {
+  auto& v = RendererList();
+  auto it = std::find(v.begin(), v.end(), this);
+  if (it != v.end()) v.erase(it);
+}
+bool Renderer::VisibleTo(const Camera& cam) const {
+  int l = gameObject().layer;
+  return l < 0 || l > 31 || (cam.cullingMask & (1u << l)) != 0;
+}
+int Renderer::sortingLayerValue() const {
+  if (sortingLayerName != cachedLayerName_ || cachedLayerName_.empty()) {
+    cachedLayerName_ = sortingLayerName;
+    cachedLayer_ = SortingLayers::Value(sortingLayerName);
+  }
+  return cachedLayer_;
+}
+std::vector<Renderer*> Renderer::All() { return RendererList(); }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] camera
+// ---------------------------------------------------------------------------------------------
+Camera::Camera() { CameraList().push_back(this); }
+Camera::~Camera() {
+  auto& v = CameraList();
+  auto it = std::find(v.begin(), v.end(), this);
+  if (it != v.end()) v.erase(it);
+}
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (Camera* c : CameraList())
+    if (c->isActiveAndEnabled() && !c->gameObject().destroyPending()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+Camera* Camera::main() {
+  Camera* first = nullptr;
+  for (Camera* c : CameraList()) {
+    if (!c->isActiveAndEnabled() || c->gameObject().destroyPending()) continue;
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (!first && !c->targetTexture) first = c;
+  }
+  return first;
+}
+Vec2 Camera::targetSize() const {
+  if (targetTexture) return {float(targetTexture->width()), float(targetTexture->height())};
+  return {kReferenceWidth, kReferenceHeight};
+}
+Affine2 Camera::WorldToScreenMatrix() const {
+  Vec2 ts = targetSize();
+  float ppu = ts.y / (2.f * std::max(1e-4f, orthographicSize));
+  const Transform& t = transform();
+  Affine2 view = Affine2::TRS(t.position(), t.rotation(), {1, 1}).Inverse();
+  return Affine2::Translation(ts / 2) * Affine2::Scale({ppu, ppu}) * view;
+}
+Vec2 Camera::WorldToScreenPoint(Vec2 world) const { return WorldToScreenMatrix().Apply(world); }
+Vec2 Camera::ScreenToWorldPoint(Vec2 screen) const { return WorldToScreenMatrix().Inverse().Apply(screen); }
+Vec2 Camera::WorldToViewportPoint(Vec2 world) const {
+  Vec2 s = WorldToScreenPoint(world), ts = targetSize();
+  return {s.x / ts.x, s.y / ts.y};
+}
+Vec2 Camera::ViewportToWorldPoint(Vec2 vp) const {
+  Vec2 ts = targetSize();
+  return ScreenToWorldPoint({vp.x * ts.x, vp.y * ts.y});
+}
+Rect Camera::WorldBounds() const {
+  Vec2 ts = targetSize();
+  Vec2 p[4] = {ScreenToWorldPoint({0, 0}), ScreenToWorldPoint({ts.x, 0}), ScreenToWorldPoint({0, ts.y}),
+               ScreenToWorldPoint(ts)};
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (auto& q : p) {
+    x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] sprite renderer
+// ---------------------------------------------------------------------------------------------
+Vec2 SpriteRenderer::drawSize() const {
+  if (size.x != 0 || size.y != 0) return size;
+  return sprite.nativeSize();
+}
+Rect SpriteRenderer::bounds() const {
+  Vec2 s = drawSize();
+  Affine2 m = Affine2::Of(transform());
+  Vec2 p[4] = {m.Apply({-s.x / 2, -s.y / 2}), m.Apply({s.x / 2, -s.y / 2}), m.Apply({-s.x / 2, s.y / 2}),
+               m.Apply({s.x / 2, s.y / 2})};
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (auto& q : p) {
+    x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+void SpriteRenderer::Draw(DrawList& list) {
+  if (!sprite.valid() || color.a <= 0) return;
+  Vec2 s = drawSize();
+  list.PushTransform(Affine2::Of(transform()));
+  SpriteDrawOptions o;
+  o.flipX = flipX;
+  o.flipY = flipY;
+  o.blend = blend;
+  list.DrawSprite(sprite, {-s.x / 2, -s.y / 2, s.x, s.y}, color, o);
+  list.PopTransform();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] world text
+// ---------------------------------------------------------------------------------------------
+void WorldText::Draw(DrawList& list) {
+  if (text.empty() || color.a <= 0 || size <= 0) return;
+  TextStyle st;
+  st.size = size;
+  st.color = color;
+  st.alignment = alignment;
+  st.wrap = false;
+  st.richText = richText;
+  st.outlineWidth = outlineWidth;
+  st.outlineColor = outlineColor;
+  TextLayout layout = Text::Layout(text, st, 0);
+  // the anchor point of the text's box sits on the transform's position
+  int col = int(alignment) % 3, row = int(alignment) / 3;
+  float x = col == 0 ? 0 : col == 1 ? -layout.width / 2 : -layout.width;
+  float y = row == 0 ? -layout.height : row == 1 ? -layout.height / 2 : 0;
+  list.PushTransform(Affine2::Of(transform()));
+  list.DrawTextLayout(layout, st, {x, y, layout.width, layout.height});
+  list.PopTransform();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] frame renderer
+// ---------------------------------------------------------------------------------------------
+namespace rdetail {
+namespace {
+float WorldDepth(const Transform& t) {
+  float z = 0;
+  for (const Transform* p = &t; p; p = p->parent()) z += p->localZ();
+  return z;
+}
+
+void Flush(SDL_Renderer* r, const DrawList& dl) {
+  static std::vector<SDL_Vertex> sv;
+  static std::vector<int> si;
+  const auto& cmds = dl.commands();
+  const auto& verts = dl.vertices();
+  const auto& idx = dl.indices();
+  std::vector<uint32_t> order = dl.SortedOrder();
+  size_t i = 0;
+  while (i < order.size()) {
+    const DrawList::Command& first = cmds[order[i]];
+    sv.clear();
+    si.clear();
+    size_t j = i;
+    for (; j < order.size(); ++j) {
+      const DrawList::Command& c = cmds[order[j]];
+      if (c.tex != first.tex || c.blend != first.blend || c.clip != first.clip) break;
+      int base = int(sv.size());
+      for (uint32_t k = 0; k < c.vertexCount; ++k) {
+        const auto& v = verts[c.firstVertex + k];
+        sv.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+      }
+      for (uint32_t k = 0; k < c.indexCount; ++k) si.push_back(int(idx[c.firstIndex + k] - c.firstVertex) + base);
+    }
+    i = j;
+    DrawList::ClipRect cr = first.clip < 0 ? dl.frame() : dl.clips()[size_t(first.clip)];
+    if (cr.w <= 0 || cr.h <= 0 || si.empty()) continue;
+    SDL_Rect clip{cr.x, cr.y, cr.w, cr.h};
+    SDL_RenderSetClipRect(r, &clip);
+    SDL_BlendMode bm = first.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Texture* tex = first.tex ? Realize(first.tex) : nullptr;
+    if (first.tex && !tex) continue;
+    if (tex) SDL_SetTextureBlendMode(tex, bm);
+    else SDL_SetRenderDrawBlendMode(r, bm);
+    SDL_RenderGeometry(r, tex, sv.data(), int(sv.size()), si.data(), int(si.size()));
+    if (tex && bm != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+void ClearRect(SDL_Renderer* r, SDL_Rect rc, Color c) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_RenderFillRect(r, &rc);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+// Maps screen units of a target of size ts onto an output rectangle (y flipped).
+Affine2 ScreenToOut(Vec2 ts, SDL_Rect out) {
+  float sx = float(out.w) / ts.x, sy = float(out.h) / ts.y;
+  return {sx, 0, 0, -sy, float(out.x), float(out.y) + float(out.h)};
+}
+
+void CameraPass(SDL_Renderer* r, DrawList& dl, Camera& cam, SDL_Rect out, const std::vector<Renderer*>& rs) {
+  Vec2 ts = cam.targetSize();
+  Affine2 s2o = ScreenToOut(ts, out);
+  dl.Begin(s2o * cam.WorldToScreenMatrix(), s2o, ts, {out.x, out.y, out.w, out.h}, &cam);
+  for (Renderer* x : rs) {
+    Ref<Renderer> ref(x);
+    if (!ref || x->overlay() || !x->isActiveAndEnabled() || x->gameObject().destroyPending() || !x->VisibleTo(cam))
+      continue;
+    dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, WorldDepth(x->transform()), x->submissionIndex());
+    x->Draw(dl);
+  }
+  Flush(r, dl);
+}
+}  // namespace
+
+void RenderWorld(SDL_Renderer* r, int outW, int outH, SDL_Rect letterbox) {
+  static DrawList dl;
+  TrimTextCache();
+  std::vector<Renderer*> rs = Renderer::All();
+  std::vector<Camera*> cams = Camera::allCameras();
+  // 1. cameras filming into textures
+  for (Camera* cam : cams) {
+    if (!cam->targetTexture) continue;
+    SDL_Texture* tex = Realize(cam->targetTexture->id());
+    if (!tex || SDL_SetRenderTarget(r, tex) != 0) continue;
+    SDL_Rect full{0, 0, cam->targetTexture->width(), cam->targetTexture->height()};
+    if (cam->clearFlags == Camera::ClearFlags::SolidColor) ClearRect(r, full, cam->backgroundColor);
+    CameraPass(r, dl, *cam, full, rs);
+    SDL_SetRenderTarget(r, nullptr);
+  }
+  // 2. the screen: bars, then screen cameras by depth
+  SDL_SetRenderTarget(r, nullptr);
+  ClearRect(r, {0, 0, outW, outH}, Color::Black());
+  for (Camera* cam : cams) {
+    if (cam->targetTexture) continue;
+    if (cam->clearFlags == Camera::ClearFlags::SolidColor) ClearRect(r, letterbox, cam->backgroundColor);
+    CameraPass(r, dl, *cam, letterbox, rs);
+  }
+  // 3. overlays
+  Vec2 ref{kReferenceWidth, kReferenceHeight};
+  Affine2 s2o = ScreenToOut(ref, letterbox);
+  Camera* mainCam = Camera::main();
+  Affine2 w2o = mainCam ? s2o * mainCam->WorldToScreenMatrix() : s2o;
+  dl.Begin(w2o, s2o, ref, {letterbox.x, letterbox.y, letterbox.w, letterbox.h}, nullptr);
+  for (Renderer* x : rs) {
+    Ref<Renderer> rf(x);
+    if (!rf || !x->overlay() || !x->isActiveAndEnabled() || x->gameObject().destroyPending()) continue;
+    dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, 0, x->submissionIndex());
+    x->Draw(dl);
+  }
+  Flush(r, dl);
+  dl.Clear();
+}
+}  // namespace rdetail
+
+}  // namespace eng

@@ -1,0 +1,467 @@
+// Text: the font, rich-text parsing, layout (measuring and wrapping) and string textures.
+//
+// Guarantees: see text.h. Layout measures with advances taken at a fixed metrics size and
+// scaled linearly, with kerning off both when measuring and when rasterising, so what is
+// measured is what is drawn at any size. Missing glyphs are swapped for a replacement box
+// during layout, so the drawn text and its measured width agree.
+//
+// [SECTION] font   [SECTION] rich text   [SECTION] utf-8   [SECTION] layout
+// [SECTION] string textures
+#include "engine/text.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/log.h"
+#include "engine/render_internal.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] font
+// ---------------------------------------------------------------------------------------------
+namespace {
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr int kMetricsPx = 64;
+
+struct FontState {
+  std::string path = kDefaultFont;
+  bool tried = false;
+  bool ok = false;
+  TTF_Font* metrics = nullptr;
+  std::map<std::pair<int, int>, TTF_Font*> bySize;  // (px, outline) -> font
+  std::unordered_map<char32_t, float> advance;      // per em
+  std::unordered_map<char32_t, bool> provided;
+  std::set<char32_t> warned;
+  float lineSkip = 1.2f, ascent = 0.9f, height = 1.2f;  // per em
+  char32_t replacement = U'?';
+  ~FontState() { CloseAll(); }
+  void CloseAll() {
+    if (!TTF_WasInit()) return;
+    for (auto& [k, f] : bySize) TTF_CloseFont(f);
+    bySize.clear();
+    if (metrics) TTF_CloseFont(metrics);
+    metrics = nullptr;
+  }
+};
+FontState& F() {
+  static FontState f;
+  return f;
+}
+
+bool EnsureFont() {
+  FontState& f = F();
+  if (f.tried) return f.ok;
+  f.tried = true;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    Log::Error(std::string("The text library could not start: ") + TTF_GetError());
+    return false;
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(f.path, ec)) {
+    Log::Error("The font file " + f.path + " is missing (install the fonts-wqy-microhei package)");
+    return false;
+  }
+  f.metrics = TTF_OpenFont(f.path.c_str(), kMetricsPx);
+  if (!f.metrics) {
+    Log::Error("The font file " + f.path + " could not be opened: " + TTF_GetError());
+    return false;
+  }
+  TTF_SetFontKerning(f.metrics, 0);
+  TTF_SetFontHinting(f.metrics, TTF_HINTING_LIGHT);
+  f.lineSkip = float(TTF_FontLineSkip(f.metrics)) / kMetricsPx;
+  f.ascent = float(TTF_FontAscent(f.metrics)) / kMetricsPx;
+  f.height = float(TTF_FontHeight(f.metrics)) / kMetricsPx;
+  f.ok = true;
+  f.replacement = TTF_GlyphIsProvided32(f.metrics, 0x25A1) ? char32_t(0x25A1) : U'?';
+  return true;
+}
+
+TTF_Font* FontAt(int px, int outline) {
+  if (!EnsureFont()) return nullptr;
+  FontState& f = F();
+  auto key = std::make_pair(px, outline);
+  auto it = f.bySize.find(key);
+  if (it != f.bySize.end()) return it->second;
+  if (f.bySize.size() > 48) {
+    for (auto& [k, font] : f.bySize) TTF_CloseFont(font);
+    f.bySize.clear();
+  }
+  TTF_Font* font = TTF_OpenFont(f.path.c_str(), px);
+  if (!font) return nullptr;
+  TTF_SetFontKerning(font, 0);
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  f.bySize.emplace(key, font);
+  return font;
+}
+
+bool Provided(char32_t cp) {
+  FontState& f = F();
+  if (!EnsureFont()) return cp < 128;
+  auto it = f.provided.find(cp);
+  if (it != f.provided.end()) return it->second;
+  bool p = cp > 0xFFFF ? TTF_GlyphIsProvided32(f.metrics, Uint32(cp)) != 0 : TTF_GlyphIsProvided(f.metrics, Uint16(cp)) != 0;
+  f.provided.emplace(cp, p);
+  return p;
+}
+
+// Advance of one code point, per em.
+float Advance(char32_t cp) {
+  FontState& f = F();
+  auto it = f.advance.find(cp);
+  if (it != f.advance.end()) return it->second;
+  float adv;
+  int minx, maxx, miny, maxy, a;
+  if (EnsureFont() && TTF_GlyphMetrics32(f.metrics, Uint32(cp), &minx, &maxx, &miny, &maxy, &a) == 0)
+    adv = float(a) / kMetricsPx;
+  else
+    adv = cp < 128 ? 0.5f : 1.f;  // estimate without a font
+  f.advance.emplace(cp, adv);
+  return adv;
+}
+
+// A code point the font can draw: the replacement box for a missing glyph (logged once).
+char32_t Drawable(char32_t cp) {
+  if (cp == U' ' || cp == U'\t') return cp;
+  if (Provided(cp)) return cp;
+  FontState& f = F();
+  if (f.ok && f.warned.insert(cp).second) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", unsigned(cp));
+    Log::Warning(std::string("The font ") + f.path + " has no glyph for " + buf + ": drawn as a box");
+  }
+  return f.ok ? f.replacement : cp;
+}
+}  // namespace
+
+bool Text::HasGlyph(char32_t cp) { return Provided(cp); }
+const std::string& Text::FontPath() { return F().path; }
+bool Text::FontAvailable() { return EnsureFont(); }
+void Text::SetFontPath(const std::string& path) {
+  FontState& f = F();
+  f.CloseAll();
+  f.advance.clear();
+  f.provided.clear();
+  f.warned.clear();
+  f.tried = false;
+  f.ok = false;
+  f.path = path.empty() ? kDefaultFont : path;
+  f.lineSkip = 1.2f;
+  f.ascent = 0.9f;
+  f.height = 1.2f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] rich text
+// ---------------------------------------------------------------------------------------------
+std::optional<Color> RichText::ParseColor(std::string_view s) {
+  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+  if (!s.empty() && s[0] == '#') {
+    std::string_view hex = s.substr(1);
+    if (hex.size() != 6 && hex.size() != 8 && hex.size() != 3 && hex.size() != 4) return std::nullopt;
+    uint32_t v = 0;
+    for (char c : hex) {
+      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0) return std::nullopt;
+      v = v * 16 + uint32_t(d);
+    }
+    if (hex.size() <= 4) {  // #RGB / #RGBA
+      uint32_t n = uint32_t(hex.size());
+      auto nib = [&](uint32_t i) { return float((v >> (4 * (n - 1 - i))) & 15) / 15.f; };
+      return Color(nib(0), nib(1), nib(2), n == 4 ? nib(3) : 1.f);
+    }
+    if (hex.size() == 6) return Color::Hex(v);
+    return Color::RGB(uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
+  }
+  static const std::map<std::string, uint32_t, std::less<>> names = {
+      {"aqua", 0x00ffff},      {"black", 0x000000}, {"blue", 0x0000ff},   {"brown", 0xa52a2a},
+      {"cyan", 0x00ffff},      {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},
+      {"grey", 0x808080},      {"gray", 0x808080},  {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+      {"magenta", 0xff00ff},   {"maroon", 0x800000}, {"navy", 0x000080},  {"olive", 0x808000},
+      {"orange", 0xffa500},    {"purple", 0x800080}, {"red", 0xff0000},   {"silver", 0xc0c0c0},
+      {"teal", 0x008080},      {"white", 0xffffff}, {"yellow", 0xffff00}};
+  std::string lower;
+  for (char c : s) lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  auto it = names.find(lower);
+  if (it == names.end()) return std::nullopt;
+  return Color::Hex(it->second);
+}
+
+std::vector<TextRun> RichText::Parse(std::string_view s) {
+  std::vector<TextRun> out;
+  std::vector<Color> stack;
+  std::string cur;
+  auto flush = [&] {
+    if (cur.empty()) return;
+    std::optional<Color> c = stack.empty() ? std::nullopt : std::optional<Color>(stack.back());
+    if (!out.empty() && out.back().color == c) out.back().text += cur;
+    else out.push_back({cur, c});
+    cur.clear();
+  };
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '<') {
+      size_t close = s.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view tag = s.substr(i + 1, close - i - 1);
+        if (tag.size() > 6 && tag.substr(0, 6) == "color=") {
+          if (auto c = ParseColor(tag.substr(6))) {
+            flush();
+            stack.push_back(*c);
+            i = close + 1;
+            continue;
+          }
+        } else if (tag == "/color" && !stack.empty()) {
+          flush();
+          stack.pop_back();
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    cur += s[i++];
+  }
+  flush();
+  return out;
+}
+
+std::string RichText::Strip(std::string_view s) {
+  std::string out;
+  for (auto& r : Parse(s)) out += r.text;
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] utf-8
+// ---------------------------------------------------------------------------------------------
+namespace {
+std::u32string Decode(std::string_view s) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int n;
+    if (c < 0x80) { cp = c; n = 1; }
+    else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
+    else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
+    else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
+    else { out += U'\uFFFD'; ++i; continue; }
+    if (i + size_t(n) > s.size()) { out += U'\uFFFD'; break; }
+    bool bad = false;
+    for (int k = 1; k < n; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+      if ((cc >> 6) != 2) { bad = true; break; }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (bad) { out += U'\uFFFD'; ++i; continue; }
+    out += cp;
+    i += size_t(n);
+  }
+  return out;
+}
+void Encode(char32_t cp, std::string& out) {
+  if (cp < 0x80) out += char(cp);
+  else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
+  else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+  }
+}
+// Scripts written without spaces: a line may break before or after any of these.
+bool BreaksAnywhere(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+// Punctuation that must not start a line (it stays with the character before it).
+bool NoLineStart(char32_t c) {
+  static const std::u32string s = U"，。、；：？！）》」』】〉”’,.;:?!)]}%";
+  return s.find(c) != std::u32string::npos;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] layout
+// ---------------------------------------------------------------------------------------------
+namespace {
+struct Glyph {
+  char32_t cp;
+  int run;      // index into the colours
+  float adv;    // units
+};
+}  // namespace
+
+TextLayout Text::Layout(std::string_view text, const TextStyle& style, float maxWidth) {
+  EnsureFont();
+  const FontState& f = F();
+  TextLayout out;
+  float size = std::max(0.f, style.size);
+  out.lineHeight = f.lineSkip * size * style.lineSpacing;
+  out.ascent = f.ascent * size;
+  std::vector<TextRun> runs = style.richText ? RichText::Parse(text) : std::vector<TextRun>{{std::string(text), {}}};
+  std::vector<Color> colours;
+  std::vector<Glyph> glyphs;
+  for (auto& r : runs) {
+    Color c = r.color ? Color(r.color->r, r.color->g, r.color->b, r.color->a * style.color.a) : style.color;
+    colours.push_back(c);
+    for (char32_t cp : Decode(r.text)) {
+      if (cp == U'\r') continue;
+      if (cp == U'\t') cp = U' ';
+      char32_t d = cp == U'\n' ? cp : Drawable(cp);
+      glyphs.push_back({d, int(colours.size()) - 1, d == U'\n' ? 0 : Advance(d) * size});
+    }
+  }
+  bool wrap = style.wrap && maxWidth > 0;
+  // break into lines of glyph index ranges [b, e)
+  std::vector<std::pair<size_t, size_t>> lines;
+  size_t start = 0;
+  while (start <= glyphs.size()) {
+    float w = 0;
+    size_t i = start, lastBreak = std::string::npos;  // a line may end before glyph lastBreak
+    bool hardBreak = false;
+    for (; i < glyphs.size(); ++i) {
+      char32_t c = glyphs[i].cp;
+      if (c == U'\n') { hardBreak = true; break; }
+      if (i > start) {
+        char32_t p = glyphs[i - 1].cp;
+        if ((c == U' ') || (p == U' ' && c != U' ') || ((BreaksAnywhere(c) || BreaksAnywhere(p)) && !NoLineStart(c)))
+          lastBreak = i;
+      }
+      if (wrap && i > start && c != U' ' && w + glyphs[i].adv > maxWidth + 1e-4f) break;
+      w += glyphs[i].adv;
+    }
+    if (hardBreak || i >= glyphs.size()) {
+      lines.emplace_back(start, i);
+      if (i >= glyphs.size()) break;
+      start = i + 1;  // skip the newline
+      if (start == glyphs.size()) { lines.emplace_back(start, start); break; }
+      continue;
+    }
+    size_t end = lastBreak != std::string::npos && lastBreak > start ? lastBreak : i;
+    lines.emplace_back(start, end);
+    start = end;
+    while (start < glyphs.size() && glyphs[start].cp == U' ') ++start;  // spaces vanish at a wrap
+    if (start >= glyphs.size()) break;
+  }
+  for (auto [b, e] : lines) {
+    // trailing spaces do not count towards the width
+    size_t te = e;
+    while (te > b && glyphs[te - 1].cp == U' ') --te;
+    TextLine line;
+    float x = 0;
+    for (size_t i = b; i < te; ++i) {
+      const Glyph& g = glyphs[i];
+      const Color& c = colours[size_t(g.run)];
+      if (line.spans.empty() || !(line.spans.back().color == c)) line.spans.push_back({"", c, x, 0});
+      Encode(g.cp, line.spans.back().text);
+      line.spans.back().width += g.adv;
+      x += g.adv;
+    }
+    line.width = x;
+    out.width = std::max(out.width, x);
+    out.lines.push_back(std::move(line));
+  }
+  out.height = out.lineHeight * float(out.lines.size());
+  return out;
+}
+
+Vec2 Text::Measure(std::string_view text, const TextStyle& style, float maxWidth) {
+  TextLayout l = Layout(text, style, maxWidth);
+  return {l.width, l.height};
+}
+
+float Text::LineWidth(std::string_view text, const TextStyle& style) {
+  TextStyle s = style;
+  s.wrap = false;
+  return Layout(text, s, 0).width;
+}
+
+Vec2 Text::AlignedOrigin(const TextLayout& layout, Rect box, TextAnchor a) {
+  int col = int(a) % 3, row = int(a) / 3;
+  float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - layout.width) / 2 : box.x + box.w - layout.width;
+  float top = box.y + box.h;
+  float y = row == 0 ? top : row == 1 ? top - (box.h - layout.height) / 2 : box.y + layout.height;
+  return {x, y};
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] string textures
+// ---------------------------------------------------------------------------------------------
+namespace rdetail {
+namespace {
+struct StrKey {
+  std::string s;
+  int px, outline;
+  bool operator==(const StrKey&) const = default;
+};
+struct StrKeyHash {
+  size_t operator()(const StrKey& k) const {
+    return std::hash<std::string>()(k.s) ^ (size_t(k.px) * 0x9E3779B97F4A7C15ull) ^ (size_t(k.outline) << 20);
+  }
+};
+struct StrEntry {
+  TextTexture t;
+  std::list<StrKey>::iterator lru;
+};
+struct StrCache {
+  std::unordered_map<StrKey, StrEntry, StrKeyHash> map;
+  std::list<StrKey> lru;  // most recent first
+  static constexpr size_t kMax = 3000;
+};
+StrCache& SC() {
+  static StrCache c;
+  return c;
+}
+}  // namespace
+
+float FontHeightPerEm() { return F().height; }
+
+// Called between frames only: a texture evicted mid-frame could still be in the draw list.
+void TrimTextCache() {
+  StrCache& c = SC();
+  if (c.map.size() < StrCache::kMax) return;
+  while (c.map.size() > StrCache::kMax * 3 / 4 && !c.lru.empty()) {
+    auto old = c.map.find(c.lru.back());
+    if (old != c.map.end()) {
+      ReleaseTexture(old->second.t.tex);
+      c.map.erase(old);
+    }
+    c.lru.pop_back();
+  }
+}
+
+TextTexture StringTexture(const std::string& utf8, int px, int outlinePx) {
+  StrCache& c = SC();
+  StrKey key{utf8, px, outlinePx};
+  auto it = c.map.find(key);
+  if (it != c.map.end()) {
+    c.lru.splice(c.lru.begin(), c.lru, it->second.lru);
+    return it->second.t;
+  }
+  TextTexture t;
+  if (TTF_Font* font = FontAt(px, outlinePx)) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (s) {
+      t.w = s->w;
+      t.h = s->h;
+      t.pad = outlinePx;
+      t.tex = AddSurfaceTexture(s);
+    }
+  }
+  c.lru.push_front(key);
+  c.map.emplace(std::move(key), StrEntry{t, c.lru.begin()});
+  return t;
+}
+}  // namespace rdetail
+
+}  // namespace eng

@@ -1,0 +1,426 @@
+// The display backends: the SDL window and the headless software surface; the frame loop,
+// event pumping and screenshots.
+//
+// Guarantees: see window.h. The render hook draws the frame after LateUpdate; in window mode
+// it also presents, so any loop that drives RunFrame shows its frames. Screenshots read the
+// drawn frame back before it is presented.
+//
+// [SECTION] state   [SECTION] opening   [SECTION] letterbox   [SECTION] events
+// [SECTION] frames   [SECTION] screenshots
+#include "engine/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/render_internal.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+
+namespace eng {
+
+Color Image::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+  const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+  return Color::RGB(p[0], p[1], p[2], p[3]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] state
+// ---------------------------------------------------------------------------------------------
+namespace {
+struct DisplayState {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // headless target
+  SDL_Sensor* accel = nullptr;
+  bool videoInit = false;
+  bool fullscreen = false;
+  bool everyFrame = false;
+  bool minimized = false;
+  int renderHook = 0;
+  // screenshot
+  std::string shotPath;
+  double shotAt = 0;
+  bool shotPending = false;
+  bool shotWritten = false;
+  std::string shotError;
+  std::map<SDL_FingerID, int> fingers;
+  int nextFinger = 1;
+};
+DisplayState& D() {
+  static DisplayState d;
+  return d;
+}
+void OnRenderHook();
+void EnsureHook() {
+  if (!D().renderHook) D().renderHook = AddHook(Hook::Render, [] { OnRenderHook(); });
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] opening
+// ---------------------------------------------------------------------------------------------
+bool Display::OpenWindow(const WindowOptions& o) {
+  Close();
+  DisplayState& d = D();
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
+    return false;
+  }
+  d.videoInit = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),
+                              std::max(64, o.height), flags);
+  if (!d.window) {
+    Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  d.fullscreen = o.fullscreen;
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  d.renderer = SDL_CreateRenderer(d.window, -1, rflags);
+  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!d.renderer) {
+    Log::Error(std::string("The window's renderer could not be created: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+  rdetail::SetRenderer(d.renderer);
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    for (int i = 0; i < SDL_NumSensors() && !d.accel; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) d.accel = SDL_SensorOpen(i);
+  }
+  SDL_StartTextInput();
+  EnsureHook();
+  Input::Update();  // make sure the input hook exists before the first frame
+  return true;
+}
+
+bool Display::OpenHeadless(int width, int height) {
+  Close();
+  DisplayState& d = D();
+  d.surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!d.surface) {
+    Log::Error(std::string("The headless display could not be made: ") + SDL_GetError());
+    return false;
+  }
+  d.renderer = SDL_CreateSoftwareRenderer(d.surface);
+  if (!d.renderer) {
+    Log::Error(std::string("The headless display could not be made: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+  rdetail::SetRenderer(d.renderer);
+  EnsureHook();
+  return true;
+}
+
+void Display::Close() {
+  DisplayState& d = D();
+  rdetail::SetRenderer(nullptr);
+  if (d.accel) SDL_SensorClose(d.accel);
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  if (d.window) SDL_DestroyWindow(d.window);
+  if (d.surface) SDL_FreeSurface(d.surface);
+  if (d.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+  d.accel = nullptr;
+  d.renderer = nullptr;
+  d.window = nullptr;
+  d.surface = nullptr;
+  d.videoInit = false;
+  d.fullscreen = false;
+  d.minimized = false;
+  d.fingers.clear();
+}
+
+bool Display::IsOpen() { return D().renderer != nullptr; }
+bool Display::IsWindow() { return D().window != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] letterbox
+// ---------------------------------------------------------------------------------------------
+int Display::OutputWidth() {
+  DisplayState& d = D();
+  int w = 0, h = 0;
+  if (d.renderer) SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  return w;
+}
+int Display::OutputHeight() {
+  DisplayState& d = D();
+  int w = 0, h = 0;
+  if (d.renderer) SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  return h;
+}
+namespace {
+Display::PixelRect LetterboxFor(int w, int h) {
+  if (w <= 0 || h <= 0) return {0, 0, 0, 0};
+  float s = std::min(float(w) / kReferenceWidth, float(h) / kReferenceHeight);
+  int lw = std::clamp(int(std::lround(kReferenceWidth * s)), 1, w);
+  int lh = std::clamp(int(std::lround(kReferenceHeight * s)), 1, h);
+  return {(w - lw) / 2, (h - lh) / 2, lw, lh};
+}
+}  // namespace
+Display::PixelRect Display::Letterbox() { return LetterboxFor(OutputWidth(), OutputHeight()); }
+Vec2 Display::OutputToReference(Vec2 px) {
+  PixelRect lb = Letterbox();
+  if (lb.w <= 0) return px;
+  return {(px.x - float(lb.x)) * kReferenceWidth / float(lb.w),
+          kReferenceHeight - (px.y - float(lb.y)) * kReferenceHeight / float(lb.h)};
+}
+Vec2 Display::ReferenceToOutput(Vec2 ref) {
+  PixelRect lb = Letterbox();
+  if (lb.w <= 0) return ref;
+  return {float(lb.x) + ref.x * float(lb.w) / kReferenceWidth,
+          float(lb.y) + (kReferenceHeight - ref.y) * float(lb.h) / kReferenceHeight};
+}
+void Display::ToggleFullscreen() {
+  DisplayState& d = D();
+  if (!d.window) return;
+  d.fullscreen = !d.fullscreen;
+  SDL_SetWindowFullscreen(d.window, d.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+bool Display::IsFullscreen() { return D().fullscreen; }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] events
+// ---------------------------------------------------------------------------------------------
+namespace {
+// Window coordinates (points) -> reference pixels.
+Vec2 WindowToReference(float x, float y) {
+  DisplayState& d = D();
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  float sx = float(Display::OutputWidth()) / float(std::max(1, ww));
+  float sy = float(Display::OutputHeight()) / float(std::max(1, wh));
+  return Display::OutputToReference({x * sx, y * sy});
+}
+Vec2 FingerToReference(float nx, float ny) {
+  return Display::OutputToReference({nx * float(Display::OutputWidth()), ny * float(Display::OutputHeight())});
+}
+void SetPaused(bool paused) {
+  DisplayState& d = D();
+  if (d.minimized == paused) return;
+  d.minimized = paused;
+  NotifyApplicationPause(paused);
+}
+}  // namespace
+
+void Display::PumpEvents() {
+  DisplayState& d = D();
+  if (!d.window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: Quit(); break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: Quit(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Input::Reset();
+            NotifyApplicationFocus(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: NotifyApplicationFocus(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(false); break;
+          default: break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        rdetail::KeyEvent(int(e.key.keysym.sym), true);
+        break;
+      case SDL_KEYUP: rdetail::KeyEvent(int(e.key.keysym.sym), false); break;
+      case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::InjectPointerMove(0, WindowToReference(float(e.motion.x), float(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        if (b >= 0)
+          Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, WindowToReference(float(e.button.x), float(e.button.y)));
+        break;
+      }
+      case SDL_MOUSEWHEEL: Input::InjectScroll(e.wheel.preciseY); break;
+      case SDL_FINGERDOWN: {
+        int id = d.fingers[e.tfinger.fingerId] = d.nextFinger++;
+        Input::InjectPointerDown(id, FingerToReference(e.tfinger.x, e.tfinger.y));
+        break;
+      }
+      case SDL_FINGERMOTION: {
+        auto it = d.fingers.find(e.tfinger.fingerId);
+        if (it != d.fingers.end()) Input::InjectPointerMove(it->second, FingerToReference(e.tfinger.x, e.tfinger.y));
+        break;
+      }
+      case SDL_FINGERUP: {
+        auto it = d.fingers.find(e.tfinger.fingerId);
+        if (it != d.fingers.end()) {
+          Input::InjectPointerUp(it->second, FingerToReference(e.tfinger.x, e.tfinger.y));
+          d.fingers.erase(it);
+        }
+        break;
+      }
+      case SDL_SENSORUPDATE:
+        if (d.accel && e.sensor.which == SDL_SensorGetInstanceID(d.accel)) {
+          // SDL reports the reaction to gravity in m/s^2; flat on a table reads (0, 0, -1) g here
+          const float g = SDL_STANDARD_GRAVITY;
+          Input::InjectAcceleration({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] frames
+// ---------------------------------------------------------------------------------------------
+void Display::RenderFrame() {
+  DisplayState& d = D();
+  if (!d.renderer) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  PixelRect lb = LetterboxFor(w, h);
+  rdetail::RenderWorld(d.renderer, w, h, SDL_Rect{lb.x, lb.y, lb.w, lb.h});
+}
+void Display::Present() {
+  DisplayState& d = D();
+  if (d.window && d.renderer) SDL_RenderPresent(d.renderer);
+}
+void Display::SetRenderEveryFrame(bool on) { D().everyFrame = on; }
+
+namespace {
+Image ReadBack() {
+  DisplayState& d = D();
+  Image img;
+  if (!d.renderer) return img;
+  SDL_GetRendererOutputSize(d.renderer, &img.width, &img.height);
+  img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+  SDL_RenderFlush(d.renderer);
+  if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
+    Log::Error(std::string("The frame could not be read back: ") + SDL_GetError());
+    return Image{};
+  }
+  return img;
+}
+bool WritePng(const Image& img, const std::string& path, std::string* err) {
+  if (img.empty()) {
+    *err = "no frame to save";
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
+                                                      img.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    *err = SDL_GetError();
+    return false;
+  }
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    *err = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+void OnRenderHook() {
+  DisplayState& d = D();
+  if (!d.renderer) return;
+  bool shotDue = d.shotPending && Time::unscaledTime + 1e-9 >= d.shotAt;
+  if (!d.window && !shotDue && !d.everyFrame) return;
+  Display::RenderFrame();
+  if (shotDue) {
+    d.shotPending = false;
+    Image img = ReadBack();
+    d.shotWritten = WritePng(img, d.shotPath, &d.shotError);
+    if (d.shotWritten) Log::Info("Screenshot saved to " + d.shotPath);
+    else Log::Error("The screenshot " + d.shotPath + " could not be written: " + d.shotError);
+  }
+  if (d.window) SDL_RenderPresent(d.renderer);
+}
+}  // namespace
+
+void Display::RunLoop(const std::function<bool()>& stop, float fixedDt) {
+  DisplayState& d = D();
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!QuitRequested() && !(stop && stop())) {
+    PumpEvents();
+    if (QuitRequested()) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = float(double(now - last) / double(freq));
+    last = now;
+    if (fixedDt > 0) dt = fixedDt;
+    dt = std::clamp(dt, 0.f, 0.25f);
+    RunFrame(dt);
+    if (d.window && d.minimized) SDL_Delay(16);  // vsync does not pace a hidden window
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] screenshots
+// ---------------------------------------------------------------------------------------------
+void Display::ScheduleScreenshot(std::string path, double atSeconds) {
+  DisplayState& d = D();
+  d.shotPath = std::move(path);
+  d.shotAt = atSeconds;
+  d.shotPending = true;
+  d.shotWritten = false;
+  d.shotError.clear();
+  EnsureHook();
+}
+bool Display::ScreenshotPending() { return D().shotPending; }
+bool Display::ScreenshotWritten() { return D().shotWritten; }
+const std::string& Display::ScreenshotError() { return D().shotError; }
+
+Image Display::CaptureFrame() {
+  if (!IsOpen()) return {};
+  RenderFrame();
+  return ReadBack();
+}
+bool Display::SaveScreenshot(const std::string& path) {
+  std::string err;
+  if (!IsOpen()) err = "no display is open";
+  else if (WritePng(CaptureFrame(), path, &err)) return true;
+  Log::Error("The screenshot " + path + " could not be written: " + err);
+  return false;
+}
+Image Display::LoadPng(const std::string& path) {
+  Image img;
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) return img;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!c) return img;
+  img.width = c->w;
+  img.height = c->h;
+  img.rgba.resize(size_t(c->w) * size_t(c->h) * 4);
+  for (int y = 0; y < c->h; ++y)
+    std::memcpy(&img.rgba[size_t(y) * size_t(c->w) * 4], static_cast<uint8_t*>(c->pixels) + size_t(y) * size_t(c->pitch),
+                size_t(c->w) * 4);
+  SDL_FreeSurface(c);
+  return img;
+}
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+// The display: an SDL window for play or an in-memory software surface for headless runs.
+//
+// Guarantees:
+// - The reference frame (1080 x 1920, portrait) is letterboxed into the output, centred, at
+//   the renderer's output size in pixels (high-DPI aware); pointer events map the same way.
+// - The headless display needs no X server: it draws into a software surface, only when a
+//   frame is wanted (a scheduled screenshot, CaptureFrame, or SetRenderEveryFrame).
+// - A screenshot is the whole output as a player would see it, saved as PNG.
+// - Closing the window calls eng::Quit; losing focus or being minimised reports
+//   NotifyApplicationFocus(false) / NotifyApplicationPause(true), and the reverse on return.
+//
+// [SECTION] opening   [SECTION] frames   [SECTION] screenshots
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Swarmtail";
+};
+
+// A captured picture: RGBA bytes, rows top to bottom.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  bool empty() const { return width <= 0 || height <= 0; }
+  // The pixel at (x, y) from the top-left; Clear() outside.
+  Color At(int x, int y) const;
+};
+
+namespace Display {
+// ---------------------------------------------------------------- [SECTION] opening
+// Opens the window (false and one logged error when no video device is available).
+bool OpenWindow(const WindowOptions& o = {});
+// Opens the headless display: a software surface of width x height pixels.
+bool OpenHeadless(int width = 540, int height = 960);
+void Close();
+bool IsOpen();
+bool IsWindow();
+// Output size in pixels and the letterboxed reference frame inside it (x, y from top-left).
+int OutputWidth();
+int OutputHeight();
+struct PixelRect { int x, y, w, h; };
+PixelRect Letterbox();
+// Output pixel (top-left origin) -> reference pixel (bottom-left origin), and back.
+Vec2 OutputToReference(Vec2 px);
+Vec2 ReferenceToOutput(Vec2 ref);
+void ToggleFullscreen();
+bool IsFullscreen();
+
+// ---------------------------------------------------------------- [SECTION] frames
+// Pumps window events into Input and the runtime (window mode; headless: nothing).
+void PumpEvents();
+// Draws the current world to the output (nothing when no display is open).
+void RenderFrame();
+// Window mode: shows the drawn frame.
+void Present();
+// Headless displays draw only when asked; this makes them draw every frame (benchmarks).
+void SetRenderEveryFrame(bool on);
+// Runs frames with the measured frame time until eng::Quit or `stop` returns true:
+// events -> RunFrame(dt) (which renders) -> present. Works headless too (then at full speed,
+// with `fixedDt` > 0 as the frame time).
+void RunLoop(const std::function<bool()>& stop = {}, float fixedDt = 0);
+
+// ---------------------------------------------------------------- [SECTION] screenshots
+// The first frame whose unscaled time reaches atSeconds is saved to path (PNG).
+void ScheduleScreenshot(std::string path, double atSeconds);
+bool ScreenshotPending();
+// Whether the scheduled screenshot was written; the error text when it failed.
+bool ScreenshotWritten();
+const std::string& ScreenshotError();
+// Draws the world now and returns the whole output.
+Image CaptureFrame();
+// Draws the world now and saves the output as PNG (false + logged error on failure).
+bool SaveScreenshot(const std::string& path);
+// Reads a PNG (tests).
+Image LoadPng(const std::string& path);
+}  // namespace Display
+
+}  // namespace eng
