@@ -1,0 +1,1206 @@
+// The physics layer on Box2D 2.4. See physics.h for what it guarantees.
+//
+// How it works:
+// - Each enabled Rigidbody2D owns a Box2D body. A collider puts its shapes (fixtures) on the body
+//   of its rigid body, or on a body of its own when it has none: static for solid colliders,
+//   dynamic without gravity or sleep for triggers, placed from the transform every step.
+// - Change detection is by comparison: before every step (and every query) each collider's
+//   shapes are worked out afresh in its body's frame and compared with what was built; only a
+//   difference rebuilds the fixtures. Layers go into the fixtures' filter data and a contact
+//   filter consults the layer matrix, so ignored pairs never get a contact.
+// - Box2D's begin and end callbacks only count touching fixture pairs per collider pair in the
+//   pair table (fixture user data holds the collider's generation-checked id). Nothing else
+//   happens inside Box2D: after the step the table is read into a list of events and delivered.
+// - The Box2D world lives for the process and is made on first use; objects remove their own
+//   bodies when they are disabled or destroyed, so ResetWorld leaves it empty.
+//
+// [SECTION] state   [SECTION] geometry   [SECTION] bodies   [SECTION] colliders
+// [SECTION] step and contacts   [SECTION] components   [SECTION] layers   [SECTION] queries
+#include "engine/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] state
+// ---------------------------------------------------------------------------------------------
+struct BodyState {
+  uint64_t seq = 0;
+  bool registered = false;
+  b2Body* body = nullptr;
+  // what the body was last given
+  RigidbodyType2D type = RigidbodyType2D::Dynamic;
+  RigidbodyConstraints2D cons = RigidbodyConstraints2D::None;
+  float mass = -1, linDrag = -1, angDrag = -1;
+  bool simulated = true;
+  bool massDirty = true;
+  Vec2 syncedPos;          // the transform's position when last in step with the body
+  float syncedRot = 0;
+  b2Vec2 setPos{0, 0};     // the body position we last set or read back
+  float setAngle = 0;
+  // values kept while there is no body
+  Vec2 velocity;
+  float angVel = 0;  // degrees per second
+  Vec2 pendingForce, pendingImpulse;
+  bool hasMove = false, hasMoveRot = false;
+  Vec2 moveTarget;
+  float moveRot = 0;
+  // during a step
+  bool moved = false, movedRot = false;
+  b2Vec2 savedVel{0, 0};
+  float savedAngVel = 0;
+  b2Vec2 frozenPos{0, 0};
+};
+
+struct ColliderState {
+  uint64_t seq = 0;
+  bool registered = false;
+  b2Body* ownBody = nullptr;  // the collider's own body when it has no rigid body
+  b2Body* body = nullptr;     // the body carrying the fixtures
+  Ref<Rigidbody2D> rb;
+  std::vector<b2Fixture*> fixtures;
+  std::vector<float> built;  // the shapes of the fixtures, in the body's frame
+  bool builtTrigger = false;
+  PhysicsMaterial2D builtMaterial;
+  int builtLayer = 0;
+  uint32_t builtFilterVersion = 0;
+  Vec2 ownPos;
+  float ownRot = 0;
+};
+
+// The shapes of a collider: an affine map from the collider's local frame to a target frame,
+// and the shapes written as floats ([0, cx, cy, r] circles, [1, n, x0, y0, ...] polygons).
+struct ColliderShapes {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // p' = (a x + b y + tx, c x + d y + ty)
+  std::vector<float>* out = nullptr;
+
+  Vec2 Map(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+  float ScaleX() const { return std::sqrt(a * a + c * c); }
+  float ScaleY() const { return std::sqrt(b * b + d * d); }
+  void Circle(Vec2 localCenter, float radius);
+  void Box(Vec2 center, Vec2 size);
+  void Capsule(Vec2 center, Vec2 size, bool vertical);
+  void Polygon(const std::vector<Vec2>& pts, Vec2 offset);
+  void AddCircleMapped(Vec2 center, float r);
+  void AddPolyMapped(const Vec2* pts, int n);
+};
+
+namespace {
+bool g_physicsGone = false;  // set when the process tears the world down
+uint64_t g_nextSeq = 1;
+
+struct PairKey {
+  uint64_t lo, hi;
+  bool trigger;
+  bool operator<(const PairKey& o) const { return std::tie(lo, hi, trigger) < std::tie(o.lo, o.hi, o.trigger); }
+};
+struct Pair {
+  Ref<Collider2D> a, b;  // a was created first
+  int count = 0;         // touching fixture pairs
+  bool entered = false;  // Enter delivered
+  // the first touch of a solid pair, seen from a
+  Vec2 normalAB;         // from a towards b
+  std::vector<ContactPoint2D> points;
+  Vec2 relVelAB;         // a's velocity minus b's
+};
+
+Collider2D* FromFixture(b2Fixture* f);
+
+struct Listener final : b2ContactListener {
+  void BeginContact(b2Contact* c) override;
+  void EndContact(b2Contact* c) override;
+};
+struct LayerFilter final : b2ContactFilter {
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+};
+
+struct PhysWorld {
+  Listener listener;
+  LayerFilter filter;
+  std::unique_ptr<b2World> world;
+  std::vector<Collider2D*> colliders;  // enabled, by creation order
+  std::vector<Rigidbody2D*> bodies;    // enabled, by creation order
+  std::map<PairKey, Pair> pairs;
+  std::array<uint32_t, 32> ignore{};   // bit b of ignore[a]: layers a and b never meet
+  uint32_t filterVersion = 1;
+  std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+  int hook = 0;
+  std::vector<float> scratch;
+  bool refiltered = false;
+  ~PhysWorld() {
+    // fixtures and bodies go with the world; components still alive must not touch them
+    g_physicsGone = true;
+  }
+};
+
+PhysWorld& P() {
+  static PhysWorld w;
+  return w;
+}
+
+void StepHook();
+
+b2World& World() {
+  PhysWorld& p = P();
+  if (!p.world) {
+    p.world = std::make_unique<b2World>(b2Vec2(0, 0));
+    p.world->SetContactListener(&p.listener);
+    p.world->SetContactFilter(&p.filter);
+    p.world->SetAllowSleeping(false);
+  }
+  if (!p.hook) p.hook = AddHook(Hook::PhysicsStep, StepHook);
+  return *p.world;
+}
+
+inline b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+inline bool InMask(int layer, int mask) { return (uint32_t(mask) & LayerBit(layer)) != 0; }
+int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+
+template <class T>
+void InsertBySeq(std::vector<T*>& v, T* x, uint64_t seq, uint64_t (*seqOf)(T*)) {
+  auto it = std::lower_bound(v.begin(), v.end(), seq, [&](T* e, uint64_t s) { return seqOf(e) < s; });
+  v.insert(it, x);
+}
+}  // namespace
+
+struct PhysicsAccess {
+  static BodyState& S(Rigidbody2D& r) { return *r.state_; }
+  static const BodyState& S(const Rigidbody2D& r) { return *r.state_; }
+  static ColliderState& S(Collider2D& c) { return *c.state_; }
+  static const ColliderState& S(const Collider2D& c) { return *c.state_; }
+  static void Describe(const Collider2D& c, ColliderShapes& out) { c.Describe(out); }
+};
+using PA = PhysicsAccess;
+
+namespace {
+uint64_t SeqOfBody(Rigidbody2D* r) { return PA::S(*r).seq; }
+uint64_t SeqOfCollider(Collider2D* c) { return PA::S(*c).seq; }
+
+Collider2D* FromFixture(b2Fixture* f) {
+  uint64_t id = f->GetUserData().pointer;
+  Object* o = detail::LookupSlot(uint32_t(id & 0xffffffffu), uint32_t(id >> 32));
+  return static_cast<Collider2D*>(o);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] geometry
+// ---------------------------------------------------------------------------------------------
+namespace {
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Area2(const Vec2* p, int n) {
+  float s = 0;
+  for (int i = 0; i < n; ++i) s += Cross(p[i], p[(i + 1) % n]);
+  return s;
+}
+// Whether Box2D accepts the outline as a convex polygon as it stands.
+bool GoodConvex(const Vec2* p, int n) {
+  if (n < 3 || n > b2_maxPolygonVertices) return false;
+  if (std::fabs(Area2(p, n)) < 2e-5f) return false;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if ((p[i] - p[j]).sqrMagnitude() < b2_linearSlop * b2_linearSlop) return false;
+  float sign = 0;
+  for (int i = 0; i < n; ++i) {
+    float cr = Cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]);
+    if (std::fabs(cr) < 1e-9f) continue;
+    if (sign == 0) sign = cr;
+    else if ((cr > 0) != (sign > 0)) return false;
+  }
+  return true;
+}
+bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  float d1 = Cross(b - a, p - a), d2 = Cross(c - b, p - b), d3 = Cross(a - c, p - c);
+  return d1 >= 0 && d2 >= 0 && d3 >= 0;
+}
+}  // namespace
+
+void ColliderShapes::AddCircleMapped(Vec2 center, float r) {
+  if (!(r > 0)) return;
+  out->insert(out->end(), {0.f, center.x, center.y, r});
+}
+
+void ColliderShapes::AddPolyMapped(const Vec2* pts, int n) {
+  if (!GoodConvex(pts, n)) return;
+  out->push_back(1.f);
+  out->push_back(float(n));
+  for (int i = 0; i < n; ++i) out->insert(out->end(), {pts[i].x, pts[i].y});
+}
+
+void ColliderShapes::Circle(Vec2 localCenter, float radius) {
+  AddCircleMapped(Map(localCenter), radius * std::max(ScaleX(), ScaleY()));
+}
+
+void ColliderShapes::Box(Vec2 center, Vec2 size) {
+  Vec2 h = size * 0.5f;
+  Vec2 p[4] = {Map(center + Vec2{-h.x, -h.y}), Map(center + Vec2{h.x, -h.y}), Map(center + Vec2{h.x, h.y}),
+               Map(center + Vec2{-h.x, h.y})};
+  AddPolyMapped(p, 4);
+}
+
+void ColliderShapes::Capsule(Vec2 center, Vec2 size, bool vertical) {
+  float sx = ScaleX(), sy = ScaleY();
+  float w = std::fabs(size.x) * sx, h = std::fabs(size.y) * sy;
+  // the capsule's long axis and its side axis in the target frame
+  Vec2 ax = Vec2{a, c}.normalized(), ay = Vec2{b, d}.normalized();
+  Vec2 along = vertical ? ay : ax, side = vertical ? ax : ay;
+  float r = (vertical ? w : h) * 0.5f;
+  float half = std::max(0.f, (vertical ? h : w) * 0.5f - r);
+  Vec2 m = Map(center);
+  if (half * 2 < b2_linearSlop) {
+    AddCircleMapped(m, std::max(r, (vertical ? h : w) * 0.5f));
+    return;
+  }
+  AddCircleMapped(m + along * half, r);
+  AddCircleMapped(m - along * half, r);
+  Vec2 p[4] = {m - along * half - side * r, m - along * half + side * r, m + along * half + side * r,
+               m + along * half - side * r};
+  AddPolyMapped(p, 4);
+}
+
+void ColliderShapes::Polygon(const std::vector<Vec2>& in, Vec2 offset) {
+  std::vector<Vec2> pts;
+  pts.reserve(in.size());
+  for (Vec2 p : in) {
+    Vec2 m = Map(p + offset);
+    if (pts.empty() || (m - pts.back()).sqrMagnitude() >= b2_linearSlop * b2_linearSlop) pts.push_back(m);
+  }
+  while (pts.size() > 1 && (pts.front() - pts.back()).sqrMagnitude() < b2_linearSlop * b2_linearSlop) pts.pop_back();
+  int n = int(pts.size());
+  if (n < 3) return;
+  if (n <= b2_maxPolygonVertices && GoodConvex(pts.data(), n)) {
+    AddPolyMapped(pts.data(), n);
+    return;
+  }
+  // ear clipping, counter-clockwise
+  if (Area2(pts.data(), n) < 0) std::reverse(pts.begin(), pts.end());
+  std::vector<Vec2> ring = pts;
+  for (int guard = 0; ring.size() > 3 && guard < 4 * n; ++guard) {
+    int m = int(ring.size());
+    bool clipped = false;
+    for (int i = 0; i < m; ++i) {
+      Vec2 pa = ring[(i + m - 1) % m], pb = ring[i], pc = ring[(i + 1) % m];
+      if (Cross(pb - pa, pc - pb) <= 0) continue;  // reflex or flat
+      bool inside = false;
+      for (int k = 0; k < m && !inside; ++k) {
+        if (k == i || k == (i + m - 1) % m || k == (i + 1) % m) continue;
+        inside = InTriangle(ring[k], pa, pb, pc);
+      }
+      if (inside) continue;
+      Vec2 tri[3] = {pa, pb, pc};
+      AddPolyMapped(tri, 3);
+      ring.erase(ring.begin() + i);
+      clipped = true;
+      break;
+    }
+    if (!clipped) break;  // self-crossing outline: keep what was cut
+  }
+  if (ring.size() == 3) AddPolyMapped(ring.data(), 3);
+}
+
+void CircleCollider2D::Describe(ColliderShapes& out) const { out.Circle(offset, radius); }
+void BoxCollider2D::Describe(ColliderShapes& out) const { out.Box(offset, size); }
+void CapsuleCollider2D::Describe(ColliderShapes& out) const {
+  out.Capsule(offset, size, direction == CapsuleDirection2D::Vertical);
+}
+void PolygonCollider2D::Describe(ColliderShapes& out) const { out.Polygon(points, offset); }
+
+namespace {
+// The map from `from`'s local frame up to `stop`'s frame (scaled by stop's scale), or to the
+// world when stop is null.
+void ChainTo(ColliderShapes& s, const Transform& from, const Transform* stop) {
+  for (const Transform* t = &from; t && t != stop; t = t->parent()) {
+    float r = t->localRotation() * kDeg2Rad, co = std::cos(r), si = std::sin(r);
+    Vec2 sc = t->localScale(), lp = t->localPosition();
+    // L = R * S, then L * M
+    float la = co * sc.x, lb = -si * sc.y, lc = si * sc.x, ld = co * sc.y;
+    float na = la * s.a + lb * s.c, nb = la * s.b + lb * s.d;
+    float nc = lc * s.a + ld * s.c, nd = lc * s.b + ld * s.d;
+    float ntx = la * s.tx + lb * s.ty + lp.x, nty = lc * s.tx + ld * s.ty + lp.y;
+    s.a = na; s.b = nb; s.c = nc; s.d = nd; s.tx = ntx; s.ty = nty;
+  }
+  if (stop) {
+    Vec2 ls = stop->lossyScale();
+    s.a *= ls.x; s.b *= ls.x; s.tx *= ls.x;
+    s.c *= ls.y; s.d *= ls.y; s.ty *= ls.y;
+  }
+}
+
+void Shapes(const Collider2D& c, const Transform* frame, std::vector<float>& out) {
+  out.clear();
+  ColliderShapes s;
+  s.out = &out;
+  ChainTo(s, c.transform(), frame);
+  PA::Describe(c, s);
+}
+
+// Calls circle(center, r) and poly(points, n) for every shape written by Shapes.
+template <class FC, class FP>
+void ForEachShape(const std::vector<float>& g, FC&& circle, FP&& poly) {
+  for (size_t i = 0; i < g.size();) {
+    if (g[i] == 0.f) {
+      circle(Vec2{g[i + 1], g[i + 2]}, g[i + 3]);
+      i += 4;
+    } else {
+      int n = int(g[i + 1]);
+      Vec2 p[b2_maxPolygonVertices];
+      for (int k = 0; k < n; ++k) p[k] = {g[i + 2 + 2 * k], g[i + 3 + 2 * k]};
+      poly(p, n);
+      i += 2 + 2 * size_t(n);
+    }
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] bodies
+// ---------------------------------------------------------------------------------------------
+namespace {
+b2BodyType ToB2(RigidbodyType2D t) {
+  switch (t) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    default: return b2_dynamicBody;
+  }
+}
+
+void ApplyMass(Rigidbody2D& rb) {
+  BodyState& s = PA::S(rb);
+  if (!s.body) return;
+  s.massDirty = false;
+  s.mass = rb.mass;
+  if (s.body->GetType() != b2_dynamicBody) return;
+  b2MassData md;
+  s.body->GetMassData(&md);
+  float m = std::max(rb.mass, 1e-4f);
+  if (md.mass > 0) md.I *= m / md.mass;
+  md.mass = m;
+  s.body->SetMassData(&md);
+}
+
+void SyncBody(Rigidbody2D& rb) {
+  BodyState& s = PA::S(rb);
+  Transform& t = rb.transform();
+  bool freezeRot = HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation);
+  if (!s.body) {
+    b2BodyDef def;
+    def.type = ToB2(rb.bodyType);
+    def.position = B(t.position());
+    def.angle = t.rotation() * kDeg2Rad;
+    def.fixedRotation = freezeRot;
+    def.allowSleep = false;
+    def.gravityScale = 0;
+    def.linearDamping = rb.linearDrag;
+    def.angularDamping = rb.angularDrag;
+    def.enabled = rb.simulated;
+    if (rb.bodyType != RigidbodyType2D::Static) {
+      def.linearVelocity = B(s.velocity);
+      def.angularVelocity = s.angVel * kDeg2Rad;
+    }
+    s.body = World().CreateBody(&def);
+    s.type = rb.bodyType;
+    s.cons = rb.constraints;
+    s.linDrag = rb.linearDrag;
+    s.angDrag = rb.angularDrag;
+    s.simulated = rb.simulated;
+    s.massDirty = true;
+    s.syncedPos = t.position();
+    s.syncedRot = t.rotation();
+    s.setPos = def.position;
+    s.setAngle = def.angle;
+    return;
+  }
+  if (s.type != rb.bodyType) {
+    s.body->SetType(ToB2(rb.bodyType));
+    s.type = rb.bodyType;
+    s.massDirty = true;
+  }
+  if (s.cons != rb.constraints) {
+    s.body->SetFixedRotation(freezeRot);
+    s.cons = rb.constraints;
+    s.massDirty = true;
+  }
+  if (s.linDrag != rb.linearDrag) s.body->SetLinearDamping(s.linDrag = rb.linearDrag);
+  if (s.angDrag != rb.angularDrag) s.body->SetAngularDamping(s.angDrag = rb.angularDrag);
+  if (s.simulated != rb.simulated) s.body->SetEnabled(s.simulated = rb.simulated);
+  if (s.mass != rb.mass) s.massDirty = true;
+  Vec2 p = t.position();
+  float r = t.rotation();
+  if (p != s.syncedPos || r != s.syncedRot) {
+    s.setPos = B(p);
+    s.setAngle = r * kDeg2Rad;
+    s.body->SetTransform(s.setPos, s.setAngle);
+    s.syncedPos = p;
+    s.syncedRot = r;
+  }
+}
+
+void DestroyFixtures(Collider2D& c);
+
+void DestroyBody(Rigidbody2D& rb) {
+  BodyState& s = PA::S(rb);
+  if (!s.body || g_physicsGone) { s.body = nullptr; return; }
+  // colliders carried by this body take their fixtures off first
+  for (Collider2D* c : P().colliders)
+    if (PA::S(*c).body == s.body) DestroyFixtures(*c);
+  s.velocity = V(s.body->GetLinearVelocity());
+  s.angVel = s.body->GetAngularVelocity() * kRad2Deg;
+  P().world->DestroyBody(s.body);
+  s.body = nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] colliders
+// ---------------------------------------------------------------------------------------------
+namespace {
+void MarkMass(ColliderState& s) {
+  if (Rigidbody2D* rb = s.rb.get()) PA::S(*rb).massDirty = true;
+}
+
+void DestroyFixtures(Collider2D& c) {
+  ColliderState& s = PA::S(c);
+  if (!g_physicsGone)
+    for (b2Fixture* f : s.fixtures) f->GetBody()->DestroyFixture(f);
+  if (!s.fixtures.empty()) MarkMass(s);
+  s.fixtures.clear();
+  s.built.clear();
+  s.body = nullptr;
+}
+
+void DestroyOwnBody(Collider2D& c) {
+  ColliderState& s = PA::S(c);
+  if (!s.ownBody) return;
+  if (s.body == s.ownBody) DestroyFixtures(c);
+  if (!g_physicsGone) P().world->DestroyBody(s.ownBody);
+  s.ownBody = nullptr;
+}
+
+Rigidbody2D* FindRigidbody(const Collider2D& c) {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>()) return PA::S(*rb).registered ? rb : nullptr;
+  return nullptr;
+}
+
+b2Filter FilterFor(int layer) {
+  b2Filter f;
+  f.categoryBits = 1;
+  f.maskBits = 0xffff;
+  f.groupIndex = int16_t(layer);  // read by LayerFilter
+  return f;
+}
+
+void BuildFixtures(Collider2D& c, b2Body* body, std::vector<float>& shapes) {
+  ColliderState& s = PA::S(c);
+  s.body = body;
+  s.built.swap(shapes);
+  s.builtTrigger = c.isTrigger;
+  s.builtMaterial = c.sharedMaterial;
+  s.builtLayer = ClampLayer(c.gameObject().layer);
+  s.builtFilterVersion = P().filterVersion;
+  b2FixtureDef fd;
+  fd.isSensor = c.isTrigger;
+  fd.friction = c.sharedMaterial.friction;
+  fd.restitution = c.sharedMaterial.bounciness;
+  fd.density = 1;
+  fd.filter = FilterFor(s.builtLayer);
+  fd.userData.pointer = uintptr_t(c.instanceId());
+  ForEachShape(
+      s.built,
+      [&](Vec2 center, float r) {
+        b2CircleShape sh;
+        sh.m_p = B(center);
+        sh.m_radius = r;
+        fd.shape = &sh;
+        s.fixtures.push_back(body->CreateFixture(&fd));
+      },
+      [&](const Vec2* p, int n) {
+        b2Vec2 v[b2_maxPolygonVertices];
+        for (int i = 0; i < n; ++i) v[i] = B(p[i]);
+        b2PolygonShape sh;
+        sh.Set(v, n);
+        fd.shape = &sh;
+        s.fixtures.push_back(body->CreateFixture(&fd));
+      });
+  MarkMass(s);
+}
+
+void SyncCollider(Collider2D& c) {
+  PhysWorld& p = P();
+  ColliderState& s = PA::S(c);
+  Rigidbody2D* rb = FindRigidbody(c);
+  b2Body* rbBody = rb ? PA::S(*rb).body : nullptr;
+  if (rb != s.rb.get() || (rb && s.body && s.body != rbBody)) {
+    DestroyFixtures(c);
+    s.rb = rb;
+  }
+  if (rb) DestroyOwnBody(c);
+  Transform& t = c.transform();
+  b2Body* body = rbBody;
+  if (!rb) {
+    b2BodyType want = c.isTrigger ? b2_dynamicBody : b2_staticBody;
+    if (s.ownBody && s.ownBody->GetType() != want) DestroyOwnBody(c);
+    Vec2 pos = t.position();
+    float rot = t.rotation();
+    if (!s.ownBody) {
+      b2BodyDef def;
+      def.type = want;
+      def.position = B(pos);
+      def.angle = rot * kDeg2Rad;
+      def.fixedRotation = true;
+      def.allowSleep = false;
+      def.gravityScale = 0;
+      s.ownBody = World().CreateBody(&def);
+      s.ownPos = pos;
+      s.ownRot = rot;
+    } else if (pos != s.ownPos || rot != s.ownRot) {
+      s.ownBody->SetTransform(B(pos), rot * kDeg2Rad);
+      s.ownPos = pos;
+      s.ownRot = rot;
+    }
+    if (want == b2_dynamicBody) {
+      s.ownBody->SetLinearVelocity({0, 0});
+      s.ownBody->SetAngularVelocity(0);
+    }
+    body = s.ownBody;
+  }
+  if (!body) return;
+  std::vector<float>& shapes = p.scratch;
+  Shapes(c, rb ? &rb->transform() : &t, shapes);
+  if (s.body != body || shapes != s.built || c.isTrigger != s.builtTrigger || (s.fixtures.empty() && !shapes.empty())) {
+    DestroyFixtures(c);
+    BuildFixtures(c, body, shapes);
+    return;
+  }
+  if (c.sharedMaterial != s.builtMaterial) {
+    for (b2Fixture* f : s.fixtures) {
+      f->SetFriction(c.sharedMaterial.friction);
+      f->SetRestitution(c.sharedMaterial.bounciness);
+    }
+    s.builtMaterial = c.sharedMaterial;
+  }
+  int layer = ClampLayer(c.gameObject().layer);
+  if (layer != s.builtLayer || s.builtFilterVersion != p.filterVersion) {
+    s.builtLayer = layer;
+    s.builtFilterVersion = p.filterVersion;
+    b2Filter f = FilterFor(layer);
+    for (b2Fixture* fx : s.fixtures) fx->SetFilterData(f);
+    p.refiltered = true;
+  }
+}
+
+void SyncAll() {
+  PhysWorld& p = P();
+  if (!p.world) return;
+  // copies: syncing calls no game code, but keep the loops independent of the lists anyway
+  for (size_t i = 0; i < p.bodies.size(); ++i) SyncBody(*p.bodies[i]);
+  for (size_t i = 0; i < p.colliders.size(); ++i) SyncCollider(*p.colliders[i]);
+  for (Rigidbody2D* rb : p.bodies) {
+    BodyState& s = PA::S(*rb);
+    if (s.massDirty) ApplyMass(*rb);
+    // forces and impulses given before the body existed, now that it has its mass
+    if (s.body && s.pendingForce != Vec2{}) s.body->ApplyForceToCenter(B(s.pendingForce), true);
+    if (s.body && s.pendingImpulse != Vec2{}) s.body->ApplyLinearImpulseToCenter(B(s.pendingImpulse), true);
+    s.pendingForce = s.pendingImpulse = {};
+  }
+  // refiltered fixtures look for their new partners before the step, not after it
+  if (p.refiltered) const_cast<b2ContactManager&>(p.world->GetContactManager()).FindNewContacts();
+  p.refiltered = false;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] step and contacts
+// ---------------------------------------------------------------------------------------------
+namespace {
+void Count(b2Contact* contact, int delta) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider2D* ca = FromFixture(fa);
+  Collider2D* cb = FromFixture(fb);
+  if (!ca || !cb || ca == cb) return;
+  bool trigger = fa->IsSensor() || fb->IsSensor();
+  uint64_t sa = PA::S(*ca).seq, sb = PA::S(*cb).seq;
+  PairKey key{std::min(sa, sb), std::max(sa, sb), trigger};
+  auto& pairs = P().pairs;
+  if (delta < 0) {
+    auto it = pairs.find(key);
+    if (it != pairs.end() && it->second.count > 0) --it->second.count;
+    return;
+  }
+  Pair& pr = pairs[key];
+  if (!pr.a) {
+    pr.a = sa < sb ? ca : cb;
+    pr.b = sa < sb ? cb : ca;
+  }
+  if (++pr.count != 1 || trigger || pr.entered) return;
+  // first touch of a solid pair: keep what it looked like before the solver reacts
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);
+  bool aIsA = pr.a.get() == ca;
+  Vec2 n = V(wm.normal) * (aIsA ? 1.f : -1.f);
+  pr.normalAB = n;
+  pr.points.clear();
+  int count = contact->GetManifold()->pointCount;
+  b2Body* ba = (aIsA ? fa : fb)->GetBody();
+  b2Body* bb = (aIsA ? fb : fa)->GetBody();
+  for (int i = 0; i < count; ++i) pr.points.push_back({V(wm.points[i]), n, wm.separations[i]});
+  b2Vec2 at = count > 0 ? wm.points[0] : ba->GetWorldCenter();
+  pr.relVelAB = V(ba->GetLinearVelocityFromWorldPoint(at) - bb->GetLinearVelocityFromWorldPoint(at));
+}
+}  // namespace
+
+void Listener::BeginContact(b2Contact* c) { Count(c, +1); }
+void Listener::EndContact(b2Contact* c) { Count(c, -1); }
+bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  int la = a->GetFilterData().groupIndex, lb = b->GetFilterData().groupIndex;
+  return (P().ignore[size_t(la)] & LayerBit(lb)) == 0;
+}
+
+namespace {
+enum class Phase { Enter, Stay, Exit };
+
+struct Event {
+  Phase phase;
+  bool trigger;
+  Ref<Collider2D> a, b;
+  Vec2 normalAB, relVelAB;
+  std::vector<ContactPoint2D> points;  // seen from a
+  bool hasContacts = false;
+};
+
+Vec2 BodyVelocity(const Collider2D& c) {
+  const ColliderState& s = PA::S(c);
+  return s.body ? V(s.body->GetLinearVelocity()) : Vec2{};
+}
+
+// The current solid contacts between a and b, seen from a.
+void Gather(const Collider2D& a, const Collider2D& b, Event& e) {
+  const ColliderState& s = PA::S(a);
+  e.points.clear();
+  e.normalAB = {};
+  if (!s.body) return;
+  bool first = true;
+  for (b2ContactEdge* edge = s.body->GetContactList(); edge; edge = edge->next) {
+    b2Contact* k = edge->contact;
+    if (!k->IsTouching()) continue;
+    Collider2D* ca = FromFixture(k->GetFixtureA());
+    Collider2D* cb = FromFixture(k->GetFixtureB());
+    bool forward = ca == &a && cb == &b, backward = ca == &b && cb == &a;
+    if (!forward && !backward) continue;
+    b2WorldManifold wm;
+    k->GetWorldManifold(&wm);
+    Vec2 n = V(wm.normal) * (forward ? 1.f : -1.f);
+    if (first) e.normalAB = n;
+    first = false;
+    for (int i = 0; i < k->GetManifold()->pointCount; ++i) e.points.push_back({V(wm.points[i]), n, wm.separations[i]});
+  }
+  e.relVelAB = BodyVelocity(a) - BodyVelocity(b);
+}
+
+bool Receives(Component* c) { return c->isActiveAndEnabled() && !c->gameObject().destroyPending(); }
+
+// Calls the phase's callback on every receiving component of g. False once self or other is gone.
+bool CallOn(GameObject& g, Phase ph, bool trigger, Ref<Collider2D>& self, Ref<Collider2D>& other,
+            const Collision2D* col) {
+  Ref<GameObject> gr(&g);
+  if (g.destroyPending() || !g.activeInHierarchy()) return true;
+  for (size_t i = 0; gr && i < g.components().size(); ++i) {
+    Component* c = g.components()[i].get();
+    if (!Receives(c)) continue;
+    if (trigger) {
+      Collider2D& o = *other;
+      if (ph == Phase::Enter) c->OnTriggerEnter2D(o);
+      else if (ph == Phase::Stay) c->OnTriggerStay2D(o);
+      else c->OnTriggerExit2D(o);
+    } else {
+      if (ph == Phase::Enter) c->OnCollisionEnter2D(*col);
+      else if (ph == Phase::Stay) c->OnCollisionStay2D(*col);
+      else c->OnCollisionExit2D(*col);
+    }
+    if (!self || !other) return false;
+  }
+  return true;
+}
+
+// Delivers one side of an event: self hears about other.
+bool DeliverSide(const Event& e, Ref<Collider2D> self, Ref<Collider2D> other, bool selfIsA) {
+  if (!self || !other) return false;
+  Collision2D col;
+  if (!e.trigger) {
+    Collider2D& s = *self;
+    Collider2D& o = *other;
+    col.collider = &o;
+    col.otherCollider = &s;
+    col.rigidbody = o.attachedRigidbody();
+    col.otherRigidbody = s.attachedRigidbody();
+    col.gameObject = &o.gameObject();
+    col.transform = &o.transform();
+    float sign = selfIsA ? -1.f : 1.f;  // normalAB points from a to b; ours points towards self
+    for (const ContactPoint2D& cp : e.points) col.contacts.push_back({cp.point, cp.normal * sign, cp.separation});
+    col.normal = col.contacts.empty() ? Vec2{} : col.contacts.front().normal;
+    col.relativeVelocity = selfIsA ? e.relVelAB : -e.relVelAB;
+  }
+  Collider2D& s = *self;
+  GameObject& own = s.gameObject();
+  Rigidbody2D* rb = s.attachedRigidbody();
+  GameObject* bodyObj = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+  Ref<GameObject> bodyRef(bodyObj);
+  if (!CallOn(own, e.phase, e.trigger, self, other, &col)) return false;
+  if (bodyRef && !CallOn(*bodyRef, e.phase, e.trigger, self, other, &col)) return false;
+  return true;
+}
+
+void Deliver(std::vector<Event>& events) {
+  for (Event& e : events) {
+    if (!e.a || !e.b) continue;
+    if (!e.trigger && !e.hasContacts) {
+      if (e.phase == Phase::Stay) Gather(*e.a, *e.b, e);
+      else e.relVelAB = BodyVelocity(*e.a) - BodyVelocity(*e.b);
+    }
+    if (DeliverSide(e, e.a, e.b, true)) DeliverSide(e, e.b, e.a, false);
+  }
+}
+
+void PreStep(float dt) {
+  for (Rigidbody2D* rb : P().bodies) {
+    BodyState& s = PA::S(*rb);
+    b2Body* b = s.body;
+    s.moved = s.movedRot = false;
+    if (!b || !rb->simulated || b->GetType() == b2_staticBody) {
+      s.hasMove = s.hasMoveRot = false;
+      continue;
+    }
+    b2Vec2 v = b->GetLinearVelocity();
+    if (HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
+    if (HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezePositionY)) v.y = 0;
+    b->SetLinearVelocity(v);
+    if (b->IsFixedRotation()) b->SetAngularVelocity(0);
+    s.frozenPos = b->GetPosition();
+    if (s.hasMove) {
+      s.hasMove = false;
+      b2Vec2 d = B(s.moveTarget) - b->GetPosition();
+      if (d.Length() > 0.9f * b2_maxTranslation) {
+        // further than a body may travel in one step: place it
+        b->SetTransform(B(s.moveTarget), b->GetAngle());
+        s.frozenPos = b->GetPosition();
+      } else {
+        s.savedVel = v;
+        s.moved = true;
+        b->SetLinearVelocity((1.f / dt) * d);
+      }
+    }
+    if (s.hasMoveRot) {
+      s.savedAngVel = b->GetAngularVelocity();
+      s.movedRot = true;
+      s.hasMoveRot = false;
+      b->SetAngularVelocity((s.moveRot * kDeg2Rad - b->GetAngle()) / dt);
+    }
+  }
+}
+
+void PostStep() {
+  for (Rigidbody2D* rb : P().bodies) {
+    BodyState& s = PA::S(*rb);
+    b2Body* b = s.body;
+    if (!b || !rb->simulated || b->GetType() == b2_staticBody) continue;
+    if (s.moved) b->SetLinearVelocity(s.savedVel);
+    if (s.movedRot) b->SetAngularVelocity(s.savedAngVel);
+    bool fx = HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezePositionX);
+    bool fy = HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezePositionY);
+    if (fx || fy) {
+      b2Vec2 pos = b->GetPosition(), v = b->GetLinearVelocity();
+      if (fx) { pos.x = s.frozenPos.x; v.x = 0; }
+      if (fy) { pos.y = s.frozenPos.y; v.y = 0; }
+      if (pos != b->GetPosition()) b->SetTransform(pos, b->GetAngle());
+      b->SetLinearVelocity(v);
+    }
+    Transform& t = rb->transform();
+    b2Vec2 pos = b->GetPosition();
+    float ang = b->GetAngle();
+    // untouched bodies leave their transform exactly as code set it
+    if (pos != s.setPos) t.SetPosition(V(pos));
+    if (ang != s.setAngle) t.SetRotation(ang * kRad2Deg);
+    s.setPos = pos;
+    s.setAngle = ang;
+    s.syncedPos = t.position();
+    s.syncedRot = t.rotation();
+  }
+}
+
+void ProcessContacts() {
+  std::vector<Event> events;
+  auto& pairs = P().pairs;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    Pair& pr = it->second;
+    if (!pr.a || !pr.b) { it = pairs.erase(it); continue; }
+    bool trigger = it->first.trigger;
+    if (pr.count > 0) {
+      Event e{pr.entered ? Phase::Stay : Phase::Enter, trigger, pr.a, pr.b, {}, {}, {}, false};
+      if (!pr.entered && !trigger) {
+        e.normalAB = pr.normalAB;
+        e.relVelAB = pr.relVelAB;
+        e.points = std::move(pr.points);
+        e.hasContacts = true;
+      }
+      pr.entered = true;
+      events.push_back(std::move(e));
+      ++it;
+    } else {
+      if (pr.entered) events.push_back({Phase::Exit, trigger, pr.a, pr.b, {}, {}, {}, false});
+      it = pairs.erase(it);
+    }
+  }
+  Deliver(events);
+}
+
+void StepHook() {
+  PhysWorld& p = P();
+  if (!Time::inFixedStep || Time::fixedDeltaTime <= 0 || !p.world) return;
+  if (p.colliders.empty() && p.bodies.empty() && p.pairs.empty()) return;
+  float dt = Time::fixedDeltaTime;
+  SyncAll();
+  PreStep(dt);
+  p.world->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
+  PostStep();
+  ProcessContacts();
+}
+
+// Exits for every pair of a collider that is going away, delivered now.
+void EndPairsNow(Collider2D& c) {
+  auto& pairs = P().pairs;
+  uint64_t seq = PA::S(c).seq;
+  std::vector<Event> events;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->first.lo != seq && it->first.hi != seq) { ++it; continue; }
+    if (it->second.entered)
+      events.push_back({Phase::Exit, it->first.trigger, it->second.a, it->second.b, {}, {}, {}, false});
+    it = pairs.erase(it);
+  }
+  Deliver(events);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] components
+// ---------------------------------------------------------------------------------------------
+Rigidbody2D::Rigidbody2D() : state_(std::make_unique<BodyState>()) { state_->seq = g_nextSeq++; }
+
+Rigidbody2D::~Rigidbody2D() {
+  if (g_physicsGone) return;
+  if (state_->registered) {
+    auto& v = P().bodies;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    state_->registered = false;
+  }
+  DestroyBody(*this);
+}
+
+void Rigidbody2D::OnEnable() {
+  if (g_physicsGone || state_->registered) return;
+  World();
+  state_->registered = true;
+  InsertBySeq(P().bodies, this, state_->seq, SeqOfBody);
+}
+
+void Rigidbody2D::OnDisable() {
+  if (g_physicsGone || !state_->registered) return;
+  DestroyBody(*this);
+  auto& v = P().bodies;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  state_->registered = false;
+}
+
+void Rigidbody2D::SetKinematic(bool k) { bodyType = k ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic; }
+
+Vec2 Rigidbody2D::velocity() const { return state_->body ? V(state_->body->GetLinearVelocity()) : state_->velocity; }
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  state_->velocity = v;
+  if (state_->body) state_->body->SetLinearVelocity(B(v));
+}
+float Rigidbody2D::angularVelocity() const {
+  return state_->body ? state_->body->GetAngularVelocity() * kRad2Deg : state_->angVel;
+}
+void Rigidbody2D::SetAngularVelocity(float d) {
+  state_->angVel = d;
+  if (state_->body) state_->body->SetAngularVelocity(d * kDeg2Rad);
+}
+Vec2 Rigidbody2D::position() const { return state_->body ? V(state_->body->GetPosition()) : transform().position(); }
+float Rigidbody2D::rotation() const {
+  return state_->body ? state_->body->GetAngle() * kRad2Deg : transform().rotation();
+}
+void Rigidbody2D::MovePosition(Vec2 p) {
+  state_->hasMove = true;
+  state_->moveTarget = p;
+}
+void Rigidbody2D::MoveRotation(float deg) {
+  state_->hasMoveRot = true;
+  state_->moveRot = deg;
+}
+void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
+  b2Body* b = state_->body;
+  if (mode == ForceMode2D::Impulse) {
+    if (b) b->ApplyLinearImpulseToCenter(B(f), true);
+    else state_->pendingImpulse += f;
+  } else {
+    if (b) b->ApplyForceToCenter(B(f), true);
+    else state_->pendingForce += f;
+  }
+}
+
+Collider2D::Collider2D() : state_(std::make_unique<ColliderState>()) { state_->seq = g_nextSeq++; }
+
+Collider2D::~Collider2D() {
+  if (g_physicsGone) return;
+  if (state_->registered) {
+    auto& v = P().colliders;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    state_->registered = false;
+  }
+  DestroyOwnBody(*this);
+  DestroyFixtures(*this);
+  auto& pairs = P().pairs;
+  for (auto it = pairs.begin(); it != pairs.end();)
+    it = it->first.lo == state_->seq || it->first.hi == state_->seq ? pairs.erase(it) : std::next(it);
+}
+
+void Collider2D::OnEnable() {
+  if (g_physicsGone || state_->registered) return;
+  World();
+  state_->registered = true;
+  InsertBySeq(P().colliders, this, state_->seq, SeqOfCollider);
+}
+
+void Collider2D::OnDisable() {
+  if (g_physicsGone || !state_->registered) return;
+  DestroyOwnBody(*this);
+  DestroyFixtures(*this);
+  state_->rb.reset();
+  auto& v = P().colliders;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  state_->registered = false;
+}
+
+void Collider2D::OnDestroy() {
+  if (g_physicsGone) return;
+  EndPairsNow(*this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  if (state_->registered && state_->rb) return state_->rb.get();
+  return FindRigidbody(*this);
+}
+
+Rect Collider2D::bounds() const {
+  std::vector<float> g;
+  Shapes(*this, nullptr, g);
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  auto grow = [&](Vec2 p, float r) {
+    x0 = std::min(x0, p.x - r); y0 = std::min(y0, p.y - r);
+    x1 = std::max(x1, p.x + r); y1 = std::max(y1, p.y + r);
+  };
+  ForEachShape(g, grow, [&](const Vec2* p, int n) { for (int i = 0; i < n; ++i) grow(p[i], 0); });
+  if (x0 > x1) {
+    Vec2 p = transform().position();
+    return {p.x, p.y, 0, 0};
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Collider2D::OverlapPoint(Vec2 q) const {
+  std::vector<float> g;
+  Shapes(*this, nullptr, g);
+  bool hit = false;
+  ForEachShape(
+      g, [&](Vec2 c, float r) { hit = hit || (q - c).sqrMagnitude() <= r * r; },
+      [&](const Vec2* p, int n) {
+        float sign = Area2(p, n) >= 0 ? 1.f : -1.f;
+        bool in = true;
+        for (int i = 0; i < n && in; ++i) in = Cross(p[(i + 1) % n] - p[i], q - p[i]) * sign >= 0;
+        hit = hit || in;
+      });
+  return hit;
+}
+
+bool Collider2D::IsTouching(const Collider2D& other) const {
+  uint64_t a = state_->seq, b = other.state_->seq;
+  auto& pairs = P().pairs;
+  for (bool trig : {false, true}) {
+    auto it = pairs.find({std::min(a, b), std::max(a, b), trig});
+    if (it != pairs.end() && it->second.count > 0) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] layers
+// ---------------------------------------------------------------------------------------------
+int LayerMask::NameToLayer(std::string_view name) {
+  if (name.empty()) return -1;
+  auto& n = P().names;
+  for (size_t i = 0; i < n.size(); ++i)
+    if (n[i] == name) return int(i);
+  return -1;
+}
+std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < 32 ? P().names[size_t(layer)] : ""; }
+void LayerMask::SetLayerName(int layer, std::string name) {
+  if (layer < 0 || layer >= 32) {
+    Log::Error("SetLayerName: layer " + std::to_string(layer) + " is out of range 0..31");
+    return;
+  }
+  P().names[size_t(layer)] = std::move(name);
+}
+int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+  uint32_t m = 0;
+  for (auto n : names) m |= LayerBit(NameToLayer(n));
+  return int(m);
+}
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+    Log::Error("IgnoreLayerCollision: layers must be 0..31");
+    return;
+  }
+  auto& m = P().ignore;
+  uint32_t before = m[size_t(a)];
+  if (ignore) { m[size_t(a)] |= LayerBit(b); m[size_t(b)] |= LayerBit(a); }
+  else { m[size_t(a)] &= ~LayerBit(b); m[size_t(b)] &= ~LayerBit(a); }
+  if (m[size_t(a)] != before) ++P().filterVersion;
+}
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+  return (P().ignore[size_t(a)] & LayerBit(b)) != 0;
+}
+void Physics2D::ResetLayerCollisions() {
+  P().ignore.fill(0);
+  ++P().filterVersion;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] queries
+// ---------------------------------------------------------------------------------------------
+void Physics2D::SyncTransforms() { SyncAll(); }
+
+namespace {
+bool Accept(b2Fixture* f, int mask, Collider2D*& out) {
+  if (f->IsSensor() && !Physics2D::queriesHitTriggers) return false;
+  Collider2D* c = FromFixture(f);
+  if (!c || !InMask(f->GetFilterData().groupIndex, mask)) return false;
+  out = c;
+  return true;
+}
+
+struct OverlapQuery final : b2QueryCallback {
+  const b2Shape* shape = nullptr;  // null: a point
+  b2Transform xf;
+  b2Vec2 point{0, 0};
+  int mask = -1;
+  bool firstOnly = false;
+  std::vector<Collider2D*> found;
+  bool ReportFixture(b2Fixture* f) override {
+    Collider2D* c = nullptr;
+    if (!Accept(f, mask, c)) return true;
+    if (std::find(found.begin(), found.end(), c) != found.end()) return true;
+    bool hit = shape ? b2TestOverlap(shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()) : f->TestPoint(point);
+    if (hit) found.push_back(c);
+    return true;
+  }
+};
+
+std::vector<Collider2D*> Sorted(std::vector<Collider2D*> v) {
+  std::sort(v.begin(), v.end(), [](Collider2D* a, Collider2D* b) { return PA::S(*a).seq < PA::S(*b).seq; });
+  return v;
+}
+
+std::vector<Collider2D*> CircleQuery(Vec2 center, float radius, int mask) {
+  if (!P().world) return {};
+  SyncAll();
+  b2CircleShape circle;
+  circle.m_radius = std::max(radius, 0.f);
+  OverlapQuery q;
+  q.shape = &circle;
+  q.xf.Set(B(center), 0);
+  q.mask = mask;
+  b2AABB box;
+  box.lowerBound = B(center) - b2Vec2(radius, radius);
+  box.upperBound = B(center) + b2Vec2(radius, radius);
+  P().world->QueryAABB(&q, box);
+  return Sorted(std::move(q.found));
+}
+
+std::vector<Collider2D*> PointQuery(Vec2 point, int mask) {
+  if (!P().world) return {};
+  SyncAll();
+  OverlapQuery q;
+  q.point = B(point);
+  q.mask = mask;
+  b2AABB box;
+  box.lowerBound = B(point) - b2Vec2(1e-4f, 1e-4f);
+  box.upperBound = B(point) + b2Vec2(1e-4f, 1e-4f);
+  P().world->QueryAABB(&q, box);
+  return Sorted(std::move(q.found));
+}
+
+struct RayQuery final : b2RayCastCallback {
+  int mask = -1;
+  RaycastHit2D best;
+  uint64_t bestSeq = 0;
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    Collider2D* c = nullptr;
+    if (!Accept(f, mask, c)) return -1;
+    uint64_t seq = PA::S(*c).seq;
+    if (best.collider && (fraction > best.fraction || (fraction == best.fraction && seq > bestSeq))) return best.fraction;
+    best.collider = c;
+    best.point = V(point);
+    best.normal = V(normal);
+    best.fraction = fraction;
+    bestSeq = seq;
+    return fraction;
+  }
+};
+}  // namespace
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, int layerMask) {
+  return CircleQuery(center, radius, layerMask);
+}
+Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, int layerMask) {
+  auto v = CircleQuery(center, radius, layerMask);
+  return v.empty() ? nullptr : v.front();
+}
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, int layerMask) { return PointQuery(point, layerMask); }
+Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
+  auto v = PointQuery(point, layerMask);
+  return v.empty() ? nullptr : v.front();
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+  Vec2 dir = direction.normalized();
+  if (!P().world || dir == Vec2{} || !(distance > 0)) return {};
+  SyncAll();
+  float len = std::min(distance, 1e5f);
+  RayQuery q;
+  q.mask = layerMask;
+  P().world->RayCast(&q, B(origin), B(origin + dir * len));
+  RaycastHit2D hit = q.best;
+  if (hit.collider) {
+    hit.distance = hit.fraction * len;
+    hit.rigidbody = hit.collider->attachedRigidbody();
+    hit.transform = &hit.collider->transform();
+  }
+  return hit;
+}
+
+}  // namespace eng

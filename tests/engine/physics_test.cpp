@@ -1,0 +1,576 @@
+// Physics: contacts (triggers and solids), layers, bodies and queries, run headless at one
+// fixed step per frame.
+#include "engine/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "support/headless.h"
+
+using namespace eng;
+
+namespace {
+
+// Every contact callback as "<phase> <self> <other>", shared by all probes of a test.
+std::vector<std::string> g_events;
+
+struct Probe : Component {
+  std::function<void(const Collision2D&)> onCollisionEnter;
+  void Record(const char* phase, const std::string& other) {
+    g_events.push_back(std::string(phase) + " " + gameObject().name + " " + other);
+  }
+  void OnTriggerEnter2D(Collider2D& o) override { Record("TE", o.gameObject().name); }
+  void OnTriggerStay2D(Collider2D& o) override { Record("TS", o.gameObject().name); }
+  void OnTriggerExit2D(Collider2D& o) override { Record("TX", o.gameObject().name); }
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    Record("CE", c.gameObject->name);
+    if (onCollisionEnter) onCollisionEnter(c);
+  }
+  void OnCollisionStay2D(const Collision2D& c) override { Record("CS", c.gameObject->name); }
+  void OnCollisionExit2D(const Collision2D& c) override { Record("CX", c.gameObject->name); }
+};
+
+// Moves its object by a fixed velocity in Update, as projectiles do.
+struct Mover : Component {
+  Vec2 velocity;
+  void Update() override { transform().Translate(velocity * Time::deltaTime, false); }
+};
+
+int Count(const std::string& e) {
+  int n = 0;
+  for (auto& x : g_events) n += x == e;
+  return n;
+}
+int CountPrefix(const std::string& p) {
+  int n = 0;
+  for (auto& x : g_events) n += x.rfind(p, 0) == 0;
+  return n;
+}
+
+class PhysicsTest : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    frameTime = 0.02f;  // one fixed step per frame
+    g_events.clear();
+    Physics2D::ResetLayerCollisions();
+  }
+  void TearDown() override {
+    Headless::TearDown();
+    Physics2D::ResetLayerCollisions();
+    g_events.clear();
+  }
+  GameObject* Obj(const std::string& name, Vec2 pos) {
+    GameObject* g = CreateGameObject(name);
+    g->transform().SetPosition(pos);
+    g->AddComponent<Probe>();
+    return g;
+  }
+  CircleCollider2D* Circle(GameObject* g, float r, bool trigger) {
+    auto* c = g->AddComponent<CircleCollider2D>();
+    c->radius = r;
+    c->isTrigger = trigger;
+    return c;
+  }
+  BoxCollider2D* Box(GameObject* g, Vec2 size, bool trigger) {
+    auto* c = g->AddComponent<BoxCollider2D>();
+    c->size = size;
+    c->isTrigger = trigger;
+    return c;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// triggers
+// ---------------------------------------------------------------------------------------------
+enum class Target { StaticSolid, StaticTrigger, DynamicBody, KinematicBody };
+
+TEST_F(PhysicsTest, TriggerMovedByItsTransformEntersStaysAndExitsOncePerPass) {
+  for (Target target : {Target::StaticSolid, Target::StaticTrigger, Target::DynamicBody, Target::KinematicBody}) {
+    SCOPED_TRACE(int(target));
+    ResetWorld();
+    g_events.clear();
+    // a bullet crossing a 1-unit box at 5 units/s: overlapping from x = -0.7 to 0.7
+    GameObject* wall = Obj("wall", {0, 0});
+    Box(wall, {1, 1}, target == Target::StaticTrigger);
+    if (target == Target::DynamicBody || target == Target::KinematicBody) {
+      auto* rb = wall->AddComponent<Rigidbody2D>();
+      if (target == Target::KinematicBody) rb->SetKinematic(true);
+    }
+    GameObject* bullet = Obj("bullet", {-2, 0});
+    Circle(bullet, 0.2f, true);
+    bullet->AddComponent<Mover>()->velocity = {5, 0};
+    Frames(50);  // ends at x = 3
+    EXPECT_EQ(Count("TE bullet wall"), 1);
+    EXPECT_EQ(Count("TE wall bullet"), 1);
+    EXPECT_EQ(Count("TX bullet wall"), 1);
+    EXPECT_EQ(Count("TX wall bullet"), 1);
+    // 1.4 units at 0.1 per step: 14 steps of overlap, the first one being the enter
+    EXPECT_NEAR(Count("TS bullet wall"), 13, 1);
+    EXPECT_EQ(CountPrefix("C"), 0) << "a trigger never gives collision callbacks";
+    // enter before every stay, exit after
+    auto first = [](const std::string& e) { return std::find(g_events.begin(), g_events.end(), e) - g_events.begin(); };
+    EXPECT_LT(first("TE bullet wall"), first("TS bullet wall"));
+    EXPECT_LT(first("TS bullet wall"), first("TX bullet wall"));
+    EXPECT_EQ(wall->transform().position(), Vec2(0, 0)) << "the partner was not pushed";
+  }
+}
+
+TEST_F(PhysicsTest, StayIsDeliveredEveryStepWhileOverlapping) {
+  GameObject* a = Obj("a", {0, 0});
+  Circle(a, 0.5f, true);
+  GameObject* b = Obj("b", {0.3f, 0});
+  Circle(b, 0.5f, false);
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TE a b", "TE b a"}));
+  g_events.clear();
+  Frames(10);
+  EXPECT_EQ(Count("TS a b"), 10);
+  EXPECT_EQ(Count("TS b a"), 10);
+  EXPECT_EQ(g_events.size(), 20u);
+  // frames without a fixed step deliver nothing
+  g_events.clear();
+  Time::timeScale = 0;
+  Frames(5);
+  EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(PhysicsTest, DisabledColliderAndDeactivatedObjectGiveTheirPartnerOneExit) {
+  GameObject* zone = Obj("zone", {0, 0});
+  Circle(zone, 1, true);
+  GameObject* mon = Obj("mon", {0.5f, 0});
+  CircleCollider2D* monCol = Circle(mon, 0.3f, false);
+  Frames(2);
+  ASSERT_EQ(Count("TE zone mon"), 1);
+
+  // the collider alone switched off: both objects hear the exit at the next step
+  g_events.clear();
+  monCol->SetEnabled(false);
+  Frames(3);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TX zone mon", "TX mon zone"}));
+  g_events.clear();
+  monCol->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TE zone mon", "TE mon zone"}));
+
+  // the object switched off: only the partner hears it, once
+  g_events.clear();
+  mon->SetActive(false);
+  Frames(3);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TX zone mon"}));
+  g_events.clear();
+  mon->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Count("TE zone mon"), 1);
+}
+
+TEST_F(PhysicsTest, DestroyedObjectGivesItsPartnerOneExitWhileStillReadable) {
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate);
+    ResetWorld();
+    g_events.clear();
+    GameObject* hit = Obj("hit", {0, 0});
+    Circle(hit, 1, true);
+    GameObject* bullet = Obj("bullet", {0.2f, 0});
+    Circle(bullet, 0.1f, true);
+    Frames(2);
+    ASSERT_EQ(Count("TE hit bullet"), 1);
+    g_events.clear();
+    if (immediate) {
+      DestroyImmediate(bullet);
+    } else {
+      Destroy(*bullet);
+      EXPECT_TRUE(g_events.empty()) << "nothing happens before the end of the frame";
+      // this frame's step still sees the bullet (dying, so it hears nothing itself); it is
+      // destroyed at the end of the frame and the exit comes then
+      Frames(1);
+      EXPECT_EQ(g_events, (std::vector<std::string>{"TS hit bullet", "TX hit bullet"}));
+      g_events.clear();
+    }
+    if (immediate) {
+      EXPECT_EQ(g_events, (std::vector<std::string>{"TX hit bullet"}));
+    }
+    Frames(5);
+    EXPECT_EQ(Count("TX hit bullet"), immediate ? 1 : 0);
+  }
+}
+
+TEST_F(PhysicsTest, CallbacksReachTheRigidBodyObjectOfAChildCollider) {
+  GameObject* leader = Obj("leader", {0, 0});
+  leader->AddComponent<Rigidbody2D>();
+  GameObject* hitArea = CreateGameObject("hitArea", &leader->transform());
+  hitArea->AddComponent<Probe>();
+  Circle(hitArea, 0.5f, true);
+  GameObject* mon = Obj("mon", {0.6f, 0});
+  Circle(mon, 0.3f, false);
+  Frames(1);
+  EXPECT_EQ(Count("TE hitArea mon"), 1);
+  EXPECT_EQ(Count("TE leader mon"), 1);
+  EXPECT_EQ(Count("TE mon hitArea"), 1);
+  EXPECT_EQ(hitArea->GetComponent<CircleCollider2D>()->attachedRigidbody(), leader->GetComponent<Rigidbody2D>());
+}
+
+TEST_F(PhysicsTest, EventsComeInCreationOrderOfThePairs) {
+  GameObject* c = Obj("c", {0, 0});
+  Circle(c, 0.5f, true);
+  GameObject* a = Obj("a", {0.2f, 0});
+  Circle(a, 0.5f, true);
+  GameObject* b = Obj("b", {-0.2f, 0});
+  Circle(b, 0.5f, true);
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TE c a", "TE a c", "TE c b", "TE b c", "TE a b", "TE b a"}));
+}
+
+TEST_F(PhysicsTest, RadiusChangedAtRunTimeStartsAndEndsContacts) {
+  GameObject* seeker = Obj("seeker", {0, 0});
+  CircleCollider2D* circle = Circle(seeker, 0.2f, true);
+  GameObject* mon = Obj("mon", {2, 0});
+  Circle(mon, 0.3f, false);
+  Frames(3);
+  EXPECT_TRUE(g_events.empty());
+  circle->radius = 1.8f;  // reaches the monster
+  Frames(1);
+  EXPECT_EQ(Count("TE seeker mon"), 1);
+  // growing further while touching is no new contact
+  g_events.clear();
+  circle->radius = 2.5f;
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TS seeker mon", "TS mon seeker"}));
+  EXPECT_TRUE(circle->IsTouching(*mon->GetComponent<CircleCollider2D>()));
+  g_events.clear();
+  circle->radius = 0.2f;
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TX seeker mon", "TX mon seeker"}));
+  EXPECT_FALSE(circle->IsTouching(*mon->GetComponent<CircleCollider2D>()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// solid contacts
+// ---------------------------------------------------------------------------------------------
+TEST_F(PhysicsTest, DynamicBodyBouncesOffAStaticWallByTheContactNormal) {
+  GameObject* wall = Obj("wall", {3, 0});
+  wall->tag = "airwall";
+  Box(wall, {1, 10}, false);
+  GameObject* mon = Obj("mon", {0, 0});
+  Circle(mon, 0.5f, false);
+  auto* rb = mon->AddComponent<Rigidbody2D>();
+  rb->constraints = RigidbodyConstraints2D::FreezeRotation;
+  rb->SetVelocity({4, 0});
+  Vec2 normal, relVel;
+  mon->GetComponent<Probe>()->onCollisionEnter = [&](const Collision2D& c) {
+    if (!c.gameObject->CompareTag("airwall")) return;
+    normal = c.normal;
+    relVel = c.relativeVelocity;
+    Vec2 v{4, 0};
+    rb->SetVelocity(v - 2 * Vec2::Dot(v, normal) * normal);  // reflect
+  };
+  Frames(80);  // 25 frames out, 55 back
+  EXPECT_EQ(Count("CE mon wall"), 1);
+  EXPECT_EQ(Count("CE wall mon"), 1);
+  EXPECT_EQ(Count("CX mon wall"), 1);
+  EXPECT_EQ(Count("CX wall mon"), 1);
+  EXPECT_NEAR(normal.x, -1, 1e-4);  // from the wall towards the monster
+  EXPECT_NEAR(normal.y, 0, 1e-4);
+  EXPECT_NEAR(relVel.x, 4, 1e-3);   // the monster's approach, before the solver stopped it
+  EXPECT_NEAR(rb->velocity().x, -4, 1e-3);
+  EXPECT_LT(mon->transform().position().x, -1) << "it came back";
+  EXPECT_EQ(wall->transform().position(), Vec2(3, 0));
+}
+
+TEST_F(PhysicsTest, SolidContactStaysWhilePressedAndReportsBothSides) {
+  GameObject* wall = Obj("wall", {0, -1});
+  Box(wall, {10, 1}, false);
+  GameObject* box = Obj("box", {0, 0});
+  Box(box, {1, 1}, false);
+  auto* rb = box->AddComponent<Rigidbody2D>();
+  rb->constraints = RigidbodyConstraints2D::FreezeRotation;
+  Frames(1);
+  EXPECT_EQ(Count("CE box wall"), 1);
+  g_events.clear();
+  for (int i = 0; i < 5; ++i) {
+    rb->SetVelocity({0, -1});  // keep pressing down
+    Frames(1);
+  }
+  EXPECT_EQ(Count("CS box wall"), 5);
+  EXPECT_EQ(Count("CS wall box"), 5);
+  EXPECT_NEAR(box->transform().position().y, 0, 0.02) << "the wall holds it";
+}
+
+// ---------------------------------------------------------------------------------------------
+// layers
+// ---------------------------------------------------------------------------------------------
+TEST_F(PhysicsTest, LayerNamesAndMasks) {
+  LayerMask::SetLayerName(10, "playerbullet");
+  LayerMask::SetLayerName(11, "monster");
+  EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+  EXPECT_EQ(LayerMask::NameToLayer("playerbullet"), 10);
+  EXPECT_EQ(LayerMask::NameToLayer("nope"), -1);
+  EXPECT_EQ(LayerMask::LayerToName(11), "monster");
+  EXPECT_EQ(LayerMask::LayerToName(40), "");
+  EXPECT_EQ(LayerMask::GetMask("playerbullet", "monster"), (1 << 10) | (1 << 11));
+  EXPECT_EQ(LayerMask::GetMask("monster", "nope"), 1 << 11);
+  LayerMask::SetLayerName(10, "");
+  LayerMask::SetLayerName(11, "");
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsNeverMeet) {
+  struct Case {
+    int layerA, layerB;
+    std::vector<std::pair<int, int>> ignored;
+    bool meet;
+  };
+  const Case cases[] = {
+      {0, 0, {}, true},
+      {8, 9, {{8, 9}}, false},
+      {9, 8, {{8, 9}}, false},  // the matrix is symmetric
+      {8, 8, {{8, 8}}, false},
+      {8, 9, {{8, 8}, {9, 9}}, true},
+      {8, 31, {{8, 31}}, false},
+      {8, 31, {{8, 30}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.layerA) + "/" + std::to_string(c.layerB));
+    ResetWorld();
+    g_events.clear();
+    Physics2D::ResetLayerCollisions();
+    for (auto [x, y] : c.ignored) Physics2D::IgnoreLayerCollision(x, y);
+    EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(c.layerA, c.layerB), !c.meet);
+    GameObject* a = Obj("a", {0, 0});
+    a->layer = c.layerA;
+    Circle(a, 0.5f, true);
+    GameObject* b = Obj("b", {3, 0});
+    b->layer = c.layerB;
+    Circle(b, 0.5f, false);
+    b->AddComponent<Mover>()->velocity = {-5, 0};  // passes through a
+    GameObject* s = Obj("s", {0, 3});              // solid pair too
+    s->layer = c.layerA;
+    Box(s, {1, 1}, false);
+    GameObject* d = Obj("d", {0, 5});
+    d->layer = c.layerB;
+    Circle(d, 0.5f, false);
+    d->AddComponent<Rigidbody2D>()->SetVelocity({0, -5});
+    Frames(60);
+    EXPECT_EQ(Count("TE a b"), c.meet ? 1 : 0);
+    EXPECT_EQ(Count("CE d s"), c.meet ? 1 : 0);
+    if (!c.meet) {
+      EXPECT_LT(d->transform().position().y, 0) << "it went through";
+    }
+  }
+}
+
+TEST_F(PhysicsTest, IgnoringTouchingLayersEndsTheContactAndUndoingItStartsItAgain) {
+  GameObject* a = Obj("a", {0, 0});
+  a->layer = 8;
+  Circle(a, 0.5f, true);
+  GameObject* b = Obj("b", {0.5f, 0});
+  Circle(b, 0.5f, false);
+  Frames(2);
+  ASSERT_EQ(Count("TE a b"), 1);
+  g_events.clear();
+  Physics2D::IgnoreLayerCollision(8, 0);
+  Frames(3);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TX a b", "TX b a"}));
+  g_events.clear();
+  Physics2D::IgnoreLayerCollision(8, 0, false);
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TE a b", "TE b a"}));
+  // moving an object to an ignored layer does the same
+  Physics2D::IgnoreLayerCollision(8, 12);
+  g_events.clear();
+  b->layer = 12;
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TX a b", "TX b a"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// bodies
+// ---------------------------------------------------------------------------------------------
+TEST_F(PhysicsTest, VelocityIntegratesOverFiftyStepsASecond) {
+  for (bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic);
+    ResetWorld();
+    GameObject* g = CreateGameObject("body");
+    g->transform().SetPosition({1, 2});
+    Circle(g, 0.5f, false);
+    auto* rb = g->AddComponent<Rigidbody2D>();
+    rb->SetKinematic(kinematic);
+    rb->SetVelocity({3, -1});
+    Seconds(1);
+    EXPECT_EQ(Time::frameCount, 50);
+    EXPECT_NEAR(g->transform().position().x, 4, 1e-3);
+    EXPECT_NEAR(g->transform().position().y, 1, 1e-3);
+    EXPECT_NEAR(rb->velocity().x, 3, 1e-5) << "no gravity, no drag";
+  }
+}
+
+TEST_F(PhysicsTest, ConstraintsFreezeAxesAndRotation) {
+  struct Case {
+    RigidbodyConstraints2D cons;
+    Vec2 pos;
+    bool rotates;
+  };
+  const Case cases[] = {
+      {RigidbodyConstraints2D::None, {2, 1}, true},
+      {RigidbodyConstraints2D::FreezePositionX, {0, 1}, true},
+      {RigidbodyConstraints2D::FreezePositionY, {2, 0}, true},
+      {RigidbodyConstraints2D::FreezeRotation, {2, 1}, false},
+      {RigidbodyConstraints2D::FreezeAll, {0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.cons));
+    ResetWorld();
+    GameObject* g = CreateGameObject("body");
+    Circle(g, 0.5f, false);
+    auto* rb = g->AddComponent<Rigidbody2D>();
+    rb->constraints = c.cons;
+    rb->angularDrag = 0;
+    rb->SetVelocity({2, 1});
+    rb->SetAngularVelocity(90);
+    Seconds(1);
+    EXPECT_NEAR(g->transform().position().x, c.pos.x, 1e-3);
+    EXPECT_NEAR(g->transform().position().y, c.pos.y, 1e-3);
+    EXPECT_NEAR(g->transform().rotation(), c.rotates ? 90 : 0, 0.1);
+  }
+}
+
+TEST_F(PhysicsTest, TransformMovedByCodeMovesTheBody) {
+  GameObject* rig = CreateGameObject("rig");
+  GameObject* g = CreateGameObject("leader", &rig->transform());
+  Circle(g, 0.5f, false);
+  auto* rb = g->AddComponent<Rigidbody2D>();
+  Frames(1);
+  g->transform().SetPosition({5, 5});
+  Frames(1);
+  EXPECT_NEAR(rb->position().x, 5, 1e-5);
+  rig->transform().SetPosition({1, 0});  // a moving parent moves it too
+  Frames(1);
+  EXPECT_NEAR(rb->position().x, 6, 1e-5);
+  EXPECT_NEAR(g->transform().position().x, 6, 1e-5);
+  // kinematic switch at run time: a kinematic body is not pushed by a dynamic one
+  rb->SetKinematic(true);
+  rb->SetVelocity({});
+  GameObject* pusher = CreateGameObject("pusher");
+  pusher->transform().SetPosition({4, 5});
+  Circle(pusher, 0.5f, false);
+  pusher->AddComponent<Rigidbody2D>()->SetVelocity({3, 0});
+  Frames(30);
+  EXPECT_NEAR(g->transform().position().x, 6, 1e-4);
+  EXPECT_LT(pusher->transform().position().x, 5.1f);
+}
+
+TEST_F(PhysicsTest, MovePositionAndForces) {
+  GameObject* g = CreateGameObject("body");
+  Circle(g, 0.5f, false);
+  auto* rb = g->AddComponent<Rigidbody2D>();
+  rb->SetKinematic(true);
+  rb->MovePosition({1, 2});
+  Frames(1);
+  EXPECT_NEAR(g->transform().position().x, 1, 1e-4);
+  EXPECT_NEAR(g->transform().position().y, 2, 1e-4);
+  EXPECT_EQ(rb->velocity(), Vec2(0, 0)) << "MovePosition leaves the velocity as it was";
+
+  GameObject* h = CreateGameObject("pushed");
+  h->transform().SetPosition({10, 0});
+  Circle(h, 0.5f, false);
+  auto* rb2 = h->AddComponent<Rigidbody2D>();
+  rb2->mass = 2;
+  rb2->AddForce({4, 0}, ForceMode2D::Impulse);  // before the body exists
+  Frames(1);
+  EXPECT_NEAR(rb2->velocity().x, 2, 1e-4);
+  rb2->AddForce({100, 0});  // 100 N on 2 kg for one step: +1 unit/s
+  Frames(1);
+  EXPECT_NEAR(rb2->velocity().x, 3, 1e-3);
+  rb2->linearDrag = 5;
+  Frames(10);
+  EXPECT_LT(rb2->velocity().x, 1.5f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// shapes and queries
+// ---------------------------------------------------------------------------------------------
+TEST_F(PhysicsTest, OverlapQueriesFilterByLayerAndSeeCurrentShapes) {
+  GameObject* m1 = Obj("m1", {1, 0});
+  m1->layer = 9;
+  Circle(m1, 0.5f, false);
+  GameObject* m2 = Obj("m2", {3, 0});
+  m2->layer = 9;
+  Box(m2, {1, 1}, true);
+  GameObject* w = Obj("w", {-1.4f, 0});
+  Circle(w, 0.5f, false);
+  // no step has run yet: queries bring things up to date themselves
+  auto all = Physics2D::OverlapCircleAll({0, 0}, 1);
+  EXPECT_EQ(all, (std::vector<Collider2D*>{m1->GetComponent<Collider2D>(), w->GetComponent<Collider2D>()}));
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 3, 1 << 9).size(), 2u);
+  EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1, 1 << 9), m1->GetComponent<Collider2D>());
+  EXPECT_EQ(Physics2D::OverlapCircle({0, 10}, 1), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({3.4f, 0.4f}), m2->GetComponent<Collider2D>());
+  EXPECT_EQ(Physics2D::OverlapPoint({3.6f, 0}), nullptr);
+  Physics2D::queriesHitTriggers = false;
+  EXPECT_EQ(Physics2D::OverlapPoint({3.4f, 0.4f}), nullptr);
+  Physics2D::queriesHitTriggers = true;
+  // scale applies to shapes
+  m1->transform().SetLocalScale(3);
+  EXPECT_EQ(Physics2D::OverlapPoint({2.4f, 0}), m1->GetComponent<Collider2D>());
+  Rect b = m1->GetComponent<Collider2D>()->bounds();
+  EXPECT_NEAR(b.x, -0.5f, 1e-5);
+  EXPECT_NEAR(b.w, 3, 1e-5);
+  // ignore-raycast layer is left out by default
+  w->layer = 2;
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1).size(), 1u);
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1, Physics2D::AllLayers).size(), 2u);
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
+  GameObject* near = Obj("near", {3, 0});
+  near->layer = 8;
+  Box(near, {1, 1}, false);
+  GameObject* far = Obj("far", {6, 0});
+  Circle(far, 0.5f, false);
+  RaycastHit2D hit = Physics2D::Raycast({0, 0}, {2, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider, near->GetComponent<Collider2D>());
+  EXPECT_NEAR(hit.distance, 2.5f, 0.02f);  // polygons carry a thin skin
+  EXPECT_NEAR(hit.normal.x, -1, 1e-4);
+  EXPECT_EQ(hit.transform, &near->transform());
+  hit = Physics2D::Raycast({0, 0}, {1, 0}, 100, ~(1 << 8));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider, far->GetComponent<Collider2D>());
+  EXPECT_NEAR(hit.point.x, 5.5f, 1e-3);
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 2));    // too short
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 1}));       // wrong way
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0}, 100));  // no direction
+}
+
+TEST_F(PhysicsTest, CapsuleAndPolygonShapes) {
+  GameObject* cap = Obj("cap", {0, 0});
+  auto* c = cap->AddComponent<CapsuleCollider2D>();
+  c->size = {1, 3};
+  EXPECT_TRUE(c->OverlapPoint({0, 1.4f}));
+  EXPECT_FALSE(c->OverlapPoint({0.45f, 1.45f}));  // outside the round end
+  EXPECT_TRUE(c->OverlapPoint({0.45f, 0}));
+  c->direction = CapsuleDirection2D::Horizontal;
+  c->size = {3, 1};
+  EXPECT_FALSE(c->OverlapPoint({0, 1.4f}));
+  EXPECT_TRUE(c->OverlapPoint({1.4f, 0}));
+
+  // a concave L: the notch is empty
+  GameObject* l = Obj("l", {10, 0});
+  auto* p = l->AddComponent<PolygonCollider2D>();
+  p->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  EXPECT_TRUE(p->OverlapPoint({10.5f, 1.5f}));
+  EXPECT_TRUE(p->OverlapPoint({11.5f, 0.5f}));
+  EXPECT_FALSE(p->OverlapPoint({11.5f, 1.5f}));
+  EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 1.5f}), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 0.5f}), p);
+  // a degenerate outline makes no shape and no crash
+  p->points = {{0, 0}, {1, 0}, {2, 0}};
+  Frames(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({11, 0}), nullptr);
+}
+
+}  // namespace
