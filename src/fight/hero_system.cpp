@@ -1,5 +1,154 @@
+// [SECTION] maths   [SECTION] HeroSystem   [SECTION] platform glue
 #include "fight/hero_system.h"
 
-void HeroSystem::Start() {
-  if (!_me) _me = this;
+#include "core/registry.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "fight/hero_controller.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] maths
+// ---------------------------------------------------------------------------------------------
+namespace herochain {
+
+std::vector<Placement> LayOut(const std::vector<ChainEntry>& queue) {
+  std::vector<Placement> out;
+  out.reserve(queue.size());
+  eng::Vec2 p{0, -6};
+  int n = 39;
+  for (const ChainEntry& e : queue) {
+    Placement pl;
+    pl.position = p;
+    pl.sortingOrder = n;
+    if (n == 39) {
+      pl.scale *= 1.2f;
+      n = 38;
+    } else if (n > 18) {
+      --n;
+    }
+    switch (e.grade) {
+      case 3: pl.scale *= 1.38f; break;
+      case 2: pl.scale *= 1.15f; break;
+      case 1: break;
+      default: pl.gradeKnown = false; break;
+    }
+    out.push_back(pl);
+    p = p - eng::Vec2{0, float(e.grade) * 0.068f + 0.45f};
+  }
+  return out;
 }
+
+std::deque<eng::Vec2> SeedTrack(size_t companions) {
+  std::deque<eng::Vec2> track;
+  const size_t n = 50 * companions;
+  for (size_t i = 0; i < n; ++i) track.push_back({0, -0.05f * float(i)});
+  return track;
+}
+
+float RiseStep(int pass) {
+  if (pass <= 10) return 0.05f;
+  if (pass <= 20) return 0.12f;
+  if (pass <= 30) return 0.18f;
+  return 0.25f;
+}
+
+eng::Color SnakeColorFor(int id) {
+  switch (id) {
+    case 2: return eng::Color::Hex(0x1DBDF3);
+    case 3: return eng::Color::Hex(0x25D12B);
+    case 4: return eng::Color::Hex(0xC05DF5);
+    case 5: return eng::Color::Hex(0xFC2500);
+    default: return eng::Color::Hex(0xFFD100);
+  }
+}
+
+std::optional<eng::Color> HeadColorFor(int heroID) {
+  switch (heroID) {
+    case 1: return eng::Color::Hex(0xFFD100);
+    case 2: return eng::Color::Hex(0x1DBDF3);
+    case 3: return eng::Color::Hex(0xC05DF5);
+    case 4: return eng::Color::Hex(0xFC2500);
+    case 5: return eng::Color::Hex(0x25D12B);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace herochain
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] HeroSystem
+// ---------------------------------------------------------------------------------------------
+void HeroSystem::Start() {
+  if (_me && _me.get() != this) {
+    // a scene holds one chain builder: the first one keeps the chain
+    eng::Log::Warning("HeroSystem: a second chain builder removed itself");
+    eng::Destroy(this);
+    return;
+  }
+  _me = this;
+  StartCoroutine(MakeHero01(0.3f));
+}
+
+void HeroSystem::ToMakebugS(float t) {
+  StopAllCoroutines();
+  StartCoroutine(MakeHero01(t));
+}
+
+void HeroSystem::CleanBugS() {
+  if (!bugsList.empty()) {
+    if (eng::GameObject* heroes = eventhings::AllHeroS_Object.get())
+      for (eng::Transform* child : heroes->transform().children()) eng::Destroy(child->gameObject());
+    eventhings::heroTranS.clear();
+    bugsList = {};
+    movingTrack.clear();
+  }
+  herochain::SetLeaderTint(eng::Color::Clear());
+}
+
+void HeroSystem::ChangeSnakeColor() {
+  const auto queue = herochain::StoredQueue();
+  if (queue.empty()) return;
+  herochain::SetLeaderTint(herochain::SnakeColorFor(queue.front().id));
+}
+
+eng::Routine HeroSystem::MakeHero01(float t) {
+  CleanBugS();
+  co_await eng::WaitForSeconds(t);
+
+  const auto queue = herochain::StoredQueue();
+  const auto places = herochain::LayOut(queue);
+  eng::GameObject* container = eventhings::AllHeroS_Object.get();
+  for (size_t i = 0; i < queue.size(); ++i) {
+    eng::GameObject* bug =
+        eng::Instantiate(heroTemplate, places[i].position, 0, container ? &container->transform() : nullptr);
+    if (!bug) continue;
+    if (auto* hc = bug->GetComponent<Hero_controller>()) {
+      hc->heroID = queue[i].id;
+      hc->heroLv = queue[i].grade;
+      hc->SetSortingOrder(places[i].sortingOrder);
+    }
+    bug->transform().SetLocalScale(bug->transform().localScale() * places[i].scale);
+    if (!places[i].gradeKnown) eng::Log::Error("bb等级超出,请修改");
+    bugsList.push_back(bug);
+  }
+  movingTrack = herochain::SeedTrack(bugsList.size());
+
+  for (int pass = 1; pass <= herochain::kRisePasses; ++pass) {
+    const float dy = herochain::RiseStep(pass);
+    for (auto& b : bugsList)
+      if (eng::GameObject* g = b.get()) g->transform().Translate({0, dy}, false);
+    if (pass < herochain::kRisePasses) co_await eng::WaitForSeconds(herochain::kRiseInterval);
+  }
+  ChangeSnakeColor();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] platform glue
+// ---------------------------------------------------------------------------------------------
+namespace herochain {
+
+std::vector<ChainEntry> StoredQueue() { return {{1, 1}}; }
+
+void SetLeaderTint(eng::Color c) { (void)c; }
+
+}  // namespace herochain

@@ -7,7 +7,7 @@
 #include "core/registry.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
-#include "fight/follow_target.h"
+#include "fight/shield_effects.h"
 #include "fight/hero_system.h"
 #include "ui/joystick.h"
 
@@ -115,30 +115,6 @@ eng::Vec2 Accelerometer() { return {}; }
 float SkillNumber(const char* id) {
   (void)id;
   return 0;
-}
-
-// A new shield or charge effect that follows `leader`, its look switched on by `look`.
-eng::GameObject* SpawnEffect(const std::string& path, eng::GameObject& leader, bool asChild,
-                             const char* look, bool trigger, int sortingOrder, float scale) {
-  eng::GameObject* fx = eng::Instantiate(path, leader.transform().position(), 0,
-                                         asChild ? &leader.transform() : nullptr);
-  if (!fx) return nullptr;
-  auto* follow = fx->GetComponent<followTarget_skill06>();
-  if (!follow) follow = fx->AddComponent<followTarget_skill06>();
-  follow->target = &leader;
-  fx->transform().SetLocalScale(scale);
-  (void)look;
-  (void)trigger;
-  (void)sortingOrder;
-  return fx;
-}
-void SetEffectSpeed(const eng::Ref<eng::GameObject>& fx, float speed) {
-  (void)fx;
-  (void)speed;
-}
-void DestroySlot(eng::Ref<eng::GameObject>& slot) {
-  if (eng::GameObject* g = slot.get()) eng::Destroy(*g);
-  slot.reset();
 }
 
 }  // namespace
@@ -257,10 +233,10 @@ void move::EvernyOne() {
 void move::NowInvincible() {
   if (!imWUDI) {
     SetAreaOn(myhitMon, false);
-    auto* shield = SpawnEffect(wudi_chong_effect, gameObject(), false, "unbreakable_shield", false, 25, 0.65f);
-    auto* shine = SpawnEffect(wudi_chong_effect, gameObject(), false, "unbreakable_shine", false, 0, 0.65f);
-    mywudi_chong_effect01 = shield;
-    mywudi_chong_effect02 = shine;
+    mywudi_chong_effect01 = shieldfx::SpawnOn(
+        wudi_chong_effect, gameObject(), {.look = "unbreakable_shield", .sortingOrder = 25, .scale = 0.65f});
+    mywudi_chong_effect02 =
+        shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine", .scale = 0.65f});
   }
   imWUDI = true;
   wudiTime = fightreg::StepsFor(everSkillS::wudiTime);
@@ -283,9 +259,11 @@ void move::EnterCharging() {
 }
 
 void move::NewShockEffect(float scale, float chargeSeconds) {
-  DestroySlot(mywudi_chong_effect01);
-  mywudi_chong_effect01 = SpawnEffect(wudi_chong_effect, gameObject(), true, "charge_shock", true, 25, scale);
-  SetEffectSpeed(mywudi_chong_effect01, 6.66f / chargeSeconds);
+  shieldfx::Clear(mywudi_chong_effect01);
+  mywudi_chong_effect01 = shieldfx::SpawnOn(
+      wudi_chong_effect, gameObject(),
+      {.look = "charge_shock", .trigger = true, .sortingOrder = 25, .scale = scale, .asChild = true});
+  shieldfx::SetSpeed(mywudi_chong_effect01, 6.66f / chargeSeconds);
 }
 
 void move::Nowcharge() {
@@ -297,7 +275,8 @@ void move::Nowcharge() {
     case 0:
       EnterCharging();
       NewShockEffect(c, T);
-      mywudi_chong_effect02 = SpawnEffect(wudi_chong_effect, gameObject(), false, "charge_glow", false, 0, 0.65f);
+      mywudi_chong_effect02 =
+          shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_glow", .scale = 0.65f});
       break;
     case 1:
       NewShockEffect(c, T);
@@ -316,7 +295,7 @@ void move::Nowcharge() {
 void move::BeginCoolOff() {
   imCharge = 2;
   SetAreaOn(myAttMon, false);
-  DestroySlot(mywudi_chong_effect01);
+  shieldfx::Clear(mywudi_chong_effect01);
   eventhings::PlayerAllSpeed = 1;
   StartCoroutine(CoolOffEnd(everSkillS::chargeTimeEnd));
 }
@@ -341,6 +320,6 @@ void move::CancelCharge() {
 }
 
 void move::DestroyEffects() {
-  DestroySlot(mywudi_chong_effect01);
-  DestroySlot(mywudi_chong_effect02);
+  shieldfx::Clear(mywudi_chong_effect01);
+  shieldfx::Clear(mywudi_chong_effect02);
 }

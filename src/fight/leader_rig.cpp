@@ -2,7 +2,7 @@
 
 #include "core/registry.h"
 #include "engine/runtime.h"
-#include "fight/follow_target.h"
+#include "fight/shield_effects.h"
 #include "fight/leader_movement.h"
 #include "fight/player_hp.h"
 #include "ui/joystick.h"
@@ -50,9 +50,7 @@ void BuildArenaWalls(float halfW, float halfH) {
 }
 
 void RegisterTemplates() {
-  eng::Templates::Register(kEffectTemplate, [](eng::GameObject& root) {
-    root.AddComponent<followTarget_skill06>();
-  });
+  shieldfx::RegisterTemplate(kEffectTemplate);
   joystickui::RegisterCanvas(kJoystickCanvas);
 }
 

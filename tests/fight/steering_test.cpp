@@ -322,6 +322,7 @@ TEST_F(Leader, TrailLaysCompanionsAndTrimsThePath) {
   auto* hs = hsObj->AddComponent<HeroSystem>();
   Frames(1);
   ASSERT_EQ(HeroSystem::_me.get(), hs);
+  hs->StopAllCoroutines();  // no chain build: this test lays its own chain
   for (int i = 0; i < 3; ++i) hs->bugsList.push_back(eng::CreateGameObject("bug"));
   for (int i = 0; i < 150; ++i) hs->movingTrack.push_back({0, -0.05f * i});
   eng::CreateGameObject("eventhings")->AddComponent<eventhings>();

@@ -1,0 +1,33 @@
+#include "fight/shield_effects.h"
+
+#include "engine/runtime.h"
+#include "fight/follow_target.h"
+
+namespace shieldfx {
+
+eng::GameObject* SpawnOn(const std::string& path, eng::GameObject& owner, const Spawn& how) {
+  eng::GameObject* fx = eng::Instantiate(path, owner.transform().position(), 0,
+                                         how.asChild ? &owner.transform() : nullptr);
+  if (!fx) return nullptr;
+  auto* follow = fx->GetComponent<followTarget_skill06>();
+  if (!follow) follow = fx->AddComponent<followTarget_skill06>();
+  follow->target = &owner;
+  if (how.scale >= 0) fx->transform().SetLocalScale(how.scale);
+  return fx;
+}
+
+void SetSpeed(const eng::Ref<eng::GameObject>& fx, float speed) {
+  (void)fx;
+  (void)speed;
+}
+
+void Clear(eng::Ref<eng::GameObject>& slot) {
+  if (eng::GameObject* g = slot.get()) eng::Destroy(*g);
+  slot.reset();
+}
+
+void RegisterTemplate(const char* path) {
+  eng::Templates::Register(path, [](eng::GameObject& root) { root.AddComponent<followTarget_skill06>(); });
+}
+
+}  // namespace shieldfx
