@@ -1,5 +1,6 @@
 #include "fight/shield_effects.h"
 
+#include "engine/animation.h"
 #include "engine/runtime.h"
 #include "fight/follow_target.h"
 
@@ -13,12 +14,19 @@ eng::GameObject* SpawnOn(const std::string& path, eng::GameObject& owner, const 
   if (!follow) follow = fx->AddComponent<followTarget_skill06>();
   follow->target = &owner;
   if (how.scale >= 0) fx->transform().SetLocalScale(how.scale);
+  if (auto* anim = fx->GetComponent<eng::Animator>()) {
+    if (how.trigger)
+      anim->SetTrigger(how.look);
+    else
+      anim->SetBool(how.look, true);
+    if (how.sortingOrder >= 0) anim->SetInteger("sortingOrder", how.sortingOrder);
+  }
   return fx;
 }
 
 void SetSpeed(const eng::Ref<eng::GameObject>& fx, float speed) {
-  (void)fx;
-  (void)speed;
+  if (eng::GameObject* g = fx.get())
+    if (auto* anim = g->GetComponent<eng::Animator>()) anim->speed = speed;
 }
 
 void Clear(eng::Ref<eng::GameObject>& slot) {
@@ -27,7 +35,10 @@ void Clear(eng::Ref<eng::GameObject>& slot) {
 }
 
 void RegisterTemplate(const char* path) {
-  eng::Templates::Register(path, [](eng::GameObject& root) { root.AddComponent<followTarget_skill06>(); });
+  eng::Templates::Register(path, [](eng::GameObject& root) {
+    root.AddComponent<eng::Animator>();
+    root.AddComponent<followTarget_skill06>();
+  });
 }
 
 }  // namespace shieldfx
