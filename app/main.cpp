@@ -1,1 +1,227 @@
-int main() { return 0; }
+// main() of the game: the command line (options.h), start-up, the frame loop and the report.
+//
+// Start-up order: log file -> data folder -> settings store -> seed -> --set values ->
+// the game's registrations and run options -> the first scene -> frames -> report.
+//
+// [SECTION] helpers   [SECTION] display   [SECTION] report   [SECTION] main
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "boot.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/report.h"
+#include "engine/resources.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/web.h"
+#include "options.h"
+
+#if __has_include("engine/window.h")
+#include "engine/window.h"
+#define SWARMTAIL_HAS_WINDOW 1
+#else
+#define SWARMTAIL_HAS_WINDOW 0
+#endif
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr float kHeadlessFrame = 1.f / 60.f;
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] helpers
+// ---------------------------------------------------------------------------------------------
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+int BadArgument(const std::string& problem) {
+  std::fprintf(stderr, "swarmtail: %s (see --help)\n", problem.c_str());
+  return 2;
+}
+
+// Where a run stands, checked before each frame.
+struct RunLimits {
+  std::optional<int64_t> frames;  // frames to run, when limited
+  std::optional<double> seconds;  // window runs: real seconds to run, when limited
+  std::string frameLimit = "frames";  // what the frame limit came from
+  int64_t startFrame = 0;
+  double startTime = 0;
+  std::string endedBy;
+
+  int64_t FramesRun() const { return eng::Time::frameCount - startFrame; }
+  // true once the run should stop (and says why)
+  bool Done() {
+    if (frames && FramesRun() >= *frames) endedBy = frameLimit;
+    else if (seconds && eng::Time::unscaledTime - startTime >= *seconds) endedBy = "seconds";
+    else if (game::RunFinished()) endedBy = "finished";
+    else if (eng::QuitRequested()) endedBy = "quit";
+    else if (g_interrupted) endedBy = "interrupted";
+    return !endedBy.empty();
+  }
+};
+
+// --seconds S runs whole frames of the headless frame time covering S seconds.
+std::optional<int64_t> FramesFor(const app::Options& o) {
+  if (o.frames) return o.frames;
+  if (o.seconds) return int64_t(std::ceil(*o.seconds / double(kHeadlessFrame) - 1e-6));
+  return std::nullopt;
+}
+
+void RunHeadless(RunLimits& limits) {
+  while (!limits.Done()) eng::RunFrame(kHeadlessFrame);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] display
+// The window and screenshots belong to the display backend (engine/window.h). Without one, a
+// window run falls back to a headless run when it has a limit, and screenshots are refused.
+// ---------------------------------------------------------------------------------------------
+#if SWARMTAIL_HAS_WINDOW
+bool PrepareScreenshot(const app::Options& o, bool headless) {
+  if (o.screenshot.empty()) return true;
+  if (headless && !eng::Display::IsOpen() && !eng::Display::OpenHeadless()) return false;
+  eng::Display::ScheduleScreenshot(o.screenshot, *o.at);
+  return true;
+}
+
+bool ScreenshotFinished(const app::Options& o) {
+  if (o.screenshot.empty()) return true;
+  if (eng::Display::ScreenshotWritten()) return true;
+  std::string why = eng::Display::ScreenshotPending() ? "the run ended before --at" : eng::Display::ScreenshotError();
+  eng::Log::Error("screenshot " + o.screenshot + " was not written: " + why);
+  return false;
+}
+
+bool OpenWindow() { return eng::Display::OpenWindow(); }
+void RunWindow(RunLimits& limits) {
+  eng::Display::RunLoop([&] { return limits.Done(); });
+}
+#else
+bool PrepareScreenshot(const app::Options& o, bool) {
+  if (o.screenshot.empty()) return true;
+  eng::Log::Error("screenshots need the display backend, which this build does not have");
+  return false;
+}
+bool ScreenshotFinished(const app::Options&) { return true; }
+bool OpenWindow() { return false; }
+void RunWindow(RunLimits&) {}
+#endif
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] report
+// ---------------------------------------------------------------------------------------------
+nlohmann::ordered_json BuildReport(const RunLimits& limits, uint64_t seed) {
+  nlohmann::ordered_json r;
+  r["scene"] = eng::SceneManager::ActiveSceneName();
+  r["frames"] = limits.FramesRun();
+  r["sim_seconds"] = eng::Time::unscaledTime;
+  r["game_seconds"] = eng::Time::time;
+  r["time_scale"] = eng::Time::timeScale;
+  r["seed"] = seed;
+  r["ended_by"] = limits.endedBy;
+  r["log_errors"] = eng::Log::Lines(eng::LogLevel::Error);
+  game::FillReport(r);
+  eng::Report::Fill(r);
+  return r;
+}
+
+bool WriteReport(const std::string& where, const nlohmann::ordered_json& report) {
+  std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  if (where == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0;
+  }
+  std::ofstream out(where, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.flush();
+  return bool(out);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] main
+// ---------------------------------------------------------------------------------------------
+int main(int argc, char** argv) {
+  app::Options o;
+  std::string problem;
+  if (!app::ParseOptions(argc, argv, o, problem)) return BadArgument(problem);
+  if (o.help) {
+    std::fputs(app::Usage(), stdout);
+    return 0;
+  }
+
+  if (!o.log.empty() && !eng::Log::SetFile(o.log)) return BadArgument("cannot write the log file " + o.log);
+  if (!o.report.empty() && o.report != "-") {
+    // refuse an unwritable report now rather than after the run
+    std::ofstream probe(o.report, std::ios::app);
+    if (!probe) return BadArgument("cannot write the report file " + o.report);
+  }
+
+  std::string data = o.data.empty() ? eng::Resources::DefaultDataRoot() : o.data;
+  std::error_code ec;
+  if (!fs::is_directory(data, ec))
+    return BadArgument("data folder not found: " + data + (o.data.empty() ? " (name one with --data DIR)" : ""));
+  eng::Resources::SetDataRoot(data);
+
+  eng::Prefs::Open(o.prefs.empty() ? eng::Prefs::DefaultPath() : o.prefs);
+
+  uint64_t seed = o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+  eng::Random::InitState(seed);
+
+  for (const app::Setting& s : o.settings) {
+    if (auto* i = std::get_if<int32_t>(&s.value)) eng::Prefs::SetInt(s.key, *i);
+    else if (auto* f = std::get_if<float>(&s.value)) eng::Prefs::SetFloat(s.key, *f);
+    else eng::Prefs::SetString(s.key, std::get<std::string>(s.value));
+  }
+
+  game::RegisterAll();
+  game::SetRunOptions({o.autoplay, o.dev});
+  if (!eng::SceneManager::Has(o.scene)) return BadArgument("unknown scene " + o.scene);
+
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+
+  RunLimits limits;
+  limits.frames = FramesFor(o);
+  if (o.seconds) limits.frameLimit = "seconds";
+  bool windowed = !o.headless;
+  if (windowed && !OpenWindow()) {
+    if (!limits.frames) {
+      std::fprintf(stderr, "swarmtail: no window could be opened; for a run without one use --headless --seconds S\n");
+      return 1;
+    }
+    std::fprintf(stderr, "swarmtail: no window could be opened; running headless\n");
+    windowed = false;
+  }
+  if (!PrepareScreenshot(o, !windowed)) return BadArgument("cannot take the screenshot " + o.screenshot);
+  if (windowed) {
+    limits.frames = o.frames;
+    limits.seconds = o.seconds;
+  }
+
+  eng::SceneManager::LoadScene(o.scene);
+  limits.startFrame = eng::Time::frameCount;
+  limits.startTime = eng::Time::unscaledTime;
+  if (windowed) RunWindow(limits);
+  else RunHeadless(limits);
+
+  int status = ScreenshotFinished(o) ? 0 : 1;
+  eng::Web::CancelAll();
+  if (!o.report.empty() && !WriteReport(o.report, BuildReport(limits, seed))) {
+    std::fprintf(stderr, "swarmtail: could not write the report to %s\n", o.report.c_str());
+    status = 1;
+  }
+  // the world goes before static destruction: components see OnDestroy while the engine is whole
+  eng::ResetWorld();
+  eng::Prefs::Close();
+  return status;
+}

@@ -1,0 +1,212 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+namespace {
+
+bool IsOption(std::string_view s) { return s.size() > 1 && s[0] == '-'; }
+
+template <class T>
+bool Whole(std::string_view s, T& out) {
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool Number(std::string_view s, double& out) {
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: swarmtail [--data DIR] [--prefs FILE] [--scene NAME] [--dev] [--seed N]\n"
+         "                 [--set KEY=int:V|float:V|str:V ...]\n"
+         "                 [--headless (--seconds S | --frames N)] [--autoplay]\n"
+         "                 [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]\n";
+}
+
+bool ParseSetting(const std::string& text, Setting& out, std::string& error) {
+  auto eq = text.find('=');
+  if (eq == std::string::npos) {
+    error = "--set " + text + ": expected KEY=int:V, KEY=float:V or KEY=str:V";
+    return false;
+  }
+  out.key = text.substr(0, eq);
+  if (out.key.empty()) {
+    error = "--set " + text + ": the key is empty";
+    return false;
+  }
+  std::string typed = text.substr(eq + 1);
+  auto colon = typed.find(':');
+  if (colon == std::string::npos) {
+    error = "--set " + text + ": the value needs a type: int:V, float:V or str:V";
+    return false;
+  }
+  std::string type = typed.substr(0, colon);
+  std::string value = typed.substr(colon + 1);
+  if (type == "int") {
+    int32_t v = 0;
+    if (!Whole(value, v)) {
+      error = "--set " + text + ": \"" + value + "\" is not a 32-bit integer";
+      return false;
+    }
+    out.value = v;
+  } else if (type == "float") {
+    double d = 0;
+    if (!Number(value, d) || std::abs(d) > 3.4028234663852886e38) {
+      error = "--set " + text + ": \"" + value + "\" is not a number";
+      return false;
+    }
+    out.value = float(d);
+  } else if (type == "str") {
+    out.value = value;
+  } else {
+    error = "--set " + text + ": unknown type \"" + type + "\" (int, float or str)";
+    return false;
+  }
+  return true;
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;  // --name=value
+    if (name.rfind("--", 0) == 0) {
+      auto eq = name.find('=');
+      if (eq != std::string::npos) {
+        inlineValue = name.substr(eq + 1);
+        name.resize(eq);
+      }
+    }
+    // the option's value: inline, or the next argument unless that is an option itself
+    auto value = [&](const char* what, std::string& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        inlineValue.reset();
+      } else if (i + 1 < args.size() && (!IsOption(args[i + 1]) || args[i + 1] == "-")) {
+        out = args[++i];
+      } else {
+        error = name + " needs " + what;
+        return false;
+      }
+      if (out.empty()) {
+        error = name + " needs " + what;
+        return false;
+      }
+      return true;
+    };
+    std::string v;
+    if (name == "--data") {
+      if (!value("a folder", o.data)) return false;
+    } else if (name == "--prefs") {
+      if (!value("a file", o.prefs)) return false;
+    } else if (name == "--scene") {
+      if (!value("a scene name", o.scene)) return false;
+    } else if (name == "--dev") {
+      o.dev = true;
+    } else if (name == "--autoplay") {
+      o.autoplay = true;
+    } else if (name == "--headless") {
+      o.headless = true;
+    } else if (name == "--seed") {
+      if (!value("a whole number", v)) return false;
+      uint64_t s = 0;
+      int64_t neg = 0;
+      if (Whole(v, s)) o.seed = s;
+      else if (Whole(v, neg)) o.seed = uint64_t(neg);
+      else {
+        error = "--seed needs a whole number, not \"" + v + "\"";
+        return false;
+      }
+    } else if (name == "--set") {
+      size_t before = o.settings.size();
+      auto add = [&](const std::string& text) {
+        Setting s;
+        if (!ParseSetting(text, s, error)) return false;
+        o.settings.push_back(std::move(s));
+        return true;
+      };
+      if (inlineValue) {
+        if (!add(*inlineValue)) return false;
+        inlineValue.reset();
+      }
+      while (i + 1 < args.size() && !IsOption(args[i + 1]))
+        if (!add(args[++i])) return false;
+      if (o.settings.size() == before) {
+        error = "--set needs KEY=int:V, KEY=float:V or KEY=str:V";
+        return false;
+      }
+    } else if (name == "--seconds") {
+      double s = 0;
+      if (!value("a number of seconds", v)) return false;
+      if (!Number(v, s) || s < 0) {
+        error = "--seconds needs a number of seconds, not \"" + v + "\"";
+        return false;
+      }
+      o.seconds = s;
+    } else if (name == "--frames") {
+      int64_t n = 0;
+      if (!value("a number of frames", v)) return false;
+      if (!Whole(v, n) || n < 0) {
+        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+        return false;
+      }
+      o.frames = n;
+    } else if (name == "--report") {
+      if (!value("a file or -", o.report)) return false;
+    } else if (name == "--screenshot") {
+      if (!value("a .png file", o.screenshot)) return false;
+    } else if (name == "--at") {
+      double s = 0;
+      if (!value("a number of seconds", v)) return false;
+      if (!Number(v, s) || s < 0) {
+        error = "--at needs a number of seconds, not \"" + v + "\"";
+        return false;
+      }
+      o.at = s;
+    } else if (name == "--log") {
+      if (!value("a file", o.log)) return false;
+    } else if (name == "--help" || name == "-h") {
+      o.help = true;
+    } else if (IsOption(name)) {
+      error = "unknown option " + name;
+      return false;
+    } else {
+      error = "unexpected argument " + name;
+      return false;
+    }
+    if (inlineValue) {
+      error = name + " takes no value";
+      return false;
+    }
+  }
+  if (o.seconds && o.frames) {
+    error = "--seconds and --frames cannot be combined";
+    return false;
+  }
+  if (o.headless && !o.seconds && !o.frames) {
+    error = "--headless needs --seconds S or --frames N";
+    return false;
+  }
+  if (!o.screenshot.empty() != o.at.has_value()) {
+    error = o.at ? "--at needs --screenshot FILE.png" : "--screenshot needs --at SECONDS";
+    return false;
+  }
+  if (!o.screenshot.empty()) {
+    std::string_view s = o.screenshot;
+    if (s.size() < 5 || (s.substr(s.size() - 4) != ".png" && s.substr(s.size() - 4) != ".PNG")) {
+      error = "--screenshot needs a .png file name, not \"" + o.screenshot + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app

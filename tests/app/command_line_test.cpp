@@ -1,0 +1,194 @@
+// The built game binary run as a user or a tool would: options, exit status, the report.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/headless.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the game with args (no shell), capturing standard output and error.
+Outcome RunGame(const std::vector<std::string>& args) {
+  std::string dir = test::TempDir();
+  std::string outPath = dir + "/out", errPath = dir + "/err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    std::string bin = SWARMTAIL_BINARY;
+    argv.push_back(bin.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+  }
+  Outcome r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadFile(outPath);
+  r.err = ReadFile(errPath);
+  return r;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = test::TempDir();
+    prefs_ = dir_ + "/prefs.sqlite";
+  }
+  // Every run gets its own store so it never touches the user's.
+  Outcome Game(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--prefs", prefs_});
+    return RunGame(args);
+  }
+  std::string dir_, prefs_;
+};
+
+TEST_F(CommandLine, HeadlessFramesPrintTheReport) {
+  Outcome r = Game({"--headless", "--frames", "10", "--report", "-", "--seed", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"frames\": 10"), std::string::npos) << r.out;
+  Json report = Json::parse(r.out);
+  std::vector<std::string> keys;
+  for (auto it = report.begin(); it != report.end(); ++it) keys.push_back(it.key());
+  ASSERT_GE(keys.size(), 5u);
+  EXPECT_EQ(keys[0], "scene");
+  EXPECT_EQ(report["scene"], "FightNormal");
+  EXPECT_EQ(report["frames"], 10);
+  EXPECT_NEAR(report["sim_seconds"].get<double>(), 10.0 / 60.0, 1e-4);
+  EXPECT_EQ(report["time_scale"], 1.0);
+  EXPECT_EQ(report["seed"], 7);
+  EXPECT_TRUE(report["log_errors"].is_array());
+  EXPECT_EQ(report["ended_by"], "frames");
+}
+
+TEST_F(CommandLine, SecondsRunWholeFramesAndTheReportGoesToAFile) {
+  std::string file = dir_ + "/report.json";
+  Outcome r = Game({"--headless", "--seconds", "0.5", "--report", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  Json report = Json::parse(ReadFile(file));
+  EXPECT_EQ(report["frames"], 30);
+  EXPECT_EQ(report["ended_by"], "seconds");
+}
+
+TEST_F(CommandLine, TheSameSeedGivesTheSameRun) {
+  Outcome a = Game({"--headless", "--frames", "120", "--seed", "99", "--report", "-"});
+  Outcome b = Game({"--headless", "--frames", "120", "--seed", "99", "--report", "-"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(CommandLine, SetValuesAreWrittenToTheStore) {
+  Outcome r = Game({"--set", "gold=int:-5", "name=str:a=b:c", "--set", "volume=float:0.25", "--set=empty=str:",
+                "--headless", "--frames", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(prefs_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &s, nullptr), SQLITE_OK);
+  std::vector<std::pair<std::string, std::string>> rows;
+  while (sqlite3_step(s) == SQLITE_ROW)
+    rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                      reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  auto value = [&](const std::string& key) {
+    for (auto& [k, v] : rows)
+      if (k == key) return v;
+    return std::string("<absent>");
+  };
+  EXPECT_EQ(value("gold"), "-5");
+  EXPECT_EQ(value("name"), "a=b:c");
+  EXPECT_EQ(value("volume"), "0.25");
+  EXPECT_EQ(value("empty"), "");
+}
+
+TEST_F(CommandLine, BadArgumentsExitTwoWithOneLineNamingTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--no-such-option"}, "--no-such-option"},
+      {{"stray"}, "stray"},
+      {{"--set"}, "--set"},
+      {{"--set", "gold"}, "gold"},
+      {{"--set", "gold=5"}, "type"},
+      {{"--set", "gold=bool:1"}, "bool"},
+      {{"--set", "gold=int:ten"}, "ten"},
+      {{"--set", "gold=int:2147483648"}, "2147483648"},
+      {{"--set", "gold=float:fast"}, "fast"},
+      {{"--set", "=int:1"}, "key"},
+      {{"--data", "/no/such/folder"}, "/no/such/folder"},
+      {{"--data"}, "--data"},
+      {{"--seed", "x"}, "--seed"},
+      {{"--headless"}, "--headless"},
+      {{"--headless", "--frames", "-1"}, "--frames"},
+      {{"--headless", "--frames", "2", "--seconds", "1"}, "--seconds"},
+      {{"--screenshot", "shot.png"}, "--at"},
+      {{"--at", "1"}, "--screenshot"},
+      {{"--scene", "NoSuchScene", "--headless", "--frames", "1"}, "NoSuchScene"},
+      {{"--report", "/no/such/folder/r.json", "--headless", "--frames", "1"}, "/no/such/folder/r.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    Outcome r = Game(c.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CommandLine, ErrorLinesReachTheReportAndTheLogFile) {
+  std::ofstream(prefs_, std::ios::binary) << std::string(4096, 'z');  // a corrupt store
+  std::string log = dir_ + "/run.log";
+  Outcome r = Game({"--headless", "--frames", "2", "--report", "-", "--log", log});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json report = Json::parse(r.out);
+  ASSERT_EQ(report["log_errors"].size(), 1u);
+  EXPECT_NE(report["log_errors"][0].get<std::string>().find(prefs_), std::string::npos);
+  EXPECT_NE(ReadFile(log).find(prefs_), std::string::npos);
+}
+
+TEST_F(CommandLine, ADataFolderCanBeNamed) {
+  std::string data = dir_ + "/data";
+  fs::create_directories(data);
+  Outcome r = Game({"--data", data, "--headless", "--frames", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace
