@@ -184,6 +184,19 @@ TEST_F(CommandLine, ErrorLinesReachTheReportAndTheLogFile) {
   EXPECT_NE(ReadFile(log).find(prefs_), std::string::npos);
 }
 
+TEST_F(CommandLine, AScreenshotIsTakenAtItsTimeOrTheRunFails) {
+  std::string shot = dir_ + "/shot.png";
+  Outcome r = Game({"--headless", "--frames", "12", "--screenshot", shot, "--at", "0.1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+  std::string late = dir_ + "/late.png";
+  r = Game({"--headless", "--frames", "3", "--screenshot", late, "--at", "5", "--report", "-"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(fs::exists(late));
+  EXPECT_NE(Json::parse(r.out)["log_errors"].dump().find(late), std::string::npos);
+}
+
 TEST_F(CommandLine, ADataFolderCanBeNamed) {
   std::string data = dir_ + "/data";
   fs::create_directories(data);
