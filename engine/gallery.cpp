@@ -11,6 +11,7 @@
 
 #include "engine/render.h"
 #include "engine/runtime.h"
+#include "engine/text.h"
 #include "engine/time.h"
 
 namespace eng::Gallery {
@@ -86,32 +87,33 @@ void BuildShapes(GalleryLabels& labels) {
   std::vector<Vec2> arrow = {{-0.5f, -0.15f}, {0.1f, -0.15f}, {0.1f, -0.45f}, {0.5f, 0.f},
                              {0.1f, 0.45f},   {0.1f, 0.15f},  {-0.5f, 0.15f}};
   Cell cells[] = {
-      {"Circle 圆形", Sprite::Circle(red), {1.8f, 1.8f}},
-      {"Ring 圆环", Sprite::Ring(0.3f, orange), {1.8f, 1.8f}},
-      {"Rounded box 圆角矩形", Sprite::RoundedBox(0.25f, blue), {1.9f, 1.5f}},
-      {"Capsule 胶囊", Sprite::Capsule(green), {2.1f, 1.0f}},
-      {"Polygon 六边形", Sprite::Polygon(6, purple), {1.8f, 1.8f}},
-      {"Free polygon 箭头", Sprite::FreePolygon(arrow, teal), {1.9f, 1.6f}},
-      {"Star 星形", Sprite::Star(5, 0.45f, yellow), {1.9f, 1.9f}},
-      {"Linear gradient 线性渐变", Sprite::LinearGradient(pink, purple, 0), {1.8f, 1.6f}},
-      {"Radial gradient 径向渐变", Sprite::RadialGradient(Color::White(), blue), {1.8f, 1.8f}},
-      {"Glow 柔光", Sprite::Glow(Color::Hex(0x80DEEA)), {2.0f, 2.0f}},
-      {"Outline 描边", Sprite::Star(6, 0.55f, orange).WithOutline(0.06f, Color::White()), {1.8f, 1.8f}},
+      {"Circle 圆形", Sprite::Circle(red), {1.5f, 1.5f}},
+      {"Ring 圆环", Sprite::Ring(0.3f, orange), {1.5f, 1.5f}},
+      {"Rounded 圆角矩形", Sprite::RoundedBox(0.25f, blue), {1.7f, 1.3f}},
+      {"Capsule 胶囊", Sprite::Capsule(green), {1.9f, 0.9f}},
+      {"Polygon 多边形", Sprite::Polygon(6, purple), {1.5f, 1.5f}},
+      {"Free polygon 箭头", Sprite::FreePolygon(arrow, teal), {1.7f, 1.4f}},
+      {"Star 星形", Sprite::Star(5, 0.45f, yellow), {1.6f, 1.6f}},
+      {"Linear 线性渐变", Sprite::LinearGradient(pink, purple, 0), {1.5f, 1.4f}},
+      {"Radial 径向渐变", Sprite::RadialGradient(Color::White(), blue), {1.5f, 1.5f}},
+      {"Glow 柔光", Sprite::Glow(Color::Hex(0x80DEEA)), {1.8f, 1.8f}},
+      {"Outline 描边", Sprite::Star(6, 0.55f, orange).WithOutline(0.06f, Color::White()), {1.5f, 1.5f}},
       {"Texture 贴图", Sprite::TextureOr("textures/gallery/sample", Sprite::Box(teal, 0.1f).WithOutline(0.05f, yellow)),
-       {1.6f, 1.6f}},
+       {1.4f, 1.4f}},
   };
   const float xs[4] = {-3.9f, -1.3f, 1.3f, 3.9f};
-  const float ys[3] = {7.2f, 4.9f, 2.6f};
+  const float ys[3] = {kCircle.y, kCircle.y - 2.1f, kCircle.y - 4.2f};
   for (int i = 0; i < 12; ++i) {
     Vec2 p{xs[i % 4], ys[i / 4]};
     SpriteRenderer* r = AddSprite(std::string("Shape ") + cells[i].name, cells[i].sprite, p, cells[i].size);
     if (i == 6) r->gameObject().AddComponent<Spinner>();
     if (i == 9) r->gameObject().AddComponent<Pulse>()->target = r;
-    Vec2 lp = Ref({p.x, p.y - 1.05f});
-    labels.labels.push_back({cells[i].name, Style(26, Color::Hex(0xECEFF1), TextAnchor::UpperCenter), {lp.x - 130, lp.y - 40, 260, 40}});
+    Vec2 lp = Ref({p.x, p.y - 0.92f});
+    labels.labels.push_back({cells[i].name, Style(26, Color::Hex(0xECEFF1), TextAnchor::UpperCenter), {lp.x - 130, lp.y - 36, 260, 36}});
   }
   // a flipped copy of the arrow: flipX points it left
-  SpriteRenderer* flipped = AddSprite("Shape flipped arrow", Sprite::FreePolygon(arrow, Color::Hex(0x26A69A)), {-1.3f, 3.7f}, {0.8f, 0.5f});
+  SpriteRenderer* flipped = AddSprite("Shape flipped arrow", Sprite::FreePolygon(arrow, Color::Hex(0x80CBC4)),
+                                      {xs[1] - 0.55f, ys[1] - 0.55f}, {0.5f, 0.35f}, 1);
   flipped->flipX = true;
 }
 
@@ -124,10 +126,12 @@ void BuildTexts(GalleryLabels& labels) {
   title.outlineColor = Color::Hex(0x263238);
   labels.labels.push_back({"UiGallery 界面展示", title, {0, 1810, 1080, 100}});
 
-  float left = 30, width = 740, top = 1050;
-  auto add = [&](std::string text, TextStyle st, float height) {
+  // the left column between the shapes and the widget band
+  float left = 30, width = 730, top = 1125;
+  auto add = [&](std::string text, TextStyle st, float) {
+    float height = Text::Measure(text, st, width).y;
     labels.labels.push_back({std::move(text), st, {left, top - height, width, height}});
-    top -= height + 14;
+    top -= height + 12;
   };
   add("中文文本：欢迎来到游戏！金币、钻石与每日签到。", Style(40), 52);
   add("English text: the quick brown fox jumps over the lazy dog.", Style(34, Color::Hex(0xCFD8DC)), 44);
@@ -159,10 +163,10 @@ constexpr int kFilmLayer = 8;
 
 void BuildSortingAndCameras(GalleryLabels& labels) {
   // Sorting: the green box is created first but has the higher order, so it is drawn on top.
-  AddSprite("Sort green (order 2)", Sprite::Box(Color::Hex(0x00C853)), {kSortFront.x + 0.35f, kSortFront.y - 0.3f}, {1.3f, 1.1f}, 2);
-  AddSprite("Sort blue (order 1)", Sprite::Box(Color::Hex(0x2962FF)), {kSortFront.x - 0.35f, kSortFront.y + 0.3f}, {1.3f, 1.1f}, 1);
-  Vec2 sl = Ref({kSortFront.x, kSortFront.y - 1.05f});
-  labels.labels.push_back({"Sorting 排序", Style(26, Color::Hex(0xECEFF1), TextAnchor::UpperCenter), {sl.x - 130, sl.y - 40, 260, 40}});
+  AddSprite("Sort green (order 2)", Sprite::Box(Color::Hex(0x00C853)), {kSortFront.x + 0.3f, kSortFront.y - 0.25f}, {1.1f, 0.9f}, 2);
+  AddSprite("Sort blue (order 1)", Sprite::Box(Color::Hex(0x2962FF)), {kSortFront.x - 0.3f, kSortFront.y + 0.25f}, {1.1f, 0.9f}, 1);
+  Vec2 sl = Ref({kSortFront.x, kSortFront.y - 0.8f});
+  labels.labels.push_back({"Sorting 排序", Style(26, Color::Hex(0xECEFF1), TextAnchor::UpperCenter), {sl.x - 130, sl.y - 36, 260, 36}});
 
   // A small scene far away, on its own layer, filmed by a second camera into a texture.
   Vec2 far{100, 0};
@@ -189,14 +193,14 @@ void BuildSortingAndCameras(GalleryLabels& labels) {
   cam->backgroundColor = Color::Hex(0x00897B);
   cam->targetTexture = rt;
   cam->depth = -1;
-  AddSprite("Film picture", Sprite::FromTexture(rt->id(), {2.56f, 2.56f}), {kFilmed.x, kFilmed.y}, {2.2f, 2.2f});
-  Vec2 fl = Ref({kFilmed.x, kFilmed.y - 1.2f});
-  labels.labels.push_back({"Render texture 渲染纹理", Style(26, Color::Hex(0xECEFF1), TextAnchor::UpperCenter), {fl.x - 160, fl.y - 40, 320, 40}});
+  AddSprite("Film picture", Sprite::FromTexture(rt->id(), {2.56f, 2.56f}), {kFilmed.x, kFilmed.y}, {1.7f, 1.7f});
+  Vec2 fl = Ref({kFilmed.x, kFilmed.y - 0.95f});
+  labels.labels.push_back({"Render texture 渲染纹理", Style(26, Color::Hex(0xECEFF1), TextAnchor::UpperCenter), {fl.x - 170, fl.y - 36, 340, 36}});
 
   // World text over a "monster"
-  AddSprite("Monster", Sprite::Circle(Color::Hex(0x6D4C41)).WithOutline(0.05f, Color::Black()), {3.9f, 1.0f}, {1.0f, 1.0f});
+  AddSprite("Monster", Sprite::Circle(Color::Hex(0x6D4C41)).WithOutline(0.05f, Color::Black()), {3.9f, 0.75f}, {0.9f, 0.9f});
   GameObject* hp = CreateGameObject("HP text");
-  hp->transform().SetPosition({3.9f, 1.75f});
+  hp->transform().SetPosition({3.9f, 1.45f});
   auto* wt = hp->AddComponent<WorldText>();
   wt->text = "HP 120";
   wt->size = 0.4f;

@@ -12,7 +12,9 @@ struct Spot {
   float x, y;
 };
 constexpr float kCameraSize = 9.6f;
-constexpr Spot kCircle{-3.9f, 7.2f};        // a solid red circle (#E53935)
-constexpr Spot kSortFront{3.9f, -1.4f};     // two overlapping boxes: green on top of blue
-constexpr Spot kFilmed{3.9f, -4.1f};        // the picture of the second camera (a yellow star on teal)
+constexpr Spot kCircle{-3.9f, 7.45f};        // a solid red circle (#E53935)
+constexpr Spot kSortFront{3.9f, -0.9f};     // two overlapping boxes: green on top of blue
+constexpr Spot kFilmed{3.9f, -3.05f};        // the picture of the second camera (a yellow star on teal)
+// The band of the screen left for the UI toolkit's widget rows: reference pixels y < 560.
+constexpr float kWidgetBandTop = 560;
 }  // namespace eng::Gallery

@@ -21,10 +21,7 @@
 #include "engine/log.h"
 #include "engine/render_internal.h"
 #include "engine/sprite.h"
-#if __has_include("engine/resources.h")
 #include "engine/resources.h"
-#define SWARMTAIL_HAVE_RESOURCES 1
-#endif
 
 namespace eng {
 
@@ -505,14 +502,7 @@ TextureId NewEntry(TexEntry e) {
   r.entries.push_back(e);
   return TextureId(r.entries.size() - 1);
 }
-std::string DataRoot() {
-#ifdef SWARMTAIL_HAVE_RESOURCES
-  return std::string(Resources::DataRoot());
-#else
-  return SWARMTAIL_SOURCE_DATA;
-#endif
-}
-std::string PngPath(std::string_view path) { return DataRoot() + "/" + std::string(path) + ".png"; }
+std::string PngPath(std::string_view path) { return Resources::DataRoot() + "/" + std::string(path) + ".png"; }
 }  // namespace
 
 TextureId AddSurfaceTexture(SDL_Surface* s) {
@@ -565,13 +555,13 @@ TextureId SpriteTexture(const Sprite& s, Rect* uv) {
   if (uv) *uv = d->uv;
   if (d->tex) return d->tex;
   auto& r = Reg();
-  auto it = r.byPath.find(d->path);
-  if (it != r.byPath.end()) return it->second;
   std::string file = PngPath(d->path);
+  auto it = r.byPath.find(file);
+  if (it != r.byPath.end()) return it->second;
   SDL_Surface* surf = std::filesystem::exists(file) ? IMG_Load(file.c_str()) : nullptr;
   TextureId id = AddSurfaceTexture(surf);
   if (!id) Log::Error("The texture \"" + d->path + "\" could not be loaded (" + file + ")");
-  r.byPath.emplace(d->path, id);
+  r.byPath.emplace(file, id);
   return id;
 }
 }  // namespace rdetail

@@ -1,12 +1,28 @@
-// Rendering: the gallery drawn headless, sorting, cameras and render targets, the letterbox.
+// Rendering: the gallery drawn headless, sorting, cameras and render targets, the letterbox,
+// filled sprites, clipping, textures from the data folder and scheduled screenshots.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/gallery.h"
 #include "engine/render.h"
+#include "engine/resources.h"
 #include "engine/window.h"
 #include "support/headless.h"
 
 namespace {
+
+using eng::Color;
+using eng::Vec2;
+
+// Pixel colours are compared per channel within a small tolerance (blending rounds).
+::testing::AssertionResult Near(Color got, Color want, float tol = 4.f / 255.f) {
+  if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+    return ::testing::AssertionSuccess();
+  auto b = [](float v) { return int(std::lround(v * 255)); };
+  return ::testing::AssertionFailure() << "got rgb(" << b(got.r) << "," << b(got.g) << "," << b(got.b) << ") want rgb("
+                                       << b(want.r) << "," << b(want.g) << "," << b(want.b) << ")";
+}
 
 class Render : public test::Headless {
  protected:
@@ -18,13 +34,377 @@ class Render : public test::Headless {
     eng::Display::Close();
     Headless::TearDown();
   }
+  // A main camera showing 100 reference pixels per world unit (so 50 output pixels here).
+  eng::Camera* MainCamera(Color bg = Color::Hex(0x202020)) {
+    auto* g = eng::CreateGameObject("Main Camera");
+    g->tag = "MainCamera";
+    auto* c = g->AddComponent<eng::Camera>();
+    c->orthographicSize = 9.6f;
+    c->backgroundColor = bg;
+    return c;
+  }
+  eng::SpriteRenderer* Box(Vec2 pos, Vec2 size, Color c, int order = 0) {
+    auto* g = eng::CreateGameObject("Box");
+    g->transform().SetPosition(pos);
+    auto* r = g->AddComponent<eng::SpriteRenderer>();
+    r->sprite = eng::Sprite::Box(c);
+    r->size = size;
+    r->sortingOrder = order;
+    return r;
+  }
+  // The output pixel showing a world point of the main camera (at the origin, size 9.6).
+  static Color At(const eng::Image& img, Vec2 world) {
+    float sx = float(img.width) / 1080.f, sy = float(img.height) / 1920.f;
+    return img.At(int((540 + world.x * 100) * sx), int((1920 - (960 + world.y * 100)) * sy));
+  }
 };
 
-TEST_F(Render, GalleryDump) {
+// ---- the gallery -----------------------------------------------------------------------------
+TEST_F(Render, GalleryScreenshotShowsShapesSortingFilmAndText) {
   eng::Gallery::Register();
   eng::SceneManager::LoadScene("UiGallery");
-  Frames(30);
-  ASSERT_TRUE(eng::Display::SaveScreenshot("/tmp/gallery.png"));
+  Frames(3);
+  std::string path = test::TempDir() + "/gallery.png";
+  ASSERT_TRUE(eng::Display::SaveScreenshot(path));
+  eng::Image img = eng::Display::LoadPng(path);
+  ASSERT_EQ(img.width, 540);
+  ASSERT_EQ(img.height, 960);
+  using eng::Gallery::kCircle;
+  using eng::Gallery::kFilmed;
+  using eng::Gallery::kSortFront;
+  EXPECT_TRUE(Near(At(img, {kCircle.x, kCircle.y}), Color::Hex(0xE53935))) << "circle";
+  EXPECT_TRUE(Near(At(img, {kCircle.x + 1.3f, kCircle.y}), Color::Hex(0x37474F))) << "background between shapes";
+  EXPECT_TRUE(Near(At(img, {kSortFront.x, kSortFront.y}), Color::Hex(0x00C853))) << "higher order on top";
+  EXPECT_TRUE(Near(At(img, {kFilmed.x, kFilmed.y}), Color::Hex(0xFFEB3B), 8.f / 255)) << "filmed star";
+  EXPECT_TRUE(Near(At(img, {kFilmed.x - 0.7f, kFilmed.y + 0.7f}), Color::Hex(0x00897B), 8.f / 255)) << "film backdrop";
+  // text was drawn: the title band and the first Chinese line hold near-white pixels
+  auto brightIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Color c = img.At(x, y);
+        n += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+      }
+    return n;
+  };
+  EXPECT_GT(brightIn(100, 5, 440, 50), 200) << "title";
+  EXPECT_GT(brightIn(15, 400, 380, 425), 200) << "Chinese line";
+}
+
+// ---- sorting -------------------------------------------------------------------------------
+TEST_F(Render, SortingLayerThenOrderThenDepthThenSubmission) {
+  eng::SortingLayers::Add("RenderTestFront");
+  struct Key {
+    const char* layer;
+    int order;
+    float z;
+  };
+  struct Case {
+    const char* what;
+    Key first, second;  // created in this order, first red, second blue
+    bool firstOnTop;
+  };
+  const Case cases[] = {
+      {"equal keys: the later submission is on top", {"Default", 0, 0}, {"Default", 0, 0}, false},
+      {"higher order wins over submission", {"Default", 3, 0}, {"Default", 2, 0}, true},
+      {"negative orders", {"Default", -1, 0}, {"Default", -2, 0}, true},
+      {"a later sorting layer wins over order", {"RenderTestFront", -5, 0}, {"Default", 50, 0}, true},
+      {"within one order the nearer z is on top", {"Default", 0, -1}, {"Default", 0, 0}, true},
+      {"order wins over z", {"Default", 0, -1}, {"Default", 1, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::ResetWorld();
+    MainCamera();
+    auto* a = Box({0, 0}, {2, 2}, Color::Red());
+    auto* b = Box({0.5f, 0}, {2, 2}, Color::Blue());
+    a->sortingLayerName = c.first.layer;
+    a->sortingOrder = c.first.order;
+    a->transform().SetLocalZ(c.first.z);
+    b->sortingLayerName = c.second.layer;
+    b->sortingOrder = c.second.order;
+    b->transform().SetLocalZ(c.second.z);
+    Frames(1);
+    eng::Image img = eng::Display::CaptureFrame();
+    EXPECT_TRUE(Near(At(img, {0.25f, 0}), c.firstOnTop ? Color::Red() : Color::Blue()));
+  }
+}
+
+TEST_F(Render, UnknownSortingLayerWarnsOnceAndDrawsInDefault) {
+  MainCamera();
+  auto* a = Box({0, 0}, {2, 2}, Color::Red(), 1);
+  auto* b = Box({0, 0}, {2, 2}, Color::Blue(), 0);
+  b->sortingLayerName = "NoSuchLayerForTests";
+  Frames(2);
+  EXPECT_TRUE(Near(At(eng::Display::CaptureFrame(), {0, 0}), Color::Red()));
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Warning), 1);
+  EXPECT_TRUE(eng::Log::Contains("NoSuchLayerForTests"));
+  (void)a;
+}
+
+TEST_F(Render, OverlayDrawsAboveEveryCamera) {
+  class Overlay : public eng::Renderer {
+   public:
+    Overlay() { SetOverlay(true); }
+    void Draw(eng::DrawList& dl) override {
+      dl.SetSpace(eng::DrawList::Space::Screen);
+      dl.FillRect({440, 860, 200, 200}, Color::Green());  // around the screen centre
+    }
+  };
+  MainCamera();
+  Box({0, 0}, {4, 4}, Color::Red(), 10000)->sortingLayerName = "Default";
+  eng::CreateGameObject("Canvas")->AddComponent<Overlay>()->sortingOrder = -100;
+  Frames(1);
+  eng::Image img = eng::Display::CaptureFrame();
+  EXPECT_TRUE(Near(At(img, {0, 0}), Color::Green()));
+  EXPECT_TRUE(Near(At(img, {1.5f, 0}), Color::Red()));
+}
+
+// ---- cameras -------------------------------------------------------------------------------
+TEST_F(Render, CameraMapsWorldAndScreenWithPositionRotationAndSize) {
+  auto* cam = MainCamera();
+  cam->orthographicSize = 5;  // 1920 / 10 = 192 reference pixels per unit
+  cam->transform().SetPosition({2, 3});
+  cam->transform().SetRotation(90);  // counter-clockwise: the camera's up is world -x
+  struct Case {
+    Vec2 world, screen;
+  };
+  const Case cases[] = {
+      {{2, 3}, {540, 960}},
+      {{1, 3}, {540, 960 + 192}},      // one unit along the camera's up
+      {{2, 4}, {540 + 192, 960}},      // one unit along the camera's right (world +y)
+  };
+  for (const Case& c : cases) {
+    Vec2 s = cam->WorldToScreenPoint(c.world);
+    EXPECT_NEAR(s.x, c.screen.x, 1e-3);
+    EXPECT_NEAR(s.y, c.screen.y, 1e-3);
+    Vec2 w = cam->ScreenToWorldPoint(c.screen);
+    EXPECT_NEAR(w.x, c.world.x, 1e-4);
+    EXPECT_NEAR(w.y, c.world.y, 1e-4);
+  }
+  EXPECT_EQ(eng::Camera::main(), cam);
+  cam->SetEnabled(false);
+  EXPECT_EQ(eng::Camera::main(), nullptr);
+}
+
+TEST_F(Render, SecondCameraFilmsItsLayerIntoATextureShownOnScreen) {
+  auto* main = MainCamera();
+  main->cullingMask = ~(1u << 5);
+  // the filmed scene: a green box on layer 5, in the main camera's view too
+  auto* filmed = Box({0, 0}, {1, 1}, Color::Green());
+  filmed->gameObject().layer = 5;
+  auto* g = eng::CreateGameObject("Film camera");
+  auto* film = g->AddComponent<eng::Camera>();
+  film->orthographicSize = 1;
+  film->cullingMask = 1u << 5;
+  film->backgroundColor = Color::Blue();
+  film->targetTexture = eng::RenderTexture::Create(64, 64);
+  // the picture on screen
+  auto* picture = Box({3, 0}, {2, 2}, Color::White());
+  picture->sprite = eng::Sprite::FromTexture(film->targetTexture->id(), {2, 2});
+  Frames(1);
+  eng::Image img = eng::Display::CaptureFrame();
+  EXPECT_TRUE(Near(At(img, {0, 0}), Color::Hex(0x202020))) << "the main camera skips layer 5";
+  EXPECT_TRUE(Near(At(img, {3, 0}), Color::Green())) << "the box, filmed";
+  EXPECT_TRUE(Near(At(img, {3.8f, 0.8f}), Color::Blue())) << "the film camera's background";
+}
+
+TEST_F(Render, CamerasStackByDepthAndTheFirstClearsTheScreen) {
+  auto* back = MainCamera(Color::Red());
+  back->depth = 0;
+  auto* g = eng::CreateGameObject("Front camera");
+  auto* front = g->AddComponent<eng::Camera>();
+  front->orthographicSize = 9.6f;
+  front->depth = 1;
+  front->clearFlags = eng::Camera::ClearFlags::Nothing;
+  front->cullingMask = 1u << 3;
+  auto* hud = Box({0, 0}, {1, 1}, Color::Green(), -50);  // low order, but filmed by the later camera
+  hud->gameObject().layer = 3;
+  back->cullingMask = ~(1u << 3);
+  Box({0, 0}, {3, 3}, Color::Blue(), 50);
+  Frames(1);
+  eng::Image img = eng::Display::CaptureFrame();
+  EXPECT_TRUE(Near(At(img, {0, 0}), Color::Green()));
+  EXPECT_TRUE(Near(At(img, {1, 0}), Color::Blue()));
+  EXPECT_TRUE(Near(At(img, {4, 0}), Color::Red()));
+}
+
+// ---- the letterbox -------------------------------------------------------------------------
+TEST_F(Render, ReferenceFrameIsLetterboxedIntoAnyOutput) {
+  struct Case {
+    int w, h;
+    eng::Display::PixelRect box;
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}},
+      {800, 960, {130, 0, 540, 960}},     // bars left and right
+      {540, 1200, {0, 120, 540, 960}},    // bars above and below
+      {1080, 1080, {236, 0, 608, 1080}},  // 1080 * 1080 / 1920 = 607.5, rounded
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ASSERT_TRUE(eng::Display::OpenHeadless(c.w, c.h));
+    auto lb = eng::Display::Letterbox();
+    EXPECT_EQ(lb.x, c.box.x);
+    EXPECT_EQ(lb.y, c.box.y);
+    EXPECT_EQ(lb.w, c.box.w);
+    EXPECT_EQ(lb.h, c.box.h);
+    Vec2 topLeft = eng::Display::OutputToReference({float(lb.x), float(lb.y)});
+    EXPECT_NEAR(topLeft.x, 0, 1e-3);
+    EXPECT_NEAR(topLeft.y, 1920, 1e-3);
+    Vec2 centre = eng::Display::OutputToReference({float(c.w) / 2, float(c.h) / 2});
+    EXPECT_NEAR(centre.x, 540, 2);
+    EXPECT_NEAR(centre.y, 960, 2);
+    Vec2 back = eng::Display::ReferenceToOutput(eng::Display::OutputToReference({float(lb.x) + 17, float(lb.y) + 29}));
+    EXPECT_NEAR(back.x, float(lb.x) + 17, 1e-3);
+    EXPECT_NEAR(back.y, float(lb.y) + 29, 1e-3);
+  }
+  // the bars stay black; the camera fills only the frame
+  eng::ResetWorld();
+  ASSERT_TRUE(eng::Display::OpenHeadless(800, 960));
+  MainCamera(Color::Red());
+  Frames(1);
+  eng::Image img = eng::Display::CaptureFrame();
+  EXPECT_TRUE(Near(img.At(60, 480), Color::Black()));
+  EXPECT_TRUE(Near(img.At(400, 480), Color::Red()));
+  EXPECT_TRUE(Near(img.At(740, 480), Color::Black()));
+}
+
+// ---- filled sprites and clipping ------------------------------------------------------------
+class Probe : public eng::Renderer {
+ public:
+  std::function<void(eng::DrawList&)> draw;
+  void Draw(eng::DrawList& dl) override { if (draw) draw(dl); }
+};
+
+TEST_F(Render, FilledSpritesDrawOnlyTheirShare) {
+  struct Case {
+    const char* what;
+    eng::SpriteDrawOptions o;
+    Vec2 filled, empty;  // world points inside the 4 x 4 box at the origin
+  };
+  auto opts = [](eng::FillMethod m, float amount, int origin, bool cw = true) {
+    eng::SpriteDrawOptions o;
+    o.fill = m;
+    o.fillAmount = amount;
+    o.fillOrigin = origin;
+    o.fillClockwise = cw;
+    return o;
+  };
+  const Case cases[] = {
+      {"horizontal from the left", opts(eng::FillMethod::Horizontal, 0.25f, 0), {-1.7f, 0}, {-0.5f, 0}},
+      {"horizontal from the right", opts(eng::FillMethod::Horizontal, 0.25f, 1), {1.7f, 0}, {0.5f, 0}},
+      {"vertical from the bottom", opts(eng::FillMethod::Vertical, 0.5f, 0), {0, -1}, {0, 1}},
+      {"vertical from the top", opts(eng::FillMethod::Vertical, 0.3f, 1), {0, 1.5f}, {0, 0}},
+      {"radial from the bottom, clockwise: the lower-left quarter", opts(eng::FillMethod::Radial360, 0.25f, 0),
+       {-1, -1.5f}, {1, -1.5f}},
+      {"radial from the bottom, counter-clockwise: the lower-right quarter",
+       opts(eng::FillMethod::Radial360, 0.25f, 0, false), {1, -1.5f}, {-1, -1.5f}},
+      {"radial three quarters leaves the lower-right", opts(eng::FillMethod::Radial360, 0.75f, 0), {1.5f, 1}, {1, -1.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::ResetWorld();
+    MainCamera();
+    auto* p = eng::CreateGameObject("Filled")->AddComponent<Probe>();
+    p->draw = [o = c.o](eng::DrawList& dl) { dl.DrawSprite(eng::Sprite::Box(Color::Red()), {-2, -2, 4, 4}, Color::White(), o); };
+    Frames(1);
+    eng::Image img = eng::Display::CaptureFrame();
+    EXPECT_TRUE(Near(At(img, c.filled), Color::Red()));
+    EXPECT_TRUE(Near(At(img, c.empty), Color::Hex(0x202020)));
+  }
+}
+
+TEST_F(Render, ClipRectanglesNestAndCutDrawing) {
+  MainCamera();
+  auto* p = eng::CreateGameObject("Clipped")->AddComponent<Probe>();
+  p->draw = [](eng::DrawList& dl) {
+    dl.SetSpace(eng::DrawList::Space::Screen);
+    dl.PushClip({0, 0, 540, 1920});     // the left half of the screen
+    dl.PushClip({0, 960, 1080, 960});   // and the upper half: the upper-left quarter
+    dl.FillRect({0, 0, 1080, 1920}, Color::Red());
+    dl.PopClip();                       // back to the left half
+    dl.FillRect({0, 0, 1080, 960}, Color::Blue());
+    dl.PopClip();                       // no clip
+    dl.FillRect({0, 0, 1080, 200}, Color::Green());
+  };
+  Frames(1);
+  eng::Image img = eng::Display::CaptureFrame();
+  EXPECT_TRUE(Near(img.At(100, 100), Color::Red()));
+  EXPECT_TRUE(Near(img.At(400, 100), Color::Hex(0x202020)));
+  EXPECT_TRUE(Near(img.At(100, 700), Color::Blue()));
+  EXPECT_TRUE(Near(img.At(400, 700), Color::Hex(0x202020)));
+  EXPECT_TRUE(Near(img.At(400, 940), Color::Green()));
+}
+
+TEST_F(Render, SpriteTintFlipAndAlphaBlend) {
+  MainCamera(Color::Black());
+  std::vector<Vec2> wedge = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}};  // lower-left triangle
+  auto* r = Box({0, 0}, {4, 4}, Color::White());
+  r->sprite = eng::Sprite::FreePolygon(wedge, Color::White());
+  r->color = Color(1, 0, 0, 0.5f);
+  r->flipX = true;  // now the lower-right triangle
+  Frames(1);
+  eng::Image img = eng::Display::CaptureFrame();
+  EXPECT_TRUE(Near(At(img, {1.5f, -1.5f}), Color(0.5f, 0, 0), 3.f / 255));
+  EXPECT_TRUE(Near(At(img, {-1.8f, -0.5f}), Color::Black()));
+}
+
+// ---- textures from the data folder ----------------------------------------------------------
+TEST_F(Render, PngTexturesLoadFromTheDataFolderAndMissingOnesLogOnce) {
+  std::string oldRoot = eng::Resources::DataRoot();
+  std::string root = test::TempDir();
+  std::filesystem::create_directories(root + "/textures");
+  // make a PNG: a frame of pure magenta
+  MainCamera(Color(1, 0, 1));
+  ASSERT_TRUE(eng::Display::SaveScreenshot(root + "/textures/magenta.png"));
+  eng::ResetWorld();
+  eng::Resources::SetDataRoot(root);
+  MainCamera();
+  eng::Sprite tex = eng::Sprite::Texture("textures/magenta");
+  EXPECT_NEAR(tex.nativeSize().x, 5.4f, 1e-4);  // 540 pixels at 100 per unit
+  EXPECT_NEAR(tex.nativeSize().y, 9.6f, 1e-4);
+  auto* shown = Box({-2, 0}, {1, 1}, Color::White());
+  shown->sprite = tex;
+  auto* missing = Box({2, 0}, {1, 1}, Color::White());
+  missing->sprite = eng::Sprite::Texture("textures/not_there");
+  auto* fallback = Box({0, 3}, {1, 1}, Color::White());
+  fallback->sprite = eng::Sprite::TextureOr("textures/not_there", eng::Sprite::Circle(Color::Green()));
+  Frames(3);
+  eng::Image img = eng::Display::CaptureFrame();
+  eng::Resources::SetDataRoot(oldRoot);
+  EXPECT_TRUE(Near(At(img, {-2, 0}), Color(1, 0, 1)));
+  EXPECT_TRUE(Near(At(img, {2, 0}), Color::Hex(0x202020))) << "a missing texture draws nothing";
+  EXPECT_TRUE(Near(At(img, {0, 3}), Color::Green()));
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
+  EXPECT_TRUE(eng::Log::Contains("textures/not_there"));
+}
+
+// ---- screenshots ---------------------------------------------------------------------------
+TEST_F(Render, ScheduledScreenshotIsTakenAtTheFirstFrameReachingItsTime) {
+  class Switch : public eng::Component {
+   public:
+    eng::Camera* cam = nullptr;
+    void Update() override { cam->backgroundColor = eng::Time::unscaledTime < 0.5 - 1e-6 ? Color::Red() : Color::Green(); }
+  };
+  auto* cam = MainCamera();
+  eng::CreateGameObject("Switch")->AddComponent<Switch>()->cam = cam;
+  std::string path = test::TempDir() + "/at.png";
+  eng::Display::ScheduleScreenshot(path, 0.5);
+  Seconds(0.45);
+  EXPECT_TRUE(eng::Display::ScreenshotPending());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  Seconds(0.5);
+  EXPECT_FALSE(eng::Display::ScreenshotPending());
+  ASSERT_TRUE(eng::Display::ScreenshotWritten());
+  eng::Image img = eng::Display::LoadPng(path);
+  ASSERT_FALSE(img.empty());
+  EXPECT_TRUE(Near(img.At(270, 480), Color::Green()));
+
+  eng::Display::ScheduleScreenshot("/nonexistent-dir/for/shots.png", 0);
+  Frames(1);
+  EXPECT_FALSE(eng::Display::ScreenshotWritten());
+  EXPECT_TRUE(eng::Log::Contains("/nonexistent-dir/for/shots.png"));
 }
 
 }  // namespace
