@@ -296,7 +296,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
 }
 
 TextLayout DrawList::DrawText(std::string_view text, const TextStyle& style, Rect box) {
-  TextLayout layout = Text::Layout(text, style, style.wrap ? box.w : 0);
+  TextLayout layout = Typeset::Layout(text, style, style.wrap ? box.w : 0);
   DrawTextLayout(layout, style, box);
   return layout;
 }
@@ -307,7 +307,7 @@ void DrawList::DrawTextLayout(const TextLayout& layout, const TextStyle& style, 
   int px = std::clamp(int(std::lround(style.size * ppu)), 1, 512);
   float unitsPerPx = style.size / float(px);
   int outlinePx = style.outlineWidth > 0 ? std::max(1, int(std::lround(style.outlineWidth * ppu))) : 0;
-  Vec2 origin = Text::AlignedOrigin(layout, box, style.alignment);
+  Vec2 origin = Typeset::AlignedOrigin(layout, box, style.alignment);
   int col = int(style.alignment) % 3;
   for (size_t li = 0; li < layout.lines.size(); ++li) {
     const TextLine& line = layout.lines[li];
@@ -500,7 +500,7 @@ void WorldText::Draw(DrawList& list) {
   st.richText = richText;
   st.outlineWidth = outlineWidth;
   st.outlineColor = outlineColor;
-  TextLayout layout = Text::Layout(text, st, 0);
+  TextLayout layout = Typeset::Layout(text, st, 0);
   // the anchor point of the text's box sits on the transform's position
   int col = int(alignment) % 3, row = int(alignment) / 3;
   float x = col == 0 ? 0 : col == 1 ? -layout.width / 2 : -layout.width;

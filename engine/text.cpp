@@ -142,10 +142,10 @@ char32_t Drawable(char32_t cp) {
 }
 }  // namespace
 
-bool Text::HasGlyph(char32_t cp) { return Provided(cp); }
-const std::string& Text::FontPath() { return F().path; }
-bool Text::FontAvailable() { return EnsureFont(); }
-void Text::SetFontPath(const std::string& path) {
+bool Typeset::HasGlyph(char32_t cp) { return Provided(cp); }
+const std::string& Typeset::FontPath() { return F().path; }
+bool Typeset::FontAvailable() { return EnsureFont(); }
+void Typeset::SetFontPath(const std::string& path) {
   FontState& f = F();
   f.CloseAll();
   f.advance.clear();
@@ -301,7 +301,7 @@ struct Glyph {
 };
 }  // namespace
 
-TextLayout Text::Layout(std::string_view text, const TextStyle& style, float maxWidth) {
+TextLayout Typeset::Layout(std::string_view text, const TextStyle& style, float maxWidth) {
   EnsureFont();
   const FontState& f = F();
   TextLayout out;
@@ -375,18 +375,18 @@ TextLayout Text::Layout(std::string_view text, const TextStyle& style, float max
   return out;
 }
 
-Vec2 Text::Measure(std::string_view text, const TextStyle& style, float maxWidth) {
+Vec2 Typeset::Measure(std::string_view text, const TextStyle& style, float maxWidth) {
   TextLayout l = Layout(text, style, maxWidth);
   return {l.width, l.height};
 }
 
-float Text::LineWidth(std::string_view text, const TextStyle& style) {
+float Typeset::LineWidth(std::string_view text, const TextStyle& style) {
   TextStyle s = style;
   s.wrap = false;
   return Layout(text, s, 0).width;
 }
 
-Vec2 Text::AlignedOrigin(const TextLayout& layout, Rect box, TextAnchor a) {
+Vec2 Typeset::AlignedOrigin(const TextLayout& layout, Rect box, TextAnchor a) {
   int col = int(a) % 3, row = int(a) / 3;
   float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - layout.width) / 2 : box.x + box.w - layout.width;
   float top = box.y + box.h;

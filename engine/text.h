@@ -84,7 +84,7 @@ struct TextLayout {
   float ascent = 0;      // baseline below the line's top, units
 };
 
-namespace Text {
+namespace Typeset {
 // Lays text out at style.size. maxWidth <= 0 or !style.wrap: lines break only at '\n'.
 // Wrapping breaks at spaces, and between any two CJK characters; a word longer than the
 // width is broken by character.
@@ -102,6 +102,6 @@ const std::string& FontPath();
 bool FontAvailable();
 // Overrides the font file (tests of the missing-font path); "" restores the default.
 void SetFontPath(const std::string& path);
-}  // namespace Text
+}  // namespace Typeset
 
 }  // namespace eng
