@@ -292,7 +292,6 @@ void trophies::Drop(int percentage) {
 void MonDeadeffect::Start() { eng::Destroy(gameObject(), 3.f); }
 
 void MonDeadeffect::DeadAnim(int id) {
-  shownKind = id;
   const char* trigger = id == 1 ? "blue" : id == 2 ? "green" : (id == 3 || id == 4) ? "purple" : nullptr;
   if (trigger) monsters::SetAnimTrigger(anim, trigger);
 }

@@ -120,7 +120,6 @@ class MonDeadeffect : public eng::Component {
   eng::Ref<eng::Animator> anim;
   void Start() override;
   void DeadAnim(int id);
-  int shownKind = 0;  // the kind DeadAnim was told (0: none yet)
 };
 
 // On an object whose animation removes it when the animation's state is left.

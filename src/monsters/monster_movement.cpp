@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/registry.h"
+#include "engine/animation.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
@@ -169,12 +170,14 @@ void MonsterAnim::Update() {
 // ---------------------------------------------------------------------------------------------
 void MonsterAttackAnim::OnStateEnter() {
   inState_ = true;
+  if (eng::Animator* a = anim.get()) a->Play("Attack");
   left_ = stateTime;
   if (monster && monster->gameObject().name != "Monster04(Clone)") monster->canMoveMonster = false;
 }
 
 void MonsterAttackAnim::OnStateExit() {
   inState_ = false;
+  if (eng::Animator* a = anim.get()) a->Play("Run");
   if (monster) monster->canMoveMonster = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/animation.h"
 #include "engine/runtime.h"
 #include "monsters/laser_boss.h"
 #include "monsters/monster_health.h"
@@ -34,10 +35,15 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
 
   eng::GameObject* body = eng::CreateGameObject("body", &root.transform());
   hp->bodyObject = body;
+  auto* animator = body->AddComponent<eng::Animator>();
+  hp->myAnim = animator;
+  move->bodyAnim = animator;
   auto* anim = body->AddComponent<MonsterAnim>();
+  anim->anim = animator;
   anim->myDistance = kKinds[kind].radius * 2.5f;
   if (kind == 3) {
     auto* attack = body->AddComponent<MonsterAttackAnim>();
+    attack->anim = animator;
     attack->monster = move;
   }
   eng::GameObject* text = eng::CreateGameObject("HPText", &root.transform());
@@ -56,7 +62,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
     eng::GameObject* aura = eng::CreateGameObject("healaura", &root.transform());
     aura->tag = "AddHPmon";
   }
-  if (kind == 6) root.AddComponent<JIguangboss>();
+  if (kind == 6) root.AddComponent<JIguangboss>()->bodyAnim = animator;
 }
 
 void BuildBullet(eng::GameObject& b, float dengdai) {
@@ -77,7 +83,7 @@ void RegisterMonsterTemplates() {
 
   eng::Templates::Register("Prefab/Monskills/DeadSkill", [](eng::GameObject& root) { root.AddComponent<MonSkill01>(); });
   eng::Templates::Register("Prefab/Monskills/MonDeadEffect", [](eng::GameObject& root) {
-    root.AddComponent<MonDeadeffect>();
+    root.AddComponent<MonDeadeffect>()->anim = root.AddComponent<eng::Animator>();
   });
   eng::Templates::Register("Prefab/Monskills/Coin", [](eng::GameObject& root) { root.AddComponent<MonsterCoin>(); });
 

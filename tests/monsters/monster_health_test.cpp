@@ -1,6 +1,10 @@
 // The damage entry, hit points by scene and level, deaths, coin drops and the black hole.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/animation.h"
+
 #include "fight/fight_tables.h"
 #include "monsters/fight_fixture.h"
 #include "monsters/mode_links.h"
@@ -235,18 +239,31 @@ TEST_F(MonsterHealth, TheDeathEffectPlaysTheKindsColour) {
   LoadFight("TestArena");
   struct Case {
     int kind;
-  } cases[] = {{1}, {2}, {3}, {4}, {7}};
+    const char* trigger;  // nullptr: none
+  } cases[] = {{1, "blue"}, {2, "green"}, {3, "purple"}, {4, "purple"}, {5, nullptr}, {6, nullptr}, {7, nullptr}, {8, nullptr}};
   for (const Case& c : cases) {
-    MonHP* m = Spawn(c.kind);
+    MonHP* m = Spawn(c.kind, {float(c.kind), 0});
     Frames(1);
     m->ImGOtoDead();
+    MonDeadeffect* fx = nullptr;
+    for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
+      if (auto* e = t->gameObject().GetComponent<MonDeadeffect>(); e && t->position().x == float(c.kind)) fx = e;
+    ASSERT_NE(fx, nullptr) << "kind " << c.kind;
+    for (const char* colour : {"blue", "green", "purple"})
+      EXPECT_EQ(fx->anim->IsTriggerSet(colour), c.trigger && std::string(c.trigger) == colour) << "kind " << c.kind;
   }
-  int shown = 0;
-  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
-    if (auto* fx = t->gameObject().GetComponent<MonDeadeffect>()) shown += fx->shownKind;
-  EXPECT_EQ(shown, 1 + 2 + 3 + 4 + 7);
   Seconds(3.1);
   EXPECT_EQ(CountUnder(eventhings::AllmonsterS_Object, "MonDeadEffect"), 0) << "gone after 3 s";
+}
+
+TEST_F(MonsterHealth, ColliderAndKindAnimationComeOnATenthOfASecondAfterCreation) {
+  LoadFight("TestArena");
+  MonHP* m = Spawn(5);
+  Frames(1);
+  EXPECT_FALSE(m->myAnim->GetBool("Im05"));
+  Seconds(0.1);
+  EXPECT_TRUE(m->myAnim->GetBool("Im05"));
+  EXPECT_FALSE(m->myAnim->GetBool("Im01"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/animation.h"
 #include "engine/random.h"
 #include "monsters/fight_fixture.h"
 #include "monsters/monster_movement.h"
@@ -175,6 +176,45 @@ TEST_F(MonsterMovement, TheBossTurnsByItsFractionAndStaysInPlace) {
   float held = Heading(boss);
   Frames(10);
   EXPECT_EQ(Heading(boss), held);
+}
+
+TEST_F(MonsterMovement, TheBodyAnimatorKnowsWhereTheLeaderIs) {
+  eventhings::playerPos = {-3, 1};
+  MonHP* m = Spawn(1, {2, 2});
+  m->GetComponent<MonsterMove>()->SetEnabled(false);
+  Frames(1);
+  eng::Animator* anim = m->myAnim.get();
+  EXPECT_FLOAT_EQ(anim->GetFloat("x"), -5);
+  EXPECT_FLOAT_EQ(anim->GetFloat("y"), -1);
+  EXPECT_TRUE(m->bodyObject->GetComponent<MonsterAnim>()->mirrored) << "the leader is to its left";
+  EXPECT_FALSE(anim->GetBool("canAttack"));
+  eventhings::playerPos = {2.3f, 2.2f};
+  Frames(1);
+  EXPECT_TRUE(anim->GetBool("canAttack"));
+  EXPECT_FALSE(m->bodyObject->GetComponent<MonsterAnim>()->mirrored);
+}
+
+TEST_F(MonsterMovement, TheRushersAttackAnimationHoldsItBrieflyAtTheStartOfEachRush) {
+  eng::Random::InitState(3);
+  eventhings::playerPos = {0, 1000};
+  MonHP* m = Spawn(3, {0, 0});
+  MonsterMove* move = Move(m);
+  auto* attack = m->bodyObject->GetComponent<MonsterAttackAnim>();
+  Seconds(0.15);
+  ASSERT_FALSE(move->xiuxi);
+  EXPECT_TRUE(m->myAnim->GetBool("Attack")) << "the first rush switches the attack on";
+  EXPECT_TRUE(attack->inState());
+  EXPECT_FALSE(move->canMoveMonster);
+  Seconds(0.5);
+  EXPECT_FALSE(attack->inState());
+  EXPECT_TRUE(move->canMoveMonster);
+  m->myAnim->SetBool("Hit", true);
+  move->donghuaqie = false;
+  m->myAnim->SetBool("Attack", false);
+  Frames(1);
+  if (!move->xiuxi) {
+    EXPECT_FALSE(m->myAnim->GetBool("Attack")) << "no attack while the hit animation is on";
+  }
 }
 
 }  // namespace
