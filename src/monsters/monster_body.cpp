@@ -1,13 +1,18 @@
 #include "monsters/monster_body.h"
 
 #include "engine/animation.h"
+#include "engine/render.h"
 
 namespace monsters {
 
-eng::WorldText* FindHPText(eng::GameObject&) { return nullptr; }
-eng::GameObject* TextObject(eng::WorldText*) { return nullptr; }
-void SetText(eng::WorldText*, const std::string&) {}
-void SetTextOrder(eng::WorldText*, int) {}
+eng::WorldText* FindHPText(eng::GameObject& monster) { return monster.GetComponentInChildren<eng::WorldText>(); }
+eng::GameObject* TextObject(eng::WorldText* t) { return t ? &t->gameObject() : nullptr; }
+void SetText(eng::WorldText* t, const std::string& text) {
+  if (t) t->text = text;
+}
+void SetTextOrder(eng::WorldText* t, int order) {
+  if (t) t->sortingOrder = order;
+}
 void SetBodyColliders(eng::GameObject&, bool) {}
 void StopBody(eng::GameObject&) {}
 void SetAnimBool(const eng::Ref<eng::Animator>& a, std::string_view name, bool v) {
@@ -24,6 +29,9 @@ void SetAnimTrigger(const eng::Ref<eng::Animator>& a, std::string_view name) {
   if (eng::Animator* anim = a.get()) anim->SetTrigger(name);
 }
 void PlayHitSound(eng::GameObject&) {}
-void SetAlpha(eng::GameObject&, float) {}
+void SetAlpha(eng::GameObject& g, float alpha) {
+  for (auto* r : g.GetComponentsInChildren<eng::SpriteRenderer>(true)) r->color.a = alpha;
+  for (auto* s : g.GetComponentsInChildren<eng::SkeletonAnimation>(true)) s->color = eng::Color(1, 1, 1, alpha);
+}
 
 }  // namespace monsters

@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "monsters/laser_boss.h"
 #include "monsters/monster_health.h"
+#include "monsters/monster_looks.h"
 #include "monsters/monster_movement.h"
 #include "monsters/monster_skills.h"
 #include "monsters/monster_status.h"
@@ -13,21 +14,19 @@
 namespace monsters {
 namespace {
 
-struct KindLook {
-  float radius;     // body size, world units
-  bool boss;
-};
-constexpr KindLook kKinds[9] = {
-    {0, false},     {0.32f, false}, {0.26f, false}, {0.34f, false}, {0.4f, false},
-    {0.34f, false}, {0.9f, true},   {0.28f, false}, {0.3f, false},
-};
+constexpr float kShieldRadius = 1.3f;
+constexpr float kAuraRadius = 1.4f;
+constexpr float kWarningLength = 16;
+constexpr float kRayWidth = 0.5f;
+constexpr float kBulletRadius = 0.14f;
 
 void BuildMonster(eng::GameObject& root, int kind, float scale) {
   root.tag = "Monster";
   root.transform().SetLocalScale(scale);
   auto* hp = root.AddComponent<MonHP>();
   hp->id = kind;
-  hp->imBoss = kKinds[kind].boss;
+  hp->imBoss = kind == 6;
+  const float radius = KindRadius(kind);
   auto* move = root.AddComponent<MonsterMove>();
   root.AddComponent<MonsterSdebuff>();
   root.AddComponent<trophies>();
@@ -40,33 +39,39 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   move->bodyAnim = animator;
   auto* anim = body->AddComponent<MonsterAnim>();
   anim->anim = animator;
-  anim->myDistance = kKinds[kind].radius * 2.5f;
+  anim->myDistance = radius * 2.5f;
   if (kind == 3) {
     auto* attack = body->AddComponent<MonsterAttackAnim>();
     attack->anim = animator;
     attack->monster = move;
   }
+  BuildBodyLook(*body, kind, *animator);
   eng::GameObject* text = eng::CreateGameObject("HPText", &root.transform());
-  text->transform().SetLocalPosition({0, -kKinds[kind].radius - 0.18f});
+  text->transform().SetLocalPosition({0, -radius - 0.2f});
+  BuildHPText(*text, radius);
 
   if (kind == 4) {
     eng::GameObject* shield = eng::CreateGameObject("protect", &root.transform());
     shield->tag = "protect";
-    for (const char* name : {"flash01", "flash02"}) {
-      eng::GameObject* flash = eng::CreateGameObject(name, &shield->transform());
-      flash->SetActive(false);
-      (hp->protectFlash01 ? hp->protectFlash02 : hp->protectFlash01) = flash;
-    }
+    eng::GameObject* flash01 = eng::CreateGameObject("flash01", &shield->transform());
+    eng::GameObject* flash02 = eng::CreateGameObject("flash02", &shield->transform());
+    BuildShieldLook(*shield, *flash01, *flash02, kShieldRadius);
+    flash01->SetActive(false);
+    flash02->SetActive(false);
+    hp->protectFlash01 = flash01;
+    hp->protectFlash02 = flash02;
   }
   if (kind == 5) {
     eng::GameObject* aura = eng::CreateGameObject("healaura", &root.transform());
     aura->tag = "AddHPmon";
+    BuildAuraLook(*aura, kAuraRadius);
   }
   if (kind == 6) root.AddComponent<JIguangboss>()->bodyAnim = animator;
 }
 
 void BuildBullet(eng::GameObject& b, float dengdai) {
   b.tag = "MonBullet";
+  BuildBulletLook(b, kBulletRadius);
   auto* bullet = b.AddComponent<bossbullet>();
   bullet->dengdai = dengdai;
 }
@@ -83,14 +88,23 @@ void RegisterMonsterTemplates() {
 
   eng::Templates::Register("Prefab/Monskills/DeadSkill", [](eng::GameObject& root) { root.AddComponent<MonSkill01>(); });
   eng::Templates::Register("Prefab/Monskills/MonDeadEffect", [](eng::GameObject& root) {
-    root.AddComponent<MonDeadeffect>()->anim = root.AddComponent<eng::Animator>();
+    auto* anim = root.AddComponent<eng::Animator>();
+    root.AddComponent<MonDeadeffect>()->anim = anim;
+    BuildDeathEffectLook(root, *anim);
   });
-  eng::Templates::Register("Prefab/Monskills/Coin", [](eng::GameObject& root) { root.AddComponent<MonsterCoin>(); });
+  eng::Templates::Register("Prefab/Monskills/Coin", [](eng::GameObject& root) {
+    root.AddComponent<MonsterCoin>();
+    BuildCoinLook(root);
+  });
 
-  eng::Templates::Register(JIguangboss::kWarningLine, [](eng::GameObject& root) { root.AddComponent<Thisray>(); });
+  eng::Templates::Register(JIguangboss::kWarningLine, [](eng::GameObject& root) {
+    root.AddComponent<Thisray>();
+    BuildWarningLineLook(root, kWarningLength);
+  });
   eng::Templates::Register(JIguangboss::kRay, [](eng::GameObject& root) {
     root.tag = "MonRay";
     root.AddComponent<Thisray>();
+    BuildRayLook(root, kWarningLength, kRayWidth);
   });
   // the normal attack: a fan of three bullets
   eng::Templates::Register("Prefab/Monskills/BossBullets", [](eng::GameObject& root) {

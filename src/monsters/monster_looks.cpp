@@ -1,0 +1,326 @@
+#include "monsters/monster_looks.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "monsters/monster_movement.h"
+
+namespace monsters {
+namespace {
+
+constexpr eng::Color kInk = eng::Color::Hex(0x1d1b2a);
+constexpr eng::Color kWhite = eng::Color::Hex(0xfafaf5);
+constexpr eng::Color kIce = eng::Color::Hex(0x9fe7ff);
+
+// sorting orders in the default layer
+constexpr int kOrderShield = 1;
+constexpr int kOrderCoin = 2;
+constexpr int kOrderBody = 3;
+constexpr int kOrderDeath = 4;
+constexpr int kOrderRay = 5;
+constexpr int kOrderBullet = 6;
+
+eng::SpriteRenderer* Part(eng::GameObject& parent, const char* name, const eng::Sprite& sprite, eng::Vec2 size,
+                          eng::Vec2 at = {}, int order = kOrderBody, float rotation = 0) {
+  eng::GameObject* g = eng::CreateGameObject(name, &parent.transform());
+  g->transform().SetLocalPosition(at);
+  g->transform().SetLocalRotation(rotation);
+  auto* r = g->AddComponent<eng::SpriteRenderer>();
+  r->sprite = sprite;
+  r->size = size;
+  r->sortingOrder = order;
+  return r;
+}
+
+eng::Sprite Outlined(const eng::Sprite& s) { return s.WithOutline(0.07f, kInk); }
+
+// the body's moving parts, kept by the look
+struct BodyParts {
+  eng::Ref<eng::GameObject> shape;
+  std::vector<eng::Ref<eng::SpriteRenderer>> tinted;  // take the hit, freeze and attack tints
+  std::vector<eng::Color> base;
+  std::vector<eng::Ref<eng::GameObject>> pupils;
+  std::vector<eng::Vec2> pupilRest;
+  eng::Ref<eng::SpriteRenderer> glow;  // the boss's charging glow
+  eng::Ref<MonsterAnim> feed;
+  float eyeRange = 0.05f;
+  float t = 0;
+  float freezeLeft = 0;
+  float rayLeft = 0;
+};
+
+void Eye(eng::GameObject& body, BodyParts& parts, eng::Vec2 at, float r, bool angry) {
+  Part(body, "eye", Outlined(eng::Sprite::Circle(kWhite)), {r * 2, r * 2}, at, kOrderBody + 1);
+  eng::SpriteRenderer* pupil =
+      Part(body, "pupil", eng::Sprite::Circle(kInk), {r * 1.05f, r * 1.05f}, at, kOrderBody + 2);
+  parts.pupils.push_back(&pupil->gameObject());
+  parts.pupilRest.push_back(at);
+  parts.eyeRange = r * 0.45f;
+  if (angry) {
+    // a slanted brow over the eye
+    float slant = at.x < 0 ? -22.f : 22.f;
+    Part(body, "brow", eng::Sprite::Box(kInk, 0.5f), {r * 2.1f, r * 0.45f}, at + eng::Vec2{0, r * 1.05f},
+         kOrderBody + 3, slant);
+  }
+}
+
+void Tinted(BodyParts& parts, eng::SpriteRenderer* r) {
+  parts.tinted.push_back(r);
+  parts.base.push_back(r->color);
+}
+
+// The per-kind silhouette and details under the body's "shape" child.
+void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyParts& parts) {
+  const float r = KindRadius(kind);
+  const eng::Color c = KindColor(kind);
+  const eng::Color dark = eng::Color::Lerp(c, kInk, 0.35f);
+  const eng::Color light = eng::Color::Lerp(c, kWhite, 0.45f);
+  switch (kind) {
+    case 1:  // two fused blobs: it splits in two
+      Tinted(parts, Part(shape, "left", Outlined(eng::Sprite::Circle(c)), {r * 1.3f, r * 1.3f}, {-r * 0.42f, 0}));
+      Tinted(parts, Part(shape, "right", Outlined(eng::Sprite::Circle(c)), {r * 1.3f, r * 1.3f}, {r * 0.42f, 0}));
+      Part(shape, "seam", eng::Sprite::Box(dark, 0.5f), {r * 0.08f, r * 0.9f}, {0, -r * 0.05f}, kOrderBody);
+      Eye(body, parts, {-r * 0.42f, r * 0.12f}, r * 0.24f, false);
+      Eye(body, parts, {r * 0.42f, r * 0.12f}, r * 0.24f, false);
+      break;
+    case 2:  // a small triangle, point forward
+      Tinted(parts, Part(shape, "tri", Outlined(eng::Sprite::Polygon(3, c)), {r * 2.3f, r * 2.3f}, {0, r * 0.1f}));
+      Eye(body, parts, {0, 0}, r * 0.38f, false);
+      break;
+    case 3:  // a horned diamond
+      Part(shape, "hornL", Outlined(eng::Sprite::Polygon(3, dark)), {r * 0.7f, r * 0.9f}, {-r * 0.55f, r * 0.75f},
+           kOrderBody - 1, 25);
+      Part(shape, "hornR", Outlined(eng::Sprite::Polygon(3, dark)), {r * 0.7f, r * 0.9f}, {r * 0.55f, r * 0.75f},
+           kOrderBody - 1, -25);
+      Tinted(parts, Part(shape, "diamond", Outlined(eng::Sprite::Polygon(4, c)), {r * 2.2f, r * 2.4f}));
+      Eye(body, parts, {-r * 0.3f, r * 0.1f}, r * 0.22f, true);
+      Eye(body, parts, {r * 0.3f, r * 0.1f}, r * 0.22f, true);
+      break;
+    case 4:  // a sturdy hexagon with a plated belly
+      Tinted(parts, Part(shape, "hex", Outlined(eng::Sprite::Polygon(6, c)), {r * 2.2f, r * 2.2f}));
+      Part(shape, "plate", eng::Sprite::Box(light, 0.3f), {r * 1.0f, r * 0.45f}, {0, -r * 0.45f}, kOrderBody + 1);
+      Eye(body, parts, {-r * 0.35f, r * 0.22f}, r * 0.22f, false);
+      Eye(body, parts, {r * 0.35f, r * 0.22f}, r * 0.22f, false);
+      break;
+    case 5: {  // a round healer with a cross
+      Tinted(parts, Part(shape, "ball", Outlined(eng::Sprite::Circle(c)), {r * 2.1f, r * 2.1f}));
+      const eng::Color cross = eng::Color::Hex(0x3ddc84);
+      Part(shape, "crossV", eng::Sprite::Box(cross, 0.2f).WithOutline(0.08f, kWhite), {r * 0.28f, r * 0.8f},
+           {0, -r * 0.38f}, kOrderBody + 1);
+      Part(shape, "crossH", eng::Sprite::Box(cross, 0.2f).WithOutline(0.08f, kWhite), {r * 0.8f, r * 0.28f},
+           {0, -r * 0.38f}, kOrderBody + 1);
+      Eye(body, parts, {-r * 0.34f, r * 0.28f}, r * 0.2f, false);
+      Eye(body, parts, {r * 0.34f, r * 0.28f}, r * 0.2f, false);
+      break;
+    }
+    case 6: {  // the boss: a spiked ring round one great eye, a cannon forward
+      auto* glow = Part(shape, "glow", eng::Sprite::Glow(eng::Color::Hex(0xff3b30)), {r * 3.4f, r * 3.4f}, {},
+                        kOrderBody - 2);
+      glow->color = eng::Color(1, 1, 1, 0);
+      parts.glow = glow;
+      Tinted(parts, Part(shape, "spikes", Outlined(eng::Sprite::Star(10, 0.72f, dark)), {r * 2.5f, r * 2.5f}, {},
+                         kOrderBody - 1));
+      Tinted(parts, Part(shape, "core", Outlined(eng::Sprite::Polygon(8, c)), {r * 2.0f, r * 2.0f}));
+      Part(shape, "cannon", Outlined(eng::Sprite::Box(kInk, 0.25f)), {r * 0.42f, r * 0.6f}, {0, r * 1.0f},
+           kOrderBody - 1);
+      Eye(body, parts, {0, r * 0.05f}, r * 0.48f, true);
+      break;
+    }
+    case 7:  // a five-point star, quick and bright
+      Tinted(parts, Part(shape, "star", Outlined(eng::Sprite::Star(5, 0.5f, c)), {r * 2.6f, r * 2.6f}));
+      Eye(body, parts, {0, -r * 0.02f}, r * 0.3f, false);
+      break;
+    default:  // 8: a rounded square with a stripe
+      Tinted(parts, Part(shape, "square", Outlined(eng::Sprite::Box(c, 0.28f)), {r * 2.0f, r * 2.0f}));
+      Part(shape, "stripe", eng::Sprite::Box(light, 0.5f), {r * 1.4f, r * 0.22f}, {0, -r * 0.5f}, kOrderBody + 1);
+      Eye(body, parts, {-r * 0.36f, r * 0.2f}, r * 0.24f, false);
+      Eye(body, parts, {r * 0.36f, r * 0.2f}, r * 0.24f, false);
+      break;
+  }
+}
+
+void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body) {
+  p.t += dt;
+  if (a.ConsumeTrigger("freeze")) p.freezeLeft = 2.4f;
+  if (a.ConsumeTrigger("Ray")) p.rayLeft = 4.5f;
+  p.freezeLeft = std::max(0.f, p.freezeLeft - dt);
+  p.rayLeft = std::max(0.f, p.rayLeft - dt);
+
+  const bool attacking = a.state() == "Attack" || a.GetBool("Attack");
+  float wobble = 1 + 0.05f * std::sin(p.t * (attacking ? 16.f : 5.f));
+  if (a.state() == "Attack") wobble = 1.12f - 0.1f * std::fabs(std::sin(p.t * 18.f));
+  if (eng::GameObject* shape = p.shape.get()) {
+    shape->transform().SetLocalScale({wobble, 2 - wobble});
+    bool mirror = p.feed && p.feed->mirrored;
+    for (auto* r : shape->GetComponentsInChildren<eng::SpriteRenderer>()) r->flipX = mirror;
+  }
+
+  for (size_t i = 0; i < p.tinted.size(); ++i) {
+    eng::SpriteRenderer* r = p.tinted[i].get();
+    if (!r) continue;
+    eng::Color c = p.base[i];
+    if (p.freezeLeft > 0) c = eng::Color::Lerp(c, kIce, 0.6f);
+    if (a.GetBool("Hit")) c = eng::Color::Lerp(c, kWhite, 0.5f);
+    if (attacking) c = eng::Color::Lerp(c, eng::Color::Hex(0xff5a5f), 0.25f);
+    r->color = c;
+  }
+  if (eng::SpriteRenderer* g = p.glow.get()) {
+    float alpha = p.rayLeft > 0 ? 0.35f + 0.3f * std::fabs(std::sin(p.t * 9.f)) : 0.f;
+    g->color = eng::Color(1, 1, 1, alpha);
+  }
+
+  // pupils look towards the leader, in the body's own frame
+  eng::Vec2 toLeader{a.GetFloat("x"), a.GetFloat("y")};
+  eng::Vec2 local = eng::Rotate(toLeader.normalized(), -body.rotation());
+  float range = p.eyeRange * (a.GetBool("canAttack") ? 0.4f : 1.f);
+  for (size_t i = 0; i < p.pupils.size(); ++i)
+    if (eng::GameObject* pupil = p.pupils[i].get()) {
+      pupil->transform().SetLocalPosition(p.pupilRest[i] + local * range);
+      pupil->transform().SetLocalScale(a.GetBool("canAttack") ? 1.3f : 1.f);
+    }
+}
+
+}  // namespace
+
+float KindRadius(int kind) {
+  static constexpr float kRadius[9] = {0.3f, 0.32f, 0.24f, 0.32f, 0.38f, 0.34f, 0.85f, 0.28f, 0.3f};
+  return kind >= 1 && kind <= 8 ? kRadius[kind] : kRadius[0];
+}
+
+eng::Color KindColor(int kind) {
+  static constexpr uint32_t kColor[9] = {0x9e9e9e, 0x3d8bff, 0x5fd35b, 0xa45cf0, 0xff9f1c,
+                                         0xff7eb6, 0xe63946, 0xffd23f, 0x2ec4b6};
+  return eng::Color::Hex(kColor[kind >= 1 && kind <= 8 ? kind : 0]);
+}
+
+void BuildBodyLook(eng::GameObject& body, int kind, eng::Animator& anim) {
+  auto parts = std::make_shared<BodyParts>();
+  eng::GameObject* shape = eng::CreateGameObject("shape", &body.transform());
+  parts->shape = shape;
+  // a soft shadow under everything
+  float r = KindRadius(kind);
+  Part(body, "shadow", eng::Sprite::Glow(eng::Color(0, 0, 0, 0.35f)), {r * 2.6f, r * 1.2f}, {0, -r * 0.8f},
+       kOrderBody - 3);
+  BuildShape(*shape, body, kind, *parts);
+  parts->feed = body.GetComponent<MonsterAnim>();
+  eng::Ref<eng::GameObject> self = &body;
+  anim.AddLook([parts, self](eng::Animator& a, float dt) {
+    if (eng::GameObject* b = self.get()) AnimateBody(*parts, a, dt, b->transform());
+  });
+}
+
+void BuildHPText(eng::GameObject& text, float radius) {
+  auto* t = text.AddComponent<eng::WorldText>();
+  t->size = std::max(0.26f, radius * 0.7f);
+  t->color = kWhite;
+  t->outlineWidth = 0.03f;
+  t->outlineColor = kInk;
+  t->sortingOrder = 10;
+}
+
+void BuildShieldLook(eng::GameObject& shield, eng::GameObject& flash01, eng::GameObject& flash02, float radius) {
+  const eng::Color gold = eng::Color::Hex(0xffc857);
+  auto* fill = Part(shield, "dome", eng::Sprite::Circle(gold), {radius * 2, radius * 2}, {}, kOrderShield);
+  fill->color = eng::Color(1, 1, 1, 0.08f);
+  auto* rim = Part(shield, "rim", eng::Sprite::Ring(0.06f, gold), {radius * 2, radius * 2}, {}, kOrderShield);
+  rim->color = eng::Color(1, 1, 1, 0.45f);
+  Part(flash01, "flash", eng::Sprite::Ring(0.16f, eng::Color::Hex(0xfff3b0)), {radius * 2.05f, radius * 2.05f}, {},
+       kOrderShield + 1);
+  auto* glow = Part(flash02, "flash", eng::Sprite::Glow(gold), {radius * 2.3f, radius * 2.3f}, {}, kOrderShield);
+  glow->color = eng::Color(1, 1, 1, 0.5f);
+}
+
+void BuildAuraLook(eng::GameObject& aura, float radius) {
+  auto* glow = Part(aura, "glow", eng::Sprite::Glow(eng::Color::Hex(0x3ddc84)), {radius * 2, radius * 2}, {},
+                    kOrderShield);
+  glow->color = eng::Color(1, 1, 1, 0.35f);
+  auto* ring = Part(aura, "ring", eng::Sprite::Ring(0.04f, eng::Color::Hex(0x3ddc84)), {radius * 2, radius * 2}, {},
+                    kOrderShield);
+  ring->color = eng::Color(1, 1, 1, 0.5f);
+}
+
+void BuildDeathEffectLook(eng::GameObject& root, eng::Animator& anim) {
+  struct Burst {
+    eng::Ref<eng::SpriteRenderer> ring;
+    std::vector<eng::Ref<eng::SpriteRenderer>> shards;
+    eng::Color color = eng::Color::Hex(0xdddddd);
+    float t = 0;
+  };
+  auto burst = std::make_shared<Burst>();
+  burst->ring = Part(root, "ring", eng::Sprite::Ring(0.2f), {0.4f, 0.4f}, {}, kOrderDeath);
+  for (int i = 0; i < 8; ++i) {
+    float heading = float(i) * 45.f + 20.f;
+    burst->shards.push_back(Part(root, "shard", eng::Sprite::Polygon(3), {0.16f, 0.16f}, {}, kOrderDeath, heading));
+  }
+  anim.AddLook([burst](eng::Animator& a, float dt) {
+    if (a.ConsumeTrigger("blue")) burst->color = KindColor(1);
+    if (a.ConsumeTrigger("green")) burst->color = KindColor(2);
+    if (a.ConsumeTrigger("purple")) burst->color = KindColor(3);
+    burst->t += dt;
+    float k = eng::Mathf::Clamp01(burst->t / 0.5f);
+    float fade = 1 - k;
+    if (eng::SpriteRenderer* r = burst->ring.get()) {
+      r->size = eng::Vec2{0.4f, 0.4f} * (1 + 2.5f * k);
+      r->color = burst->color.WithAlpha(fade);
+    }
+    for (auto& s : burst->shards)
+      if (eng::SpriteRenderer* r = s.get()) {
+        eng::Transform& t = r->gameObject().transform();
+        t.SetLocalPosition(eng::HeadingToDir(t.localRotation()) * (0.9f * k));
+        r->color = burst->color.WithAlpha(fade);
+      }
+  });
+}
+
+void BuildCoinLook(eng::GameObject& root) {
+  eng::GameObject* face = eng::CreateGameObject("face", &root.transform());
+  Part(*face, "disc", Outlined(eng::Sprite::Circle(eng::Color::Hex(0xffc300))), {0.32f, 0.32f}, {}, kOrderCoin);
+  Part(*face, "inner", eng::Sprite::Ring(0.18f, eng::Color::Hex(0xe09f00)), {0.22f, 0.22f}, {}, kOrderCoin + 1);
+  Part(*face, "shine", eng::Sprite::Star(4, 0.35f, kWhite), {0.12f, 0.12f}, {-0.05f, 0.05f}, kOrderCoin + 1);
+  auto* anim = root.AddComponent<eng::Animator>();
+  eng::Ref<eng::GameObject> faceRef = face;
+  auto t = std::make_shared<float>(0.f);
+  anim->AddLook([faceRef, t](eng::Animator&, float dt) {
+    *t += dt;
+    if (eng::GameObject* f = faceRef.get()) f->transform().SetLocalScale({std::fabs(std::cos(*t * 3.f)) * 0.8f + 0.2f, 1});
+  });
+}
+
+void BuildWarningLineLook(eng::GameObject& root, float length) {
+  auto* line = Part(root, "line", eng::Sprite::Box(eng::Color::Hex(0xff3b30)), {0.08f, length}, {0, length / 2},
+                    kOrderRay);
+  auto* band = Part(root, "band", eng::Sprite::Box(eng::Color::Hex(0xff3b30)), {0.6f, length}, {0, length / 2},
+                    kOrderRay - 1);
+  eng::Ref<eng::SpriteRenderer> lineRef = line, bandRef = band;
+  auto t = std::make_shared<float>(0.f);
+  root.AddComponent<eng::Animator>()->AddLook([lineRef, bandRef, t](eng::Animator&, float dt) {
+    *t += dt;
+    float blink = 0.5f + 0.5f * std::sin(*t * (6.f + *t * 4.f));
+    if (lineRef) lineRef->color = eng::Color(1, 1, 1, 0.5f + 0.5f * blink);
+    if (bandRef) bandRef->color = eng::Color(1, 1, 1, 0.08f + 0.12f * blink);
+  });
+}
+
+void BuildRayLook(eng::GameObject& root, float length, float width) {
+  auto* glow = Part(root, "glow", eng::Sprite::Box(eng::Color::Hex(0xff6b6b), 0.5f), {width * 1.8f, length},
+                    {0, length / 2}, kOrderRay);
+  glow->color = eng::Color(1, 1, 1, 0.45f);
+  Part(root, "beam", eng::Sprite::Box(eng::Color::Hex(0xfff0f0), 0.5f), {width * 0.8f, length}, {0, length / 2},
+       kOrderRay + 1);
+  Part(root, "muzzle", eng::Sprite::Glow(eng::Color::Hex(0xffb3b3)), {width * 3, width * 3}, {0, 0.6f}, kOrderRay + 1);
+}
+
+void BuildBulletLook(eng::GameObject& bullet, float radius) {
+  Part(bullet, "glow", eng::Sprite::Glow(eng::Color::Hex(0xff7b00)), {radius * 4, radius * 4}, {}, kOrderBullet);
+  Part(bullet, "ball", Outlined(eng::Sprite::Circle(eng::Color::Hex(0xff3b30))), {radius * 2, radius * 2}, {},
+       kOrderBullet + 1);
+  Part(bullet, "core", eng::Sprite::Circle(eng::Color::Hex(0xffe066)), {radius * 0.9f, radius * 0.9f}, {},
+       kOrderBullet + 2);
+}
+
+}  // namespace monsters
