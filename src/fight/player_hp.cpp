@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "fight/player_hp_links.h"
@@ -21,6 +22,8 @@ void PlayerHP::Awake() {
 void PlayerHP::OnDestroy() {
   if (_playerHP.get() == this) _playerHP.reset();
 }
+
+void PlayerHP::OnTriggerEnter2D(eng::Collider2D& other) { OnContact(other.gameObject()); }
 
 void PlayerHP::OnContact(eng::GameObject& other) {
   // a dead leader takes no more hits: its hit points stay at zero until a revive

@@ -29,6 +29,7 @@ class PlayerHP : public eng::Component {
 
   void Awake() override;
   void OnDestroy() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
   // a contact with the object carrying the other collider
   void OnContact(eng::GameObject& other);
   // revive and restart: full health, alive again

@@ -103,6 +103,10 @@ void bossbullet::Update() {
 }
 
 
+void bossbullet::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (monsters::OwnerOf(other).CompareTag("Player")) TouchPlayer();
+}
+
 void bossbullet::TouchPlayer() {
   if (hit_) return;
   hit_ = true;

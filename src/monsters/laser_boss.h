@@ -60,6 +60,7 @@ class bossbullet : public eng::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
   void TouchPlayer();
 
  private:

@@ -1,6 +1,7 @@
 #include "monsters/monster_body.h"
 
 #include "engine/animation.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 
 namespace monsters {
@@ -13,8 +14,19 @@ void SetText(eng::WorldText* t, const std::string& text) {
 void SetTextOrder(eng::WorldText* t, int order) {
   if (t) t->sortingOrder = order;
 }
-void SetBodyColliders(eng::GameObject&, bool) {}
-void StopBody(eng::GameObject&) {}
+eng::GameObject& OwnerOf(eng::Collider2D& c) { return c.gameObject(); }
+
+void SetBodyColliders(eng::GameObject& monster, bool on) {
+  for (auto* c : monster.GetComponents<eng::CircleCollider2D>()) c->SetEnabled(on);
+  for (auto* c : monster.GetComponents<eng::BoxCollider2D>()) c->SetEnabled(on);
+}
+
+void StopBody(eng::GameObject& monster) {
+  if (auto* rb = monster.GetComponent<eng::Rigidbody2D>()) {
+    rb->SetKinematic(true);
+    rb->SetVelocity({0, 0});
+  }
+}
 void SetAnimBool(const eng::Ref<eng::Animator>& a, std::string_view name, bool v) {
   if (eng::Animator* anim = a.get()) anim->SetBool(name, v);
 }

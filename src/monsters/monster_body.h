@@ -14,6 +14,7 @@ class WorldText;
 namespace monsters {
 
 // The first text among the monster's children (the HP text), or none.
+eng::GameObject& OwnerOf(eng::Collider2D& c);
 eng::WorldText* FindHPText(eng::GameObject& monster);
 eng::GameObject* TextObject(eng::WorldText* t);
 void SetText(eng::WorldText* t, const std::string& text);

@@ -247,6 +247,16 @@ eng::Routine MonHP::Swallow(eng::Vec2 hole) {
 // ---------------------------------------------------------------------------------------------
 
 
+void MonHP::OnTriggerEnter2D(eng::Collider2D& other) {
+  eng::GameObject& g = monsters::OwnerOf(other);
+  if (g.CompareTag("protect")) EnterShield(g);
+}
+
+void MonHP::OnTriggerExit2D(eng::Collider2D& other) {
+  eng::GameObject& g = monsters::OwnerOf(other);
+  if (g.CompareTag("protect")) LeaveShield(g);
+}
+
 void MonHP::EnterShield(eng::GameObject& shield) {
   ImProtect = true;
   Mon04protectME = &shield;
@@ -310,6 +320,10 @@ void MonsterCoin::Update() {
     transform().SetPosition(eng::Vec2::MoveTowards(here, leader, magnetSpeed * eng::Time::deltaTime));
 }
 
+
+void MonsterCoin::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (monsters::OwnerOf(other).CompareTag("Player")) PickUp();
+}
 
 void MonsterCoin::PickUp() {
   if (taken_) return;

@@ -72,6 +72,8 @@ class MonHP : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+  void OnTriggerExit2D(eng::Collider2D& other) override;
   // the shield's contacts, by the object that carries the "protect" collider
   void EnterShield(eng::GameObject& shield);
   void LeaveShield(eng::GameObject& shield);
@@ -138,6 +140,7 @@ class MonsterCoin : public eng::Component {
   float magnetSpeed = 7;
   void Start() override;
   void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
   void PickUp();
 
  private:

@@ -5,6 +5,7 @@
 #include "core/registry.h"
 #include "engine/animation.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "monsters/monster_body.h"
@@ -141,6 +142,10 @@ void MonsterMove::Update() {
       break;
     default: eng::Log::Info(gameObject().name + "怪物ai异常"); break;
   }
+}
+
+void MonsterMove::OnCollisionEnter2D(const eng::Collision2D& c) {
+  if (c.gameObject && c.gameObject->CompareTag("airwall")) HitWall();
 }
 
 void MonsterMove::HitWall() {

@@ -46,6 +46,7 @@ class MonsterMove : public eng::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnCollisionEnter2D(const eng::Collision2D& c) override;
 
  private:
   void SetUpKind();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/animation.h"
+#include "engine/physics.h"
 #include "engine/runtime.h"
 #include "monsters/laser_boss.h"
 #include "monsters/monster_health.h"
@@ -22,11 +23,18 @@ constexpr float kBulletRadius = 0.14f;
 
 void BuildMonster(eng::GameObject& root, int kind, float scale) {
   root.tag = "Monster";
+  const float radius = KindRadius(kind);
   root.transform().SetLocalScale(scale);
   auto* hp = root.AddComponent<MonHP>();
   hp->id = kind;
   hp->imBoss = kind == 6;
-  const float radius = KindRadius(kind);
+  auto* rb = root.AddComponent<eng::Rigidbody2D>();
+  rb->constraints = eng::RigidbodyConstraints2D::FreezeRotation;
+  rb->linearDrag = 6;
+  rb->mass = kind == 6 ? 200.f : 1.f;
+  auto* circle = root.AddComponent<eng::CircleCollider2D>();
+  circle->radius = radius * 0.9f;
+  circle->SetEnabled(false);  // on 0.1 s after the monster comes in
   auto* move = root.AddComponent<MonsterMove>();
   root.AddComponent<MonsterSdebuff>();
   root.AddComponent<trophies>();
@@ -53,6 +61,12 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   if (kind == 4) {
     eng::GameObject* shield = eng::CreateGameObject("protect", &root.transform());
     shield->tag = "protect";
+    // its own still body, so the shield meets the monsters round it but never its neighbours' shields
+    shield->AddComponent<eng::Rigidbody2D>()->bodyType = eng::RigidbodyType2D::Kinematic;
+    auto* area = shield->AddComponent<eng::CircleCollider2D>();
+    area->isTrigger = true;
+    area->radius = kShieldRadius;
+    hp->baohucircleCollider2D = area;
     eng::GameObject* flash01 = eng::CreateGameObject("flash01", &shield->transform());
     eng::GameObject* flash02 = eng::CreateGameObject("flash02", &shield->transform());
     BuildShieldLook(*shield, *flash01, *flash02, kShieldRadius);
@@ -64,6 +78,10 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   if (kind == 5) {
     eng::GameObject* aura = eng::CreateGameObject("healaura", &root.transform());
     aura->tag = "AddHPmon";
+    aura->AddComponent<eng::Rigidbody2D>()->bodyType = eng::RigidbodyType2D::Kinematic;
+    auto* area = aura->AddComponent<eng::CircleCollider2D>();
+    area->isTrigger = true;
+    area->radius = kAuraRadius;
     BuildAuraLook(*aura, kAuraRadius);
   }
   if (kind == 6) root.AddComponent<JIguangboss>()->bodyAnim = animator;
@@ -71,6 +89,9 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
 
 void BuildBullet(eng::GameObject& b, float dengdai) {
   b.tag = "MonBullet";
+  auto* area = b.AddComponent<eng::CircleCollider2D>();
+  area->isTrigger = true;
+  area->radius = kBulletRadius;
   BuildBulletLook(b, kBulletRadius);
   auto* bullet = b.AddComponent<bossbullet>();
   bullet->dengdai = dengdai;
@@ -94,6 +115,9 @@ void RegisterMonsterTemplates() {
   });
   eng::Templates::Register("Prefab/Monskills/Coin", [](eng::GameObject& root) {
     root.AddComponent<MonsterCoin>();
+    auto* area = root.AddComponent<eng::CircleCollider2D>();
+    area->isTrigger = true;
+    area->radius = 0.2f;
     BuildCoinLook(root);
   });
 
@@ -104,6 +128,10 @@ void RegisterMonsterTemplates() {
   eng::Templates::Register(JIguangboss::kRay, [](eng::GameObject& root) {
     root.tag = "MonRay";
     root.AddComponent<Thisray>();
+    auto* beam = root.AddComponent<eng::BoxCollider2D>();
+    beam->isTrigger = true;
+    beam->size = {kRayWidth, kWarningLength};
+    beam->offset = {0, kWarningLength / 2};
     BuildRayLook(root, kWarningLength, kRayWidth);
   });
   // the normal attack: a fan of three bullets

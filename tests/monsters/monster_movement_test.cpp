@@ -37,7 +37,7 @@ TEST_F(MonsterMovement, KindsAreSetUpByTheObjectsName) {
     EXPECT_EQ(Move(m)->myAI, c.ai) << "kind " << c.kind;
     EXPECT_FLOAT_EQ(Move(m)->nowSpeed, c.speed) << "kind " << c.kind;
   }
-  MonHP* demo = Spawn(1);
+  MonHP* demo = Spawn(1, {20, 20});  // away from the others, which would push it
   demo->imYanshi = true;
   Frames(1);
   EXPECT_EQ(Move(demo)->myAI, 3);
