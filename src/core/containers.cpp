@@ -1,6 +1,7 @@
 #include "core/containers.h"
 
 #include "core/registry.h"
+#include "engine/physics.h"
 
 void AllbulletS::Awake() { eventhings::allbulletS_Object = &gameObject(); }
 
@@ -13,7 +14,8 @@ void AllmonsterS::Awake() {
 }
 
 void AllmonsterS::AllMonsterRigbadyzero() {
-  // rigid bodies arrive with the physics layer
+  for (eng::Rigidbody2D* body : gameObject().GetComponentsInChildren<eng::Rigidbody2D>(true))
+    body->SetVelocity({0, 0});
 }
 
 void Allwalls::Awake() { eventhings::Allwalls_Object = &gameObject(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/registry.h"
+#include "engine/physics.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "fight/shield_effects.h"
@@ -36,10 +37,12 @@ float FollowSpeed(float d, float T, float s) {
 
 namespace {
 void SetAreaOn(const eng::Ref<eng::GameObject>& area, bool on) {
-  (void)area;
-  (void)on;
+  if (eng::GameObject* g = area.get())
+    if (auto* c = g->GetComponent<eng::Collider2D>()) c->SetEnabled(on);
 }
-void StopBody(eng::GameObject& obj) { (void)obj; }
+void StopBody(eng::GameObject& obj) {
+  if (auto* body = obj.GetComponent<eng::Rigidbody2D>()) body->SetVelocity({0, 0});
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

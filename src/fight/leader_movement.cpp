@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "core/registry.h"
+#include "engine/input.h"
+#include "engine/physics.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "fight/shield_effects.h"
+#include "fight/charge_hit.h"
 #include "fight/hero_system.h"
 #include "ui/joystick.h"
 
@@ -98,25 +101,25 @@ namespace {
 
 // switches an area's collider on or off
 void SetAreaOn(const eng::Ref<eng::GameObject>& area, bool on) {
-  (void)area;
-  (void)on;
+  if (eng::GameObject* g = area.get())
+    if (auto* c = g->GetComponent<eng::Collider2D>()) c->SetEnabled(on);
 }
 float AreaRadius(const eng::Ref<eng::GameObject>& area) {
-  (void)area;
+  if (eng::GameObject* g = area.get())
+    if (auto* c = g->GetComponent<eng::CircleCollider2D>()) return c->radius;
   return 0;
 }
 void SetAreaRadius(const eng::Ref<eng::GameObject>& area, float r) {
-  (void)area;
-  (void)r;
+  if (eng::GameObject* g = area.get())
+    if (auto* c = g->GetComponent<eng::CircleCollider2D>()) c->radius = r;
 }
-void StopBody(eng::GameObject& obj) { (void)obj; }
-eng::Vec2 Accelerometer() { return {}; }
-// the decimal value of a charge skill at the player's level
-float SkillNumber(const char* id) {
-  (void)id;
-  return 0;
+void StopBody(eng::GameObject& obj) {
+  if (auto* body = obj.GetComponent<eng::Rigidbody2D>()) body->SetVelocity({0, 0});
 }
-
+eng::Vec2 Accelerometer() {
+  const eng::Vec3 a = eng::Input::acceleration();
+  return {a.x, a.y};
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -268,9 +271,9 @@ void move::NewShockEffect(float scale, float chargeSeconds) {
 
 void move::Nowcharge() {
   if (imWUDI) EndInvincible();
-  const float a = 1 + SkillNumber("1005003") / 100;
+  const float a = 1 + chargeskill::Number("1005003") / 100;
   const float c = 0.65f * a;
-  const float T = everSkillS::chargeTime + SkillNumber("1005002");
+  const float T = everSkillS::chargeTime + chargeskill::Number("1005002");
   switch (imCharge) {
     case 0:
       EnterCharging();

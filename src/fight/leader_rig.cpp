@@ -1,7 +1,10 @@
 #include "fight/leader_rig.h"
 
 #include "core/registry.h"
+#include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
+#include "fight/charge_hit.h"
 #include "fight/shield_effects.h"
 #include "fight/leader_movement.h"
 #include "fight/player_hp.h"
@@ -42,10 +45,45 @@ void BuildArenaWalls(float halfW, float halfH) {
                         {"WallBottom", {0, -halfH}},
                         {"WallLeft", {-halfW, 0}},
                         {"WallRight", {halfW, 0}}};
+  const float t = kWallThickness;
   for (const Side& s : sides) {
     eng::GameObject* w = eng::CreateGameObject(s.name, parent);
     w->tag = "airwall";
-    w->transform().SetPosition(s.at);
+    const bool horizontal = s.at.x == 0;
+    const eng::Vec2 out = s.at.normalized() * (t / 2);  // just outside the field
+    w->transform().SetPosition(s.at + out);
+    const eng::Vec2 size = horizontal ? eng::Vec2{2 * halfW + 2 * t, t} : eng::Vec2{t, 2 * halfH + 2 * t};
+    w->AddComponent<eng::BoxCollider2D>()->size = size;
+    auto* look = w->AddComponent<eng::SpriteRenderer>();
+    look->sprite = eng::Sprite::Box(eng::Color::White(), 0.3f);
+    look->color = eng::Color::Hex(0x3B4A6B);
+    look->size = size;
+    look->sortingOrder = -50;
+  }
+  // the floor: a calm flat field with a faint grid, under everything else
+  eng::GameObject* floor = eng::CreateGameObject("Floor", parent);
+  auto* fl = floor->AddComponent<eng::SpriteRenderer>();
+  fl->sprite = eng::Sprite::Box(eng::Color::White(), 0.02f);
+  fl->color = eng::Color::Hex(0x1E2A44);
+  fl->size = {2 * halfW, 2 * halfH};
+  fl->sortingOrder = -100;
+  for (int i = 1; i < int(2 * halfW); ++i) {
+    eng::GameObject* line = eng::CreateGameObject("GridX", &floor->transform());
+    line->transform().SetLocalPosition({-halfW + float(i), 0});
+    auto* r = line->AddComponent<eng::SpriteRenderer>();
+    r->sprite = eng::Sprite::Box();
+    r->color = eng::Color::Hex(0x2A3A5C);
+    r->size = {0.03f, 2 * halfH};
+    r->sortingOrder = -99;
+  }
+  for (int i = 1; i < int(2 * halfH); ++i) {
+    eng::GameObject* line = eng::CreateGameObject("GridY", &floor->transform());
+    line->transform().SetLocalPosition({0, -halfH + float(i)});
+    auto* r = line->AddComponent<eng::SpriteRenderer>();
+    r->sprite = eng::Sprite::Box();
+    r->color = eng::Color::Hex(0x2A3A5C);
+    r->size = {2 * halfW, 0.03f};
+    r->sortingOrder = -99;
   }
 }
 

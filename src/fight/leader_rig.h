@@ -13,6 +13,9 @@ inline constexpr const char* kJoystickCanvas = "Prefab/ui/UIJoy/Canvas-UIJoy";
 // Radius of the leader's hit area and of its attack area before charge bonuses.
 constexpr float kHitRadius = 0.3f;
 constexpr float kAttackRadius = 0.9f;
+// Radius of the leader's solid body (what the walls stop).
+constexpr float kBodyRadius = 0.28f;
+constexpr float kWallThickness = 1;
 
 // "PlayerRig" at the origin with the leader "Player" (tagged "Player", carrying `move`) and
 // its children "followPos", "myhitMon" and "myAttMon". Returns the leader.

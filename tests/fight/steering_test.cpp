@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/registry.h"
+#include "engine/physics.h"
 #include "fight/follow_target.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
@@ -176,6 +177,9 @@ class Leader : public test::Headless {
   Vec2 Pos() const { return leader->transform().position(); }
   Vec2 RigPos() const { return leader->transform().parent()->position(); }
   size_t Effects() const { return eng::FindObjectsOfType<followTarget_skill06>().size(); }
+  bool HitOn() const { return mv->myhitMon->GetComponent<eng::Collider2D>()->enabled(); }
+  bool AttackOn() const { return mv->myAttMon->GetComponent<eng::Collider2D>()->enabled(); }
+  float AttackRadius() const { return mv->myAttMon->GetComponent<eng::CircleCollider2D>()->radius; }
   eng::GameObject* leader = nullptr;
   move* mv = nullptr;
 };
@@ -217,9 +221,11 @@ TEST_F(Leader, FrozenLeaderStandsStillFacingUp) {
 }
 
 TEST_F(Leader, InvincibilityRenewsOnlyItsClock) {
+  ASSERT_TRUE(HitOn());
   mv->NowInvincible();
   EXPECT_TRUE(mv->imWUDI);
   EXPECT_EQ(mv->wudiTime, 150);
+  EXPECT_FALSE(HitOn());
   Frames(1);
   EXPECT_EQ(Effects(), 2u);  // shield and shine
   Frames(99);
@@ -232,16 +238,22 @@ TEST_F(Leader, InvincibilityRenewsOnlyItsClock) {
   EXPECT_TRUE(mv->imWUDI);
   Frames(1);  // the next step ends it
   EXPECT_FALSE(mv->imWUDI);
+  EXPECT_TRUE(HitOn());
   Frames(1);
   EXPECT_EQ(Effects(), 0u);
 }
 
 TEST_F(Leader, ChargeTransitions) {
   // idle -> charging
+  EXPECT_EQ(mv->chongfengStartSize, leaderrig::kAttackRadius);
+  EXPECT_FALSE(AttackOn());
   mv->Nowcharge();
   EXPECT_EQ(mv->imCharge, 1);
   EXPECT_EQ(mv->chargeTime, 125);
   EXPECT_EQ(eventhings::PlayerAllSpeed, 2.5f);
+  EXPECT_TRUE(AttackOn());
+  EXPECT_FALSE(HitOn());
+  EXPECT_EQ(AttackRadius(), leaderrig::kAttackRadius);  // no size bonus
   Frames(1);
   EXPECT_EQ(Effects(), 2u);  // shock and glow
 
@@ -259,6 +271,8 @@ TEST_F(Leader, ChargeTransitions) {
   Frames(1);
   EXPECT_EQ(mv->imCharge, 2);
   EXPECT_EQ(eventhings::PlayerAllSpeed, 1);
+  EXPECT_FALSE(AttackOn());
+  EXPECT_FALSE(HitOn());  // the cool-off cannot be hit
   Frames(1);
   EXPECT_EQ(Effects(), 1u);  // the glow stays through the cool-off
 
@@ -267,6 +281,7 @@ TEST_F(Leader, ChargeTransitions) {
   EXPECT_EQ(mv->imCharge, 2);
   Frames(2);
   EXPECT_EQ(mv->imCharge, 0);
+  EXPECT_TRUE(HitOn());
   Frames(1);
   EXPECT_EQ(Effects(), 0u);
 }
@@ -299,6 +314,7 @@ TEST_F(Leader, ChargeWhileInvincibleEndsInvincibility) {
   mv->Nowcharge();
   EXPECT_FALSE(mv->imWUDI);
   EXPECT_EQ(mv->imCharge, 1);
+  EXPECT_FALSE(HitOn());  // still off: now for the charge
   Frames(1);
   EXPECT_EQ(Effects(), 2u);  // the shield and shine went, the shock and glow came
 }
@@ -311,6 +327,8 @@ TEST_F(Leader, CancelChargeFromEveryState) {
     EXPECT_EQ(mv->imCharge, 0) << steps;
     EXPECT_EQ(mv->chargeTime, 0) << steps;
     EXPECT_EQ(eventhings::PlayerAllSpeed, 1) << steps;
+    EXPECT_TRUE(HitOn()) << steps;
+    EXPECT_FALSE(AttackOn()) << steps;
     Frames(50);  // a pending cool-off end does nothing
     EXPECT_EQ(mv->imCharge, 0) << steps;
     EXPECT_EQ(Effects(), 0u) << steps;

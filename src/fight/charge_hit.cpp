@@ -1,0 +1,19 @@
+#include "fight/charge_hit.h"
+
+#include <cmath>
+
+#include "engine/physics.h"
+#include "monsters/monster_health.h"
+
+void SKill06_playerhitMon::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (!other.gameObject().CompareTag("Monster")) return;
+  if (auto* hp = other.gameObject().GetComponentInParent<MonHP>())
+    hp->Hpless(static_cast<int>(chargeskill::Number("1005001")));
+}
+
+namespace chargeskill {
+float Number(const char* id) {
+  (void)id;
+  return 0;
+}
+}  // namespace chargeskill
