@@ -18,12 +18,30 @@ eng::GameObject* BuildLeaderRig() {
   leader->tag = "Player";
   leader->SetActive(false);  // Awake of `move` waits until every reference is in place
 
+  auto* body = leader->AddComponent<eng::Rigidbody2D>();
+  body->constraints = eng::RigidbodyConstraints2D::FreezeRotation;
+  body->linearDrag = 2;
+  leader->AddComponent<eng::CircleCollider2D>()->radius = kBodyRadius;  // meets the walls
+  auto* tint = leader->AddComponent<eng::SpriteRenderer>();
+  tint->sprite = eng::Sprite::Circle().WithOutline(0.08f, eng::Color::White());
+  tint->size = {kBodyRadius * 2.4f, kBodyRadius * 2.4f};
+  tint->color = eng::Color::Clear();  // the chain build tints it
+  tint->sortingOrder = 16;
+
   eng::GameObject* follow = eng::CreateGameObject("followPos", &leader->transform());
   follow->transform().SetLocalPosition({0, -0.35f});
   eng::GameObject* hit = eng::CreateGameObject("myhitMon", &leader->transform());
   hit->tag = "Player";
+  auto* hitArea = hit->AddComponent<eng::CircleCollider2D>();
+  hitArea->isTrigger = true;
+  hitArea->radius = kHitRadius;
   hit->AddComponent<PlayerHP>();
   eng::GameObject* att = eng::CreateGameObject("myAttMon", &leader->transform());
+  auto* attArea = att->AddComponent<eng::CircleCollider2D>();
+  attArea->isTrigger = true;
+  attArea->radius = kAttackRadius;
+  attArea->SetEnabled(false);  // only while charging
+  att->AddComponent<SKill06_playerhitMon>();
 
   auto* m = leader->AddComponent<move>();
   m->followPos = follow;
