@@ -6,6 +6,7 @@
 #include "fight/player_hp.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
+#include "progression/money_controller.h"
 #include "scenes/fight_normal.h"
 
 namespace game {
@@ -34,6 +35,7 @@ void FillReport(nlohmann::ordered_json& report) {
     report["leader"]["dead"] = hp->ImDead;
   }
   report["kills"] = MonHP::deathsThisRun;
+  report["balances"] = {{"gold", MoneyController::AllGold()}, {"diamonds", MoneyController::AllDiamonds()}};
 }
 bool RunFinished() {
   // a death that no panel took over ends an unattended run

@@ -9,6 +9,7 @@
 //   "PlayerRig/Player"                 the leader (`move`; registry `playercq`), tagged "Player"
 //   "PlayerRig/Player/followPos", ".../myhitMon", ".../myAttMon"
 //   "HeroSystem"                       the chain builder
+//   "VexSystem"                        the player profile
 //
 // [SECTION] parts   [SECTION] table   [SECTION] registration
 #include "scenes/fight_normal.h"
@@ -21,6 +22,7 @@
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "fight/leader_rig.h"
+#include "progression/vex_system.h"
 
 namespace scenes {
 namespace {
@@ -29,6 +31,9 @@ namespace {
 // [SECTION] parts
 // ---------------------------------------------------------------------------------------------
 void BuildRegistry() { eng::CreateGameObject("eventhings")->AddComponent<eventhings>(); }
+
+// The player profile: stored defaults, stamina, the online clock and the version check.
+void BuildProfile() { eng::CreateGameObject("VexSystem")->AddComponent<VexSystem>(); }
 
 void BuildContainers() {
   eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
@@ -64,6 +69,7 @@ void BuildAutoplay() {
 const std::vector<ScenePart>& FightNormalParts() {
   static const std::vector<ScenePart> parts = {
       {"registry", BuildRegistry},
+      {"profile", BuildProfile},
       {"containers", BuildContainers},
       {"arena", BuildArena},
       {"leader", BuildLeader},
