@@ -129,7 +129,7 @@ void BuildTexts(GalleryLabels& labels) {
   // the left column between the shapes and the widget band
   float left = 30, width = 730, top = 1125;
   auto add = [&](std::string text, TextStyle st, float) {
-    float height = Text::Measure(text, st, width).y;
+    float height = Typeset::Measure(text, st, width).y;
     labels.labels.push_back({std::move(text), st, {left, top - height, width, height}});
     top -= height + 12;
   };
