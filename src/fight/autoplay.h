@@ -1,5 +1,6 @@
 // The `--autoplay` bot: steers the leader without a player (headless runs, demos).
-// For now it drives the stick round a slow circle.
+// It drives the stick round a slow circle and turns away from the nearest monster that comes
+// within `avoidRange`.
 #pragma once
 #include "engine/object.h"
 
@@ -10,5 +11,8 @@ class AutoplayBot : public eng::Component {
   // stick deflection the bot holds (0..1)
   float deflection = 0.8f;
   float heading = 0;
+  // monsters nearer than this are fled from, turning at fleeTurnRate degrees per second
+  float avoidRange = 3.5f;
+  float fleeTurnRate = 360;
   void FixedUpdate() override;
 };
