@@ -8,7 +8,9 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "engine/window.h"
 #include "framework/excel_data.h"
+#include "framework/stored_json.h"
 #include "progression/money_controller.h"
 
 // [SECTION] creation   [SECTION] tables   [SECTION] queue   [SECTION] bag
@@ -26,34 +28,15 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
   return int32_t(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
 }
 
-// The stored list under `key` as a JSON array, or nothing when the key is absent or empty, or
-// when its text is not a JSON array (logged with the key; the text is left in the store).
-std::optional<eng::Json> ReadStoredArray(const char* key) {
-  const std::string text = eng::Prefs::GetString(key);
-  if (text.empty()) return std::nullopt;
-  eng::JsonParse p = eng::ParseJson(text);
-  if (!p) {
-    eng::Log::Error(std::string("stored list \"") + key + "\" cannot be read (" + p.error + "); using the default");
-    return std::nullopt;
-  }
-  if (!p.value.is_array()) {
-    eng::Log::Error(std::string("stored list \"") + key + "\" is not a list; using the default");
-    return std::nullopt;
-  }
-  return std::move(p.value);
-}
-
-void LogDropped(const char* key, const eng::Json& entry, const char* why) {
-  eng::Log::Error(std::string("stored list \"") + key + "\": dropped entry " + entry.dump() + " (" + why + ")");
-}
+std::optional<eng::Json> ReadStoredArray(const char* key) { return ReadStoredJson(key, StoredShape::Array); }
+void LogDropped(const char* key, const eng::Json& entry, const char* why) { LogDroppedStoredEntry(key, entry, why); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] creation
 // ---------------------------------------------------------------------------------------------
 void SnakeInfoManager::LazyInit() {
-  // The layout is portrait 9:16; narrower screens shrink the draw's card effects.
-  scaleFactor = 1.f;
+  if (eng::Display::IsOpen()) scaleFactor = ScaleFactorFor(eng::Display::OutputWidth(), eng::Display::OutputHeight());
 
   _roleUnlockDatas = ExcelData::ReadCSV<RoleUnlockData>("CSV/role_unlock");
   _luckyDrawDatas = ExcelData::ReadCSV<LuckyDrawData>("CSV/luck_draw");
@@ -69,6 +52,12 @@ void SnakeInfoManager::LazyInit() {
 
   LoadBugDatas();
   LoadBagDatas();
+}
+
+float SnakeInfoManager::ScaleFactorFor(int width, int height) {
+  if (width <= 0 || height <= 0) return 1.f;
+  const float aspect = float(width) / float(height);
+  return aspect < 0.5625f ? aspect / 0.5625f : 1.f;
 }
 
 bool SnakeInfoManager::ValidBug(const BugData& b) const {

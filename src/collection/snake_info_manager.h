@@ -84,6 +84,7 @@ class SnakeInfoManager : public Tarrow::CSingleton<SnakeInfoManager>, public Tar
   void SetCurrentLv(int32_t value);
   int32_t LuckyCount = 0;    // lucky draws from level 4 on in this run; never stored
   float scaleFactor = 1.f;   // width/height ÷ 0.5625 on screens narrower than 9:16, else 1
+  static float ScaleFactorFor(int width, int height);
 
   // The grade counts of the queue, [kind-1][grade-1] (tests and tools).
   const std::vector<std::array<int32_t, 3>>& BugGrades() const { return _bugGrades; }

@@ -292,3 +292,15 @@ TEST_F(Store, StoredEntriesOfUnknownKindsOrGradesAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+TEST(StoreScaleFactor, OnlyScreensNarrowerThanNineBySixteenShrink) {
+  struct Case {
+    int w, h;
+    float factor;
+  };
+  for (const Case c : {Case{1080, 1920, 1.f}, Case{1080, 2400, 0.8f}, Case{1200, 1920, 1.f}, Case{1920, 1080, 1.f},
+                       Case{0, 0, 1.f}})
+    EXPECT_NEAR(SnakeInfoManager::ScaleFactorFor(c.w, c.h), c.factor, 1e-6) << c.w << "x" << c.h;
+}
+}  // namespace
