@@ -82,34 +82,34 @@ TEST_F(TextTest, ColourNamesAndHexCodes) {
 TEST_F(TextTest, LayoutColoursSpansWithTheStyleAndTagColours) {
   eng::TextStyle st = Sized(30);
   st.color = Color(1, 1, 1, 0.5f);
-  auto l = eng::Text::Layout("a<color=#FF0000>b</color>c", st);
+  auto l = eng::Typeset::Layout("a<color=#FF0000>b</color>c", st);
   ASSERT_EQ(l.lines.size(), 1u);
   ASSERT_EQ(l.lines[0].spans.size(), 3u);
   EXPECT_EQ(l.lines[0].spans[1].color, Color(1, 0, 0, 0.5f)) << "the style's alpha multiplies the tag colour";
   EXPECT_EQ(l.lines[0].spans[0].color, st.color);
   EXPECT_NEAR(l.lines[0].spans[1].x, l.lines[0].spans[0].width, 1e-4);
   st.richText = false;
-  EXPECT_EQ(Lines(eng::Text::Layout("a<color=#FF0000>b</color>c", st))[0], "a<color=#FF0000>b</color>c");
+  EXPECT_EQ(Lines(eng::Typeset::Layout("a<color=#FF0000>b</color>c", st))[0], "a<color=#FF0000>b</color>c");
 }
 
 // ---- measuring and wrapping ------------------------------------------------------------------
 TEST_F(TextTest, MeasureScalesWithSizeAndIgnoresTags) {
-  ASSERT_TRUE(eng::Text::FontAvailable());
-  Vec2 small = eng::Text::Measure("Hello 你好", Sized(20));
-  Vec2 big = eng::Text::Measure("Hello 你好", Sized(40));
+  ASSERT_TRUE(eng::Typeset::FontAvailable());
+  Vec2 small = eng::Typeset::Measure("Hello 你好", Sized(20));
+  Vec2 big = eng::Typeset::Measure("Hello 你好", Sized(40));
   EXPECT_GT(small.x, 0);
   EXPECT_NEAR(big.x, small.x * 2, 1e-3);
   EXPECT_NEAR(big.y, small.y * 2, 1e-3);
-  EXPECT_NEAR(eng::Text::Measure("<color=red>Hello</color> 你好", Sized(20)).x, small.x, 1e-4);
+  EXPECT_NEAR(eng::Typeset::Measure("<color=red>Hello</color> 你好", Sized(20)).x, small.x, 1e-4);
   // CJK characters are about one em wide; two lines are twice as tall as one
-  EXPECT_NEAR(eng::Text::LineWidth("你好", Sized(20)), 40, 4);
-  EXPECT_NEAR(eng::Text::Measure("a\nb", Sized(20)).y, 2 * small.y, 1e-3);
-  EXPECT_EQ(eng::Text::Measure("", Sized(20)).x, 0);
+  EXPECT_NEAR(eng::Typeset::LineWidth("你好", Sized(20)), 40, 4);
+  EXPECT_NEAR(eng::Typeset::Measure("a\nb", Sized(20)).y, 2 * small.y, 1e-3);
+  EXPECT_EQ(eng::Typeset::Measure("", Sized(20)).x, 0);
 }
 
 TEST_F(TextTest, WrappingBreaksAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
   auto st = Sized(20);
-  float one = eng::Text::LineWidth("一", st);
+  float one = eng::Typeset::LineWidth("一", st);
   struct Case {
     const char* what;
     std::string text;
@@ -118,19 +118,19 @@ TEST_F(TextTest, WrappingBreaksAtSpacesBetweenCjkCharactersAndInsideOverlongWord
   };
   const Case cases[] = {
       {"words stay whole", "the quick brown fox",
-       std::max(eng::Text::LineWidth("the quick", st), eng::Text::LineWidth("brown fox", st)) + 1,
+       std::max(eng::Typeset::LineWidth("the quick", st), eng::Typeset::LineWidth("brown fox", st)) + 1,
        {"the quick", "brown fox"}},
       {"CJK breaks between any characters", "一二三四五六", one * 3.5f, {"一二三", "四五六"}},
       {"closing punctuation stays with its character", "一二三，四", one * 3.2f, {"一二", "三，四"}},
-      {"mixed scripts", "金币 gold 钻石", eng::Text::LineWidth("金币 gold", st) + 1, {"金币 gold", "钻石"}},
-      {"an overlong word breaks by character", "abcdefgh", eng::Text::LineWidth("abcd", st) + 0.5f,
+      {"mixed scripts", "金币 gold 钻石", eng::Typeset::LineWidth("金币 gold", st) + 1, {"金币 gold", "钻石"}},
+      {"an overlong word breaks by character", "abcdefgh", eng::Typeset::LineWidth("abcd", st) + 0.5f,
        {"abcd", "efgh"}},
       {"newlines always break", "a\n\nb", 1000, {"a", "", "b"}},
       {"no width: no wrapping", "the quick brown fox", 0, {"the quick brown fox"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto l = eng::Text::Layout(c.text, st, c.width);
+    auto l = eng::Typeset::Layout(c.text, st, c.width);
     EXPECT_EQ(Lines(l), c.lines);
     if (c.width > 0) {
       for (auto& line : l.lines) EXPECT_LE(line.width, c.width + 1e-3);
@@ -138,7 +138,7 @@ TEST_F(TextTest, WrappingBreaksAtSpacesBetweenCjkCharactersAndInsideOverlongWord
     EXPECT_NEAR(l.height, l.lineHeight * float(c.lines.size()), 1e-3);
   }
   st.wrap = false;
-  EXPECT_EQ(eng::Text::Layout("the quick brown fox", st, 10).lines.size(), 1u);
+  EXPECT_EQ(eng::Typeset::Layout("the quick brown fox", st, 10).lines.size(), 1u);
 }
 
 TEST_F(TextTest, AlignedOriginPlacesTheLayoutInItsBox) {
@@ -156,34 +156,34 @@ TEST_F(TextTest, AlignedOriginPlacesTheLayoutInItsBox) {
       {eng::TextAnchor::MiddleCenter, {180, 260}}, {eng::TextAnchor::LowerRight, {260, 220}},
   };
   for (const Case& c : cases) {
-    Vec2 o = eng::Text::AlignedOrigin(l, box, c.a);
+    Vec2 o = eng::Typeset::AlignedOrigin(l, box, c.a);
     EXPECT_EQ(o, c.topLeft) << int(c.a);
   }
 }
 
 // ---- missing glyphs and fonts ----------------------------------------------------------------
 TEST_F(TextTest, MissingGlyphIsLoggedOnceAndDrawnAsABox) {
-  ASSERT_TRUE(eng::Text::FontAvailable());
+  ASSERT_TRUE(eng::Typeset::FontAvailable());
   const char32_t missing = 0xE000;  // private use: no font ships it
-  ASSERT_FALSE(eng::Text::HasGlyph(missing));
-  EXPECT_TRUE(eng::Text::HasGlyph(U'金'));
+  ASSERT_FALSE(eng::Typeset::HasGlyph(missing));
+  EXPECT_TRUE(eng::Typeset::HasGlyph(U'金'));
   auto st = Sized(20);
-  auto l = eng::Text::Layout("a\xEE\x80\x80" "b", st);
-  eng::Text::Layout("\xEE\x80\x80\xEE\x80\x80", st);
+  auto l = eng::Typeset::Layout("a\xEE\x80\x80" "b", st);
+  eng::Typeset::Layout("\xEE\x80\x80\xEE\x80\x80", st);
   EXPECT_EQ(eng::Log::Count(eng::LogLevel::Warning), 1);
   EXPECT_TRUE(eng::Log::Contains("U+E000"));
-  EXPECT_TRUE(eng::Log::Contains(eng::Text::FontPath()));
+  EXPECT_TRUE(eng::Log::Contains(eng::Typeset::FontPath()));
   ASSERT_EQ(l.lines.size(), 1u);
   EXPECT_EQ(LineText(l.lines[0]), "a\xE2\x96\xA1" "b");  // U+25A1, a white square
-  EXPECT_GT(l.width, eng::Text::LineWidth("ab", st));
+  EXPECT_GT(l.width, eng::Typeset::LineWidth("ab", st));
 }
 
 TEST_F(TextTest, MissingFontIsAnErrorNamingTheFileAndTextStillMeasures) {
-  eng::Text::SetFontPath("/nonexistent/fonts/nothing.ttc");
-  EXPECT_FALSE(eng::Text::FontAvailable());
+  eng::Typeset::SetFontPath("/nonexistent/fonts/nothing.ttc");
+  EXPECT_FALSE(eng::Typeset::FontAvailable());
   EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
   EXPECT_TRUE(eng::Log::Contains("/nonexistent/fonts/nothing.ttc"));
-  EXPECT_GT(eng::Text::Measure("fallback 估计", Sized(20)).x, 0);
+  EXPECT_GT(eng::Typeset::Measure("fallback 估计", Sized(20)).x, 0);
   // drawing without a font is harmless
   ASSERT_TRUE(eng::Display::OpenHeadless(54, 96));
   auto* cam = eng::CreateGameObject("Camera")->AddComponent<eng::Camera>();
@@ -192,8 +192,8 @@ TEST_F(TextTest, MissingFontIsAnErrorNamingTheFileAndTextStillMeasures) {
   wt->text = "HP 10";
   EXPECT_FALSE(eng::Display::CaptureFrame().empty());
   eng::Display::Close();
-  eng::Text::SetFontPath("");
-  EXPECT_TRUE(eng::Text::FontAvailable());
+  eng::Typeset::SetFontPath("");
+  EXPECT_TRUE(eng::Typeset::FontAvailable());
 }
 
 // ---- drawn where laid out -----------------------------------------------------------------------
@@ -216,7 +216,7 @@ TEST_F(TextTest, DrawnTextSitsWhereItsAlignmentPutsIt) {
     eng::TextAnchor a;
     float left, right;  // expected ink extent (x), within a few pixels
   };
-  float w = eng::Text::LineWidth("MMMM 金币", label->style);
+  float w = eng::Typeset::LineWidth("MMMM 金币", label->style);
   const Case cases[] = {
       {eng::TextAnchor::UpperLeft, 200, 200 + w},
       {eng::TextAnchor::MiddleCenter, 500 - w / 2, 500 + w / 2},
