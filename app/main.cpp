@@ -128,7 +128,11 @@ nlohmann::ordered_json BuildReport(const RunLimits& limits, uint64_t seed) {
   r["seed"] = seed;
   r["ended_by"] = limits.endedBy;
   r["log_errors"] = eng::Log::Lines(eng::LogLevel::Error);
-  game::FillReport(r);
+  try {
+    game::FillReport(r);
+  } catch (const std::exception& e) {
+    r["log_errors"].push_back(std::string("run report: the game's keys failed: ") + e.what());
+  }
   eng::Report::Fill(r);
   return r;
 }

@@ -1,5 +1,8 @@
 #include "engine/report.h"
 
+#include "engine/log.h"
+
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -28,10 +31,18 @@ void RemoveProvider(const std::string& name) {
 }
 
 void Fill(nlohmann::ordered_json& report) {
+  if (report.is_null()) report = nlohmann::ordered_json::object();
   // a copy, so a provider may register or remove others while the report is filled
   auto list = Providers();
-  for (auto& [name, fill] : list)
-    if (fill) fill(report);
+  for (auto& [name, fill] : list) {
+    if (!fill) continue;
+    // one broken provider costs its own keys, not the report
+    try {
+      fill(report);
+    } catch (const std::exception& e) {
+      Log::Error("run report: provider " + name + " failed: " + e.what());
+    }
+  }
 }
 
 }  // namespace eng::Report

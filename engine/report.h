@@ -15,7 +15,8 @@ using Provider = std::function<void(nlohmann::ordered_json& report)>;
 // first, so re-registering after a reset does not double keys). Returns the name.
 const std::string& AddProvider(std::string name, Provider fill);
 void RemoveProvider(const std::string& name);
-// Calls every provider on report, in registration order.
+// Calls every provider on report (made an object if it is null), in registration order. A
+// provider that throws is logged as an error and the others still run.
 void Fill(nlohmann::ordered_json& report);
 
 }  // namespace Report

@@ -166,6 +166,7 @@ TEST_F(WebTest, FailuresEndWithAnErrorText) {
       {"127.0.0.1/no-scheme", {}, "scheme"},
       {"http:///nohost", {}, "host"},
       {"http://127.0.0.1:1/closed", {}, "connect"},
+      {"https://127.0.0.1:" + std::to_string(port_) + "/hello", {}, "secure"},  // the server speaks plain http
       {Url("/hello") + " HTTP/1.1\r\nX-Evil: 1", {}, "control"},
       {Url("/hello"), {{"Token", "a\r\nX-Evil: 1"}}, "header"},
   };
