@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
   }
   // the world goes before static destruction: components see OnDestroy while the engine is whole
   eng::ResetWorld();
+  eng::Display::Close();
   eng::Prefs::Close();
   return status;
 }

@@ -134,7 +134,11 @@ void Display::Close() {
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
   if (d.window) SDL_DestroyWindow(d.window);
   if (d.surface) SDL_FreeSurface(d.surface);
-  if (d.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+  if (d.videoInit) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+    // the last subsystem out also shuts SDL's own helpers (the desktop bus connection)
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
   d.accel = nullptr;
   d.renderer = nullptr;
   d.window = nullptr;
