@@ -69,3 +69,21 @@ void BM_PhysicsTriggerArena(benchmark::State& state) {
 BENCHMARK(BM_PhysicsTriggerArena)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+// One circle query in the same arena, the way area skills look for monsters.
+void BM_PhysicsOverlapCircle(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  BuildArena(500);
+  for (int i = 0; i < 10; ++i) eng::RunFrame(0.02f);
+  size_t found = 0;
+  for (auto _ : state) {
+    auto hits = eng::Physics2D::OverlapCircleAll({0, 0}, 3);
+    found += hits.size();
+    benchmark::DoNotOptimize(hits.data());
+  }
+  eng::ResetWorld();
+  state.counters["found_per_query"] = double(found) / double(state.iterations());
+}
+BENCHMARK(BM_PhysicsOverlapCircle)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <tuple>
 
 #include "engine/log.h"
@@ -131,6 +132,7 @@ struct PhysWorld {
   std::unique_ptr<b2World> world;
   std::vector<Collider2D*> colliders;  // enabled, by creation order
   std::vector<Rigidbody2D*> bodies;    // enabled, by creation order
+  std::unordered_map<const GameObject*, Rigidbody2D*> bodyOf;  // objects carrying an enabled body
   std::map<PairKey, Pair> pairs;
   std::array<uint32_t, 32> ignore{};   // bit b of ignore[a]: layers a and b never meet
   uint32_t filterVersion = 1;
@@ -490,8 +492,12 @@ void DestroyOwnBody(Collider2D& c) {
 }
 
 Rigidbody2D* FindRigidbody(const Collider2D& c) {
-  for (const Transform* t = &c.transform(); t; t = t->parent())
-    if (Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>()) return PA::S(*rb).registered ? rb : nullptr;
+  auto& of = P().bodyOf;
+  if (of.empty()) return nullptr;
+  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    auto it = of.find(&t->gameObject());
+    if (it != of.end()) return it->second;
+  }
   return nullptr;
 }
 
@@ -571,7 +577,7 @@ void SyncCollider(Collider2D& c) {
       s.ownPos = pos;
       s.ownRot = rot;
     }
-    if (want == b2_dynamicBody) {
+    if (want == b2_dynamicBody && (s.ownBody->GetLinearVelocity() != b2Vec2_zero || s.ownBody->GetAngularVelocity() != 0)) {
       s.ownBody->SetLinearVelocity({0, 0});
       s.ownBody->SetAngularVelocity(0);
     }
@@ -897,31 +903,41 @@ void EndPairsNow(Collider2D& c) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] components
 // ---------------------------------------------------------------------------------------------
+namespace {
+void Unregister(Rigidbody2D& rb) {
+  PhysWorld& p = P();
+  auto& v = p.bodies;
+  v.erase(std::remove(v.begin(), v.end(), &rb), v.end());
+  PA::S(rb).registered = false;
+  auto it = p.bodyOf.find(&rb.gameObject());
+  if (it == p.bodyOf.end() || it->second != &rb) return;
+  p.bodyOf.erase(it);
+  for (Rigidbody2D* other : v)  // a second body on the same object takes over
+    if (&other->gameObject() == &rb.gameObject()) { p.bodyOf[&rb.gameObject()] = other; break; }
+}
+}  // namespace
+
 Rigidbody2D::Rigidbody2D() : state_(std::make_unique<BodyState>()) { state_->seq = g_nextSeq++; }
 
 Rigidbody2D::~Rigidbody2D() {
   if (g_physicsGone) return;
-  if (state_->registered) {
-    auto& v = P().bodies;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    state_->registered = false;
-  }
   DestroyBody(*this);
+  if (state_->registered) Unregister(*this);
 }
+
 
 void Rigidbody2D::OnEnable() {
   if (g_physicsGone || state_->registered) return;
   World();
   state_->registered = true;
   InsertBySeq(P().bodies, this, state_->seq, SeqOfBody);
+  P().bodyOf.emplace(&gameObject(), this);
 }
 
 void Rigidbody2D::OnDisable() {
   if (g_physicsGone || !state_->registered) return;
   DestroyBody(*this);
-  auto& v = P().bodies;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  state_->registered = false;
+  Unregister(*this);
 }
 
 void Rigidbody2D::SetKinematic(bool k) { bodyType = k ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic; }
@@ -1095,6 +1111,12 @@ void Physics2D::ResetLayerCollisions() {
 void Physics2D::SyncTransforms() { SyncAll(); }
 
 namespace {
+void QuerySync() {
+  if (Physics2D::autoSyncTransforms) SyncAll();
+}
+}  // namespace
+
+namespace {
 bool Accept(b2Fixture* f, int mask, Collider2D*& out) {
   if (f->IsSensor() && !Physics2D::queriesHitTriggers) return false;
   Collider2D* c = FromFixture(f);
@@ -1127,7 +1149,7 @@ std::vector<Collider2D*> Sorted(std::vector<Collider2D*> v) {
 
 std::vector<Collider2D*> CircleQuery(Vec2 center, float radius, int mask) {
   if (!P().world) return {};
-  SyncAll();
+  QuerySync();
   b2CircleShape circle;
   circle.m_radius = std::max(radius, 0.f);
   OverlapQuery q;
@@ -1143,7 +1165,7 @@ std::vector<Collider2D*> CircleQuery(Vec2 center, float radius, int mask) {
 
 std::vector<Collider2D*> PointQuery(Vec2 point, int mask) {
   if (!P().world) return {};
-  SyncAll();
+  QuerySync();
   OverlapQuery q;
   q.point = B(point);
   q.mask = mask;
@@ -1189,7 +1211,7 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
   Vec2 dir = direction.normalized();
   if (!P().world || dir == Vec2{} || !(distance > 0)) return {};
-  SyncAll();
+  QuerySync();
   float len = std::min(distance, 1e5f);
   RayQuery q;
   q.mask = layerMask;

@@ -5,7 +5,8 @@
 //   FixedUpdate; nothing steps outside a fixed step.
 // - Settings are plain fields read at every step: change radius, size, offset, isTrigger, a
 //   rigid body's bodyType or constraints, or an object's layer at any time and the next step (or
-//   query) uses them. Queries see the colliders as they stand when the query runs.
+//   query) uses them. Queries see the colliders as they stand when the query runs (see
+//   Physics2D::autoSyncTransforms).
 // - A collider belongs to the first Rigidbody2D found on its object or a parent. A collider with
 //   no rigid body is static but follows its transform every step; one that is a trigger is moved
 //   as a sleepless body so that it meets static colliders too (projectiles, pick-ups, hit areas).
@@ -266,9 +267,11 @@ Collider2D* OverlapPoint(Vec2 point, int layerMask = DefaultRaycastLayers);
 RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity(),
                      int layerMask = DefaultRaycastLayers);
 
-// Brings every body and shape up to date with transforms and settings now (queries and steps
-// do this themselves).
+// Brings every body and shape up to date with transforms and settings now. Steps always do
+// this first; queries do it while autoSyncTransforms is on (it costs a pass over every
+// collider, so code making many queries in a row may switch it off and call this once).
 void SyncTransforms();
+inline bool autoSyncTransforms = true;
 // Solver iterations per step.
 inline int velocityIterations = 8;
 inline int positionIterations = 3;

@@ -574,3 +574,141 @@ TEST_F(PhysicsTest, CapsuleAndPolygonShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// run-time switches
+// ---------------------------------------------------------------------------------------------
+TEST_F(PhysicsTest, AddingOrRemovingARigidBodyKeepsTouchingPairsTouching) {
+  GameObject* zone = Obj("zone", {0, 0});
+  Circle(zone, 1, true);
+  GameObject* mon = Obj("mon", {0.5f, 0});
+  CircleCollider2D* col = Circle(mon, 0.3f, false);
+  Frames(2);
+  g_events.clear();
+  auto* rb = mon->AddComponent<Rigidbody2D>();
+  rb->constraints = RigidbodyConstraints2D::FreezeAll;
+  Frames(2);
+  EXPECT_EQ(col->attachedRigidbody(), rb);
+  Destroy(rb);
+  Frames(2);
+  EXPECT_EQ(col->attachedRigidbody(), nullptr);
+  EXPECT_EQ(Count("TS zone mon"), 4);
+  EXPECT_EQ(CountPrefix("TE"), 0);
+  EXPECT_EQ(CountPrefix("TX"), 0);
+}
+
+TEST_F(PhysicsTest, SwitchingTriggerOrSimulatedEndsAndStartsContacts) {
+  GameObject* wall = Obj("wall", {0, 0});
+  Box(wall, {1, 1}, false);
+  GameObject* mon = Obj("mon", {0.8f, 0});
+  CircleCollider2D* col = Circle(mon, 0.5f, true);
+  auto* rb = mon->AddComponent<Rigidbody2D>();
+  rb->constraints = RigidbodyConstraints2D::FreezeAll;
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TE wall mon", "TE mon wall"}));
+  g_events.clear();
+  col->isTrigger = false;  // the trigger contact ends, a solid one begins
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"CE wall mon", "CE mon wall", "TX wall mon", "TX mon wall"}));
+  g_events.clear();
+  rb->simulated = false;
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"CX wall mon", "CX mon wall"}));
+  g_events.clear();
+  Frames(3);
+  EXPECT_TRUE(g_events.empty());
+  rb->simulated = true;
+  Frames(1);
+  EXPECT_EQ(Count("CE mon wall"), 1);
+}
+
+TEST_F(PhysicsTest, DestroyingOnlyTheColliderLetsItsOwnObjectHearTheExit) {
+  GameObject* zone = Obj("zone", {0, 0});
+  Circle(zone, 1, true);
+  GameObject* mon = Obj("mon", {0.5f, 0});
+  CircleCollider2D* col = Circle(mon, 0.3f, false);
+  Frames(1);
+  g_events.clear();
+  DestroyImmediate(col);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TX zone mon", "TX mon zone"}));
+}
+
+// A component that destroys things from inside contact callbacks, as hit handlers do.
+struct Killer : Component {
+  bool immediate = false;
+  bool killSelf = false;
+  void OnTriggerEnter2D(Collider2D& other) override {
+    GameObject* victim = killSelf ? &gameObject() : &other.gameObject();
+    g_events.push_back("kill " + victim->name);
+    if (immediate) DestroyImmediate(victim);
+    else Destroy(*victim);
+  }
+};
+
+TEST_F(PhysicsTest, CallbacksMayDestroyEitherSideAtOnceOrAtTheEndOfTheFrame) {
+  for (bool immediate : {false, true})
+    for (bool killSelf : {false, true}) {
+      SCOPED_TRACE(std::to_string(immediate) + std::to_string(killSelf));
+      ResetWorld();
+      g_events.clear();
+      GameObject* bullet = Obj("bullet", {0, 0});
+      Circle(bullet, 0.2f, true);
+      auto* k = bullet->AddComponent<Killer>();
+      k->immediate = immediate;
+      k->killSelf = killSelf;
+      // three monsters touched in the same step
+      for (int i = 0; i < 3; ++i) Circle(Obj("mon" + std::to_string(i), {0.1f * float(i), 0.3f}), 0.2f, false);
+      Frames(3);
+      int kills = CountPrefix("kill");
+      if (killSelf) {
+        // the first kill silences the bullet; the monsters hear of it once and then its exit
+        EXPECT_EQ(kills, 1);
+      } else {
+        // every monster dies once, however the deaths come
+        EXPECT_EQ(kills, 3);
+      }
+      EXPECT_EQ(ObjectCount(), size_t(killSelf ? 3 : 1));
+      EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, 5).size() == size_t(killSelf ? 3 : 1));
+    }
+}
+
+TEST_F(PhysicsTest, SceneChangeGivesSurvivorsTheirExit) {
+  GameObject* keeper = Obj("keeper", {0, 0});
+  Circle(keeper, 1, true);
+  DontDestroyOnLoad(keeper);
+  Circle(Obj("mon", {0.5f, 0}), 0.3f, false);
+  SceneManager::Register("PhysicsEmpty", [] {});
+  Frames(1);
+  g_events.clear();
+  SceneManager::LoadScene("PhysicsEmpty");
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TX keeper mon"}));
+  Frames(3);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TX keeper mon"}));
+}
+
+TEST_F(PhysicsTest, SameSetUpGivesTheSameRun) {
+  auto run = [&] {
+    ResetWorld();
+    g_events.clear();
+    Random::InitState(7);
+    for (int i = 0; i < 40; ++i) {
+      GameObject* g = Obj("o" + std::to_string(i), {Random::Range(-3.f, 3.f), Random::Range(-3.f, 3.f)});
+      Circle(g, Random::Range(0.1f, 0.5f), i % 3 == 0);
+      if (i % 2) g->AddComponent<Rigidbody2D>()->SetVelocity({Random::Range(-2.f, 2.f), Random::Range(-2.f, 2.f)});
+      else g->AddComponent<Mover>()->velocity = {Random::Range(-2.f, 2.f), 0};
+    }
+    Frames(100);
+    std::string state;
+    for (auto* g : RootObjects())
+      state += std::to_string(g->transform().position().x) + "," + std::to_string(g->transform().position().y) + ";";
+    for (auto& e : g_events) state += e + ";";
+    return state;
+  };
+  std::string first = run();
+  EXPECT_GT(g_events.size(), 50u);
+  EXPECT_EQ(run(), first);
+}
+
+}  // namespace
