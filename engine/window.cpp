@@ -24,7 +24,7 @@
 
 namespace eng {
 
-Color Image::At(int x, int y) const {
+Color Picture::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
   const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
   return Color::RGB(p[0], p[1], p[2], p[3]);
@@ -315,20 +315,20 @@ void Display::Present() {
 void Display::SetRenderEveryFrame(bool on) { D().everyFrame = on; }
 
 namespace {
-Image ReadBack() {
+Picture ReadBack() {
   DisplayState& d = D();
-  Image img;
+  Picture img;
   if (!d.renderer) return img;
   SDL_GetRendererOutputSize(d.renderer, &img.width, &img.height);
   img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
   SDL_RenderFlush(d.renderer);
   if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
     Log::Error(std::string("The frame could not be read back: ") + SDL_GetError());
-    return Image{};
+    return Picture{};
   }
   return img;
 }
-bool WritePng(const Image& img, const std::string& path, std::string* err) {
+bool WritePng(const Picture& img, const std::string& path, std::string* err) {
   if (img.empty()) {
     *err = "no frame to save";
     return false;
@@ -356,7 +356,7 @@ void OnRenderHook() {
   Display::RenderFrame();
   if (shotDue) {
     d.shotPending = false;
-    Image img = ReadBack();
+    Picture img = ReadBack();
     d.shotWritten = WritePng(img, d.shotPath, &d.shotError);
     if (d.shotWritten) Log::Info("Screenshot saved to " + d.shotPath);
     else Log::Error("The screenshot " + d.shotPath + " could not be written: " + d.shotError);
@@ -398,7 +398,7 @@ bool Display::ScreenshotPending() { return D().shotPending; }
 bool Display::ScreenshotWritten() { return D().shotWritten; }
 const std::string& Display::ScreenshotError() { return D().shotError; }
 
-Image Display::CaptureFrame() {
+Picture Display::CaptureFrame() {
   if (!IsOpen()) return {};
   RenderFrame();
   return ReadBack();
@@ -410,8 +410,8 @@ bool Display::SaveScreenshot(const std::string& path) {
   Log::Error("The screenshot " + path + " could not be written: " + err);
   return false;
 }
-Image Display::LoadPng(const std::string& path) {
-  Image img;
+Picture Display::LoadPng(const std::string& path) {
+  Picture img;
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) return img;
   SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

@@ -29,7 +29,7 @@ struct WindowOptions {
 };
 
 // A captured picture: RGBA bytes, rows top to bottom.
-struct Image {
+struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   bool empty() const { return width <= 0 || height <= 0; }
@@ -79,11 +79,11 @@ bool ScreenshotPending();
 bool ScreenshotWritten();
 const std::string& ScreenshotError();
 // Draws the world now and returns the whole output.
-Image CaptureFrame();
+Picture CaptureFrame();
 // Draws the world now and saves the output as PNG (false + logged error on failure).
 bool SaveScreenshot(const std::string& path);
 // Reads a PNG (tests).
-Image LoadPng(const std::string& path);
+Picture LoadPng(const std::string& path);
 }  // namespace Display
 
 }  // namespace eng

@@ -53,7 +53,7 @@ class Render : public test::Headless {
     return r;
   }
   // The output pixel showing a world point of the main camera (at the origin, size 9.6).
-  static Color At(const eng::Image& img, Vec2 world) {
+  static Color At(const eng::Picture& img, Vec2 world) {
     float sx = float(img.width) / 1080.f, sy = float(img.height) / 1920.f;
     return img.At(int((540 + world.x * 100) * sx), int((1920 - (960 + world.y * 100)) * sy));
   }
@@ -66,7 +66,7 @@ TEST_F(Render, GalleryScreenshotShowsShapesSortingFilmAndText) {
   Frames(3);
   std::string path = test::TempDir() + "/gallery.png";
   ASSERT_TRUE(eng::Display::SaveScreenshot(path));
-  eng::Image img = eng::Display::LoadPng(path);
+  eng::Picture img = eng::Display::LoadPng(path);
   ASSERT_EQ(img.width, 540);
   ASSERT_EQ(img.height, 960);
   using eng::Gallery::kCircle;
@@ -125,7 +125,7 @@ TEST_F(Render, SortingLayerThenOrderThenDepthThenSubmission) {
     b->sortingOrder = c.second.order;
     b->transform().SetLocalZ(c.second.z);
     Frames(1);
-    eng::Image img = eng::Display::CaptureFrame();
+    eng::Picture img = eng::Display::CaptureFrame();
     EXPECT_TRUE(Near(At(img, {0.25f, 0}), c.firstOnTop ? Color::Red() : Color::Blue()));
   }
 }
@@ -155,7 +155,7 @@ TEST_F(Render, OverlayDrawsAboveEveryCamera) {
   Box({0, 0}, {4, 4}, Color::Red(), 10000)->sortingLayerName = "Default";
   eng::CreateGameObject("Canvas")->AddComponent<Overlay>()->sortingOrder = -100;
   Frames(1);
-  eng::Image img = eng::Display::CaptureFrame();
+  eng::Picture img = eng::Display::CaptureFrame();
   EXPECT_TRUE(Near(At(img, {0, 0}), Color::Green()));
   EXPECT_TRUE(Near(At(img, {1.5f, 0}), Color::Red()));
 }
@@ -203,7 +203,7 @@ TEST_F(Render, SecondCameraFilmsItsLayerIntoATextureShownOnScreen) {
   auto* picture = Box({3, 0}, {2, 2}, Color::White());
   picture->sprite = eng::Sprite::FromTexture(film->targetTexture->id(), {2, 2});
   Frames(1);
-  eng::Image img = eng::Display::CaptureFrame();
+  eng::Picture img = eng::Display::CaptureFrame();
   EXPECT_TRUE(Near(At(img, {0, 0}), Color::Hex(0x202020))) << "the main camera skips layer 5";
   EXPECT_TRUE(Near(At(img, {3, 0}), Color::Green())) << "the box, filmed";
   EXPECT_TRUE(Near(At(img, {3.8f, 0.8f}), Color::Blue())) << "the film camera's background";
@@ -223,7 +223,7 @@ TEST_F(Render, CamerasStackByDepthAndTheFirstClearsTheScreen) {
   back->cullingMask = ~(1u << 3);
   Box({0, 0}, {3, 3}, Color::Blue(), 50);
   Frames(1);
-  eng::Image img = eng::Display::CaptureFrame();
+  eng::Picture img = eng::Display::CaptureFrame();
   EXPECT_TRUE(Near(At(img, {0, 0}), Color::Green()));
   EXPECT_TRUE(Near(At(img, {1, 0}), Color::Blue()));
   EXPECT_TRUE(Near(At(img, {4, 0}), Color::Red()));
@@ -264,7 +264,7 @@ TEST_F(Render, ReferenceFrameIsLetterboxedIntoAnyOutput) {
   ASSERT_TRUE(eng::Display::OpenHeadless(800, 960));
   MainCamera(Color::Red());
   Frames(1);
-  eng::Image img = eng::Display::CaptureFrame();
+  eng::Picture img = eng::Display::CaptureFrame();
   EXPECT_TRUE(Near(img.At(60, 480), Color::Black()));
   EXPECT_TRUE(Near(img.At(400, 480), Color::Red()));
   EXPECT_TRUE(Near(img.At(740, 480), Color::Black()));
@@ -309,7 +309,7 @@ TEST_F(Render, FilledSpritesDrawOnlyTheirShare) {
     auto* p = eng::CreateGameObject("Filled")->AddComponent<Probe>();
     p->draw = [o = c.o](eng::DrawList& dl) { dl.DrawSprite(eng::Sprite::Box(Color::Red()), {-2, -2, 4, 4}, Color::White(), o); };
     Frames(1);
-    eng::Image img = eng::Display::CaptureFrame();
+    eng::Picture img = eng::Display::CaptureFrame();
     EXPECT_TRUE(Near(At(img, c.filled), Color::Red()));
     EXPECT_TRUE(Near(At(img, c.empty), Color::Hex(0x202020)));
   }
@@ -329,7 +329,7 @@ TEST_F(Render, ClipRectanglesNestAndCutDrawing) {
     dl.FillRect({0, 0, 1080, 200}, Color::Green());
   };
   Frames(1);
-  eng::Image img = eng::Display::CaptureFrame();
+  eng::Picture img = eng::Display::CaptureFrame();
   EXPECT_TRUE(Near(img.At(100, 100), Color::Red()));
   EXPECT_TRUE(Near(img.At(400, 100), Color::Hex(0x202020)));
   EXPECT_TRUE(Near(img.At(100, 700), Color::Blue()));
@@ -345,7 +345,7 @@ TEST_F(Render, SpriteTintFlipAndAlphaBlend) {
   r->color = Color(1, 0, 0, 0.5f);
   r->flipX = true;  // now the lower-right triangle
   Frames(1);
-  eng::Image img = eng::Display::CaptureFrame();
+  eng::Picture img = eng::Display::CaptureFrame();
   EXPECT_TRUE(Near(At(img, {1.5f, -1.5f}), Color(0.5f, 0, 0), 3.f / 255));
   EXPECT_TRUE(Near(At(img, {-1.8f, -0.5f}), Color::Black()));
 }
@@ -371,7 +371,7 @@ TEST_F(Render, PngTexturesLoadFromTheDataFolderAndMissingOnesLogOnce) {
   auto* fallback = Box({0, 3}, {1, 1}, Color::White());
   fallback->sprite = eng::Sprite::TextureOr("textures/not_there", eng::Sprite::Circle(Color::Green()));
   Frames(3);
-  eng::Image img = eng::Display::CaptureFrame();
+  eng::Picture img = eng::Display::CaptureFrame();
   eng::Resources::SetDataRoot(oldRoot);
   EXPECT_TRUE(Near(At(img, {-2, 0}), Color(1, 0, 1)));
   EXPECT_TRUE(Near(At(img, {2, 0}), Color::Hex(0x202020))) << "a missing texture draws nothing";
@@ -397,7 +397,7 @@ TEST_F(Render, ScheduledScreenshotIsTakenAtTheFirstFrameReachingItsTime) {
   Seconds(0.5);
   EXPECT_FALSE(eng::Display::ScreenshotPending());
   ASSERT_TRUE(eng::Display::ScreenshotWritten());
-  eng::Image img = eng::Display::LoadPng(path);
+  eng::Picture img = eng::Display::LoadPng(path);
   ASSERT_FALSE(img.empty());
   EXPECT_TRUE(Near(img.At(270, 480), Color::Green()));
 

@@ -225,7 +225,7 @@ TEST_F(TextTest, DrawnTextSitsWhereItsAlignmentPutsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.a));
     label->style.alignment = c.a;
-    eng::Image img = eng::Display::CaptureFrame();
+    eng::Picture img = eng::Display::CaptureFrame();
     int x0 = 9999, x1 = -1, y0 = 9999, y1 = -1;
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x)
