@@ -1,0 +1,29 @@
+// How a companion is drawn: one flat bug per kind (15 kinds), dressed up by its grade
+// (grade 2: wings and a white rim; grade 3: a golden rim, a crown and a glow). The look is the
+// companion's skeleton renderer: its sorting order decides which companion is drawn on top,
+// the skeleton's colour tints it (the blink), and the animator's "Att" trigger makes it recoil.
+#pragma once
+#include "engine/animation.h"
+#include "engine/object.h"
+#include "engine/render.h"
+
+namespace bugs {
+constexpr int kKinds = 15;
+// The kind's main colour (kinds 1 to 5 match the head colours of the chain).
+eng::Color KindColor(int kind);
+}  // namespace bugs
+
+class CompanionLook : public eng::Renderer, public eng::AnimatorLook {
+ public:
+  int kind = 1;
+  int grade = 1;
+  // the skeleton whose colour tints the look
+  eng::Ref<eng::SkeletonAnimation> skeleton;
+
+  void Draw(eng::DrawList& list) override;
+  void Animate(eng::Animator& animator, float dt) override;
+
+ private:
+  float time_ = 0;
+  float recoil_ = 0;  // seconds left of the firing recoil
+};
