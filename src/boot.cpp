@@ -29,6 +29,9 @@ void FillReport(nlohmann::ordered_json& report) {
     report["leader"] = nullptr;
   }
   report["player_all_speed"] = eventhings::PlayerAllSpeed;
+  int companions = 0;
+  for (const auto& f : eventhings::heroTranS) companions += f ? 1 : 0;
+  report["companions"] = companions;
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) {
     if (!report["leader"].is_object()) report["leader"] = nlohmann::ordered_json::object();
     report["leader"]["hp"] = hp->myNowMeHP;

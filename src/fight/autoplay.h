@@ -10,7 +10,7 @@ class AutoplayBot : public eng::Component {
   float turnRate = 40;
   // stick deflection the bot holds (0..1)
   float deflection = 0.8f;
-  float heading = 0;
+  float heading = -90;  // starts to the right: the circle stays clear of the side walls
   // monsters nearer than this are fled from, turning at fleeTurnRate degrees per second
   float avoidRange = 3.5f;
   float fleeTurnRate = 360;

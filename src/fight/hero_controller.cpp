@@ -1,6 +1,8 @@
 #include "fight/hero_controller.h"
 
+#include "engine/animation.h"
 #include "engine/runtime.h"
+#include "fight/companion_look.h"
 #include "fight/hero_system.h"
 
 void Hero_controller::Awake() {
@@ -10,7 +12,13 @@ void Hero_controller::Awake() {
 }
 
 void Hero_controller::Start() {
-  // the body look follows the kind and grade (the animator's "ID")
+  if (eng::Animator* a = myAnimator.get()) a->SetFloat("ID", float(heroID));
+  if (CompanionLook* l = look.get()) {
+    l->kind = heroID;
+    l->grade = heroLv;
+  }
+  if (eng::SkeletonAnimation* s = skeleton.get()) s->SetAnimation(0, "idle", true);
+  // the shooter, when the companion carries one, takes its weapon kind from heroID here
 }
 
 void Hero_controller::SetHeadColor(int id) {
@@ -34,6 +42,18 @@ eng::Routine Hero_controller::Blink() {
   SetSkeletonColor(eng::Color::White());
 }
 
-void Hero_controller::SetSortingOrder(int order) { sortingOrder_ = order; }
+void Hero_controller::SetSortingOrder(int order) {
+  if (CompanionLook* l = look.get()) l->sortingOrder = order;
+}
+int Hero_controller::SortingOrder() const {
+  const CompanionLook* l = look.get();
+  return l ? l->sortingOrder : 0;
+}
 
-void Hero_controller::SetSkeletonColor(eng::Color c) { skeletonColor_ = c; }
+void Hero_controller::SetSkeletonColor(eng::Color c) {
+  if (eng::SkeletonAnimation* s = skeleton.get()) s->SetColor(c);
+}
+eng::Color Hero_controller::SkeletonColor() const {
+  const eng::SkeletonAnimation* s = skeleton.get();
+  return s ? s->color : eng::Color::White();
+}

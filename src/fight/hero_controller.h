@@ -4,8 +4,19 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
+class CompanionLook;
+namespace eng {
+class Animator;
+class SkeletonAnimation;
+}  // namespace eng
+
 class Hero_controller : public eng::Component {
  public:
+  // the body animation (float "ID", trigger "Att")
+  eng::Ref<eng::Animator> myAnimator;
+  // the body's skeleton (its colour) and the drawn look (its sorting order)
+  eng::Ref<eng::SkeletonAnimation> skeleton;
+  eng::Ref<CompanionLook> look;
   // the bug kind of its queue entry; also its weapon kind
   int heroID = 1;
   // grade 1 to 3; also its weapon level
@@ -22,13 +33,11 @@ class Hero_controller : public eng::Component {
 
   // Which companion is drawn on top (the body's sorting order).
   void SetSortingOrder(int order);
-  int SortingOrder() const { return sortingOrder_; }
-  // The body's colour (white, with the blink's alpha).
+  int SortingOrder() const;
+  // The skeleton's colour (white, with the blink's alpha).
   void SetSkeletonColor(eng::Color c);
-  eng::Color SkeletonColor() const { return skeletonColor_; }
+  eng::Color SkeletonColor() const;
 
  private:
   eng::Routine Blink();
-  int sortingOrder_ = 0;
-  eng::Color skeletonColor_ = eng::Color::White();
 };

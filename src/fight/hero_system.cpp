@@ -2,7 +2,9 @@
 #include "fight/hero_system.h"
 
 #include "core/registry.h"
+#include "collection/snake_info_manager.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "fight/hero_controller.h"
 
@@ -147,8 +149,15 @@ eng::Routine HeroSystem::MakeHero01(float t) {
 // ---------------------------------------------------------------------------------------------
 namespace herochain {
 
-std::vector<ChainEntry> StoredQueue() { return {{1, 1}}; }
+std::vector<ChainEntry> StoredQueue() {
+  std::vector<ChainEntry> out;
+  for (const BugData& b : SnakeInfoManager::Instance().GetBugDatas()) out.push_back({b.id, b.grade});
+  return out;
+}
 
-void SetLeaderTint(eng::Color c) { (void)c; }
+void SetLeaderTint(eng::Color c) {
+  if (eng::GameObject* leader = eventhings::playercq.get())
+    if (auto* r = leader->GetComponent<eng::SpriteRenderer>()) r->color = c;
+}
 
 }  // namespace herochain

@@ -2,6 +2,7 @@
 
 #include "engine/animation.h"
 #include "engine/runtime.h"
+#include "fight/companion_template.h"
 #include "fight/follow_target.h"
 
 namespace shieldfx {
@@ -38,6 +39,7 @@ void RegisterTemplate(const char* path) {
   eng::Templates::Register(path, [](eng::GameObject& root) {
     root.AddComponent<eng::Animator>();
     root.AddComponent<followTarget_skill06>();
+    root.AddComponent<ShieldEffectLook>()->sortingOrder = 17;
   });
 }
 

@@ -9,6 +9,7 @@
 //   "PlayerRig/Player"                 the leader (`move`; registry `playercq`), tagged "Player"
 //   "PlayerRig/Player/followPos", ".../myhitMon", ".../myAttMon"
 //   "HeroSystem"                       the chain builder
+//   "Main Camera"                      the fight's camera (tagged "MainCamera")
 //   "VexSystem"                        the player profile
 //
 // [SECTION] parts   [SECTION] table   [SECTION] registration
@@ -18,7 +19,10 @@
 #include "core/containers.h"
 #include "core/registry.h"
 #include "engine/runtime.h"
+#include "engine/render.h"
+#include "engine/routine.h"
 #include "fight/autoplay.h"
+#include "fight/companion_template.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "fight/leader_rig.h"
@@ -47,15 +51,46 @@ void BuildArena() { leaderrig::BuildArenaWalls(kArenaHalfWidth, kArenaHalfHeight
 
 void BuildLeader() { leaderrig::BuildLeaderRig(); }
 
-void BuildChain() { eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>(); }
-
-// Until the main screen drives the flow, the fight starts as soon as the scene is built:
-// the stick appears, the leader runs and is briefly invincible.
-void DirectStart() {
-  eventhings::PlayerAllSpeed = 1;
-  eng::Instantiate(leaderrig::kJoystickCanvas);
-  if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage("NowInvincible");
+void BuildChain() {
+  auto* hs = eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>();
+  hs->heroTemplate = companions::kHeroTemplate;
 }
+
+// The view until the fight camera takes over: it keeps the leader in the middle.
+class LeaderView : public eng::Component {
+ public:
+  void LateUpdate() override {
+    const eng::Vec2 at = eng::Vec2::Lerp(transform().position(), eventhings::playerPos, 0.15f);
+    transform().SetPosition(at);
+  }
+};
+void BuildCamera() {
+  eng::GameObject* cam = eng::CreateGameObject("Main Camera");
+  cam->tag = "MainCamera";
+  auto* c = cam->AddComponent<eng::Camera>();
+  c->orthographicSize = 7;
+  c->backgroundColor = eng::Color::Hex(0x141B2D);
+  cam->AddComponent<LeaderView>();
+}
+
+// Until the main screen drives the flow, the fight starts by itself once the chain has risen
+// into view: the stick appears, the leader runs and is briefly invincible.
+class DirectStarter : public eng::Component {
+ public:
+  void Start() override {
+    eventhings::PlayerAllSpeed = 0;
+    StartCoroutine(Go());
+  }
+
+ private:
+  eng::Routine Go() {
+    co_await eng::WaitForSeconds(kChainReady);
+    eventhings::PlayerAllSpeed = 1;
+    eng::Instantiate(leaderrig::kJoystickCanvas);
+    if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage("NowInvincible");
+  }
+};
+void DirectStart() { eng::CreateGameObject("DirectStart")->AddComponent<DirectStarter>(); }
 
 void BuildAutoplay() {
   if (game::Options().autoplay) eng::CreateGameObject("Autoplay")->AddComponent<AutoplayBot>();
@@ -74,6 +109,7 @@ const std::vector<ScenePart>& FightNormalParts() {
       {"arena", BuildArena},
       {"leader", BuildLeader},
       {"chain", BuildChain},
+      {"camera", BuildCamera},
       {"direct start", DirectStart},
       {"autoplay", BuildAutoplay},
   };
@@ -89,6 +125,7 @@ void BuildFightNormal() {
 // ---------------------------------------------------------------------------------------------
 void RegisterFightNormal() {
   leaderrig::RegisterTemplates();
+  companions::RegisterTemplate(leaderrig::kEffectTemplate);
   eng::SceneManager::Register("FightNormal", BuildFightNormal);
 }
 

@@ -11,6 +11,8 @@ namespace scenes {
 // The arena: a bounded field centred on the origin whose walls are tagged "airwall".
 constexpr float kArenaHalfWidth = 9;
 constexpr float kArenaHalfHeight = 15;
+// Seconds from the scene's start until the fight starts by itself (the chain has risen).
+constexpr float kChainReady = 1.3f;
 
 struct ScenePart {
   const char* name;

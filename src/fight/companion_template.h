@@ -1,0 +1,33 @@
+// The companion template and the shield/charge effect's look.
+//
+// A companion ("hero(Clone)") is laid out as:
+//   root        Rigidbody2D (kinematic; the trail places it), Hero_controller, followPlayer
+//   body        Animator (float "ID", trigger "Att"), SkeletonAnimation (its colour blinks),
+//               CompanionLook (the drawn bug; its sorting order orders the chain)
+//   myhitMon    trigger circle: the companion's hit area
+//   myGun       the gun (its rotation is the firing direction), with muzzle points pos1..pos6
+#pragma once
+#include "engine/animation.h"
+#include "engine/render.h"
+
+namespace companions {
+
+inline constexpr const char* kHeroTemplate = "Prefab/Hero/hero";
+constexpr float kHitRadius = 0.22f;
+
+// Registers the companion template (its effects use `effectTemplate`).
+void RegisterTemplate(const char* effectTemplate);
+
+}  // namespace companions
+
+// The shield and charge effect: draws whichever looks its animator has switched on.
+class ShieldEffectLook : public eng::Renderer, public eng::AnimatorLook {
+ public:
+  void Draw(eng::DrawList& list) override;
+  void Animate(eng::Animator& animator, float dt) override;
+
+ private:
+  bool shield_ = false, shine_ = false, glow_ = false, streak_ = false;
+  float shockTime_ = -1;  // seconds since the shock started (< 0: none)
+  float time_ = 0;
+};
