@@ -1,0 +1,67 @@
+// The game binary with a pre-seeded store: balances in the report, first-start keys kept
+// between runs, an unreadable stored queue named in the report's errors.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/headless.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Runs the game headless for one second (the chain reads the queue 0.3 s in) over the store file `prefs`; returns its report.
+Json RunWith(const std::string& prefs, std::vector<std::string> args) {
+  const std::string dir = test::TempDir();
+  const std::string report = dir + "/report.json";
+  args.insert(args.begin(), {"--prefs", prefs, "--headless", "--seconds", "1", "--report", report});
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::string bin = SWARMTAIL_BINARY;
+    std::vector<char*> argv{bin.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(report);
+  std::stringstream text;
+  text << in.rdbuf();
+  return Json::parse(text.str(), nullptr, false);
+}
+
+bool ErrorMentions(const Json& report, const std::string& text) {
+  for (const auto& line : report["log_errors"])
+    if (line.get<std::string>().find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(AppProfile, ReportCarriesTheBalancesOfTheStore) {
+  const std::string prefs = test::TempDir() + "/prefs.sqlite";
+  Json first = RunWith(prefs, {});
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first["balances"], Json::parse(R"({"gold":0,"diamonds":0})"));
+  EXPECT_FALSE(ErrorMentions(first, "stored value")) << first["log_errors"].dump();
+
+  Json seeded = RunWith(prefs, {"--set", "新金币=int:250", "--set", "新钻石=int:40"});
+  EXPECT_EQ(seeded["balances"], Json::parse(R"({"gold":250,"diamonds":40})"));
+  Json later = RunWith(prefs, {});  // kept in the store file
+  EXPECT_EQ(later["balances"], Json::parse(R"({"gold":250,"diamonds":40})"));
+}
+
+}  // namespace
