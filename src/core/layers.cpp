@@ -1,0 +1,23 @@
+#include "core/layers.h"
+
+#include "engine/physics.h"
+
+namespace layers {
+void Setup() {
+  using eng::Physics2D::IgnoreLayerCollision;
+  eng::LayerMask::SetLayerName(Player, "Player");
+  eng::LayerMask::SetLayerName(Hero, "Hero");
+  eng::LayerMask::SetLayerName(PlayerBullet, "PlayerBullet");
+  eng::LayerMask::SetLayerName(MonsterBullet, "MonsterBullet");
+  eng::LayerMask::SetLayerName(Wall, "Wall");
+  eng::LayerMask::SetLayerName(Pickup, "Pickup");
+  // player projectiles: monsters only
+  for (int other : {Player, Hero, PlayerBullet, MonsterBullet, Wall, Pickup})
+    IgnoreLayerCollision(PlayerBullet, other, true);
+  // companions never meet each other, walls, shots or pick-ups
+  for (int other : {Hero, Wall, MonsterBullet, Pickup}) IgnoreLayerCollision(Hero, other, true);
+  IgnoreLayerCollision(Hero, Player, true);
+  // monster shots meet the leader (and nothing of their own side)
+  for (int other : {MonsterBullet, Wall, Pickup}) IgnoreLayerCollision(MonsterBullet, other, true);
+}
+}  // namespace layers

@@ -1,0 +1,42 @@
+// The field skill objects: `skillfireAndICE` (one component, several modes: the skill-shot
+// projectile, flames, ice, blasts and the freeze look) and the black hole `GateKillMons`.
+#pragma once
+#include <string>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "fight/special_bullets.h"
+
+namespace eng {
+class Collider2D;
+}
+
+class skillfireAndICE : public eng::Component {
+ public:
+  int ID = 0;
+  int level = 0;
+  std::string smallBlast = "Prefab/skill/fireAndIce";
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+  bool applied() const { return applied_; }
+
+ private:
+  eng::Routine Apply();
+  eng::Routine IceWindow();
+  bool applied_ = false;
+  bool spent_ = false;
+};
+
+class GateKillMons : public eng::Component {
+ public:
+  eng::Vec2 myStartPos{};
+  std::string effect = "Prefab/skill/BlackHoleEffect";
+  int level = 1;
+  HitList monss;
+  void Start() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+
+ private:
+  eng::Routine Life();
+};

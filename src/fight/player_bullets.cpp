@@ -1,0 +1,230 @@
+#include "fight/player_bullets.h"
+
+#include "core/registry.h"
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "fight/field_skills.h"
+#include "fight/fight_tables.h"
+#include "monsters/monster_health.h"
+
+namespace bullets {
+MonHP* MonsterOf(eng::Collider2D& other) { return other.gameObject().GetComponent<MonHP>(); }
+
+void Forward(eng::Transform& t, float speed, bool rightAxis) {
+  eng::Vec2 dir = rightAxis ? t.right() : t.up();
+  t.SetPosition(t.position() + dir * (speed * eng::Time::deltaTime));
+}
+
+void FirstFrameBool(eng::GameObject& g, const char* name) {
+  if (auto* a = g.GetComponentInChildren<eng::Animator>()) a->SetBool(name, true);
+}
+
+eng::Transform* Container() {
+  return eventhings::allbulletS_Object ? &eventhings::allbulletS_Object->transform() : nullptr;
+}
+
+eng::Routine PushAway(eng::Ref<eng::GameObject> monster, eng::Vec2 from, int times, float step, float period) {
+  for (int i = 0; i < times; ++i) {
+    if (!monster) co_return;
+    eng::Transform& t = monster->transform();
+    eng::Vec2 away = (t.position() - from).normalized();
+    t.SetPosition(t.position() + away * step);
+    co_await eng::WaitForSeconds(period);
+  }
+}
+}  // namespace bullets
+
+namespace {
+// The blast effect (`aoe_bullet`) at a place, with its kind and optionally a monster to follow.
+eng::GameObject* Blast(const std::string& tmpl, eng::Vec2 at, float rot, int aoeID, eng::GameObject* follow,
+                       eng::Transform* parent) {
+  eng::GameObject* b = eng::Instantiate(tmpl, at, rot, parent);
+  if (!b) return nullptr;
+  if (auto* a = b->GetComponent<aoe_bullet>()) {
+    a->aoeID = aoeID;
+    a->targetMon = follow;
+  }
+  return b;
+}
+// A container that is being torn down takes no new effects.
+bool ContainerAlive() {
+  return eventhings::allbulletS_Object && !eventhings::allbulletS_Object->destroyPending();
+}
+}  // namespace
+
+// ---- kind 1 ------------------------------------------------------------------------------------
+void Playerbullet01::Start() {
+  eng::Destroy(&gameObject(), everSkillS::bulletdeadTime);
+  if (doAnim) bullets::FirstFrameBool(gameObject(), "bullet01");
+}
+void Playerbullet01::Update() { bullets::Forward(transform(), everSkillS::playerbulletSpeed); }
+void Playerbullet01::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (gameObject().destroyPending()) return;
+  MonHP* m = bullets::MonsterOf(other);
+  if (!m) return;
+  m->Hpless(txt_controller::GetBBAttack(1, myLevel).attPoint);
+  Blast(blast, transform().position(), transform().rotation(), 1, nullptr, bullets::Container());
+  eng::Destroy(&gameObject());
+}
+
+// ---- kind 2 ------------------------------------------------------------------------------------
+void PlayerbulletICE02::Start() {
+  eng::Destroy(&gameObject(), everSkillS::bullet02deadTime);
+  if (doAnim) bullets::FirstFrameBool(gameObject(), "bullet02");
+}
+void PlayerbulletICE02::Update() { bullets::Forward(transform(), everSkillS::playerbullet02ICESpeed); }
+void PlayerbulletICE02::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (spent_) return;
+  MonHP* m = bullets::MonsterOf(other);
+  if (!m) return;
+  spent_ = true;
+  eng::Vec2 at = m->transform().position();
+  if (eng::GameObject* b = Blast(blast, at, 0, 2, &m->gameObject(), nullptr))
+    b->transform().SetLocalScale(b->transform().localScale() * sizeIce);
+  if (eng::GameObject* h = eng::Instantiate(myhitColl, at, 0)) {
+    BBattack02 w = txt_controller::GetBBAttack(2, myLevel);
+    h->transform().SetLocalScale(h->transform().localScale() * (w.aoe / 100.f));
+    if (auto* c = h->GetComponent<bulletICE02HitColliider>()) c->damage = w.attPoint;
+  }
+  eng::Destroy(&gameObject());
+}
+
+// ---- kind 3 ------------------------------------------------------------------------------------
+void bulletPoison05::Start() {
+  eng::Destroy(&gameObject(), everSkillS::bulletPoisondeadTime);
+  if (doAnim) bullets::FirstFrameBool(gameObject(), "bullet05");
+}
+void bulletPoison05::Update() { bullets::Forward(transform(), everSkillS::playerbulletPoisonSpeed); }
+void bulletPoison05::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (spent_) return;
+  MonHP* m = bullets::MonsterOf(other);
+  if (!m) return;
+  spent_ = true;
+  if (auto* sk = m->gameObject().GetComponentInChildren<eng::SkeletonAnimation>()) sk->SetAnimation(0, "poison_blast", false);
+  m->gameObject().SendMessage("OnbulletPoison", damage);
+  eng::Destroy(&gameObject());
+}
+
+// ---- kinds 6, 7, 15 ---------------------------------------------------------------------------
+void Playerbullet67_15::Start() {
+  eng::Destroy(&gameObject(), everSkillS::bullet67_15deadTime);
+  const char* anim = id == 6 ? "flame_bullet" : id == 7 ? "iceberg_bullet" : id == 15 ? "blackhole_bullet" : nullptr;
+  if (anim)
+    if (auto* sk = gameObject().GetComponentInChildren<eng::SkeletonAnimation>()) sk->SetAnimation(0, anim, true);
+  // the orb takes the colour of what it leaves: flame, iceberg or black hole
+  const eng::Color c = id == 6 ? eng::Color::Hex(0xFF7A2E) : id == 7 ? eng::Color::Hex(0x7FE3FF) : eng::Color::Hex(0x8E5CFF);
+  for (auto* r : gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) r->color = c.WithAlpha(r->color.a);
+}
+void Playerbullet67_15::Update() { bullets::Forward(transform(), everSkillS::playerbullet02ICESpeed, true); }
+void Playerbullet67_15::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (yici) return;
+  MonHP* m = bullets::MonsterOf(other);
+  if (!m) return;
+  yici = true;
+  vector2 = m->transform().position();
+  const float aoe = txt_controller::GetBBAttack(id, myLevel).aoe / 100.f;
+  if (id == 15) {
+    if (eng::GameObject* g = eng::Instantiate(HeiGate, vector2, 0, bullets::Container())) {
+      g->transform().SetLocalScale(g->transform().localScale() * aoe);
+      if (auto* k = g->GetComponent<GateKillMons>()) k->level = myLevel;
+    }
+  } else if (id == 6 || id == 7) {
+    if (eng::GameObject* f = eng::Instantiate(fireICEbullet1, vector2, 0, bullets::Container())) {
+      f->transform().SetLocalScale(f->transform().localScale() * aoe);
+      if (auto* s = f->GetComponent<skillfireAndICE>()) {
+        s->ID = id == 6 ? 2 : 4;
+        s->level = myLevel;
+      }
+    }
+  }
+  eng::Destroy(&gameObject());
+}
+
+// ---- the tornado -------------------------------------------------------------------------------
+void Skillbullet05::Start() {
+  eng::Destroy(&gameObject(), everSkillS::Skillbullet05deadTime);
+  if (doAnim) bullets::FirstFrameBool(gameObject(), "tornado");
+}
+void Skillbullet05::Update() { bullets::Forward(transform(), everSkillS::skillbullet05Speed); }
+void Skillbullet05::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (!other.CompareTag("Monster")) return;
+  MonHP* m = bullets::MonsterOf(other);
+  if (!m) return;
+  m->Hpless(txt_controller::GetBBAttack(8, mylevel).attPoint);
+  // the push is the monster's own routine so it outlives the tornado
+  if (!m->imBoss) m->StartCoroutine(bullets::PushAway(&m->gameObject(), transform().position(), 8, 0.06f, 0.005f));
+}
+void Skillbullet05::OnDestroy() {
+  if (!ContainerAlive()) return;
+  if (eng::GameObject* b = eng::Instantiate(burst, transform().position(), 0, bullets::Container())) {
+    b->transform().SetLocalScale(b->transform().localScale() * (txt_controller::GetBBAttack(8, mylevel).aoe / 100.f));
+    if (auto* s = b->GetComponent<skillfireAndICE>()) s->ID = 5;
+  }
+}
+
+// ---- areas -------------------------------------------------------------------------------------
+void bulletFire04hitCollider::Start() { eng::Destroy(&gameObject(), everSkillS::bullet02_04Time); }
+void bulletFire04hitCollider::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (other.CompareTag("Monster")) other.gameObject().SendMessage("OnFireAoe", damage);
+}
+void bulletICE02HitColliider::Start() { eng::Destroy(&gameObject(), everSkillS::bullet02_04Time); }
+void bulletICE02HitColliider::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (other.CompareTag("Monster")) other.gameObject().SendMessage("OnIceAoe", damage);
+}
+
+void bulletfire04::LateUpdate() {
+  if (Myshooter) transform().SetPosition(Myshooter->transform().position());
+  if (!target) {
+    transform().SetLocalScale({0, 0});
+    return;
+  }
+  eng::Vec2 d = target->transform().position() - transform().position();
+  transform().SetRotation(eng::DirToHeading(d));
+  transform().SetLocalScale({0.8f, 0.158f * d.magnitude()});
+}
+
+// ---- blast -------------------------------------------------------------------------------------
+void aoe_bullet::Start() { eng::Destroy(&gameObject(), 0.45f); }
+void aoe_bullet::Update() {
+  if (targetMon) {
+    transform().SetPosition(targetMon->transform().position());
+    DesMeCan = true;
+  }
+  if (aoeID != 2 && aoeID != 4 && DesMeCan && !targetMon) {
+    eng::Destroy(&gameObject());
+    return;
+  }
+  if (animSet_) return;
+  animSet_ = true;
+  auto* a = gameObject().GetComponentInChildren<eng::Animator>();
+  if (!a) {
+    eng::Log::Error(gameObject().name + "动画获取出错");
+    return;
+  }
+  static const char* names[] = {nullptr, "fireball_blast", "icaball_blast", "lightning_blast", "firepillar_blast",
+                                "poison_blast"};
+  if (aoeID == 0) eng::Log::Error(gameObject().name + "动画获取出错");
+  else if (aoeID >= 1 && aoeID <= 5) a->SetBool(names[aoeID], true);
+}
+
+// ---- misc --------------------------------------------------------------------------------------
+void SkillShot::Awake() {
+  _current = this;
+  if (!myCircleCollider2D) myCircleCollider2D = GetComponent<eng::CircleCollider2D>();
+  if (myCircleCollider2D) myCircleCollider2D->radius = eventhings::MinSeekEnemy;
+}
+void SkillShot::Update() {
+  if (!myCircleCollider2D) return;
+  if (traget) myCircleCollider2D->radius = eventhings::MinSeekEnemy;
+  else if (myCircleCollider2D->radius < 1.2f * eventhings::MaxSeekEnemy)
+    myCircleCollider2D->radius += eventhings::SeekEnemyTime;
+}
+void SkillShot::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (other.CompareTag("Monster") && !traget) traget = &other.gameObject();
+}
+
+void Destroylizhi::Start() { eng::Destroy(&gameObject(), 1.f); }

@@ -1,0 +1,162 @@
+// The straight projectiles, splash areas, flame and blast of the companions' weapons, and the
+// leader's skill target finder.
+//
+// Common rules: projectiles live under the projectile container, move every frame along their
+// own up (or right) axis by speed x frame time, react when another collider enters their
+// trigger, and damage monsters only through the monster's damage entry (or the status
+// messages "OnIceAoe", "OnFireAoe", "OnbulletPoison"). A contact with an object that has no
+// monster health does nothing.
+//
+// [SECTION] straight projectiles   [SECTION] areas and flame   [SECTION] blast   [SECTION] misc
+#pragma once
+#include <string>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace eng {
+class Animator;
+class Collider2D;
+class CircleCollider2D;
+}  // namespace eng
+class MonHP;
+
+namespace bullets {
+// The monster health on the object of a collider, or nullptr.
+MonHP* MonsterOf(eng::Collider2D& other);
+// Moves a transform forward along its up (or right) axis by speed x frame time.
+void Forward(eng::Transform& t, float speed, bool rightAxis = false);
+// Sets an animator bool once, on a projectile's first frame.
+void FirstFrameBool(eng::GameObject& g, const char* name);
+// Moves a monster `times` steps of `step` straight away from `from`, one every `period` seconds.
+eng::Routine PushAway(eng::Ref<eng::GameObject> monster, eng::Vec2 from, int times, float step, float period);
+// A parent for new effects: the projectile container when there is one.
+eng::Transform* Container();
+}  // namespace bullets
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] straight projectiles
+// ---------------------------------------------------------------------------------------------
+class Playerbullet01 : public eng::Component {
+ public:
+  bool doAnim = true;
+  int myLevel = 1;
+  std::string blast = "Prefab/bullet/aoe_bullet";
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+};
+
+class PlayerbulletICE02 : public eng::Component {
+ public:
+  std::string blast = "Prefab/bullet/aoe_bullet";
+  std::string myhitColl = "Prefab/bullet/IceHit";
+  bool doAnim = true;
+  int myLevel = 1;
+  float sizeIce = 1;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+
+ private:
+  bool spent_ = false;
+};
+
+class bulletPoison05 : public eng::Component {
+ public:
+  bool doAnim = true;
+  int damage = 0;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+
+ private:
+  bool spent_ = false;
+};
+
+class Playerbullet67_15 : public eng::Component {
+ public:
+  std::string fireICEbullet1 = "Prefab/skill/fireAndIce";
+  std::string HeiGate = "Prefab/skill/HeiGate";
+  int id = 6;
+  int myLevel = 1;
+  eng::Vec2 vector2{};
+  bool yici = false;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+};
+
+// The tornado of weapon kind 8 and of the tornado burst.
+class Skillbullet05 : public eng::Component {
+ public:
+  std::string burst = "Prefab/skill/fireAndIce";
+  bool doAnim = true;
+  int mylevel = 0;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+  void OnDestroy() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] areas and flame
+// ---------------------------------------------------------------------------------------------
+// The fire weapon's short-lived damage area: "OnFireAoe" to every monster entering.
+class bulletFire04hitCollider : public eng::Component {
+ public:
+  int damage = 0;
+  void Start() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+};
+
+// The ice weapon's short-lived area: "OnIceAoe" to every monster entering.
+class bulletICE02HitColliider : public eng::Component {
+ public:
+  int damage = 0;
+  void Start() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+};
+
+// The fire weapon's flame: a beam from its shooter to the target; it does no damage.
+class bulletfire04 : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> target;
+  eng::Ref<eng::GameObject> Myshooter;
+  void LateUpdate() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] blast
+// ---------------------------------------------------------------------------------------------
+class aoe_bullet : public eng::Component {
+ public:
+  int aoeID = 0;
+  eng::Ref<eng::GameObject> targetMon;
+  bool DesMeCan = false;
+  void Start() override;
+  void Update() override;
+
+ private:
+  bool animSet_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] misc
+// ---------------------------------------------------------------------------------------------
+// The leader's skill target finder: a growing circle that keeps the first monster it meets.
+class SkillShot : public eng::Component {
+ public:
+  eng::Ref<eng::CircleCollider2D> myCircleCollider2D;
+  eng::Ref<eng::GameObject> traget;
+  static inline eng::Ref<SkillShot> _current;
+  void Awake() override;
+  void Update() override;
+  void OnTriggerEnter2D(eng::Collider2D& other) override;
+};
+
+// Removes its object 1 s after creation (particle leftovers).
+class Destroylizhi : public eng::Component {
+ public:
+  void Start() override;
+};
