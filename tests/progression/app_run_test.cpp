@@ -1,5 +1,5 @@
 // The game binary with a pre-seeded store: balances in the report, first-start keys kept
-// between runs, an unreadable stored queue named in the report's errors.
+// between runs, a seeded or unreadable stored queue and the chain it gives.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +62,22 @@ TEST(AppProfile, ReportCarriesTheBalancesOfTheStore) {
   EXPECT_EQ(seeded["balances"], Json::parse(R"({"gold":250,"diamonds":40})"));
   Json later = RunWith(prefs, {});  // kept in the store file
   EXPECT_EQ(later["balances"], Json::parse(R"({"gold":250,"diamonds":40})"));
+}
+
+TEST(AppProfile, AnUnreadableStoredQueueIsNamedAndTheRunGoesOn) {
+  const std::string prefs = test::TempDir() + "/prefs.sqlite";
+  Json report = RunWith(prefs, {"--set", "BUG_DATA_LIST=str:[{\"id\":2,"});
+  ASSERT_TRUE(report.is_object());
+  EXPECT_TRUE(ErrorMentions(report, "\"BUG_DATA_LIST\"")) << report["log_errors"].dump();
+  EXPECT_EQ(report["companions"], 1);  // the starting bug
+}
+
+TEST(AppProfile, ASeededQueueBecomesTheChain) {
+  const std::string prefs = test::TempDir() + "/prefs.sqlite";
+  Json report = RunWith(prefs, {"--set", R"(BUG_DATA_LIST=str:[{"id":2,"grade":3},{"id":5,"grade":1},{"id":40,"grade":1}])"});
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["companions"], 2);  // the unknown kind is dropped with an error
+  EXPECT_TRUE(ErrorMentions(report, "\"BUG_DATA_LIST\": dropped entry {\"id\":40,\"grade\":1}")) << report["log_errors"].dump();
 }
 
 }  // namespace
