@@ -549,23 +549,28 @@ void SyncCollider(Collider2D& c) {
   ColliderState& s = PA::S(c);
   Rigidbody2D* rb = FindRigidbody(c);
   b2Body* rbBody = rb ? PA::S(*rb).body : nullptr;
-  if (rb != s.rb.get() || (rb && s.body && s.body != rbBody)) {
+  if (rb && !rbBody) return;
+  // Box2D lets kinematic bodies meet only dynamic ones; a trigger on a kinematic body rides a
+  // sensor body of its own that is put where the kinematic body is before every step
+  bool follower = rb && rb->bodyType == RigidbodyType2D::Kinematic && c.isTrigger;
+  if (rb != s.rb.get()) {
     DestroyFixtures(c);
     s.rb = rb;
   }
-  if (rb) DestroyOwnBody(c);
+  if (rb && !follower) DestroyOwnBody(c);
   Transform& t = c.transform();
   b2Body* body = rbBody;
-  if (!rb) {
+  if (!rb || follower) {
     b2BodyType want = c.isTrigger ? b2_dynamicBody : b2_staticBody;
     if (s.ownBody && s.ownBody->GetType() != want) DestroyOwnBody(c);
-    Vec2 pos = t.position();
-    float rot = t.rotation();
+    Vec2 pos = follower ? V(rbBody->GetPosition()) : t.position();
+    float rot = follower ? rbBody->GetAngle() * kRad2Deg : t.rotation();
+    float angle = follower ? rbBody->GetAngle() : rot * kDeg2Rad;
     if (!s.ownBody) {
       b2BodyDef def;
       def.type = want;
       def.position = B(pos);
-      def.angle = rot * kDeg2Rad;
+      def.angle = angle;
       def.fixedRotation = true;
       def.allowSleep = false;
       def.gravityScale = 0;
@@ -573,7 +578,7 @@ void SyncCollider(Collider2D& c) {
       s.ownPos = pos;
       s.ownRot = rot;
     } else if (pos != s.ownPos || rot != s.ownRot) {
-      s.ownBody->SetTransform(B(pos), rot * kDeg2Rad);
+      s.ownBody->SetTransform(B(pos), angle);
       s.ownPos = pos;
       s.ownRot = rot;
     }

@@ -90,35 +90,61 @@ class PhysicsTest : public test::Headless {
 // ---------------------------------------------------------------------------------------------
 enum class Target { StaticSolid, StaticTrigger, DynamicBody, KinematicBody };
 
+enum class Carrier { None, Kinematic, Dynamic };
+
 TEST_F(PhysicsTest, TriggerMovedByItsTransformEntersStaysAndExitsOncePerPass) {
-  for (Target target : {Target::StaticSolid, Target::StaticTrigger, Target::DynamicBody, Target::KinematicBody}) {
-    SCOPED_TRACE(int(target));
-    ResetWorld();
-    g_events.clear();
-    // a bullet crossing a 1-unit box at 5 units/s: overlapping from x = -0.7 to 0.7
-    GameObject* wall = Obj("wall", {0, 0});
-    Box(wall, {1, 1}, target == Target::StaticTrigger);
-    if (target == Target::DynamicBody || target == Target::KinematicBody) {
-      auto* rb = wall->AddComponent<Rigidbody2D>();
-      if (target == Target::KinematicBody) rb->SetKinematic(true);
+  for (Carrier carrier : {Carrier::None, Carrier::Kinematic, Carrier::Dynamic})
+    for (Target target : {Target::StaticSolid, Target::StaticTrigger, Target::DynamicBody, Target::KinematicBody}) {
+      SCOPED_TRACE("carrier " + std::to_string(int(carrier)) + " target " + std::to_string(int(target)));
+      ResetWorld();
+      g_events.clear();
+      // a bullet crossing a 1-unit box at 5 units/s: overlapping from x = -0.7 to 0.7
+      GameObject* wall = Obj("wall", {0, 0});
+      Box(wall, {1, 1}, target == Target::StaticTrigger);
+      if (target == Target::DynamicBody || target == Target::KinematicBody) {
+        auto* rb = wall->AddComponent<Rigidbody2D>();
+        if (target == Target::KinematicBody) rb->SetKinematic(true);
+      }
+      GameObject* bullet = Obj("bullet", {-2, 0});
+      Circle(bullet, 0.2f, true);
+      if (carrier != Carrier::None) bullet->AddComponent<Rigidbody2D>()->SetKinematic(carrier == Carrier::Kinematic);
+      bullet->AddComponent<Mover>()->velocity = {5, 0};
+      Frames(50);  // ends at x = 3
+      EXPECT_EQ(Count("TE bullet wall"), 1);
+      EXPECT_EQ(Count("TE wall bullet"), 1);
+      EXPECT_EQ(Count("TX bullet wall"), 1);
+      EXPECT_EQ(Count("TX wall bullet"), 1);
+      // 1.4 units at 0.1 per step: 14 steps of overlap, the first one being the enter
+      EXPECT_NEAR(Count("TS bullet wall"), 13, 1);
+      EXPECT_EQ(CountPrefix("C"), 0) << "a trigger never gives collision callbacks";
+      // enter before every stay, exit after
+      auto first = [](const std::string& e) { return std::find(g_events.begin(), g_events.end(), e) - g_events.begin(); };
+      EXPECT_LT(first("TE bullet wall"), first("TS bullet wall"));
+      EXPECT_LT(first("TS bullet wall"), first("TX bullet wall"));
+      EXPECT_EQ(wall->transform().position(), Vec2(0, 0)) << "the partner was not pushed";
+      EXPECT_NEAR(bullet->transform().position().x, 3, 1e-4);
     }
-    GameObject* bullet = Obj("bullet", {-2, 0});
-    Circle(bullet, 0.2f, true);
-    bullet->AddComponent<Mover>()->velocity = {5, 0};
-    Frames(50);  // ends at x = 3
-    EXPECT_EQ(Count("TE bullet wall"), 1);
-    EXPECT_EQ(Count("TE wall bullet"), 1);
-    EXPECT_EQ(Count("TX bullet wall"), 1);
-    EXPECT_EQ(Count("TX wall bullet"), 1);
-    // 1.4 units at 0.1 per step: 14 steps of overlap, the first one being the enter
-    EXPECT_NEAR(Count("TS bullet wall"), 13, 1);
-    EXPECT_EQ(CountPrefix("C"), 0) << "a trigger never gives collision callbacks";
-    // enter before every stay, exit after
-    auto first = [](const std::string& e) { return std::find(g_events.begin(), g_events.end(), e) - g_events.begin(); };
-    EXPECT_LT(first("TE bullet wall"), first("TS bullet wall"));
-    EXPECT_LT(first("TS bullet wall"), first("TX bullet wall"));
-    EXPECT_EQ(wall->transform().position(), Vec2(0, 0)) << "the partner was not pushed";
-  }
+}
+
+TEST_F(PhysicsTest, TriggerOnAKinematicBodyMovingByVelocityMeetsStaticColliders) {
+  GameObject* wall = Obj("wall", {0, 0});
+  wall->tag = "buffwall";
+  Box(wall, {1, 10}, false);
+  GameObject* buff = Obj("buff", {-2, 0});
+  GameObject* sensor = CreateGameObject("sensor", &buff->transform());
+  sensor->AddComponent<Probe>();
+  Circle(sensor, 0.3f, true)->offset = {0.5f, 0};
+  auto* rb = buff->AddComponent<Rigidbody2D>();
+  rb->SetKinematic(true);
+  rb->SetVelocity({5, 0});
+  Frames(10);  // the sensor's edge reaches the wall's after 0.2 s
+  EXPECT_EQ(Count("TE buff wall"), 1);
+  EXPECT_EQ(Count("TE sensor wall"), 1);
+  EXPECT_EQ(Count("TE wall sensor"), 1);
+  EXPECT_EQ(sensor->GetComponent<Collider2D>()->attachedRigidbody(), rb);
+  Frames(20);
+  EXPECT_EQ(Count("TX buff wall"), 1);
+  EXPECT_NEAR(buff->transform().position().x, 1, 1e-3);
 }
 
 TEST_F(PhysicsTest, StayIsDeliveredEveryStepWhileOverlapping) {
