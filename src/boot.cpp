@@ -3,6 +3,7 @@
 #include "core/registry.h"
 #include "engine/gallery.h"
 #include "engine/runtime.h"
+#include "fight/weapon_templates.h"
 #include "fight/player_hp.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
   eng::Gallery::Register();
   scenes::RegisterFightNormal();
   monsters::RegisterMonsterTemplates();
+  weapons::RegisterWeaponTemplates();
 }
 void SetRunOptions(const RunOptions& o) { g_options = o; }
 const RunOptions& Options() { return g_options; }

@@ -5,7 +5,9 @@
 
 #include "engine/physics.h"
 #include "engine/runtime.h"
+#include "core/layers.h"
 #include "fight/companion_look.h"
+#include "fight/shoot.h"
 #include "fight/follow_player.h"
 #include "fight/hero_controller.h"
 
@@ -46,6 +48,11 @@ void RegisterTemplate(const char* effectTemplate) {
     auto* fp = root.AddComponent<followPlayer>();
     fp->myhitMon = hit;
     fp->wudi_chong_effect = effect;
+
+    // the weapon: the search circle, the gun and its muzzles
+    shoot::AttachTo(root);
+    root.layer = layers::Hero;
+    hit->layer = layers::Hero;
   });
 }
 

@@ -7,6 +7,7 @@
 #include "fight/charge_hit.h"
 #include "fight/shield_effects.h"
 #include "fight/leader_movement.h"
+#include "core/layers.h"
 #include "fight/player_hp.h"
 #include "ui/joystick.h"
 
@@ -16,6 +17,7 @@ eng::GameObject* BuildLeaderRig() {
   eng::GameObject* rig = eng::CreateGameObject("PlayerRig");
   eng::GameObject* leader = eng::CreateGameObject("Player", &rig->transform());
   leader->tag = "Player";
+  leader->layer = layers::Player;
   leader->SetActive(false);  // Awake of `move` waits until every reference is in place
 
   auto* body = leader->AddComponent<eng::Rigidbody2D>();
@@ -67,6 +69,7 @@ void BuildArenaWalls(float halfW, float halfH) {
   for (const Side& s : sides) {
     eng::GameObject* w = eng::CreateGameObject(s.name, parent);
     w->tag = "airwall";
+    w->layer = layers::Wall;
     const bool horizontal = s.at.x == 0;
     const eng::Vec2 out = s.at.normalized() * (t / 2);  // just outside the field
     w->transform().SetPosition(s.at + out);

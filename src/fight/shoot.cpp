@@ -39,14 +39,18 @@ shoot* shoot::AttachTo(eng::GameObject& c) {
   circle->isTrigger = true;
   circle->radius = eventhings::MinSeekEnemy;
   s->myCircleCollider2D = circle;
-  eng::GameObject* gun = eng::CreateGameObject("myGun", &c.transform());
+  // the gun and its muzzles: the template's own when it has them, else pos1 ahead and pos3, pos5
+  // to either side
+  eng::Transform* gunT = c.transform().Find("myGun");
+  eng::GameObject* gun = gunT ? &gunT->gameObject() : eng::CreateGameObject("myGun", &c.transform());
   s->myGun = gun;
-  // muzzles: pos1 ahead, pos3 and pos5 to either side
   const eng::Vec2 at[6] = {{0, 0.35f}, {0, 0.3f}, {-0.22f, 0.28f}, {-0.2f, 0.25f}, {0.22f, 0.28f}, {0.2f, 0.25f}};
   eng::Ref<eng::GameObject>* slots[6] = {&s->pos1, &s->pos2, &s->pos3, &s->pos4, &s->pos5, &s->pos6};
   for (int i = 0; i < 6; ++i) {
-    eng::GameObject* p = eng::CreateGameObject("pos" + std::to_string(i + 1), &gun->transform());
-    p->transform().SetLocalPosition(at[i]);
+    const std::string name = "pos" + std::to_string(i + 1);
+    eng::Transform* t = gun->transform().Find(name);
+    eng::GameObject* p = t ? &t->gameObject() : eng::CreateGameObject(name, &gun->transform());
+    if (!t) p->transform().SetLocalPosition(at[i]);
     *slots[i] = p;
   }
   return s;
