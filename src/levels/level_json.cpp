@@ -10,9 +10,7 @@
 #include "boot.h"
 #include "engine/log.h"
 #include "levels/text_asset.h"
-#if __has_include("engine/resources.h")
 #include "engine/resources.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -26,11 +24,7 @@ void LevelJson::SetDataFolder(std::string folder) { g_folder = std::move(folder)
 
 std::string LevelJson::DataFolder() {
   if (!g_folder.empty()) return g_folder;
-#if __has_include("engine/resources.h")
   return eng::Resources::DataRoot();
-#else
-  return SWARMTAIL_SOURCE_DATA;
-#endif
 }
 
 std::string LevelJson::LevelPath(int lv) { return DataFolder() + "/Datas/Lv" + std::to_string(lv) + ".txt"; }
