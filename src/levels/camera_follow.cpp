@@ -1,0 +1,174 @@
+#include "levels/camera_follow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/registry.h"
+#include "engine/runtime.h"
+
+// [SECTION] Get2DtoCamera   [SECTION] confining   [SECTION] NewCamera   [SECTION] Cmerafollow
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Get2DtoCamera
+// ---------------------------------------------------------------------------------------------
+std::vector<eng::Vec2> Get2DtoCamera::WorldPolygon() const {
+  std::vector<eng::Vec2> out;
+  out.reserve(myPolygonCollider2D.size());
+  for (eng::Vec2 p : myPolygonCollider2D) out.push_back(transform().TransformPoint(p));
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] confining
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+using eng::Vec2;
+
+struct HalfPlane {  // n . p >= d
+  Vec2 n;
+  float d;
+};
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// The region of centres where a view of half extents h fits: each edge's half-plane moved
+// inwards by the view's reach along the edge normal.
+std::vector<HalfPlane> CentreRegion(const std::vector<Vec2>& poly, Vec2 h) {
+  float area2 = 0;
+  for (size_t i = 0; i < poly.size(); ++i) area2 += Cross(poly[i], poly[(i + 1) % poly.size()]);
+  const float sign = area2 >= 0 ? 1.f : -1.f;  // counter-clockwise: the inside is on the left
+  std::vector<HalfPlane> planes;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    Vec2 e = b - a;
+    if (e.sqrMagnitude() < 1e-12f) continue;
+    Vec2 n = Vec2{-e.y, e.x}.normalized() * sign;
+    planes.push_back({n, Vec2::Dot(n, a) + std::fabs(n.x) * h.x + std::fabs(n.y) * h.y});
+  }
+  return planes;
+}
+
+// The convex polygon cut out of a large box by the half-planes (empty when nothing is left).
+std::vector<Vec2> Clip(const std::vector<HalfPlane>& planes, Vec2 around) {
+  const float big = 1e5f;
+  std::vector<Vec2> poly = {around + Vec2{-big, -big}, around + Vec2{big, -big}, around + Vec2{big, big},
+                            around + Vec2{-big, big}};
+  for (const HalfPlane& hp : planes) {
+    std::vector<Vec2> next;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+      float da = Vec2::Dot(hp.n, a) - hp.d, db = Vec2::Dot(hp.n, b) - hp.d;
+      if (da >= 0) next.push_back(a);
+      if ((da >= 0) != (db >= 0)) next.push_back(a + (b - a) * (da / (da - db)));
+    }
+    poly = std::move(next);
+    if (poly.empty()) break;
+  }
+  return poly;
+}
+
+Vec2 Nearest(const std::vector<Vec2>& region, Vec2 p) {
+  if (region.size() == 1) return region[0];
+  bool inside = true;
+  float sign = 0;
+  for (size_t i = 0; i < region.size(); ++i) {
+    float c = Cross(region[(i + 1) % region.size()] - region[i], p - region[i]);
+    if (std::fabs(c) < 1e-9f) continue;
+    if (sign == 0) sign = c > 0 ? 1.f : -1.f;
+    if ((c > 0 ? 1.f : -1.f) != sign) inside = false;
+  }
+  if (inside) return p;
+  Vec2 best = region[0];
+  float bestD = 1e30f;
+  for (size_t i = 0; i < region.size(); ++i) {
+    Vec2 a = region[i], b = region[(i + 1) % region.size()], e = b - a;
+    float len2 = e.sqrMagnitude();
+    float t = len2 > 0 ? std::clamp(Vec2::Dot(p - a, e) / len2, 0.f, 1.f) : 0.f;
+    Vec2 q = a + e * t;
+    float d = (q - p).sqrMagnitude();
+    if (d < bestD) {
+      bestD = d;
+      best = q;
+    }
+  }
+  return best;
+}
+
+Vec2 Centroid(const std::vector<Vec2>& poly) {
+  Vec2 s{};
+  for (Vec2 p : poly) s += p;
+  return s / float(poly.size());
+}
+
+}  // namespace
+
+Vec2 NewCamera::Confine(const std::vector<Vec2>& polygon, Vec2 desired, Vec2 halfExtents) {
+  if (polygon.size() < 3) return desired;
+  auto region = Clip(CentreRegion(polygon, halfExtents), Centroid(polygon));
+  if (!region.empty()) return Nearest(region, desired);
+  // the view does not fit: the largest view of that shape that fits shows where to centre
+  float lo = 0, hi = 1;
+  std::vector<Vec2> best = Clip(CentreRegion(polygon, {0, 0}), Centroid(polygon));
+  for (int i = 0; i < 24; ++i) {
+    float mid = (lo + hi) / 2;
+    auto r = Clip(CentreRegion(polygon, halfExtents * mid), Centroid(polygon));
+    if (r.empty()) {
+      hi = mid;
+    } else {
+      lo = mid;
+      best = std::move(r);
+    }
+  }
+  return best.empty() ? Centroid(polygon) : Nearest(best, desired);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] NewCamera
+// ---------------------------------------------------------------------------------------------
+void NewCamera::Awake() {
+  if (_newCamera && _newCamera.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _newCamera = this;
+}
+
+void NewCamera::OnDestroy() {
+  if (_newCamera.get() == this) _newCamera.reset();
+}
+
+void NewCamera::SetBoundingShape(std::vector<Vec2> worldPolygon) { shape_ = std::move(worldPolygon); }
+
+void NewCamera::BackToZero() {
+  followEnabled = false;
+  confinerEnabled = false;
+  transform().SetPosition({0, 0});
+  followEnabled = true;
+  confinerEnabled = true;
+}
+
+void NewCamera::Follow(float aspect, float dt) {
+  if (!followEnabled) return;
+  Vec2 target = eventhings::playerPos;
+  if (confinerEnabled)
+    target = Confine(shape_, target, {lensOrthographicSize * aspect, lensOrthographicSize});
+  Vec2 now = transform().position();
+  if (damping > 0 && dt > 0) {
+    // closes about 95 % of the gap in `damping` seconds, whatever the frame rate
+    float k = 1.f - std::exp(-3.f * dt / damping);
+    now = now + (target - now) * k;
+    if (confinerEnabled) now = Confine(shape_, now, {lensOrthographicSize * aspect, lensOrthographicSize});
+  } else {
+    now = target;
+  }
+  transform().SetPosition(now);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Cmerafollow
+// ---------------------------------------------------------------------------------------------
+void Cmerafollow::Update() {
+  transform().SetPosition(eventhings::playerPos);
+  transform().SetLocalZ(-10);
+}

@@ -1,0 +1,65 @@
+// The follow camera of a fight and the bounding polygon each background carries.
+//
+// `NewCamera`, on its own object, follows the leader and keeps the whole view inside the
+// bounding polygon of the current background (`Get2DtoCamera`); its lens size is the size the
+// view should have. The fight camera (fight_camera.h) takes its position and lens after every
+// frame's updates.
+//
+// Confining: the polygon is taken as convex (the shipped backgrounds are). The view's centre
+// is kept in the region where the whole view fits; when the view is larger than the polygon
+// it is centred as well as it can be.
+//
+// [SECTION] Get2DtoCamera   [SECTION] NewCamera   [SECTION] Cmerafollow
+#pragma once
+#include <vector>
+
+#include "engine/object.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Get2DtoCamera
+// ---------------------------------------------------------------------------------------------
+// On every background template: the polygon (in the background's own space) that bounds the
+// camera for that background.
+class Get2DtoCamera : public eng::Component {
+ public:
+  std::vector<eng::Vec2> myPolygonCollider2D;
+  std::vector<eng::Vec2> WorldPolygon() const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] NewCamera
+// ---------------------------------------------------------------------------------------------
+class NewCamera : public eng::Component {
+ public:
+  static inline eng::Ref<NewCamera> _newCamera;
+  float lensOrthographicSize = 10;  // half the visible height the view should have
+  float damping = 0.12f;            // seconds to close most of a gap; 0 snaps
+  bool followEnabled = true;
+  bool confinerEnabled = true;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void SetBoundingShape(std::vector<eng::Vec2> worldPolygon);
+  const std::vector<eng::Vec2>& boundingShape() const { return shape_; }
+  // Off, to the origin, on again (the damping starts afresh).
+  void BackToZero();
+  // One follow step towards the leader for a view of that aspect (width / height).
+  void Follow(float aspect, float dt);
+
+  // The centre nearest to `desired` at which a view of `halfExtents` stays inside the convex
+  // polygon (either winding); the best-centred one when the view cannot fit.
+  static eng::Vec2 Confine(const std::vector<eng::Vec2>& polygon, eng::Vec2 desired, eng::Vec2 halfExtents);
+
+ private:
+  std::vector<eng::Vec2> shape_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Cmerafollow
+// ---------------------------------------------------------------------------------------------
+// Places its object over the leader every frame.
+class Cmerafollow : public eng::Component {
+ public:
+  void Update() override;
+};

@@ -1,0 +1,260 @@
+#include "levels/normal_game_level.h"
+
+#include <string>
+
+#include "core/registry.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "levels/camera_follow.h"
+#include "levels/level_json.h"
+#include "monsters/monster_health.h"
+
+// [SECTION] TimedFollowEffect   [SECTION] level number   [SECTION] set-up and loading
+// [SECTION] timetable   [SECTION] clearing and passing
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] TimedFollowEffect
+// ---------------------------------------------------------------------------------------------
+void TimedFollowEffect::Awake() { eng::Destroy(gameObject(), kLifetime); }
+
+void TimedFollowEffect::Update() {
+  if (eng::GameObject* target = baba.get()) {
+    transform().SetPosition(target->transform().position());
+    if (eng::Component* anim = skeletonAnimation.get()) anim->SetEnabled(true);
+    hadTarget_ = true;
+  } else if (hadTarget_) {
+    eng::Destroy(gameObject());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] level number
+// ---------------------------------------------------------------------------------------------
+namespace {
+constexpr const char* kLevelKey = "普通过关";
+constexpr const char* kTest100Key = "测试100关";
+constexpr const char* kGameBackground = "===GameBackground===";
+
+std::string LevelName(int lv) { return "第" + std::to_string(lv) + "关"; }
+}  // namespace
+
+int NormalGameLevel::Level() {
+  if (!eng::Prefs::HasKey(kLevelKey)) {
+    eng::Prefs::SetInt(kLevelKey, 1);
+    return 1;
+  }
+  return eng::Prefs::GetInt(kLevelKey);
+}
+
+void NormalGameLevel::SetLevel(int level) { eng::Prefs::SetInt(kLevelKey, level); }
+
+void NormalGameLevel::Ceshicenghao() {
+  if (eng::Prefs::HasKey(kTest100Key)) return;
+  eng::Prefs::SetInt(kTest100Key, Level() == 101 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] set-up and loading
+// ---------------------------------------------------------------------------------------------
+void NormalGameLevel::Awake() {
+  if (_NormalGameLevel && _NormalGameLevel.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _NormalGameLevel = this;
+  Expose("Update2", [this] { Update2(); });
+  eventhings::PlayerAllSpeed = 0;
+  LoadLevel();
+  InvokeRepeating("Update2", kCheckPeriod, kCheckPeriod);
+}
+
+void NormalGameLevel::OnDestroy() {
+  if (_NormalGameLevel.get() == this) _NormalGameLevel.reset();
+}
+
+bool NormalGameLevel::KindExists(int monId) const {
+  return monId >= 1 && monId <= int(MonS.size()) && eng::Templates::Has(MonS[size_t(monId - 1)]);
+}
+
+void NormalGameLevel::LoadLevel() {
+  const int lv = Level();
+  if (auto data = LevelJson::GetLevelData(lv)) {
+    thisLevel = std::move(*data);
+    levelMissing = false;
+  } else {
+    // the level after the last shipped one, or a file that could not be read
+    thisLevel = VexLevelData{};
+    thisLevel.lv = lv;
+    levelMissing = true;
+    eng::Log::Warning("没有" + LevelName(lv) + "的关卡数据");
+  }
+  // entries of kinds without a template would never spawn and never let their wave clear
+  std::vector<MonsterPos> kept;
+  kept.reserve(thisLevel.Mons.size());
+  for (const MonsterPos& m : thisLevel.Mons) {
+    if (KindExists(m.MonID)) {
+      kept.push_back(m);
+    } else {
+      eng::Log::Error(LevelName(lv) + ": 怪物种类 " + std::to_string(m.MonID) + " 不存在, 跳过第" +
+                      std::to_string(m.bo_ID) + "波的这个刷怪点");
+    }
+  }
+  thisLevel.Mons = std::move(kept);
+
+  if (!GameBackground) GameBackground = eng::Find(kGameBackground);
+  if (eng::GameObject* old = nowBG.get()) eng::Destroy(*old);
+  nowBG.reset();
+  const int bg = thisLevel.beijing;
+  if (bg < 0 || bg >= int(bgS.size()) || !eng::Templates::Has(bgS[size_t(bg)])) {
+    eng::Log::Error(LevelName(lv) + ": 背景 " + std::to_string(bg) + " 不存在");
+    return;
+  }
+  eng::Transform* parent = GameBackground ? &GameBackground->transform() : nullptr;
+  nowBG = eng::Instantiate(bgS[size_t(bg)], eng::Vec2{}, 0, parent);
+  if (!nowBG) return;
+  if (auto* bounds = nowBG->GetComponent<Get2DtoCamera>(); bounds && NewCamera::_newCamera)
+    NewCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
+}
+
+void NormalGameLevel::NormalLevelStart() {
+  maximumResurrectionCount = 1;
+  StopXIECHENG();
+  LoadLevel();
+  boci = 0;
+  thisBOmaxCount = 0;
+  boClear = false;
+  if (levelMissing) {
+    InTheLevel = false;
+    Notice("恭喜通关! 已完成全部" + std::to_string(Level() - 1) + "关, 新关卡敬请期待");
+    return;
+  }
+  InTheLevel = true;
+  StartCoroutine(LevelRoutine());
+}
+
+void NormalGameLevel::StopXIECHENG() { StopAllCoroutines(); }
+
+void NormalGameLevel::Xiayibo() {
+  if (thisBOmaxCount > 0) --thisBOmaxCount;
+}
+
+void NormalGameLevel::Notice(const std::string& text) {
+  eng::Log::Warning(text);
+  if (noticeHandler) noticeHandler(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] timetable
+// ---------------------------------------------------------------------------------------------
+eng::Routine NormalGameLevel::LevelRoutine() {
+  co_await eng::WaitForSeconds(kStartDelay);
+  eventhings::PlayerAllSpeed = 1;
+  MakeMonsss();
+}
+
+void NormalGameLevel::MakeMonsss() {
+  eventhings::PlayerAllSpeed = 1;
+  bociMax = int(thisLevel.lv_bo.size());
+  if (boci < bociMax) {
+    ++boci;
+    StartCoroutine(WaveRoutine(boci));
+  } else {
+    PassLevel();
+  }
+}
+
+eng::Routine NormalGameLevel::WaveRoutine(int w) {
+  thisBOmaxCount = 0;
+  bool any = false;
+  for (const MonsterPos& m : thisLevel.Mons) {
+    if (m.bo_ID != w) continue;
+    any = true;
+    StartCoroutine(ShuaMon(m));
+  }
+  if (w < bociMax) {
+    co_await eng::WaitForSeconds(thisLevel.lv_bo[size_t(w)]);
+    MakeMonsss();
+  } else if (!any) {
+    // an empty last wave: over as soon as nothing is left in the field
+    if (CountMonsters() == 0) {
+      MakeMonsss();
+    } else {
+      boClear = true;
+    }
+  }
+}
+
+eng::Routine NormalGameLevel::ShuaMon(MonsterPos m) {
+  co_await eng::WaitForSeconds(m.BirthTime);
+  const int n = m.repeatCount;
+  if (n >= 2) {
+    for (int c = n; c >= 1; --c) {
+      ++thisBOmaxCount;
+      StartCoroutine(SHuafushuMon(m, float(c - 1) * m.repeatCountTime));
+    }
+  } else {
+    ++thisBOmaxCount;
+    StartCoroutine(SHuafushuMon(m, 0));
+  }
+}
+
+eng::Routine NormalGameLevel::SHuafushuMon(MonsterPos m, float delay) {
+  if (delay > 0) co_await eng::WaitForSeconds(delay);
+  if (!spawnWarning.empty()) {
+    eng::GameObject* box = eventhings::AllmonsterS_Object.get();
+    eng::Instantiate(spawnWarning, {m.x, m.y}, 0, box ? &box->transform() : nullptr);
+  }
+  StartCoroutine(MakeMonster03(m));
+}
+
+eng::Routine NormalGameLevel::MakeMonster03(MonsterPos m) {
+  const eng::Vec2 at{m.x, m.y};
+  co_await eng::WaitForSeconds(eventhings::makeMonWaitTime);
+  eng::GameObject* box = eventhings::AllmonsterS_Object.get();
+  eng::GameObject* mon = eng::Instantiate(MonS[size_t(m.MonID - 1)], at, 0, box ? &box->transform() : nullptr);
+  if (mon)
+    if (auto* hp = mon->GetComponent<MonHP>()) hp->id = m.MonID;
+  boClear = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] clearing and passing
+// ---------------------------------------------------------------------------------------------
+int NormalGameLevel::CountMonsters() {
+  eng::GameObject* box = eventhings::AllmonsterS_Object.get();
+  if (!box) return 0;
+  return int(box->GetComponentsInChildren<MonHP>(false).size());
+}
+
+void NormalGameLevel::Update2() {
+  const int count = CountMonsters();
+  isClear = count == 0;
+  if (count == 0 && thisBOmaxCount <= 0 && boClear && InTheLevel) StartCoroutine(Update3());
+}
+
+eng::Routine NormalGameLevel::Update3() {
+  co_await eng::WaitForSeconds(kClearConfirm);
+  const int count = CountMonsters();
+  isClear = count == 0;
+  if (thisBOmaxCount > 0 || count != 0 || !boClear) {
+    StartCoroutine(Update3());
+    co_return;
+  }
+  thisBOmaxCount = 0;
+  boClear = false;
+  StopAllCoroutines();
+  MakeMonsss();
+}
+
+void NormalGameLevel::PassLevel() {
+  InTheLevel = false;
+  if (passLevelHandler) {
+    passLevelHandler();
+    return;
+  }
+  // no main flow in this scene: go straight on to the next level
+  eventhings::PlayerAllSpeed = 0;
+  SetLevel(Level() + 1);
+  NormalLevelStart();
+}
