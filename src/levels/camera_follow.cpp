@@ -49,23 +49,36 @@ std::vector<HalfPlane> CentreRegion(const std::vector<Vec2>& poly, Vec2 h) {
   return planes;
 }
 
-// The convex polygon cut out of a large box by the half-planes (empty when nothing is left).
-std::vector<Vec2> Clip(const std::vector<HalfPlane>& planes, Vec2 around) {
-  const float big = 1e5f;
-  std::vector<Vec2> poly = {around + Vec2{-big, -big}, around + Vec2{big, -big}, around + Vec2{big, big},
-                            around + Vec2{-big, big}};
+// The convex polygon cut out of the polygon's bounding box by the half-planes (empty when
+// nothing is left). Worked in double: the cuts stay exact to well below a pixel.
+std::vector<Vec2> Clip(const std::vector<HalfPlane>& planes, const std::vector<Vec2>& around) {
+  struct P {
+    double x, y;
+  };
+  double x0 = around[0].x, x1 = x0, y0 = around[0].y, y1 = y0;
+  for (Vec2 p : around) {
+    x0 = std::min<double>(x0, p.x), x1 = std::max<double>(x1, p.x);
+    y0 = std::min<double>(y0, p.y), y1 = std::max<double>(y1, p.y);
+  }
+  std::vector<P> poly = {{x0 - 1, y0 - 1}, {x1 + 1, y0 - 1}, {x1 + 1, y1 + 1}, {x0 - 1, y1 + 1}};
   for (const HalfPlane& hp : planes) {
-    std::vector<Vec2> next;
+    std::vector<P> next;
+    const auto side = [&](P p) { return double(hp.n.x) * p.x + double(hp.n.y) * p.y - double(hp.d); };
     for (size_t i = 0; i < poly.size(); ++i) {
-      Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
-      float da = Vec2::Dot(hp.n, a) - hp.d, db = Vec2::Dot(hp.n, b) - hp.d;
+      P a = poly[i], b = poly[(i + 1) % poly.size()];
+      double da = side(a), db = side(b);
       if (da >= 0) next.push_back(a);
-      if ((da >= 0) != (db >= 0)) next.push_back(a + (b - a) * (da / (da - db)));
+      if ((da >= 0) != (db >= 0)) {
+        double t = da / (da - db);
+        next.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      }
     }
     poly = std::move(next);
     if (poly.empty()) break;
   }
-  return poly;
+  std::vector<Vec2> out;
+  for (P p : poly) out.push_back({float(p.x), float(p.y)});
+  return out;
 }
 
 Vec2 Nearest(const std::vector<Vec2>& region, Vec2 p) {
@@ -105,14 +118,14 @@ Vec2 Centroid(const std::vector<Vec2>& poly) {
 
 Vec2 NewCamera::Confine(const std::vector<Vec2>& polygon, Vec2 desired, Vec2 halfExtents) {
   if (polygon.size() < 3) return desired;
-  auto region = Clip(CentreRegion(polygon, halfExtents), Centroid(polygon));
+  auto region = Clip(CentreRegion(polygon, halfExtents), polygon);
   if (!region.empty()) return Nearest(region, desired);
   // the view does not fit: the largest view of that shape that fits shows where to centre
   float lo = 0, hi = 1;
-  std::vector<Vec2> best = Clip(CentreRegion(polygon, {0, 0}), Centroid(polygon));
+  std::vector<Vec2> best = Clip(CentreRegion(polygon, {0, 0}), polygon);
   for (int i = 0; i < 24; ++i) {
     float mid = (lo + hi) / 2;
-    auto r = Clip(CentreRegion(polygon, halfExtents * mid), Centroid(polygon));
+    auto r = Clip(CentreRegion(polygon, halfExtents * mid), polygon);
     if (r.empty()) {
       hi = mid;
     } else {
