@@ -5,6 +5,7 @@
 #include "engine/runtime.h"
 #include "fight/weapon_templates.h"
 #include "fight/player_hp.h"
+#include "levels/level_scene.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
 #include "progression/money_controller.h"
@@ -24,6 +25,7 @@ void RegisterAll() {
 void SetRunOptions(const RunOptions& o) { g_options = o; }
 const RunOptions& Options() { return g_options; }
 void FillReport(nlohmann::ordered_json& report) {
+  levels::FillReport(report);
   if (eng::GameObject* leader = eventhings::playercq.get()) {
     const eng::Transform& t = leader->transform();
     report["leader"] = {{"x", t.position().x}, {"y", t.position().y}, {"heading", t.rotation()}};

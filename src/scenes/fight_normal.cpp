@@ -9,7 +9,7 @@
 //   "PlayerRig/Player"                 the leader (`move`; registry `playercq`), tagged "Player"
 //   "PlayerRig/Player/followPos", ".../myhitMon", ".../myAttMon"
 //   "HeroSystem"                       the chain builder
-//   "Main Camera"                      the fight's camera (tagged "MainCamera")
+//   "Main Camera"                      the fight camera (tagged "MainCamera"), levels/level_scene.h
 //   "VexSystem"                        the player profile
 //
 // [SECTION] parts   [SECTION] table   [SECTION] registration
@@ -26,6 +26,7 @@
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "fight/leader_rig.h"
+#include "levels/level_scene.h"
 #include "progression/vex_system.h"
 
 namespace scenes {
@@ -54,23 +55,6 @@ void BuildLeader() { leaderrig::BuildLeaderRig(); }
 void BuildChain() {
   auto* hs = eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>();
   hs->heroTemplate = companions::kHeroTemplate;
-}
-
-// The view until the fight camera takes over: it keeps the leader in the middle.
-class LeaderView : public eng::Component {
- public:
-  void LateUpdate() override {
-    const eng::Vec2 at = eng::Vec2::Lerp(transform().position(), eventhings::playerPos, 0.15f);
-    transform().SetPosition(at);
-  }
-};
-void BuildCamera() {
-  eng::GameObject* cam = eng::CreateGameObject("Main Camera");
-  cam->tag = "MainCamera";
-  auto* c = cam->AddComponent<eng::Camera>();
-  c->orthographicSize = 7;
-  c->backgroundColor = eng::Color::Hex(0x141B2D);
-  cam->AddComponent<LeaderView>();
 }
 
 // Until the main screen drives the flow, the fight starts by itself once the chain has risen
@@ -109,8 +93,12 @@ const std::vector<ScenePart>& FightNormalParts() {
       {"arena", BuildArena},
       {"leader", BuildLeader},
       {"chain", BuildChain},
-      {"camera", BuildCamera},
+      {"tables", levels::BuildTables},
+      {"background holder", levels::BuildBackgroundHolder},
+      {"fight camera", levels::BuildFightCamera},
+      {"level runner", levels::BuildLevelRunner},
       {"direct start", DirectStart},
+      {"level start", levels::StartLevelDirectly},
       {"autoplay", BuildAutoplay},
   };
   return parts;
@@ -126,6 +114,7 @@ void BuildFightNormal() {
 void RegisterFightNormal() {
   leaderrig::RegisterTemplates();
   companions::RegisterTemplate(leaderrig::kEffectTemplate);
+  levels::RegisterTemplates();
   eng::SceneManager::Register("FightNormal", BuildFightNormal);
 }
 

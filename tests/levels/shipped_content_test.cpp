@@ -1,0 +1,130 @@
+// The shipped levels and fight tables agree with each other and with the scene's templates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "boot.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "fight/fight_tables.h"
+#include "levels/level_json.h"
+#include "levels/level_scene.h"
+#include "monsters/monster_templates.h"
+#include "support/headless.h"
+
+namespace {
+
+class ShippedContent : public test::Headless {
+ protected:
+  void SetUp() override {
+    test::Headless::SetUp();
+    game::RegisterAll();
+    txt_controller::ClearTables();
+    ASSERT_TRUE(txt_controller::LoadDefaultTables());
+    for (int lv = 1;; ++lv) {
+      auto d = LevelJson::GetLevelData(lv);
+      if (!d) break;
+      levels.push_back(std::move(*d));
+    }
+  }
+  void TearDown() override {
+    txt_controller::ClearTables();
+    test::Headless::TearDown();
+  }
+  std::vector<VexLevelData> levels;
+};
+
+TEST_F(ShippedContent, LevelsTablesAndTemplatesAgree) {
+  ASSERT_GE(levels.size(), 40u);
+  const int last = int(levels.size());
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);  // only the level after the last is missing
+  std::set<int> kindsSeen;
+  for (const VexLevelData& d : levels) {
+    const int lv = int(&d - &levels[0]) + 1;
+    SCOPED_TRACE("level " + std::to_string(lv));
+    EXPECT_EQ(d.lv, lv);
+    ASSERT_GE(d.beijing, 0);
+    ASSERT_LT(d.beijing, levels::kBackgroundCount);
+    EXPECT_TRUE(eng::Templates::Has(levels::BackgroundTemplate(d.beijing)));
+
+    const int waves = int(d.lv_bo.size());
+    ASSERT_GE(waves, 1);
+    for (int w = 1; w < waves; ++w) EXPECT_GT(d.lv_bo[size_t(w)], 5.f) << "wait of wave " << w + 1;
+    std::vector<int> perWave(size_t(waves) + 1, 0);
+    for (const MonsterPos& m : d.Mons) {
+      ASSERT_GE(m.bo_ID, 1);
+      ASSERT_LE(m.bo_ID, waves);
+      ++perWave[size_t(m.bo_ID)];
+      ASSERT_GE(m.MonID, 1);
+      ASSERT_LE(m.MonID, 8);
+      EXPECT_TRUE(eng::Templates::Has(monsters::MonsterTemplate(m.MonID)));
+      kindsSeen.insert(m.MonID);
+      EXPECT_LE(std::fabs(m.x), 8.5f);  // inside the walls
+      EXPECT_LE(std::fabs(m.y), 14.5f);
+      EXPECT_GE(m.BirthTime, 0.f);
+      EXPECT_GE(m.repeatCount, 0);
+      if (m.repeatCount >= 2) {
+        EXPECT_GT(m.repeatCountTime, 0.f);
+      }
+    }
+    for (int w = 1; w <= waves; ++w) EXPECT_GT(perWave[size_t(w)], 0) << "wave " << w << " spawns nothing";
+
+    auto cp = txt_controller::GetLevelcheckpoint(lv);
+    ASSERT_TRUE(cp);
+    EXPECT_GT(cp->gold, 0);
+    EXPECT_GE(cp->diamond, 0);
+    const bool boss = lv % 10 == 0;
+    EXPECT_EQ(cp->type == 2, boss);
+    bool hasBoss = false;
+    for (const MonsterPos& m : d.Mons) hasBoss = hasBoss || m.MonID == 6;
+    EXPECT_EQ(hasBoss, boss);
+    if (cp->jiangli != 0) {
+      EXPECT_TRUE((cp->jiangli >= 1 && cp->jiangli <= 15) || cp->jiangli == 2001 || cp->jiangli == 4001);
+      EXPECT_FALSE(txt_controller::GetRewardputong(cp->jiangli).empty()) << "reward " << cp->jiangli;
+    }
+    for (int k = 1; k <= 8; ++k) EXPECT_GT(txt_controller::GetMonsterHP(lv, k).hp, 0) << "kind " << k;
+  }
+  EXPECT_EQ(kindsSeen.size(), 8u);
+  // every passed level has a reward ahead of it: the last level carries one
+  EXPECT_NE(txt_controller::GetLevelcheckpoint(last)->jiangli, 0);
+  EXPECT_FALSE(txt_controller::GetLevelcheckpoint(last + 1));
+
+  // the weapon table: kinds 1 to 15, levels 0 to 3, each group numbered by its own id
+  ASSERT_EQ(txt_controller::ReadBBAttackDictionary.size(), 15u);
+  for (const auto& [kind, group] : txt_controller::ReadBBAttackDictionary) {
+    EXPECT_EQ(group.id, kind);
+    for (int level = 0; level <= 3; ++level) {
+      SCOPED_TRACE("weapon " + std::to_string(kind) + " level " + std::to_string(level));
+      const BBattack02 w = txt_controller::GetBBAttack(kind, level);
+      EXPECT_GT(w.attPoint, 0);
+      EXPECT_GT(w.attSpeed, 0.f);
+      EXPECT_GT(w.shotRange, 0.f);
+      EXPECT_GT(w.aoe, 0.f);
+    }
+  }
+}
+
+TEST_F(ShippedContent, KindsArriveOneByOneAndLevelOneIsGentle) {
+  ASSERT_GE(levels.size(), 10u);
+  // each of the first ten levels brings at most one kind not seen before
+  std::set<int> seen;
+  for (size_t i = 0; i < 10; ++i) {
+    std::set<int> fresh;
+    for (const MonsterPos& m : levels[i].Mons)
+      if (!seen.count(m.MonID)) fresh.insert(m.MonID);
+    EXPECT_LE(fresh.size(), 1u) << "level " << i + 1;
+    seen.insert(fresh.begin(), fresh.end());
+  }
+  EXPECT_EQ(seen.size(), 8u);
+  // level 1: a few small monsters that a single grade-1 companion downs in a couple of hits
+  int count = 0;
+  for (const MonsterPos& m : levels[0].Mons) {
+    count += std::max(1, m.repeatCount);
+    EXPECT_LE(txt_controller::GetMonsterHP(1, m.MonID).hp, 2 * txt_controller::GetBBAttack(1, 1).attPoint + 1);
+  }
+  EXPECT_LE(count, 15);
+}
+
+}  // namespace
