@@ -255,12 +255,14 @@ void SnakeInfoManager::TakenReward(const RewardLvData& data) {
 int32_t SnakeInfoManager::GetDustbinPrice(int32_t id, int32_t grade) const {
   const LuckyDrawData* row = GetLuckyDrawData(id);
   const double g = row ? row->gold : 0;
+  double price = 0;
   switch (grade) {
-    case 1: return int32_t(g);
-    case 2: return int32_t(std::floor(g * 4.5));
-    case 3: return int32_t(std::floor(g * 13.5));
+    case 1: price = g; break;
+    case 2: price = std::floor(g * 4.5); break;
+    case 3: price = std::floor(g * 13.5); break;
     default: return 0;
   }
+  return int32_t(std::clamp(price, double(INT32_MIN), double(INT32_MAX)));
 }
 
 void SnakeInfoManager::SaveBugCardDataList(const std::vector<std::optional<BugCardData>>& list) {

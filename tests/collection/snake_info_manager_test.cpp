@@ -157,7 +157,7 @@ TEST_F(Store, PricesOfRecyclingAndCards) {
     int price, grade, expected;
   };
   for (const Card c : {Card{100, 1, 100}, Card{100, 2, 150}, Card{100, 3, 450}, Card{15, 2, 23}, Card{15, 3, 68},
-                       Card{100, 0, 100}})
+                       Card{100, 0, 100}, Card{100, 30, INT32_MAX}})
     EXPECT_EQ(BugCardData::GetPrice(c.price, c.grade), c.expected) << c.price << " at grade " << c.grade;
 }
 
