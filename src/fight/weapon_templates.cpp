@@ -172,7 +172,8 @@ void RegisterProjectiles() {
   eng::Templates::Register("Prefab/bullet/bullet6715", [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<Playerbullet67_15>();
-    r.AddComponent<eng::SkeletonAnimation>();
+    auto* sk = r.AddComponent<eng::SkeletonAnimation>();
+    for (const char* a : {"flame_bullet", "iceberg_bullet", "blackhole_bullet"}) sk->DefineAnimation(a, 0.6f);
     Circle(r, 0.18f);
     Look(r, eng::Sprite::Glow(), {0.8f, 0.8f}, kWhite.WithAlpha(0.5f), {}, kOrder - 1, "glow");
     Fx(Look(r, eng::Sprite::Star(6, 0.55f), {0.38f, 0.38f}, kWhite))->spin = 360;
