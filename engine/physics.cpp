@@ -550,9 +550,9 @@ void SyncCollider(Collider2D& c) {
   Rigidbody2D* rb = FindRigidbody(c);
   b2Body* rbBody = rb ? PA::S(*rb).body : nullptr;
   if (rb && !rbBody) return;
-  // Box2D lets kinematic bodies meet only dynamic ones; a trigger on a kinematic body rides a
-  // sensor body of its own that is put where the kinematic body is before every step
-  bool follower = rb && rb->bodyType == RigidbodyType2D::Kinematic && c.isTrigger;
+  // Box2D lets kinematic and static bodies meet only dynamic ones; a trigger on such a body
+  // rides a sensor body of its own that is put where the carrier is before every step
+  bool follower = rb && rb->bodyType != RigidbodyType2D::Dynamic && c.isTrigger;
   if (rb != s.rb.get()) {
     DestroyFixtures(c);
     s.rb = rb;

@@ -29,8 +29,8 @@
 // - Solid contacts: Collision2D::normal points from the other collider towards this one (the
 //   way this object is pushed out); relativeVelocity is this body's velocity minus the other's,
 //   taken before the solver reacted to the contact (on Enter).
-// - Which pairs can meet: triggers meet every collider (whatever carries them); solid colliders
-//   meet when at least one side is on a dynamic body. So a solid kinematic body pushes dynamic
+// - Which pairs can meet: triggers meet every collider (whatever body carries them); solid
+//   colliders meet when at least one side is on a dynamic body. So a solid kinematic body pushes dynamic
 //   ones but passes through static and kinematic colliders without a contact.
 //
 // [SECTION] settings types   [SECTION] Rigidbody2D   [SECTION] colliders   [SECTION] contacts

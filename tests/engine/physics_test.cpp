@@ -90,10 +90,10 @@ class PhysicsTest : public test::Headless {
 // ---------------------------------------------------------------------------------------------
 enum class Target { StaticSolid, StaticTrigger, DynamicBody, KinematicBody };
 
-enum class Carrier { None, Kinematic, Dynamic };
+enum class Carrier { None, Kinematic, Dynamic, Static };
 
 TEST_F(PhysicsTest, TriggerMovedByItsTransformEntersStaysAndExitsOncePerPass) {
-  for (Carrier carrier : {Carrier::None, Carrier::Kinematic, Carrier::Dynamic})
+  for (Carrier carrier : {Carrier::None, Carrier::Kinematic, Carrier::Dynamic, Carrier::Static})
     for (Target target : {Target::StaticSolid, Target::StaticTrigger, Target::DynamicBody, Target::KinematicBody}) {
       SCOPED_TRACE("carrier " + std::to_string(int(carrier)) + " target " + std::to_string(int(target)));
       ResetWorld();
@@ -107,7 +107,12 @@ TEST_F(PhysicsTest, TriggerMovedByItsTransformEntersStaysAndExitsOncePerPass) {
       }
       GameObject* bullet = Obj("bullet", {-2, 0});
       Circle(bullet, 0.2f, true);
-      if (carrier != Carrier::None) bullet->AddComponent<Rigidbody2D>()->SetKinematic(carrier == Carrier::Kinematic);
+      if (carrier != Carrier::None) {
+        auto* rb = bullet->AddComponent<Rigidbody2D>();
+        rb->bodyType = carrier == Carrier::Kinematic ? RigidbodyType2D::Kinematic
+                       : carrier == Carrier::Static  ? RigidbodyType2D::Static
+                                                     : RigidbodyType2D::Dynamic;
+      }
       bullet->AddComponent<Mover>()->velocity = {5, 0};
       Frames(50);  // ends at x = 3
       EXPECT_EQ(Count("TE bullet wall"), 1);
