@@ -4,9 +4,11 @@
 
 #include "core/registry.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "levels/camera_follow.h"
+#include "levels/fight_camera.h"
 #include "levels/level_json.h"
 #include "monsters/monster_health.h"
 
@@ -126,7 +128,7 @@ void NormalGameLevel::NormalLevelStart() {
   boClear = false;
   if (levelMissing) {
     InTheLevel = false;
-    Notice("恭喜通关! 已完成全部" + std::to_string(Level() - 1) + "关, 新关卡敬请期待");
+    Notice("恭喜通关! 已完成全部" + std::to_string(Level() - 1) + "关\n新关卡敬请期待");
     return;
   }
   InTheLevel = true;
@@ -141,7 +143,24 @@ void NormalGameLevel::Xiayibo() {
 
 void NormalGameLevel::Notice(const std::string& text) {
   eng::Log::Warning(text);
-  if (noticeHandler) noticeHandler(text);
+  if (noticeHandler) {
+    noticeHandler(text);
+    return;
+  }
+  // no banner in this scene: a line of text in the middle of the view
+  eng::GameObject* note = eng::Find("LevelNotice");
+  if (!note) {
+    FightCamera* cam = FightCamera::_fightCamera.get();
+    note = eng::CreateGameObject("LevelNotice", cam ? &cam->transform() : nullptr);
+    note->transform().SetLocalPosition({0, 2.5f});
+    auto* t = note->AddComponent<eng::WorldText>();
+    t->size = 0.6f;
+    t->color = eng::Color::Hex(0xFFF3A0);
+    t->outlineWidth = 0.06f;
+    t->outlineColor = eng::Color::Hex(0x263238);
+    t->sortingOrder = 100;
+  }
+  note->GetComponent<eng::WorldText>()->text = text;
 }
 
 // ---------------------------------------------------------------------------------------------

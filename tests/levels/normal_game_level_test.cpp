@@ -9,11 +9,13 @@
 #include "boot.h"
 #include "core/registry.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "levels/camera_follow.h"
 #include "levels/level_json.h"
+#include "levels/level_scene.h"
 #include "monsters/monster_health.h"
 #include "support/headless.h"
 
@@ -318,6 +320,13 @@ TEST_F(Runner, AMissingOrBrokenLevelShowsANoticeAndStartsNothing) {
   EXPECT_EQ(r->boci, 0);
   EXPECT_TRUE(g_seen.empty());
 
+  // without a banner the notice stands in the view as a line of text
+  NormalGameLevel::noticeHandler = nullptr;
+  Start(r);
+  eng::GameObject* note = eng::Find("LevelNotice");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->GetComponent<eng::WorldText>()->text, notices[0]);
+
   ASSERT_TRUE(LevelJson::WriteFileAtomic(LevelJson::LevelPath(2), "{\"lv\":2,\"lv_bo\":[0,"));
   eng::Log::ClearCapture();
   r->LoadLevel();
@@ -337,6 +346,27 @@ TEST_F(Runner, WithoutAMainFlowAPassedLevelLeadsToTheNext) {
   EXPECT_TRUE(r->InTheLevel);
   Until(3.1 + 3.1);
   EXPECT_EQ(r->boci, 1);
+}
+
+TEST_F(Runner, TheReportShowsTheLevelAndItsWaves) {
+  WriteLevel(4, {0, 30, 30}, {Entry(1, 1, 0, 3, 0.2f), Entry(2, 1, 0), Entry(3, 1, 0)});
+  nlohmann::ordered_json before;
+  levels::FillReport(before);
+  EXPECT_EQ(before["level"], 1);
+  EXPECT_FALSE(eng::Prefs::HasKey("普通过关"));  // reading for the report stores nothing
+  EXPECT_EQ(before["wave"], 0);
+  EXPECT_EQ(before["in_level"], false);
+  NormalGameLevel::SetLevel(4);
+  NormalGameLevel* r = MakeRunner();
+  Start(r);
+  Until(5);
+  nlohmann::ordered_json report;
+  levels::FillReport(report);
+  EXPECT_EQ(report["level"], 4);
+  EXPECT_EQ(report["wave"], 1);
+  EXPECT_EQ(report["waves"], 3);
+  EXPECT_EQ(report["in_level"], true);
+  EXPECT_EQ(report["monsters"], 3);
 }
 
 TEST_F(Runner, OneRunnerPerScene) {
