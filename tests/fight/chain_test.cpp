@@ -2,11 +2,23 @@
 // view, the head colours, and the followers' list, blink and shield looks.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "collection/snake_info_manager.h"
+#include "core/containers.h"
 #include "core/registry.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/storage.h"
+#include "fight/companion_template.h"
 #include "fight/follow_player.h"
+#include "fight/follow_target.h"
 #include "fight/hero_controller.h"
 #include "fight/hero_system.h"
+#include "fight/leader_rig.h"
 #include "support/headless.h"
+#include "ui/joystick.h"
 
 namespace {
 
@@ -107,6 +119,189 @@ TEST(FollowSpeed, ByDistanceToTheGap) {
       {0.01f, 0.05f},
   };
   for (const Case& c : cases) EXPECT_NEAR(followmath::FollowSpeed(c.d, T, s), s * c.factor, 1e-4) << c.d;
+}
+
+// ---- the chain in a scene -------------------------------------------------------------------
+// A fight's containers, the leader and the chain builder over the game's own tables, with the
+// queue stored as `queue` (JSON) before the store is first read.
+class Chain : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    frameTime = 0.02f;
+    fightreg::RestoreDefaults();
+    HeroSystem::_me.reset();
+    eng::Prefs::OpenInMemory();
+    eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
+    SnakeInfoManager::ResetInstance();
+    leaderrig::RegisterTemplates();
+    companions::RegisterTemplate(leaderrig::kEffectTemplate);
+  }
+  void TearDown() override {
+    SnakeInfoManager::ResetInstance();
+    fightreg::RestoreDefaults();
+    Headless::TearDown();
+  }
+  void Build(const std::string& queue) {
+    eng::Prefs::SetInt("BUG_CAPACITY", 30);
+    eng::Prefs::SetString("BUG_DATA_LIST", queue);
+    eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
+    leader = leaderrig::BuildLeaderRig();
+    hs = eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>();
+    hs->heroTemplate = companions::kHeroTemplate;
+    eventhings::PlayerAllSpeed = 0;  // frozen, as before a level's monsters start
+  }
+  static std::string QueueOf(const std::vector<ChainEntry>& q) {
+    std::string s = "[";
+    for (const ChainEntry& e : q)
+      s += (s.size() > 1 ? "," : "") + std::string("{\"id\":") + std::to_string(e.id) + ",\"grade\":" +
+           std::to_string(e.grade) + "}";
+    return s + "]";
+  }
+  eng::Color Tint() const { return leader->GetComponent<eng::SpriteRenderer>()->color; }
+  Hero_controller* Hero(size_t i) const { return hs->bugsList.at(i)->GetComponent<Hero_controller>(); }
+  eng::GameObject* leader = nullptr;
+  HeroSystem* hs = nullptr;
+};
+
+TEST_F(Chain, BuildsFromTheQueueAndRisesSixUnitsInPointEightSeconds) {
+  Build(QueueOf({{3, 3}, {5, 1}, {2, 2}}));
+  Frames(1);
+  EXPECT_EQ(HeroSystem::_me.get(), hs);
+  EXPECT_EQ(Tint(), eng::Color::Clear());  // hidden until the chain is up
+  int waited = 1;
+  while (hs->bugsList.empty() && waited < 30) {
+    Frames(1);
+    ++waited;
+  }
+  EXPECT_GE(waited * 0.02f, 0.3f - 1e-4f);  // the build waits 0.3 s (to the next frame)
+  EXPECT_LE(waited * 0.02f, 0.36f + 1e-4f);
+  ASSERT_EQ(hs->bugsList.size(), 3u);
+  EXPECT_EQ(hs->movingTrack.size(), 150u);
+  const auto places = herochain::LayOut({{3, 3}, {5, 1}, {2, 2}});
+  const float start0 = hs->bugsList[0]->transform().position().y;
+  EXPECT_NEAR(start0, -6 + 0.05f, 1e-4);  // the first pass runs at once
+  const int kinds[] = {3, 5, 2};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Hero(i)->heroID, kinds[i]);
+    EXPECT_EQ(Hero(i)->SortingOrder(), places[i].sortingOrder);
+    EXPECT_NEAR(hs->bugsList[i]->transform().localScale().x, places[i].scale, 1e-5);
+    EXPECT_EQ(hs->bugsList[i]->transform().parent(), &eventhings::AllHeroS_Object->transform());
+  }
+  Frames(40);  // 0.8 s of rising
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(hs->bugsList[i]->transform().position().y, places[i].position.y + 6, 1e-3) << i;
+  EXPECT_EQ(Tint(), eng::Color::Hex(0x25D12B));  // the head is kind 3
+  EXPECT_EQ(eventhings::heroTranS.size(), 3u);
+  EXPECT_EQ(eventhings::heroTranS[0], hs->bugsList[0]);
+}
+
+TEST_F(Chain, RebuildingWhileRisingStartsAgainFromBelow) {
+  Build(QueueOf({{1, 1}, {4, 2}}));
+  Frames(30);  // mid-rise
+  ASSERT_EQ(hs->bugsList.size(), 2u);
+  const eng::Ref<eng::GameObject> old = hs->bugsList[0];
+  eng::Prefs::SetString("BUG_DATA_LIST", QueueOf({{6, 1}}));
+  SnakeInfoManager::ResetInstance();
+  hs->ToMakebugS(0.1f);
+  EXPECT_TRUE(hs->bugsList.empty());
+  EXPECT_TRUE(eventhings::heroTranS.empty());
+  EXPECT_EQ(Tint(), eng::Color::Clear());
+  Frames(6);
+  EXPECT_FALSE(old);  // the old chain is gone
+  ASSERT_EQ(hs->bugsList.size(), 1u);
+  EXPECT_EQ(Hero(0)->heroID, 6);
+  EXPECT_LT(hs->bugsList[0]->transform().position().y, -5.5f);
+  EXPECT_EQ(hs->movingTrack.size(), 50u);
+  Frames(45);
+  EXPECT_NEAR(hs->bugsList[0]->transform().position().y, 0, 1e-3);
+  EXPECT_EQ(Tint(), eng::Color::Hex(0xFFD100));  // kind 6 uses the default tint
+}
+
+TEST_F(Chain, TheTrailTakesOverOnceTheFightRuns) {
+  Build(QueueOf({{1, 1}, {2, 1}, {3, 1}}));
+  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
+  Frames(60);
+  eventhings::PlayerAllSpeed = 1;
+  JoyStick::h = 1;
+  JoyStick::v = 0;
+  JoyStick::angle = -90;
+  Frames(100);
+  JoyStick::h = JoyStick::angle = 0;
+  // everyone is on the path behind the leader, half a unit apart along it
+  const Vec2 head = hs->bugsList[0]->transform().position();
+  EXPECT_NEAR(head.x, eventhings::playerPos.x, 0.25f);
+  for (size_t i = 1; i < 3; ++i)
+    EXPECT_NEAR(Vec2::Distance(hs->bugsList[i - 1]->transform().position(), hs->bugsList[i]->transform().position()),
+                0.5f, 0.02f);
+}
+
+TEST_F(Chain, FollowersLinkUpInChainOrder) {
+  Build(QueueOf({{1, 1}, {2, 1}, {3, 1}}));
+  Frames(20);
+  ASSERT_EQ(eventhings::heroTranS.size(), 3u);
+  auto fp = [&](size_t i) { return hs->bugsList[i]->GetComponent<followPlayer>(); };
+  EXPECT_TRUE(fp(0)->stopmove);
+  EXPECT_FALSE(fp(1)->stopmove);
+  EXPECT_EQ(fp(1)->tofollowtarget, eventhings::playerFollowpos);
+  EXPECT_EQ(fp(1)->thisDistance, eventhings::toPlayerDistance);
+  EXPECT_EQ(fp(2)->tofollowtarget, hs->bugsList[1]);
+  EXPECT_EQ(fp(2)->thisDistance, eventhings::toHeroDistance);
+  // a companion that is removed leaves the follower list
+  Hero(1)->heroDead();
+  Frames(1);
+  EXPECT_EQ(eventhings::heroTranS.size(), 2u);
+}
+
+TEST_F(Chain, BlinkThenOpaque) {
+  Build(QueueOf({{1, 1}}));
+  Frames(20);
+  Hero_controller* h = Hero(0);
+  h->NowInvincible02();
+  // the alphas it shows, one value per 0.1 s wait (waits end on a frame boundary)
+  std::vector<float> alphas;
+  for (int frame = 0; frame < 75; ++frame) {
+    const float a = h->SkeletonColor().a;
+    if (alphas.empty() || alphas.back() != a) alphas.push_back(a);
+    Frames(1);
+  }
+  const std::vector<float> want = {0.05f, 0.25f, 0.42f, 0.05f, 0.25f, 0.42f, 0.05f, 0.25f, 0.42f, 1.f};
+  ASSERT_EQ(alphas.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(alphas[i], want[i], 1e-5) << i;
+  EXPECT_EQ(h->SkeletonColor(), eng::Color::White());
+}
+
+TEST_F(Chain, FollowerShieldAndChargeLooks) {
+  Build(QueueOf({{1, 1}}));
+  Frames(20);
+  auto* f = hs->bugsList[0]->GetComponent<followPlayer>();
+  auto* hit = f->myhitMon->GetComponent<eng::Collider2D>();
+  auto effects = [] { return eng::FindObjectsOfType<followTarget_skill06>().size(); };
+
+  f->NowInvincible();
+  EXPECT_FALSE(hit->enabled());
+  EXPECT_EQ(f->wudiTime, 150);
+  Frames(1);
+  EXPECT_EQ(effects(), 2u);
+  EXPECT_EQ(f->mywudi_chong_effect01->transform().localScale(), Vec2(1, 1));  // the template's scale
+  Frames(60);
+  f->NowInvincible();  // renewal: the clock only
+  Frames(1);
+  EXPECT_EQ(effects(), 2u);
+
+  f->Nowcharge();  // ends the invincibility, shows the streak and glow
+  EXPECT_FALSE(f->imWUDI);
+  EXPECT_EQ(f->imCharge, 1);
+  EXPECT_EQ(f->chargeTime, 165);
+  EXPECT_FALSE(hit->enabled());
+  Frames(1);
+  EXPECT_EQ(effects(), 2u);
+  EXPECT_EQ(f->mywudi_chong_effect01->transform().parent(), &hs->bugsList[0]->transform());
+  Frames(165);
+  EXPECT_EQ(f->imCharge, 0);
+  EXPECT_TRUE(hit->enabled());
+  Frames(1);
+  EXPECT_EQ(effects(), 0u);
 }
 
 }  // namespace
