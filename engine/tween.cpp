@@ -815,3 +815,34 @@ bool IsTweening(const Object* target) {
 }  // namespace Tweens
 
 }  // namespace eng
+
+// ---------------------------------------------------------------------------------------------
+// colour and alpha of renderers and UI graphics
+// ---------------------------------------------------------------------------------------------
+#include "engine/render.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+Tween DOColor(SpriteRenderer& r, Color to, float d) {
+  SpriteRenderer* p = &r;
+  return detail::MakeColorTween([p] { return p->color; }, [p](Color c) { p->color = c; }, to, d, &r);
+}
+Tween DOFade(SpriteRenderer& r, float a, float d) {
+  SpriteRenderer* p = &r;
+  return detail::MakeFloatTween([p] { return p->color.a; }, [p](float v) { p->color.a = v; }, a, d, &r);
+}
+Tween DOColor(Graphic& g, Color to, float d) {
+  Graphic* p = &g;
+  return detail::MakeColorTween([p] { return p->color; }, [p](Color c) { p->color = c; }, to, d, &g);
+}
+Tween DOFade(Graphic& g, float a, float d) {
+  Graphic* p = &g;
+  return detail::MakeFloatTween([p] { return p->color.a; }, [p](float v) { p->color.a = v; }, a, d, &g);
+}
+Tween DOFade(CanvasGroup& g, float a, float d) {
+  CanvasGroup* p = &g;
+  return detail::MakeFloatTween([p] { return p->alpha; }, [p](float v) { p->alpha = v; }, a, d, &g);
+}
+
+}  // namespace eng
