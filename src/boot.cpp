@@ -6,6 +6,7 @@
 #include "fight/weapon_templates.h"
 #include "fight/player_hp.h"
 #include "levels/level_scene.h"
+#include "monsters/monster_gallery.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
 #include "progression/money_controller.h"
@@ -21,6 +22,7 @@ void RegisterAll() {
   scenes::RegisterFightNormal();
   monsters::RegisterMonsterTemplates();
   weapons::RegisterWeaponTemplates();
+  monsters::RegisterMonsterGallery();
 }
 void SetRunOptions(const RunOptions& o) { g_options = o; }
 const RunOptions& Options() { return g_options; }

@@ -93,11 +93,13 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
       Eye(body, parts, {0, 0}, r * 0.38f, false);
       break;
     case 3:  // a horned diamond
-      Part(shape, "hornL", Outlined(eng::Sprite::Polygon(3, dark)), {r * 0.7f, r * 0.9f}, {-r * 0.55f, r * 0.75f},
-           kOrderBody - 1, 25);
-      Part(shape, "hornR", Outlined(eng::Sprite::Polygon(3, dark)), {r * 0.7f, r * 0.9f}, {r * 0.55f, r * 0.75f},
-           kOrderBody - 1, -25);
-      Tinted(parts, Part(shape, "diamond", Outlined(eng::Sprite::Polygon(4, c)), {r * 2.2f, r * 2.4f}));
+      Part(shape, "hornL", Outlined(eng::Sprite::FreePolygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.3f, 0.5f}}, dark)),
+           {r * 0.7f, r * 0.9f}, {-r * 0.5f, r * 0.8f}, kOrderBody - 1);
+      Part(shape, "hornR", Outlined(eng::Sprite::FreePolygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.3f, 0.5f}}, dark)),
+           {r * 0.7f, r * 0.9f}, {r * 0.5f, r * 0.8f}, kOrderBody - 1);
+      Tinted(parts, Part(shape, "diamond",
+                         Outlined(eng::Sprite::FreePolygon({{0, 0.5f}, {0.5f, 0}, {0, -0.5f}, {-0.5f, 0}}, c)),
+                         {r * 2.2f, r * 2.4f}));
       Eye(body, parts, {-r * 0.3f, r * 0.1f}, r * 0.22f, true);
       Eye(body, parts, {r * 0.3f, r * 0.1f}, r * 0.22f, true);
       break;
@@ -188,7 +190,7 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
 }  // namespace
 
 float KindRadius(int kind) {
-  static constexpr float kRadius[9] = {0.3f, 0.32f, 0.24f, 0.32f, 0.38f, 0.34f, 0.85f, 0.28f, 0.3f};
+  static constexpr float kRadius[9] = {0.36f, 0.38f, 0.3f, 0.4f, 0.44f, 0.4f, 0.95f, 0.34f, 0.36f};
   return kind >= 1 && kind <= 8 ? kRadius[kind] : kRadius[0];
 }
 

@@ -88,8 +88,16 @@ void MonsterMove::TurnTowardsLeader(float fraction) {
 }
 
 void MonsterMove::KeepTextUpright() {
-  if (auto* hp = GetComponent<MonHP>())
-    if (eng::GameObject* t = monsters::TextObject(hp->hpText())) t->transform().SetRotation(0);
+  auto* hp = GetComponent<MonHP>();
+  eng::GameObject* t = hp ? monsters::TextObject(hp->hpText()) : nullptr;
+  if (!t) return;
+  // upright, and below the monster on screen whichever way it faces
+  if (!textOffsetKnown_) {
+    textOffset_ = t->transform().localPosition();
+    textOffsetKnown_ = true;
+  }
+  t->transform().SetRotation(0);
+  t->transform().SetPosition(transform().position() + textOffset_ * transform().lossyScale().x);
 }
 
 void MonsterMove::Step(float factor) {

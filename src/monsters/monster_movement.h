@@ -56,6 +56,8 @@ class MonsterMove : public eng::Component {
   void Step(float factor = 1);
   void KeepTextUpright();
   bool setUp_ = false;
+  bool textOffsetKnown_ = false;
+  eng::Vec2 textOffset_{};
 };
 
 // ---------------------------------------------------------------------------------------------
