@@ -90,7 +90,7 @@ TEST_F(MonsterContacts, MonstersInsideAProtectorsShieldAreShielded) {
   eventhings::MonsterAllSpeed = 0;  // everyone stands where put
   MonHP* protector = Spawn(4, {0, 0});
   MonHP* near = Spawn(1, {0.9f, 0});
-  MonHP* far = Spawn(1, {4, 0});
+  MonHP* far = Spawn(1, {5.5f, 0});
   MonHP* other = Spawn(4, {2.4f, 0});  // its shield overlaps the first one's, its body does not
   Seconds(0.2);
   EXPECT_TRUE(near->ImProtect);
