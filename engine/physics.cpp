@@ -46,6 +46,7 @@ struct BodyState {
   float mass = -1, linDrag = -1, angDrag = -1;
   bool simulated = true;
   bool massDirty = true;
+  bool badPoseLogged = false;
   Vec2 syncedPos;          // the transform's position when last in step with the body
   float syncedRot = 0;
   b2Vec2 setPos{0, 0};     // the body position we last set or read back
@@ -78,6 +79,7 @@ struct ColliderState {
   uint32_t builtFilterVersion = 0;
   Vec2 ownPos;
   float ownRot = 0;
+  bool badPoseLogged = false;
 };
 
 // The shapes of a collider: an affine map from the collider's local frame to a target frame,
@@ -166,6 +168,15 @@ b2World& World() {
 }
 
 inline b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
+inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// A pose that is not a number would poison Box2D's tree: the body keeps its last pose instead.
+bool GoodPose(Vec2 p, float rot, const GameObject& g, bool& logged) {
+  if (Finite(p) && std::isfinite(rot)) return logged = false, true;
+  if (!logged)
+    Log::Error("Physics: the object \"" + g.name + "\" has a position or rotation that is not a number; its body stays where it was");
+  logged = true;
+  return false;
+}
 inline Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
 inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
 inline bool InMask(int layer, int mask) { return (uint32_t(mask) & LayerBit(layer)) != 0; }
@@ -231,11 +242,13 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }  // namespace
 
 void ColliderShapes::AddCircleMapped(Vec2 center, float r) {
-  if (!(r > 0)) return;
+  if (!(r > 0) || !std::isfinite(r) || !Finite(center)) return;
   out->insert(out->end(), {0.f, center.x, center.y, r});
 }
 
 void ColliderShapes::AddPolyMapped(const Vec2* pts, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!Finite(pts[i])) return;
   if (!GoodConvex(pts, n)) return;
   out->push_back(1.f);
   out->push_back(float(n));
@@ -379,6 +392,8 @@ b2BodyType ToB2(RigidbodyType2D t) {
   }
 }
 
+float Drag(float d) { return std::isfinite(d) ? std::max(d, 0.f) : 0.f; }
+
 void ApplyMass(Rigidbody2D& rb) {
   BodyState& s = PA::S(rb);
   if (!s.body) return;
@@ -387,7 +402,7 @@ void ApplyMass(Rigidbody2D& rb) {
   if (s.body->GetType() != b2_dynamicBody) return;
   b2MassData md;
   s.body->GetMassData(&md);
-  float m = std::max(rb.mass, 1e-4f);
+  float m = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.f;
   if (md.mass > 0) md.I *= m / md.mass;
   md.mass = m;
   s.body->SetMassData(&md);
@@ -397,16 +412,19 @@ void SyncBody(Rigidbody2D& rb) {
   BodyState& s = PA::S(rb);
   Transform& t = rb.transform();
   bool freezeRot = HasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation);
+  Vec2 p = t.position();
+  float r = t.rotation();
+  if (!GoodPose(p, r, rb.gameObject(), s.badPoseLogged)) return;
   if (!s.body) {
     b2BodyDef def;
     def.type = ToB2(rb.bodyType);
-    def.position = B(t.position());
-    def.angle = t.rotation() * kDeg2Rad;
+    def.position = B(p);
+    def.angle = r * kDeg2Rad;
     def.fixedRotation = freezeRot;
     def.allowSleep = false;
     def.gravityScale = 0;
-    def.linearDamping = rb.linearDrag;
-    def.angularDamping = rb.angularDrag;
+    def.linearDamping = Drag(rb.linearDrag);
+    def.angularDamping = Drag(rb.angularDrag);
     def.enabled = rb.simulated;
     if (rb.bodyType != RigidbodyType2D::Static) {
       def.linearVelocity = B(s.velocity);
@@ -435,12 +453,10 @@ void SyncBody(Rigidbody2D& rb) {
     s.cons = rb.constraints;
     s.massDirty = true;
   }
-  if (s.linDrag != rb.linearDrag) s.body->SetLinearDamping(s.linDrag = rb.linearDrag);
-  if (s.angDrag != rb.angularDrag) s.body->SetAngularDamping(s.angDrag = rb.angularDrag);
+  if (s.linDrag != rb.linearDrag) s.body->SetLinearDamping(Drag(s.linDrag = rb.linearDrag));
+  if (s.angDrag != rb.angularDrag) s.body->SetAngularDamping(Drag(s.angDrag = rb.angularDrag));
   if (s.simulated != rb.simulated) s.body->SetEnabled(s.simulated = rb.simulated);
   if (s.mass != rb.mass) s.massDirty = true;
-  Vec2 p = t.position();
-  float r = t.rotation();
   if (p != s.syncedPos || r != s.syncedRot) {
     s.setPos = B(p);
     s.setAngle = r * kDeg2Rad;
@@ -566,6 +582,7 @@ void SyncCollider(Collider2D& c) {
     Vec2 pos = follower ? V(rbBody->GetPosition()) : t.position();
     float rot = follower ? rbBody->GetAngle() * kRad2Deg : t.rotation();
     float angle = follower ? rbBody->GetAngle() : rot * kDeg2Rad;
+    if (!GoodPose(pos, rot, c.gameObject(), s.badPoseLogged)) return;
     if (!s.ownBody) {
       b2BodyDef def;
       def.type = want;
@@ -949,6 +966,7 @@ void Rigidbody2D::SetKinematic(bool k) { bodyType = k ? RigidbodyType2D::Kinemat
 
 Vec2 Rigidbody2D::velocity() const { return state_->body ? V(state_->body->GetLinearVelocity()) : state_->velocity; }
 void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (!Finite(v)) return Log::Error("Rigidbody2D: a velocity that is not a number was ignored on \"" + gameObject().name + "\"");
   state_->velocity = v;
   if (state_->body) state_->body->SetLinearVelocity(B(v));
 }
@@ -956,6 +974,7 @@ float Rigidbody2D::angularVelocity() const {
   return state_->body ? state_->body->GetAngularVelocity() * kRad2Deg : state_->angVel;
 }
 void Rigidbody2D::SetAngularVelocity(float d) {
+  if (!std::isfinite(d)) return Log::Error("Rigidbody2D: an angular velocity that is not a number was ignored on \"" + gameObject().name + "\"");
   state_->angVel = d;
   if (state_->body) state_->body->SetAngularVelocity(d * kDeg2Rad);
 }
@@ -964,14 +983,17 @@ float Rigidbody2D::rotation() const {
   return state_->body ? state_->body->GetAngle() * kRad2Deg : transform().rotation();
 }
 void Rigidbody2D::MovePosition(Vec2 p) {
+  if (!Finite(p)) return Log::Error("Rigidbody2D: a move to a point that is not a number was ignored on \"" + gameObject().name + "\"");
   state_->hasMove = true;
   state_->moveTarget = p;
 }
 void Rigidbody2D::MoveRotation(float deg) {
+  if (!std::isfinite(deg)) return Log::Error("Rigidbody2D: a rotation that is not a number was ignored on \"" + gameObject().name + "\"");
   state_->hasMoveRot = true;
   state_->moveRot = deg;
 }
 void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
+  if (!Finite(f)) return Log::Error("Rigidbody2D: a force that is not a number was ignored on \"" + gameObject().name + "\"");
   b2Body* b = state_->body;
   if (mode == ForceMode2D::Impulse) {
     if (b) b->ApplyLinearImpulseToCenter(B(f), true);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -740,6 +741,41 @@ TEST_F(PhysicsTest, SameSetUpGivesTheSameRun) {
   std::string first = run();
   EXPECT_GT(g_events.size(), 50u);
   EXPECT_EQ(run(), first);
+}
+
+TEST_F(PhysicsTest, ValuesThatAreNotNumbersAreRefusedWithoutHarm) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  GameObject* zone = Obj("zone", {0, 0});
+  CircleCollider2D* zoneCol = Circle(zone, 1, true);
+  GameObject* mon = Obj("mon", {0.5f, 0});
+  Circle(mon, 0.3f, false);
+  auto* rb = mon->AddComponent<Rigidbody2D>();
+  Frames(1);
+  ASSERT_EQ(Count("TE zone mon"), 1);
+  rb->SetVelocity({nan, 0});
+  rb->AddForce({0, inf});
+  rb->MovePosition({nan, nan});
+  rb->mass = nan;
+  rb->linearDrag = nan;
+  zoneCol->radius = nan;  // no shape: the zone touches nothing
+  Frames(3);
+  EXPECT_EQ(Count("TX zone mon"), 1);
+  zone->transform().SetPosition({inf, 0});
+  Frames(3);
+  EXPECT_EQ(rb->velocity(), Vec2(0, 0));
+  EXPECT_NEAR(rb->position().x, 0.5f, 1e-5);
+  mon->transform().SetPosition({nan, 1});
+  Frames(3);
+  EXPECT_NEAR(rb->position().x, 0.5f, 1e-5) << "the body keeps its last good pose";
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 100).size(), 1u);
+  EXPECT_GE(Log::Count(LogLevel::Error), 4);
+  // good values work again
+  mon->transform().SetPosition({2, 0});
+  zone->transform().SetPosition({2, 0});
+  zoneCol->radius = 1;
+  Frames(1);
+  EXPECT_EQ(Count("TE zone mon"), 2);
 }
 
 }  // namespace
