@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/ui.h"
+#include "fight/fight_tables.h"
+#include "fight/hero_controller.h"
+#include "monsters/monster_health.h"
+#include "support/headless.h"
+
+namespace {
+
+using FightEffects = test::Headless;
+
+TEST_F(FightEffects, ExperienceBarNumbers) {
+  eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas");
+  eng::Transform* root = &canvas->transform();
+  eng::GameObject* bar = eng::CreateGameObject("ExpBar", root);
+  bar->SetActive(false);
+  auto* e = bar->AddComponent<Expbang>();
+  const auto text = [&](const char* n) { return eng::Ui::CreateText(n, root, {}, {100, 50}, "", 30); };
+  e->Textmain = text("m");
+  e->Textmain1 = text("m1");
+  e->Textmain2 = text("m2");
+  e->image_1 = eng::CreateGameObject("image_1", root);
+  e->image_2 = eng::CreateGameObject("image_2", root);
+  e->Textmain_1 = eng::Ui::CreateText("m_1", &e->image_1->transform(), {}, {100, 50}, "", 30);
+  e->Textmain_2 = eng::Ui::CreateText("m_2", &e->image_2->transform(), {}, {100, 50}, "", 30);
+  bar->SetActive(true);
+  EXPECT_EQ(Expbang::_expbang.get(), e);
+
+  struct Case {
+    int level;
+    std::vector<std::string> shown;  // m_2, m_1, m, m1, m2 ("" hidden)
+  };
+  const std::vector<Case> cases = {
+      {1, {"", "", "1", "2", "3"}},
+      {2, {"", "1", "2", "3", "4"}},
+      {3, {"1", "2", "3", "4", "5"}},
+      {10, {"8", "9", "10", "11", "12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    e->ShowLevelText(c.level);
+    EXPECT_EQ(e->image_2->activeSelf(), !c.shown[0].empty());
+    EXPECT_EQ(e->image_1->activeSelf(), !c.shown[1].empty());
+    if (!c.shown[0].empty()) {
+      EXPECT_EQ(e->Textmain_2->text, c.shown[0]);
+    }
+    if (!c.shown[1].empty()) {
+      EXPECT_EQ(e->Textmain_1->text, c.shown[1]);
+    }
+    EXPECT_EQ(e->Textmain->text, c.shown[2]);
+    EXPECT_EQ(e->Textmain1->text, c.shown[3]);
+    EXPECT_EQ(e->Textmain2->text, c.shown[4]);
+  }
+
+  // a second bar in the scene removes itself
+  eng::Ref<Expbang> second = eng::CreateGameObject("ExpBar2")->AddComponent<Expbang>();
+  Frames(1);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(Expbang::_expbang.get(), e);
+}
+
+TEST_F(FightEffects, ParticlesDrawJustAboveTheirCanvas) {
+  eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas", 7);
+  eng::GameObject* fx = eng::CreateGameObject("Sparkles", &canvas->transform());
+  auto* a = eng::CreateGameObject("a", &fx->transform())->AddComponent<eng::SpriteRenderer>();
+  auto* b = eng::CreateGameObject("b", &fx->transform())->AddComponent<eng::SpriteRenderer>();
+  auto* lizi = fx->AddComponent<liziFLY>();
+  Frames(1);
+  EXPECT_EQ(lizi->order, 8);
+  EXPECT_EQ(a->sortingOrder, 8);
+  EXPECT_EQ(b->sortingOrder, 8);
+  EXPECT_EQ(lizi->lastorder, 8);
+  lizi->order = 12;  // raised later: every renderer follows at the next frame
+  Frames(1);
+  EXPECT_EQ(a->sortingOrder, 12);
+  EXPECT_EQ(b->sortingOrder, 12);
+  EXPECT_EQ(canvas->sortingOrder, 7);
+
+  eng::Log::ClearCapture();
+  eng::GameObject* stray = eng::CreateGameObject("Stray");
+  stray->AddComponent<liziFLY>();
+  eng::GameObject* empty = eng::CreateGameObject("Empty", &canvas->transform());
+  empty->AddComponent<liziFLY>();
+  Frames(1);
+  EXPECT_TRUE(eng::Log::Contains("没有在 Stray 找到父节点里的Canvas"));
+  EXPECT_TRUE(eng::Log::Contains("没有找到 Empty 下的Renderer"));
+}
+
+TEST_F(FightEffects, FlyingStar) {
+  eng::GameObject* g = eng::CreateGameObject("Star");
+  auto* star = g->AddComponent<LIZIStar>();
+  EXPECT_EQ(star->v2, (eng::Vec2{3.2f, 8.8f}));
+  star->v2 = {1, 0};
+  eng::Ref<eng::GameObject> ref = g;
+  Frames(2);
+  EXPECT_NEAR(g->transform().position().x, 0.4f, 1e-5);
+  Frames(10);
+  EXPECT_EQ(g->transform().position(), (eng::Vec2{1, 0}));  // arrived, stays
+  Seconds(0.5);
+  EXPECT_TRUE(ref);
+  Seconds(0.3);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(FightEffects, AnimatorsAreHandedUpToTheirDrivers) {
+  // monster > body > look (cced, cced2 on two animated children); a companion above it all
+  eng::GameObject* hero = eng::CreateGameObject("hero");
+  auto* hc = hero->AddComponent<Hero_controller>();
+  eng::GameObject* mon = eng::CreateGameObject("mon", &hero->transform());
+  auto* hp = mon->AddComponent<MonHP>();
+  eng::GameObject* body = eng::CreateGameObject("body", &mon->transform());
+  eng::GameObject* look = eng::CreateGameObject("look", &body->transform());
+  look->SetActive(false);
+  auto* anim = look->AddComponent<eng::Animator>();
+  look->AddComponent<cced>();
+  eng::GameObject* look2 = eng::CreateGameObject("look2", &mon->transform());
+  look2->SetActive(false);
+  auto* anim2 = look2->AddComponent<eng::Animator>();
+  look2->AddComponent<cced2>();
+  look->SetActive(true);
+  look2->SetActive(true);
+  EXPECT_EQ(hp->myAnim.get(), anim);
+  EXPECT_EQ(hc->myAnimator.get(), anim);
+  EXPECT_EQ(hp->myAnim2.get(), anim2);
+
+  // a driver of another kind plugs in its own receiver
+  struct Driver : eng::Component {
+    eng::Ref<eng::Animator> anim;
+  };
+  cced::AddReceiver([](eng::Component& c, eng::Animator* a) {
+    auto* d = dynamic_cast<Driver*>(&c);
+    if (d) d->anim = a;
+    return d != nullptr;
+  });
+  eng::GameObject* proj = eng::CreateGameObject("projectile");
+  auto* drv = proj->AddComponent<Driver>();
+  eng::GameObject* projLook = eng::CreateGameObject("look", &proj->transform());
+  projLook->SetActive(false);
+  auto* projAnim = projLook->AddComponent<eng::Animator>();
+  projLook->AddComponent<cced>();
+  projLook->SetActive(true);
+  EXPECT_EQ(drv->anim.get(), projAnim);
+}
+
+}  // namespace
