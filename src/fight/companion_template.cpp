@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "core/layers.h"
 #include "fight/companion_look.h"
+#include "fight/companion_pickup.h"
 #include "fight/shoot.h"
 #include "fight/follow_player.h"
 #include "fight/hero_controller.h"
@@ -53,6 +54,30 @@ void RegisterTemplate(const char* effectTemplate) {
     shoot::AttachTo(root);
     root.layer = layers::Hero;
     hit->layer = layers::Hero;
+  });
+}
+
+void RegisterPickupTemplate() {
+  eng::Templates::Register(kPickupTemplate, [](eng::GameObject& root) {
+    auto* area = root.AddComponent<eng::CircleCollider2D>();
+    area->isTrigger = true;
+    area->radius = 0.35f;
+    eng::GameObject* picture = eng::CreateGameObject("mySP", &root.transform());
+    auto* bubble = picture->AddComponent<eng::SpriteRenderer>();
+    bubble->sprite = eng::Sprite::Circle().WithOutline(0.08f, eng::Color::White());
+    bubble->color = eng::Color::Hex(0x7CF2A8, 0.85f);
+    bubble->size = {0.7f, 0.7f};
+    bubble->sortingOrder = 14;
+    for (eng::Vec2 bar : {eng::Vec2{0.36f, 0.1f}, eng::Vec2{0.1f, 0.36f}}) {
+      auto* plus = eng::CreateGameObject("plus", &picture->transform())->AddComponent<eng::SpriteRenderer>();
+      plus->sprite = eng::Sprite::Box(eng::Color::White(), 0.5f);
+      plus->color = eng::Color::Hex(0x0E5E33);
+      plus->size = bar;
+      plus->sortingOrder = 15;
+    }
+    auto* pickup = root.AddComponent<GetHeroS>();
+    pickup->heroTemplate = kHeroTemplate;
+    pickup->mySP = picture;
   });
 }
 

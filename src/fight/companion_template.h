@@ -15,8 +15,13 @@ namespace companions {
 inline constexpr const char* kHeroTemplate = "Prefab/Hero/hero";
 constexpr float kHitRadius = 0.22f;
 
+// the companion pick-up of the endless field
+inline constexpr const char* kPickupTemplate = "Prefab/Hero/GetHeroS";
+
 // Registers the companion template (its effects use `effectTemplate`).
 void RegisterTemplate(const char* effectTemplate);
+// Registers the companion pick-up template.
+void RegisterPickupTemplate();
 
 }  // namespace companions
 

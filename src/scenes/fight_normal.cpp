@@ -114,6 +114,7 @@ void BuildFightNormal() {
 void RegisterFightNormal() {
   leaderrig::RegisterTemplates();
   companions::RegisterTemplate(leaderrig::kEffectTemplate);
+  companions::RegisterPickupTemplate();
   levels::RegisterTemplates();
   eng::SceneManager::Register("FightNormal", BuildFightNormal);
 }

@@ -11,6 +11,7 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/storage.h"
+#include "fight/companion_pickup.h"
 #include "fight/companion_template.h"
 #include "fight/follow_player.h"
 #include "fight/follow_target.h"
@@ -302,6 +303,49 @@ TEST_F(Chain, FollowerShieldAndChargeLooks) {
   EXPECT_TRUE(hit->enabled());
   Frames(1);
   EXPECT_EQ(effects(), 0u);
+}
+
+TEST_F(Chain, PickupAddsACompanionUnlessTheChainIsFull) {
+  Build(QueueOf({{1, 1}, {2, 1}, {3, 1}}));
+  companions::RegisterPickupTemplate();
+  int onField = 0;
+  GetHeroS::fieldCount = [&](int d) { onField += d; };
+  Frames(70);  // the chain is up
+  ASSERT_EQ(eventhings::heroTranS.size(), 3u);
+
+  eng::GameObject* pick = eng::Instantiate(companions::kPickupTemplate, {3, 3});
+  EXPECT_FALSE(pick->transform().Find("mySP")->gameObject().activeSelf());  // hidden at first
+  Frames(8);
+  EXPECT_EQ(onField, 1);
+  EXPECT_TRUE(pick->transform().Find("mySP")->gameObject().activeSelf());
+  // the leader touches it: a companion joins at the tail of the follower list
+  leader->transform().parent()->SetPosition({3, 3});
+  Frames(3);
+  EXPECT_EQ(eventhings::heroTranS.size(), 4u);
+  EXPECT_EQ(onField, 0);
+  EXPECT_EQ(hs->bugsList.size(), 3u);  // pick-up companions are not laid by the trail
+
+  everEndless::maxGethero = 4;  // now the list is full: a touched pick-up stays
+  eng::GameObject* second = eng::Instantiate(companions::kPickupTemplate, {3, 3});
+  Frames(10);
+  EXPECT_EQ(eventhings::heroTranS.size(), 4u);
+  EXPECT_TRUE(eng::Ref<eng::GameObject>(second));
+  EXPECT_EQ(onField, 1);
+  GetHeroS::fieldCount = nullptr;
+}
+
+TEST_F(Chain, PickupTurnsBackAtTheBoundary) {
+  eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
+  companions::RegisterPickupTemplate();
+  eng::GameObject* wall = eng::CreateGameObject("buffwall");
+  wall->tag = "buffwall";
+  wall->AddComponent<eng::BoxCollider2D>()->size = {1, 10};
+  wall->transform().SetPosition({6, 4});
+  eng::GameObject* pick = eng::Instantiate(companions::kPickupTemplate, {5.4f, 4});
+  Frames(3);
+  const float heading = pick->transform().rotation();
+  EXPECT_NEAR(eng::Mathf::DeltaAngle(heading, eng::DirToHeading({-5.4f, -4})), 0, 1e-3);
+  EXPECT_EQ(pick->transform().Find("mySP")->rotation(), 0);
 }
 
 }  // namespace
