@@ -1,11 +1,11 @@
 #include "monsters/mode_links.h"
 
-#include "engine/storage.h"
 #include "levels/normal_game_level.h"
 
 namespace monsters {
 
-int CurrentNormalLevel() { return eng::Prefs::HasKey("普通过关") ? eng::Prefs::GetInt("普通过关") : 1; }
+int CurrentNormalLevel() { return NormalGameLevel::Level(); }
+
 void NormalMonsterDied() {
   if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->Xiayibo();
 }

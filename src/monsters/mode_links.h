@@ -7,7 +7,7 @@
 
 namespace monsters {
 
-// The current normal level (the runner's stored level; 1 when none is stored).
+// The current normal level (the runner's stored level).
 int CurrentNormalLevel();
 // A monster of the normal scene died: the runner's outstanding count goes down by one.
 void NormalMonsterDied();

@@ -4,6 +4,7 @@
 
 #include "engine/animation.h"
 #include "engine/physics.h"
+#include "core/layers.h"
 #include "engine/runtime.h"
 #include "monsters/laser_boss.h"
 #include "monsters/monster_health.h"
@@ -89,6 +90,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
 
 void BuildBullet(eng::GameObject& b, float dengdai) {
   b.tag = "MonBullet";
+  b.layer = layers::MonsterBullet;
   auto* area = b.AddComponent<eng::CircleCollider2D>();
   area->isTrigger = true;
   area->radius = kBulletRadius;
@@ -114,6 +116,7 @@ void RegisterMonsterTemplates() {
     BuildDeathEffectLook(root, *anim);
   });
   eng::Templates::Register("Prefab/Monskills/Coin", [](eng::GameObject& root) {
+    root.layer = layers::Pickup;
     root.AddComponent<MonsterCoin>();
     auto* area = root.AddComponent<eng::CircleCollider2D>();
     area->isTrigger = true;
@@ -127,6 +130,7 @@ void RegisterMonsterTemplates() {
   });
   eng::Templates::Register(JIguangboss::kRay, [](eng::GameObject& root) {
     root.tag = "MonRay";
+    root.layer = layers::MonsterBullet;
     root.AddComponent<Thisray>();
     auto* beam = root.AddComponent<eng::BoxCollider2D>();
     beam->isTrigger = true;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/animation.h"
+#include "engine/storage.h"
+#include "levels/normal_game_level.h"
 
 #include "fight/fight_tables.h"
 #include "monsters/fight_fixture.h"
@@ -264,6 +266,31 @@ TEST_F(MonsterHealth, ColliderAndKindAnimationComeOnATenthOfASecondAfterCreation
   Seconds(0.1);
   EXPECT_TRUE(m->myAnim->GetBool("Im05"));
   EXPECT_FALSE(m->myAnim->GetBool("Im01"));
+}
+
+TEST_F(MonsterHealth, NormalSceneDeathsCountDownTheWaveAndHitPointsFollowTheStoredLevel) {
+  eng::Prefs::SetInt("普通过关", 3);
+  txt_controller::MonsterHPTxtDictionary[3][2] = {2, 3, 9};
+  eng::GameObject* g = eng::CreateGameObject("NormalGameLevel");
+  g->SetActive(false);
+  auto* runner = g->AddComponent<NormalGameLevel>();
+  g->SetActive(true);
+  MonHP* a = Spawn(2);
+  MonHP* b = Spawn(2, {3, 0});
+  Frames(1);
+  EXPECT_EQ(a->myHP, 9) << "level 3 of the table";
+  runner->thisBOmaxCount = 1;
+  a->Hpless(9);
+  EXPECT_EQ(runner->thisBOmaxCount, 0);
+  b->Hpless(9);
+  EXPECT_EQ(runner->thisBOmaxCount, 0) << "never below zero";
+
+  LoadFight("FightEndless");
+  runner = nullptr;
+  MonHP* c = Spawn(2);
+  Frames(1);
+  c->Hpless(100);  // no runner outside the normal scene: nothing to count
+  EXPECT_TRUE(c->Imdead);
 }
 
 }  // namespace
