@@ -46,7 +46,7 @@ WEAPONS = {
 }
 
 # monster kinds 1..8: hit points at level 1
-BASE_HP = {1: 3, 2: 2, 3: 6, 4: 25, 5: 20, 6: 250, 7: 10, 8: 14}
+BASE_HP = {1: 3, 2: 2, 3: 6, 4: 22, 5: 18, 6: 160, 7: 6, 8: 9}
 INTRO = {1: 2, 2: 1, 3: 3, 5: 7, 7: 8, 8: 4, 9: 5, 10: 6}  # level -> kind first seen there
 # level -> reward id: 1..15 a companion of that kind, 2001 and 4001 reward boxes
 REWARDS = {2: 2, 4: 3, 6: 4, 8: 5, 10: 2001, 12: 6, 14: 7, 16: 8, 18: 9, 20: 2001, 23: 10, 26: 11,
@@ -144,14 +144,18 @@ def formation(n, rnd, first_wave):
 
 # ---- levels -----------------------------------------------------------------------------------
 def wave_count(level):
-    if level == 1:
-        return 3
-    return min(7, 3 + level // 8)
+    return min(6, 3 + level // 10)
+
+
+# the first levels teach: a handful of monsters, one more each wave
+GENTLE = {1: [2, 3, 4], 2: [3, 3, 4]}
 
 
 def wave_size(level, w, waves):
+    if level in GENTLE:
+        return GENTLE[level][w - 1]
     f = 0.85 + 0.3 * (w - 1) / max(1, waves - 1)
-    return max(3, round((3.5 + 0.45 * level) * f))
+    return max(3, round((3.5 + 0.4 * level) * f))
 
 
 def pick_kind(level, rnd, counts):
@@ -181,7 +185,7 @@ def make_wave(level, w, waves, rnd):
         # on the level that brings a new kind, every wave opens with it
         kind = newest if newest and newest != 6 and not entries else pick_kind(level, rnd, counts)
         heavy = kind in (4, 5)
-        n = 1 if heavy else min(left, rnd.randint(2, 6))
+        n = 1 if heavy else min(left, rnd.randint(1 if level in GENTLE else 2, 6))
         counts[kind] = counts.get(kind, 0) + n
         left -= n
         if n >= 3 and rnd.random() < 0.3:
