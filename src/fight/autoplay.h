@@ -1,6 +1,6 @@
 // The `--autoplay` bot: steers the leader without a player (headless runs, demos).
-// It drives the stick round a slow circle and turns away from the nearest monster that comes
-// within `avoidRange`.
+// It drives the stick round a slow circle and, when monsters come within `avoidRange`, turns
+// away from them (the nearer, the stronger) while keeping off the walls.
 #pragma once
 #include "engine/object.h"
 
