@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/ui.h"
 #include "engine/routine.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -54,8 +55,8 @@ class AttackSpeedButton : public eng::Component {
   float skilltime = 2000;
   float CDtime01 = 0;
   float fill = 1;  // the cool-down image's fill amount
-  eng::Ref<eng::Component> MyButton;  // the button
-  eng::Ref<eng::Component> chidImage;  // the cool-down fill image
+  eng::Ref<eng::Button> MyButton;  // the button
+  eng::Ref<eng::Image> chidImage;  // the cool-down fill: the first image among the children
 
   void Awake() override;
   void OnMybutton();

@@ -15,7 +15,23 @@ bool VibrationAllowed() { return eng::Prefs::GetInt("震动") == 1; }
 void VibrateOnce() {}
 eng::Transform* MainScreen() { return nullptr; }
 bool EndlessGameOver() { return false; }
-void BindButton(AttackSpeedButton&) {}
-void ShowFill(AttackSpeedButton&) {}
+void BindButton(AttackSpeedButton& b) {
+  eng::GameObject& g = b.gameObject();
+  b.MyButton = g.GetComponent<eng::Button>();
+  for (eng::Transform* child : g.transform().children())
+    if (auto* image = child->gameObject().GetComponentInChildren<eng::Image>(true)) {
+      b.chidImage = image;
+      break;
+    }
+  eng::Ref<AttackSpeedButton> self = &b;
+  if (eng::Button* button = b.MyButton.get())
+    button->onClick.AddListener([self] {
+      if (AttackSpeedButton* s = self.get()) s->OnMybutton();
+    });
+}
+
+void ShowFill(AttackSpeedButton& b) {
+  if (eng::Image* image = b.chidImage.get()) image->SetFill(b.fill);
+}
 
 }  // namespace playerhp_links

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage.h"
+#include "engine/ui.h"
 #include "fight/player_hp.h"
 #include "monsters/fight_fixture.h"
 #include "monsters/monster_status.h"
@@ -180,10 +181,16 @@ TEST_F(LeaderHealth, AMissingGameOverPanelIsLoggedAndTheFightStandsStill) {
 
 TEST_F(LeaderHealth, TheAttackSpeedBoostLasts2000FramesAndIsReadyAfter2200) {
   eng::GameObject* g = eng::CreateGameObject("AttackSpeed");
+  g->SetActive(false);
+  auto* press = g->AddComponent<eng::Button>();
+  eng::GameObject* cd = eng::CreateGameObject("cooldown", &g->transform());
+  auto* fillImage = cd->AddComponent<eng::Image>();
   auto* button = g->AddComponent<AttackSpeedButton>();
+  g->SetActive(true);
+  ASSERT_EQ(button->chidImage.get(), fillImage);
   const float shoot = everSkillS::playershootSpeed, bullet = everSkillS::playerbulletSpeed;
-  button->OnMybutton();
-  button->OnMybutton();  // ignored while the cycle runs
+  press->Press();
+  press->Press();  // ignored while the cycle runs
   EXPECT_FLOAT_EQ(everSkillS::playerbulletSpeed, bullet + 14);
   EXPECT_FLOAT_EQ(everSkillS::playershootSpeed, shoot - 0.03f);
   Frames(1999);
@@ -192,6 +199,7 @@ TEST_F(LeaderHealth, TheAttackSpeedBoostLasts2000FramesAndIsReadyAfter2200) {
   EXPECT_FLOAT_EQ(everSkillS::playerbulletSpeed, bullet);
   EXPECT_FLOAT_EQ(everSkillS::playershootSpeed, shoot);
   EXPECT_NEAR(button->fill, 2000.f / 2200, 1e-6);
+  EXPECT_NEAR(fillImage->fillAmount, 2000.f / 2200, 1e-6);
   Frames(199);
   EXPECT_TRUE(button->Onskill);
   button->OnMybutton();
