@@ -133,15 +133,15 @@ void DrawList::PopClip() {
   if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
-DrawList::Command& DrawList::Open(TextureId tex, BlendMode blend) {
+DrawList::Command& DrawList::Open(TextureId tex, BlendMode blend, bool opaque) {
   int clip = clipStack_.empty() ? -1 : clipStack_.back();
   if (!cmds_.empty()) {
     Command& last = cmds_.back();
     if (last.seq == seq_ && last.layer == layer_ && last.order == order_ && last.depth == depth_ &&
-        last.tex == tex && last.blend == blend && last.clip == clip)
+        last.tex == tex && last.blend == blend && last.opaque == opaque && last.clip == clip)
       return last;
   }
-  cmds_.push_back({layer_, order_, depth_, seq_, tex, blend, clip, uint32_t(verts_.size()), 0,
+  cmds_.push_back({layer_, order_, depth_, seq_, tex, blend, opaque, clip, uint32_t(verts_.size()), 0,
                    uint32_t(idx_.size()), 0});
   return cmds_.back();
 }
@@ -150,7 +150,10 @@ void DrawList::Triangles(TextureId tex, std::span<const Vertex> v, std::span<con
   if (v.empty() || idx.size() < 3) return;
   if (!clipStack_.empty() && (clips_[size_t(clipStack_.back())].w <= 0 || clips_[size_t(clipStack_.back())].h <= 0))
     return;
-  Command& c = Open(tex, blend);
+  bool opaque = tex == 0 && blend == BlendMode::Alpha;
+  for (const Vertex& x : v)
+    if (x.color.a < 1.f - 0.5f / 255.f) { opaque = false; break; }
+  Command& c = Open(tex, blend, opaque);
   Affine2 m = Current();
   uint32_t base = uint32_t(verts_.size());
   for (const Vertex& x : v) {
@@ -252,7 +255,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
   Affine2 m = Current();
   float pw = m.ApplyVector({r.w, 0}).magnitude(), ph = m.ApplyVector({0, r.h}).magnitude();
   float aspect = ph > 1e-6f ? pw / ph : 1.f;
-  const rdetail::Mesh& mesh = rdetail::SpriteMesh(s, aspect);
+  const rdetail::Mesh& mesh = rdetail::SpriteMesh(s, aspect, std::max(pw, ph) / 2);
   thread_local std::vector<Vertex> v;
   v.clear();
   float fx = o.flipX ? -1.f : 1.f, fy = o.flipY ? -1.f : 1.f;
@@ -309,6 +312,9 @@ void DrawList::DrawTextLayout(const TextLayout& layout, const TextStyle& style, 
   int outlinePx = style.outlineWidth > 0 ? std::max(1, int(std::lround(style.outlineWidth * ppu))) : 0;
   Vec2 origin = Typeset::AlignedOrigin(layout, box, style.alignment);
   int col = int(style.alignment) % 3;
+  const Affine2 m = Current();
+  const bool snap = std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f;
+  const Affine2 inv = m.Inverse();
   for (size_t li = 0; li < layout.lines.size(); ++li) {
     const TextLine& line = layout.lines[li];
     float lineX = origin.x;
@@ -321,7 +327,12 @@ void DrawList::DrawTextLayout(const TextLayout& layout, const TextStyle& style, 
       if (!main.tex) continue;
       auto quad = [&](const rdetail::TextTexture& t, Vec2 offset, Color c) {
         float w = float(t.w) * unitsPerPx, h = float(t.h) * unitsPerPx, pad = float(t.pad) * unitsPerPx;
-        FillRect({lineX + sp.x - pad + offset.x, top - h + pad + offset.y, w, h}, c, t.tex);
+        Vec2 corner{lineX + sp.x - pad + offset.x, top + pad + offset.y};  // top-left
+        if (snap) {  // glyphs on whole pixels stay crisp
+          Vec2 o = m.Apply(corner);
+          corner += inv.ApplyVector(Vec2{std::round(o.x), std::round(o.y)} - o);
+        }
+        FillRect({corner.x, corner.y - h, w, h}, c, t.tex);
       };
       if (style.shadow) quad(main, style.shadowOffset, style.shadowColor * Color(1, 1, 1, sp.color.a));
       if (outlinePx > 0) {
@@ -521,7 +532,7 @@ float WorldDepth(const Transform& t) {
   return z;
 }
 
-void Flush(SDL_Renderer* r, const DrawList& dl) {
+void Flush(Backend& be, const DrawList& dl) {
   static std::vector<SDL_Vertex> sv;
   static std::vector<int> si;
   const auto& cmds = dl.commands();
@@ -536,7 +547,7 @@ void Flush(SDL_Renderer* r, const DrawList& dl) {
     size_t j = i;
     for (; j < order.size(); ++j) {
       const DrawList::Command& c = cmds[order[j]];
-      if (c.tex != first.tex || c.blend != first.blend || c.clip != first.clip) break;
+      if (c.tex != first.tex || c.blend != first.blend || c.opaque != first.opaque || c.clip != first.clip) break;
       int base = int(sv.size());
       for (uint32_t k = 0; k < c.vertexCount; ++k) {
         const auto& v = verts[c.firstVertex + k];
@@ -547,24 +558,12 @@ void Flush(SDL_Renderer* r, const DrawList& dl) {
     i = j;
     DrawList::ClipRect cr = first.clip < 0 ? dl.frame() : dl.clips()[size_t(first.clip)];
     if (cr.w <= 0 || cr.h <= 0 || si.empty()) continue;
-    SDL_Rect clip{cr.x, cr.y, cr.w, cr.h};
-    SDL_RenderSetClipRect(r, &clip);
-    SDL_BlendMode bm = first.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_Texture* tex = first.tex ? Realize(first.tex) : nullptr;
-    if (first.tex && !tex) continue;
-    if (tex) SDL_SetTextureBlendMode(tex, bm);
-    else SDL_SetRenderDrawBlendMode(r, bm);
-    SDL_RenderGeometry(r, tex, sv.data(), int(sv.size()), si.data(), int(si.size()));
-    if (tex && bm != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // opaque triangles skip blending: the same picture, and far cheaper in software
+    SDL_BlendMode bm = first.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                       : first.opaque                     ? SDL_BLENDMODE_NONE
+                                                          : SDL_BLENDMODE_BLEND;
+    be.Geometry(first.tex, bm, SDL_Rect{cr.x, cr.y, cr.w, cr.h}, sv.data(), int(sv.size()), si.data(), int(si.size()));
   }
-  SDL_RenderSetClipRect(r, nullptr);
-}
-
-void ClearRect(SDL_Renderer* r, SDL_Rect rc, Color c) {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_RenderFillRect(r, &rc);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 // Maps screen units of a target of size ts onto an output rectangle (y flipped).
@@ -573,7 +572,7 @@ Affine2 ScreenToOut(Vec2 ts, SDL_Rect out) {
   return {sx, 0, 0, -sy, float(out.x), float(out.y) + float(out.h)};
 }
 
-void CameraPass(SDL_Renderer* r, DrawList& dl, Camera& cam, SDL_Rect out, const std::vector<Renderer*>& rs) {
+void CameraPass(Backend& be, DrawList& dl, Camera& cam, SDL_Rect out, const std::vector<Renderer*>& rs) {
   Vec2 ts = cam.targetSize();
   Affine2 s2o = ScreenToOut(ts, out);
   dl.Begin(s2o * cam.WorldToScreenMatrix(), s2o, ts, {out.x, out.y, out.w, out.h}, &cam);
@@ -584,11 +583,38 @@ void CameraPass(SDL_Renderer* r, DrawList& dl, Camera& cam, SDL_Rect out, const 
     dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, WorldDepth(x->transform()), x->submissionIndex());
     x->Draw(dl);
   }
-  Flush(r, dl);
+  Flush(be, dl);
 }
+
+uint8_t B(float v) { return ToByte(v); }
 }  // namespace
 
-void RenderWorld(SDL_Renderer* r, int outW, int outH, SDL_Rect letterbox) {
+// ---- the SDL renderer backend ----
+bool SdlBackend::SetTarget(TextureId target) {
+  if (!target) return SDL_SetRenderTarget(r_, nullptr) == 0;
+  SDL_Texture* tex = Realize(target);
+  return tex && SDL_SetRenderTarget(r_, tex) == 0;
+}
+void SdlBackend::Clear(SDL_Rect rc, Color c) {
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, B(c.r), B(c.g), B(c.b), B(c.a));
+  SDL_RenderFillRect(r_, &rc);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+void SdlBackend::Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const SDL_Vertex* v, int nv, const int* idx,
+                          int ni) {
+  SDL_Texture* t = tex ? Realize(tex) : nullptr;
+  if (tex && !t) return;
+  SDL_RenderSetClipRect(r_, &clip);
+  if (t) SDL_SetTextureBlendMode(t, bm == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : bm);
+  else SDL_SetRenderDrawBlendMode(r_, bm);
+  SDL_RenderGeometry(r_, t, v, nv, idx, ni);
+  if (t && bm == SDL_BLENDMODE_ADD) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
   static DrawList dl;
   TrimTextCache();
   std::vector<Renderer*> rs = Renderer::All();
@@ -596,20 +622,18 @@ void RenderWorld(SDL_Renderer* r, int outW, int outH, SDL_Rect letterbox) {
   // 1. cameras filming into textures
   for (Camera* cam : cams) {
     if (!cam->targetTexture) continue;
-    SDL_Texture* tex = Realize(cam->targetTexture->id());
-    if (!tex || SDL_SetRenderTarget(r, tex) != 0) continue;
+    if (!be.SetTarget(cam->targetTexture->id())) continue;
     SDL_Rect full{0, 0, cam->targetTexture->width(), cam->targetTexture->height()};
-    if (cam->clearFlags == Camera::ClearFlags::SolidColor) ClearRect(r, full, cam->backgroundColor);
-    CameraPass(r, dl, *cam, full, rs);
-    SDL_SetRenderTarget(r, nullptr);
+    if (cam->clearFlags == Camera::ClearFlags::SolidColor) be.Clear(full, cam->backgroundColor);
+    CameraPass(be, dl, *cam, full, rs);
   }
   // 2. the screen: bars, then screen cameras by depth
-  SDL_SetRenderTarget(r, nullptr);
-  ClearRect(r, {0, 0, outW, outH}, Color::Black());
+  be.SetTarget(0);
+  be.Clear({0, 0, outW, outH}, Color::Black());
   for (Camera* cam : cams) {
     if (cam->targetTexture) continue;
-    if (cam->clearFlags == Camera::ClearFlags::SolidColor) ClearRect(r, letterbox, cam->backgroundColor);
-    CameraPass(r, dl, *cam, letterbox, rs);
+    if (cam->clearFlags == Camera::ClearFlags::SolidColor) be.Clear(letterbox, cam->backgroundColor);
+    CameraPass(be, dl, *cam, letterbox, rs);
   }
   // 3. overlays
   Vec2 ref{kReferenceWidth, kReferenceHeight};
@@ -623,7 +647,7 @@ void RenderWorld(SDL_Renderer* r, int outW, int outH, SDL_Rect letterbox) {
     dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, 0, x->submissionIndex());
     x->Draw(dl);
   }
-  Flush(r, dl);
+  Flush(be, dl);
   dl.Clear();
 }
 }  // namespace rdetail

@@ -129,6 +129,7 @@ class DrawList {
     uint64_t seq;
     TextureId tex;
     BlendMode blend;
+    bool opaque;       // untextured and every vertex fully opaque
     int clip;          // index into clips(), -1: the target's frame
     uint32_t firstVertex, vertexCount, firstIndex, indexCount;
   };
@@ -154,7 +155,7 @@ class DrawList {
 
  private:
   Affine2 Current() const;
-  Command& Open(TextureId tex, BlendMode blend);
+  Command& Open(TextureId tex, BlendMode blend, bool opaque);
   Space space_ = Space::World;
   int layer_ = 0, order_ = 0;
   float depth_ = 0;

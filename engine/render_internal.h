@@ -29,8 +29,9 @@ struct Mesh {
   std::vector<Vertex> v;       // positions in -0.5..0.5, uv in 0..1
   std::vector<uint32_t> idx;
 };
-// The cached mesh of a sprite drawn at a given aspect ratio (width / height, in pixels).
-const Mesh& SpriteMesh(const Sprite& s, float aspect);
+// The cached mesh of a sprite drawn at a given aspect ratio (width / height, in pixels);
+// round shapes get more segments the larger their radius in output pixels.
+const Mesh& SpriteMesh(const Sprite& s, float aspect, float pixelRadius = 1000);
 
 // ---- text: string textures rendered white ----
 struct TextTexture {
@@ -49,7 +50,45 @@ void TrimTextCache();
 void KeyEvent(int sdlKeycode, bool down);
 
 // ---- the frame ----
-// Draws every camera and the overlay into the renderer's current output.
-void RenderWorld(SDL_Renderer* r, int outW, int outH, SDL_Rect letterbox);
+// Where a frame's triangles go: an SDL renderer, or the engine's own software rasteriser.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // 0: the screen; otherwise a render texture.
+  virtual bool SetTarget(TextureId target) = 0;
+  virtual void Clear(SDL_Rect rc, Color c) = 0;
+  // Triangles in target pixels; SDL_BLENDMODE_NONE for opaque untextured batches.
+  virtual void Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const SDL_Vertex* v, int nv, const int* idx,
+                        int ni) = 0;
+};
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(SDL_Renderer* r) : r_(r) {}
+  bool SetTarget(TextureId target) override;
+  void Clear(SDL_Rect rc, Color c) override;
+  void Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const SDL_Vertex* v, int nv, const int* idx,
+                int ni) override;
+
+ private:
+  SDL_Renderer* r_;
+};
+// Draws into RGBA32 surfaces: the screen surface given here, render textures kept on the CPU.
+class SoftBackend final : public Backend {
+ public:
+  explicit SoftBackend(SDL_Surface* screen) : screen_(screen), cur_(screen) {}
+  bool SetTarget(TextureId target) override;
+  void Clear(SDL_Rect rc, Color c) override;
+  void Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const SDL_Vertex* v, int nv, const int* idx,
+                int ni) override;
+
+ private:
+  SDL_Surface* screen_;
+  SDL_Surface* cur_;
+};
+// The CPU pixels of a texture (a loaded image, a string, or a render texture's own surface,
+// made on first use), RGBA32; nullptr when unknown.
+SDL_Surface* SoftSurface(TextureId id);
+// Draws every camera and the overlay into the backend's screen.
+void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox);
 
 }  // namespace eng::rdetail

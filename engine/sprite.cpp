@@ -311,6 +311,24 @@ struct Builder {
     uint32_t n = uint32_t(c.size());
     for (uint32_t i = 0; i < n; ++i) m.idx.insert(m.idx.end(), {base, base + 1 + i, base + 1 + (i + 1) % n});
   }
+  // A convex polygon in one colour as a strip of wide triangles zig-zagging down from its top
+  // vertex: far fewer rasterised rows than a fan of thin slices.
+  void Convex(const Contour& c, Color col) {
+    uint32_t base = uint32_t(m.v.size());
+    size_t n = c.size();
+    if (n < 3) return;
+    for (Vec2 p : c) m.v.push_back({{p.x * squeeze.x, p.y * squeeze.y}, col, {}});
+    size_t top = 0;
+    for (size_t i = 1; i < n; ++i)
+      if (c[i].y > c[top].y) top = i;
+    std::vector<uint32_t> order{uint32_t(top)};
+    size_t fwd = 1, back = 1;
+    while (order.size() < n) {
+      if (order.size() % 2) order.push_back(uint32_t((top + fwd++) % n));
+      else order.push_back(uint32_t((top + n - back++) % n));
+    }
+    for (size_t k = 0; k + 2 < n; ++k) m.idx.insert(m.idx.end(), {base + order[k], base + order[k + 1], base + order[k + 2]});
+  }
   void Poly(const Contour& c, Color col) {  // any simple polygon
     uint32_t base = uint32_t(m.v.size());
     for (Vec2 p : c) m.v.push_back({{p.x * squeeze.x, p.y * squeeze.y}, col, {}});
@@ -328,10 +346,21 @@ struct Builder {
   }
 };
 
-constexpr int kCircleSegs = 64;
+// Segments of a full circle per level of detail, chosen so the polygon strays less than about
+// half a pixel from the true circle at the radius the level serves.
+constexpr int kSegs[5] = {12, 20, 32, 48, 64};
+int DetailLevel(float pixelRadius) {
+  if (pixelRadius < 6) return 0;
+  if (pixelRadius < 16) return 1;
+  if (pixelRadius < 40) return 2;
+  if (pixelRadius < 100) return 3;
+  return 4;
+}
 
-Mesh Build(const SpriteDesc& d, float aspect) {
+Mesh Build(const SpriteDesc& d, float aspect, int level) {
   Builder b;
+  const int kCircleSegs = kSegs[level];
+  const int corner = std::max(2, kCircleSegs / 4);
   using S = Sprite::Shape;
   // building space: w x h with the shorter side 1 (only shapes with round corners use it)
   float w = 1, h = 1;
@@ -354,20 +383,23 @@ Mesh Build(const SpriteDesc& d, float aspect) {
       if (d.shape == S::Circle) c = Ellipse(0.5f, 0.5f, kCircleSegs);
       else if (d.shape == S::Polygon) c = Regular(d.n, 0.5f);
       else if (d.shape == S::Star) c = StarContour(d.n, d.a, 0.5f);
-      else if (d.shape == S::Box) c = RoundedRect(w, h, d.b * std::min(w, h), 10);
-      else if (d.shape == S::Capsule) c = RoundedRect(w, h, std::min(w, h) / 2, 16);
+      else if (d.shape == S::Box) c = RoundedRect(w, h, d.b * std::min(w, h), corner);
+      else if (d.shape == S::Capsule) c = RoundedRect(w, h, std::min(w, h) / 2, corner);
       else {
         c = d.points;
         if (SignedArea(c) < 0) std::reverse(c.begin(), c.end());
       }
-      bool fan = d.shape != S::FreePolygon;
+      bool convex = d.shape != S::FreePolygon && d.shape != S::Star;
+      auto fill1 = [&](const Contour& k, Color col) {
+        if (convex) b.Convex(k, col);
+        else if (d.shape == S::Star) b.Fan(k, col, col);
+        else b.Poly(k, col);
+      };
       if (ol > 0) {
-        if (fan) b.Fan(c, d.outlineColor, d.outlineColor);
-        else b.Poly(c, d.outlineColor);
+        fill1(c, d.outlineColor);
         c = Inset(c, ol);
       }
-      if (fan) b.Fan(c, fill, fill);
-      else b.Poly(c, fill);
+      fill1(c, fill);
       break;
     }
     case S::Ring: {
@@ -418,13 +450,15 @@ Mesh Build(const SpriteDesc& d, float aspect) {
       break;
     }
     case S::Glow: {
-      const int rings = 8;
+      // a soft edge hides its corners: coarser rings than a hard circle of the same size
+      const int rings = level <= 2 ? 3 : 5;
+      const int segs = kSegs[std::max(0, level - 1)];
       Contour prev;
       float r = 0.5f;
       for (int i = 1; i <= rings; ++i) {
         float f = float(i) / rings;
         auto alpha = [](float x) { float t = 1 - x; return t * t * (3 - 2 * t); };
-        Contour cur = Ellipse(r * f, r * f, kCircleSegs);
+        Contour cur = Ellipse(r * f, r * f, segs);
         Color co = d.color.WithAlpha(d.color.a * alpha(f)), ci = d.color.WithAlpha(d.color.a * alpha(float(i - 1) / rings));
         if (i == 1) b.Fan(cur, d.color, co);
         else b.Band(cur, prev, co, ci);
@@ -444,7 +478,7 @@ Mesh Build(const SpriteDesc& d, float aspect) {
 }
 }  // namespace
 
-const Mesh& SpriteMesh(const Sprite& s, float aspect) {
+const Mesh& SpriteMesh(const Sprite& s, float aspect, float pixelRadius) {
   static std::unordered_map<uint64_t, Mesh> cache;
   const SpriteDesc* d = s.desc();
   static const Mesh empty;
@@ -456,11 +490,15 @@ const Mesh& SpriteMesh(const Sprite& s, float aspect) {
     float la = std::log2(std::clamp(std::isfinite(aspect) ? aspect : 1.f, 1.f / 64, 64.f));
     q = int(std::lround(la * 16));
   }
-  uint64_t key = (d->id << 12) ^ uint64_t(uint32_t(q + 2048) & 0xFFF);
+  using S = Sprite::Shape;
+  bool round = d->shape != S::Polygon && d->shape != S::FreePolygon && d->shape != S::Star &&
+               d->shape != S::LinearGradient && d->shape != S::Texture && !(d->shape == S::Box && d->b <= 0);
+  int level = round ? DetailLevel(std::isfinite(pixelRadius) ? pixelRadius : 1000) : 4;
+  uint64_t key = (d->id << 15) ^ (uint64_t(level) << 12) ^ uint64_t(uint32_t(q + 2048) & 0xFFF);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   if (cache.size() > 16384) cache.clear();
-  return cache.emplace(key, Build(*d, proportional ? std::exp2(float(q) / 16) : 1.f)).first->second;
+  return cache.emplace(key, Build(*d, proportional ? std::exp2(float(q) / 16) : 1.f, level)).first->second;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,6 +575,13 @@ SDL_Texture* Realize(TextureId id) {
     SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
   }
   return e.tex;
+}
+SDL_Surface* SoftSurface(TextureId id) {
+  auto& r = Reg();
+  if (id == 0 || id >= r.entries.size() || !r.entries[id].live) return nullptr;
+  TexEntry& e = r.entries[id];
+  if (!e.surf && e.target) e.surf = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_RGBA32);
+  return e.surf;
 }
 void SetRenderer(SDL_Renderer* ren) {
   auto& r = Reg();

@@ -38,6 +38,7 @@ struct DisplayState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // headless target
+  bool soft = false;               // headless, drawn by the engine's rasteriser
   SDL_Sensor* accel = nullptr;
   bool videoInit = false;
   bool fullscreen = false;
@@ -107,13 +108,19 @@ bool Display::OpenWindow(const WindowOptions& o) {
   return true;
 }
 
-bool Display::OpenHeadless(int width, int height) {
+bool Display::OpenHeadless(int width, int height, Raster raster) {
   Close();
   DisplayState& d = D();
   d.surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
   if (!d.surface) {
     Log::Error(std::string("The headless display could not be made: ") + SDL_GetError());
     return false;
+  }
+  if (raster == Raster::Engine) {
+    d.soft = true;
+    rdetail::SetRenderer(nullptr);
+    EnsureHook();
+    return true;
   }
   d.renderer = SDL_CreateSoftwareRenderer(d.surface);
   if (!d.renderer) {
@@ -144,27 +151,38 @@ void Display::Close() {
   d.window = nullptr;
   d.surface = nullptr;
   d.videoInit = false;
+  d.soft = false;
   d.fullscreen = false;
   d.minimized = false;
   d.fingers.clear();
 }
 
-bool Display::IsOpen() { return D().renderer != nullptr; }
+bool Display::IsOpen() { return D().renderer != nullptr || D().soft; }
 bool Display::IsWindow() { return D().window != nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] letterbox
 // ---------------------------------------------------------------------------------------------
-int Display::OutputWidth() {
+namespace {
+void OutputSize(int* w, int* h) {
   DisplayState& d = D();
-  int w = 0, h = 0;
-  if (d.renderer) SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  *w = *h = 0;
+  if (d.soft) {
+    *w = d.surface->w;
+    *h = d.surface->h;
+  } else if (d.renderer) {
+    SDL_GetRendererOutputSize(d.renderer, w, h);
+  }
+}
+}  // namespace
+int Display::OutputWidth() {
+  int w, h;
+  OutputSize(&w, &h);
   return w;
 }
 int Display::OutputHeight() {
-  DisplayState& d = D();
-  int w = 0, h = 0;
-  if (d.renderer) SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  int w, h;
+  OutputSize(&w, &h);
   return h;
 }
 namespace {
@@ -302,11 +320,18 @@ void Display::PumpEvents() {
 // ---------------------------------------------------------------------------------------------
 void Display::RenderFrame() {
   DisplayState& d = D();
-  if (!d.renderer) return;
+  if (!IsOpen()) return;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  OutputSize(&w, &h);
   PixelRect lb = LetterboxFor(w, h);
-  rdetail::RenderWorld(d.renderer, w, h, SDL_Rect{lb.x, lb.y, lb.w, lb.h});
+  SDL_Rect box{lb.x, lb.y, lb.w, lb.h};
+  if (d.soft) {
+    rdetail::SoftBackend be(d.surface);
+    rdetail::RenderWorld(be, w, h, box);
+  } else {
+    rdetail::SdlBackend be(d.renderer);
+    rdetail::RenderWorld(be, w, h, box);
+  }
 }
 void Display::Present() {
   DisplayState& d = D();
@@ -318,9 +343,15 @@ namespace {
 Picture ReadBack() {
   DisplayState& d = D();
   Picture img;
-  if (!d.renderer) return img;
-  SDL_GetRendererOutputSize(d.renderer, &img.width, &img.height);
+  if (!Display::IsOpen()) return img;
+  OutputSize(&img.width, &img.height);
   img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+  if (d.soft) {
+    for (int y = 0; y < img.height; ++y)
+      std::memcpy(&img.rgba[size_t(y) * size_t(img.width) * 4],
+                  static_cast<const uint8_t*>(d.surface->pixels) + size_t(y) * size_t(d.surface->pitch), size_t(img.width) * 4);
+    return img;
+  }
   SDL_RenderFlush(d.renderer);
   if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
     Log::Error(std::string("The frame could not be read back: ") + SDL_GetError());
@@ -350,7 +381,7 @@ bool WritePng(const Picture& img, const std::string& path, std::string* err) {
 
 void OnRenderHook() {
   DisplayState& d = D();
-  if (!d.renderer) return;
+  if (!Display::IsOpen()) return;
   bool shotDue = d.shotPending && Time::unscaledTime + 1e-9 >= d.shotAt;
   if (!d.window && !shotDue && !d.everyFrame) return;
   Display::RenderFrame();

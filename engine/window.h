@@ -41,8 +41,11 @@ namespace Display {
 // ---------------------------------------------------------------- [SECTION] opening
 // Opens the window (false and one logged error when no video device is available).
 bool OpenWindow(const WindowOptions& o = {});
-// Opens the headless display: a software surface of width x height pixels.
-bool OpenHeadless(int width = 540, int height = 960);
+// Opens the headless display: a software surface of width x height pixels, drawn by the
+// engine's own rasteriser, or by SDL's software renderer when asked (the two agree on what
+// is drawn; the engine's is several times faster on large translucent shapes).
+enum class Raster { Engine, SdlSoftware };
+bool OpenHeadless(int width = 540, int height = 960, Raster raster = Raster::Engine);
 void Close();
 bool IsOpen();
 bool IsWindow();

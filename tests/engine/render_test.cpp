@@ -91,6 +91,37 @@ TEST_F(Render, GalleryScreenshotShowsShapesSortingFilmAndText) {
   EXPECT_GT(brightIn(15, 400, 380, 425), 200) << "Chinese line";
 }
 
+TEST_F(Render, EngineRasteriserAgreesWithSdlSoftwareRenderer) {
+  eng::Gallery::Register();
+  eng::SceneManager::LoadScene("UiGallery");
+  Frames(2);
+  eng::Picture ours = eng::Display::CaptureFrame();
+  ASSERT_TRUE(eng::Display::OpenHeadless(540, 960, eng::Display::Raster::SdlSoftware));
+  eng::Picture theirs = eng::Display::CaptureFrame();
+  ASSERT_EQ(ours.width, theirs.width);
+  ASSERT_EQ(ours.height, theirs.height);
+  // edges and glyphs may land a pixel apart: a pixel agrees when it matches any of the other
+  // picture's pixels next to it
+  auto px = [](const eng::Picture& im, int x, int y) {
+    x = std::clamp(x, 0, im.width - 1);
+    y = std::clamp(y, 0, im.height - 1);
+    return &im.rgba[(size_t(y) * size_t(im.width) + size_t(x)) * 4];
+  };
+  int differ = 0;
+  for (int y = 0; y < ours.height; ++y)
+    for (int x = 0; x < ours.width; ++x) {
+      const uint8_t* a = px(ours, x, y);
+      bool match = false;
+      for (int dy = -1; dy <= 1 && !match; ++dy)
+        for (int dx = -1; dx <= 1 && !match; ++dx) {
+          const uint8_t* b = px(theirs, x + dx, y + dy);
+          match = std::abs(a[0] - b[0]) <= 24 && std::abs(a[1] - b[1]) <= 24 && std::abs(a[2] - b[2]) <= 24;
+        }
+      differ += !match;
+    }
+  EXPECT_LT(differ, ours.width * ours.height / 500) << differ << " pixels differ";
+}
+
 // ---- sorting -------------------------------------------------------------------------------
 TEST_F(Render, SortingLayerThenOrderThenDepthThenSubmission) {
   eng::SortingLayers::Add("RenderTestFront");
