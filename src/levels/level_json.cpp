@@ -72,7 +72,9 @@ std::optional<VexLevelData> LevelJson::GetLevelData(int Level) {
     if (!text) return std::nullopt;
     return levels::LevelFromJson(*text, path);
   }
+  // the level after the last shipped one is a normal question, not a load error
   const std::string res = "Datas/Lv" + std::to_string(Level);
+  if (!eng::Resources::Exists(res)) return std::nullopt;
   auto text = levels::LoadTextAsset(res);
   if (!text) return std::nullopt;
   return levels::LevelFromJson(*text, res);

@@ -6,6 +6,7 @@
 
 #include "boot.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "support/headless.h"
 
 namespace {
@@ -146,6 +147,22 @@ TEST_F(LevelStore, PresetsKeepTheirOrder) {
   auto back = LevelJson::GetJiedianData();
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, presets);
+}
+
+TEST_F(LevelStore, ABuiltGameReadsPackedLevels) {
+  game::SetRunOptions({});
+  const std::string oldRoot = eng::Resources::DataRoot();
+  eng::Resources::SetDataRoot(dir);
+  ASSERT_TRUE(LevelJson::WriteFileAtomic(dir + "/Datas/Lv4.txt", levels::ToJson(Sample())));
+  ASSERT_TRUE(LevelJson::WriteFileAtomic(dir + "/Datas/Lv6.txt", "{\"lv\":6,"));
+  auto four = LevelJson::GetLevelData(4);
+  ASSERT_TRUE(four);
+  EXPECT_EQ(*four, Sample());
+  EXPECT_FALSE(LevelJson::GetLevelData(5));  // none shipped: no level, and no error
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
+  EXPECT_FALSE(LevelJson::GetLevelData(6));  // broken: an error naming it
+  EXPECT_TRUE(eng::Log::Contains("Datas/Lv6"));
+  eng::Resources::SetDataRoot(oldRoot);
 }
 
 TEST_F(LevelStore, ABuiltGameNeverWrites) {

@@ -39,7 +39,7 @@ class ShippedContent : public test::Headless {
 TEST_F(ShippedContent, LevelsTablesAndTemplatesAgree) {
   ASSERT_GE(levels.size(), 40u);
   const int last = int(levels.size());
-  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);  // only the level after the last is missing
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);  // asking for the level after the last is no error
   std::set<int> kindsSeen;
   for (const VexLevelData& d : levels) {
     const int lv = int(&d - &levels[0]) + 1;
