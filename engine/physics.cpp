@@ -1137,6 +1137,15 @@ void Physics2D::ResetLayerCollisions() {
 // ---------------------------------------------------------------------------------------------
 void Physics2D::SyncTransforms() { SyncAll(); }
 
+Physics2D::Stats Physics2D::GetStats() {
+  PhysWorld& p = P();
+  Stats s;
+  s.bodies = p.world ? int(p.world->GetBodyCount()) : 0;
+  s.colliders = int(p.colliders.size());
+  for (auto& [k, pr] : p.pairs) s.touchingPairs += pr.count > 0;
+  return s;
+}
+
 namespace {
 void QuerySync() {
   if (Physics2D::autoSyncTransforms) SyncAll();

@@ -273,6 +273,13 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = std::numeric_
 // collider, so code making many queries in a row may switch it off and call this once).
 void SyncTransforms();
 inline bool autoSyncTransforms = true;
+// What the world holds now: Box2D bodies, enabled colliders, collider pairs in contact.
+struct Stats {
+  int bodies = 0;
+  int colliders = 0;
+  int touchingPairs = 0;
+};
+Stats GetStats();
 // Solver iterations per step.
 inline int velocityIterations = 8;
 inline int positionIterations = 3;

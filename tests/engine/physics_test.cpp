@@ -720,6 +720,31 @@ TEST_F(PhysicsTest, SceneChangeGivesSurvivorsTheirExit) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"TX keeper mon"}));
 }
 
+TEST_F(PhysicsTest, ResetWorldLeavesThePhysicsWorldEmpty) {
+  GameObject* a = Obj("a", {0, 0});
+  Circle(a, 1, true);
+  a->AddComponent<Rigidbody2D>();
+  GameObject* child = CreateGameObject("child", &a->transform());
+  child->transform().SetLocalPosition({-3, 0});
+  Box(child, {1, 1}, false);
+  Circle(Obj("b", {0.5f, 0}), 0.5f, false);
+  GameObject* hidden = Obj("hidden", {0, 0});
+  Circle(hidden, 1, false);
+  Frames(2);
+  hidden->SetActive(false);
+  Destroy(*a, 10);
+  Frames(1);
+  Physics2D::Stats s = Physics2D::GetStats();
+  EXPECT_EQ(s.bodies, 2);  // a's body (with its child's box) and b's
+  EXPECT_EQ(s.colliders, 3);
+  EXPECT_EQ(s.touchingPairs, 1);
+  ResetWorld();
+  s = Physics2D::GetStats();
+  EXPECT_EQ(s.bodies, 0);
+  EXPECT_EQ(s.colliders, 0);
+  EXPECT_EQ(s.touchingPairs, 0);
+}
+
 TEST_F(PhysicsTest, SameSetUpGivesTheSameRun) {
   auto run = [&] {
     ResetWorld();
