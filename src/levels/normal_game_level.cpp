@@ -128,7 +128,12 @@ void NormalGameLevel::NormalLevelStart() {
   boClear = false;
   if (levelMissing) {
     InTheLevel = false;
-    Notice("恭喜通关! 已完成全部" + std::to_string(Level() - 1) + "关\n新关卡敬请期待");
+    const int lv = Level();
+    // past the last shipped level the player has finished them all; any other gap is a fault
+    if (lv > 1 && LevelJson::GetLevelData(lv - 1))
+      Notice("恭喜通关! 已完成全部" + std::to_string(lv - 1) + "关\n新关卡敬请期待");
+    else
+      Notice(LevelName(lv) + "的关卡数据缺失, 暂时无法开始");
     return;
   }
   InTheLevel = true;

@@ -332,6 +332,15 @@ TEST_F(Runner, AMissingOrBrokenLevelShowsANoticeAndStartsNothing) {
   r->LoadLevel();
   EXPECT_TRUE(r->levelMissing);
   EXPECT_TRUE(eng::Log::Contains("Lv2.txt"));
+
+  // a gap that is not past the end (a broken store, a missing file) says so plainly
+  NormalGameLevel::noticeHandler = [this](const std::string& t) { notices.push_back(t); };
+  for (int lv : {0, 3}) {
+    NormalGameLevel::SetLevel(lv);
+    Start(r);
+    EXPECT_FALSE(r->InTheLevel);
+    EXPECT_EQ(notices.back(), "第" + std::to_string(lv) + "关的关卡数据缺失, 暂时无法开始");
+  }
 }
 
 TEST_F(Runner, WithoutAMainFlowAPassedLevelLeadsToTheNext) {
