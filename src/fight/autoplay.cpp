@@ -40,7 +40,5 @@ void AutoplayBot::FixedUpdate() {
       heading = eng::Mathf::MoveTowardsAngle(heading, eng::DirToHeading(push), fleeTurnRate * eng::Time::deltaTime);
   }
   const eng::Vec2 d = eng::HeadingToDir(heading) * deflection;
-  JoyStick::h = d.x;
-  JoyStick::v = d.y;
-  JoyStick::angle = heading;
+  JoyStick::Deflect(d);  // as a thumb would hold the stick
 }

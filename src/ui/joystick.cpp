@@ -1,7 +1,16 @@
+// [SECTION] maths   [SECTION] JoyStick   [SECTION] JoyStickback   [SECTION] KuaiBack
+// [SECTION] canvas template
 #include "ui/joystick.h"
 
+#include "core/registry.h"
+#include "engine/input.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
+#include "fight/hero_system.h"
 
+// ---------------------------------------------------------------------------------------------
+// [SECTION] maths
+// ---------------------------------------------------------------------------------------------
 namespace joymath {
 
 eng::Vec2 ClampKnob(eng::Vec2 a, float maxDis) {
@@ -42,10 +51,253 @@ eng::Vec2 PadTarget(eng::Vec2 playerPosAtStart, eng::Vec2 startV2, eng::Vec2 onV
   return playerPosAtStart + (onV2 - startV2) / kPadPixelsPerUnit + shift;
 }
 
+eng::Vec2 KeyDirection(bool up, bool down, bool left, bool right) {
+  const eng::Vec2 d{float(right) - float(left), float(up) - float(down)};
+  return d.normalized();
+}
+
 }  // namespace joymath
 
-namespace joystickui {
-void RegisterCanvas(const char* path) {
-  eng::Templates::Register(path, [](eng::GameObject&) {});
+// ---------------------------------------------------------------------------------------------
+// [SECTION] JoyStick
+// ---------------------------------------------------------------------------------------------
+namespace {
+eng::Image* ImageOf(eng::GameObject* g) { return g ? g->GetComponent<eng::Image>() : nullptr; }
+}  // namespace
+
+JoyStick* JoyStick::Live() { return live_.get(); }
+
+void JoyStick::Deflect(eng::Vec2 d) {
+  if (d.magnitude() > 1) d = d.normalized();
+  if (JoyStick* s = Live()) {
+    s->PlaceKnob(d * s->maxDis);
+    angle = joymath::StickAngle(d);
+    return;
+  }
+  h = d.x;
+  v = d.y;
+  angle = joymath::StickAngle(d);
 }
+
+void JoyStick::Awake() {
+  if (transform().childCount() > 0)
+    childRectTrans = transform().GetChild(0)->gameObject().GetComponent<eng::RectTransform>();
+  if (eng::Image* base = ImageOf(&gameObject())) JoyAcolor = base->color;
+  if (eng::RectTransform* knob = childRectTrans.get())
+    if (eng::Image* k = ImageOf(&knob->gameObject())) JoyBcolor = k->color;
+  live_ = this;
+}
+
+void JoyStick::OnDestroy() {
+  if (live_.get() == this) live_.reset();
+}
+
+JoyStickback* JoyStick::Back() const {
+  eng::Transform* p = transform().parent();
+  return p ? p->gameObject().GetComponent<JoyStickback>() : nullptr;
+}
+
+void JoyStick::SetImageColors(eng::Color base, eng::Color knob) {
+  if (eng::Image* b = ImageOf(&gameObject())) b->color = base;
+  if (eng::RectTransform* k = childRectTrans.get())
+    if (eng::Image* ki = ImageOf(&k->gameObject())) ki->color = knob;
+}
+
+void JoyStick::GetHV() {
+  const eng::RectTransform* k = childRectTrans.get();
+  const eng::Vec2 hv = joymath::Deflection(k ? k->anchoredPosition() : eng::Vec2{}, maxDis);
+  h = hv.x;
+  v = hv.y;
+}
+
+void JoyStick::PlaceKnob(eng::Vec2 anchored) {
+  if (eng::RectTransform* k = childRectTrans.get()) k->SetAnchoredPosition(joymath::ClampKnob(anchored, maxDis));
+  GetHV();
+}
+
+void JoyStick::OnPointerDown(eng::PointerEventData&) {
+  meONDrag = true;
+  if (JoyStickback* back = Back()) back->onT = true;
+}
+
+void JoyStick::OnPointerUp(eng::PointerEventData& e) {
+  // a tap on the stick that never became a drag ends the press too
+  if (!e.dragging && meONDrag) {
+    meONDrag = false;
+    if (JoyStickback* back = Back()) back->onT = false;
+  }
+}
+
+void JoyStick::OnBeginDrag(eng::PointerEventData&) {}
+
+void JoyStick::OnDrag(eng::PointerEventData& e) { Drag(e); }
+
+void JoyStick::OnEndDrag(eng::PointerEventData&) { Release(); }
+
+void JoyStick::Drag(const eng::PointerEventData& e) {
+  keysDriving_ = false;
+  SetImageColors(JoyAcolor, JoyBcolor);
+  eng::RectTransform* knob = childRectTrans.get();
+  auto* self = GetComponent<eng::RectTransform>();
+  eng::Vec2 world;
+  if (knob && self && eng::RectTransformUtility::ScreenPointToWorldPointInRectangle(*self, e.position, &world)) {
+    knob->transform().SetPosition(world);
+    knob->SetAnchoredPosition(joymath::ClampKnob(knob->anchoredPosition(), maxDis));
+    GetHV();
+  }
+  if (meONDrag)
+    if (JoyStickback* back = Back()) back->DragPos = e.position;
+}
+
+void JoyStick::Release() {
+  if (eng::RectTransform* k = childRectTrans.get()) k->SetAnchoredPosition({0, 0});
+  GetHV();
+  SetImageColors(JoyAcolor.WithAlpha(0), JoyBcolor.WithAlpha(0));
+  meONDrag = false;
+  if (JoyStickback* back = Back()) back->onT = false;
+}
+
+void JoyStick::KeyboardStep() {
+  using eng::Input;
+  const eng::Vec2 d = joymath::KeyDirection(Input::GetKey("w") || Input::GetKey("up"),
+                                            Input::GetKey("s") || Input::GetKey("down"),
+                                            Input::GetKey("a") || Input::GetKey("left"),
+                                            Input::GetKey("d") || Input::GetKey("right"));
+  const JoyStickback* back = Back();
+  const bool fingerDown = meONDrag || (back && back->onT);
+  if (fingerDown) return;  // a finger on the stick wins over the keys
+  if (d.sqrMagnitude() > 0) {
+    if (!keysDriving_) SetImageColors(JoyAcolor, JoyBcolor);
+    keysDriving_ = true;
+    PlaceKnob(d * maxDis);
+  } else if (keysDriving_) {
+    keysDriving_ = false;
+    Release();
+  }
+}
+
+void JoyStick::FixedUpdate() {
+  KeyboardStep();
+  const eng::RectTransform* k = childRectTrans.get();
+  const eng::Vec2 offset = k ? k->transform().position() - transform().position() : eng::Vec2{};
+  angle = joymath::StickAngle(offset);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] JoyStickback
+// ---------------------------------------------------------------------------------------------
+JoyStick* JoyStickback::Stick() const {
+  eng::GameObject* g = joystick.get();
+  return g ? g->GetComponent<JoyStick>() : nullptr;
+}
+
+void JoyStickback::Awake() {
+  if (JoyStick* s = Stick()) childJULI = s->maxDis;
+  if (auto* rt = GetComponent<eng::RectTransform>()) {
+    rt->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, eng::kReferenceWidth - childJULI);
+    rt->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, eng::kReferenceHeight - childJULI);
+  }
+}
+
+eng::Vec2 JoyStickback::DragPosSIQU(eng::Vec2 p) const {
+  return joymath::InsetClamp(p, childJULI, eng::kReferenceWidth, eng::kReferenceHeight);
+}
+
+void JoyStickback::OnPointerDown(eng::PointerEventData& e) {
+  if (eng::GameObject* s = joystick.get()) s->transform().SetPosition(e.position);
+  v2StartDrag = e.position;
+}
+
+void JoyStickback::OnBeginDrag(eng::PointerEventData&) {}
+
+void JoyStickback::OnDrag(eng::PointerEventData& e) {
+  onT = true;
+  DragPos = e.position;
+  if (JoyStick* s = Stick()) s->Drag(e);
+}
+
+void JoyStickback::OnEndDrag(eng::PointerEventData&) {
+  onT = false;
+  if (JoyStick* s = Stick()) s->Release();
+}
+
+void JoyStickback::FixedUpdate() {
+  eng::GameObject* s = joystick.get();
+  if (!s) return;
+  const eng::Vec2 p = s->transform().position();
+  const eng::Vec2 next = joymath::FollowStep(p, DragPos, onT, childJULI, eng::kReferenceWidth, eng::kReferenceHeight,
+                                             eventhings::joyMoveControl, eventhings::JoyMove);
+  if (!(next == p)) s->transform().SetPosition(next);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] KuaiBack
+// ---------------------------------------------------------------------------------------------
+namespace {
+eng::Vec2 FightCameraPos() {
+  const eng::Camera* cam = eng::Camera::main();
+  return cam ? cam->transform().position() : eng::Vec2{};
+}
+}  // namespace
+
+void KuaiBack::OnPointerDown(eng::PointerEventData& e) { startV2 = onV2 = e.position; }
+
+void KuaiBack::OnBeginDrag(eng::PointerEventData&) {
+  if (eventhings::PlayerAllSpeed == 0) return;
+  fightCanmeraPos = FightCameraPos();
+  playerPos = eventhings::playerPos;
+  Moving = true;
+}
+
+void KuaiBack::OnDrag(eng::PointerEventData& e) {
+  angle = e.position - onV2;
+  onV2 = e.position;
+}
+
+void KuaiBack::OnEndDrag(eng::PointerEventData&) {
+  startV2 = {};
+  onV2 = {};
+  Moving = false;
+}
+
+void KuaiBack::OnDestroy() {
+  // a pad that goes away mid-drag leaves no drag behind
+  Moving = false;
+}
+
+void KuaiBack::FixedUpdate() {
+  if (!Moving) return;
+  newPos2 = joymath::PadTarget(playerPos, startV2, onV2, FightCameraPos() - fightCanmeraPos);
+  HeroSystem* hs = HeroSystem::_me.get();
+  eng::GameObject* leader = eventhings::playercq.get();
+  if (!hs || !leader || hs->movingTrack.size() < 6) return;
+  const eng::Vec2 dir = hs->movingTrack[0] - hs->movingTrack[5];
+  leader->transform().SetRotation(eng::Vec2::SignedAngle(transform().up(), dir));
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] canvas template
+// ---------------------------------------------------------------------------------------------
+namespace joystickui {
+
+void RegisterCanvas(const char* path) {
+  eng::Templates::Register(path, [](eng::GameObject& root) {
+    root.AddComponent<eng::RectTransform>();
+    root.AddComponent<eng::Canvas>()->sortingOrder = 5;
+
+    // the touch area: nearly the whole screen, invisible
+    eng::Image* area = eng::Ui::CreateImage("JoyStickback", &root.transform(), {0, 0},
+                                            {eng::kReferenceWidth, eng::kReferenceHeight}, eng::Color::Clear());
+    // the stick: a soft ring with a knob, resting low in the middle of the screen
+    eng::Image* base = eng::Ui::CreateImage("JoyStick", &area->transform(), {0, -560}, {300, 300},
+                                            eng::Color::Hex(0xFFFFFF, 0.55f), eng::Sprite::Ring(0.12f));
+    eng::Image* knob = eng::Ui::CreateImage("Knob", &base->transform(), {0, 0}, {130, 130},
+                                            eng::Color::Hex(0xFFFFFF, 0.85f), eng::Sprite::Circle());
+    knob->raycastTarget = false;
+    auto* stick = base->gameObject().AddComponent<JoyStick>();
+    stick->maxDis = 110;
+    area->gameObject().AddComponent<JoyStickback>()->joystick = &base->gameObject();
+  });
+}
+
 }  // namespace joystickui

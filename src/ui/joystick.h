@@ -11,6 +11,7 @@
 // [SECTION] maths   [SECTION] JoyStick   [SECTION] JoyStickback   [SECTION] KuaiBack
 #pragma once
 #include "engine/object.h"
+#include "engine/ui.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths (pure, shared by the components and the tests)
@@ -37,28 +38,105 @@ eng::Vec2 FollowStep(eng::Vec2 stick, eng::Vec2 dragPos, bool onT, float childJU
 // units, plus the camera's own movement since the drag began.
 eng::Vec2 PadTarget(eng::Vec2 playerPosAtStart, eng::Vec2 startV2, eng::Vec2 onV2,
                     eng::Vec2 cameraShift);
+// The full deflection the steering keys ask for (unit length, or zero: none or opposite keys).
+eng::Vec2 KeyDirection(bool up, bool down, bool left, bool right);
 }  // namespace joymath
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] JoyStick
 // ---------------------------------------------------------------------------------------------
-class JoyStick : public eng::Component {
+class JoyStickback;
+
+class JoyStick : public eng::Component, public eng::PointerHandler {
  public:
+  // deflection (length at most 1) and heading of the knob, read by the leader's movement
   static inline float h = 0;
   static inline float v = 0;
   static inline float angle = 0;
+
+  // how far, in canvas units, the knob may leave the base's centre
+  float maxDis = 110;
+  eng::Ref<eng::RectTransform> childRectTrans;
+  // a press that began on the stick itself is in progress
+  bool meONDrag = false;
+  eng::Color JoyAcolor;
+  eng::Color JoyBcolor;
+
+  // The live stick (the last one created), if any.
+  static JoyStick* Live();
+  // Steers as a finger would: the knob at `deflection` x maxDis from the centre (the keyboard
+  // and the autoplay bot). Without a live stick the statics are written directly.
+  static void Deflect(eng::Vec2 deflection);
+
+  void Awake() override;
+  void OnDestroy() override;
+  void FixedUpdate() override;
+  void OnPointerDown(eng::PointerEventData& e) override;
+  void OnPointerUp(eng::PointerEventData& e) override;
+  void OnBeginDrag(eng::PointerEventData& e) override;
+  void OnDrag(eng::PointerEventData& e) override;
+  void OnEndDrag(eng::PointerEventData& e) override;
+
+  // The drag and release of the stick (also reached through the touch area).
+  void Drag(const eng::PointerEventData& e);
+  void Release();
+  void GetHV();
+
+ private:
+  JoyStickback* Back() const;
+  void SetImageColors(eng::Color base, eng::Color knob);
+  void KeyboardStep();
+  void PlaceKnob(eng::Vec2 anchored);
+  bool keysDriving_ = false;
+  static inline eng::Ref<JoyStick> live_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] JoyStickback
+// ---------------------------------------------------------------------------------------------
+class JoyStickback : public eng::Component, public eng::PointerHandler {
+ public:
+  eng::Ref<eng::GameObject> joystick;
+  eng::Vec2 v2StartDrag{};
+  // a finger is down and dragging
+  bool onT = false;
+  // latest finger position, screen pixels
+  eng::Vec2 DragPos{};
+  float childJULI = 0;
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void OnPointerDown(eng::PointerEventData& e) override;
+  void OnBeginDrag(eng::PointerEventData& e) override;
+  void OnDrag(eng::PointerEventData& e) override;
+  void OnEndDrag(eng::PointerEventData& e) override;
+  eng::Vec2 DragPosSIQU(eng::Vec2 dragPos) const;
+
+ private:
+  JoyStick* Stick() const;
 };
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] KuaiBack
 // ---------------------------------------------------------------------------------------------
-class KuaiBack : public eng::Component {
+class KuaiBack : public eng::Component, public eng::PointerHandler {
  public:
   static inline eng::Vec2 newPos2{};
   static inline eng::Vec2 angle{};
   static inline bool Moving = false;
-};
 
+  eng::Vec2 startV2{};
+  eng::Vec2 onV2{};
+  eng::Vec2 playerPos{};
+  eng::Vec2 fightCanmeraPos{};
+
+  void FixedUpdate() override;
+  void OnDestroy() override;
+  void OnPointerDown(eng::PointerEventData& e) override;
+  void OnBeginDrag(eng::PointerEventData& e) override;
+  void OnDrag(eng::PointerEventData& e) override;
+  void OnEndDrag(eng::PointerEventData& e) override;
+};
 namespace joystickui {
 // Registers the joystick canvas template under `path`.
 void RegisterCanvas(const char* path);
