@@ -60,12 +60,29 @@ void Base(eng::GameObject& root, const Palette& p, std::vector<Vec2> polygon) {
         {2 * kArenaHalfW, 2 * kArenaHalfH}, -98);
 }
 
-void Border(eng::GameObject& root, Color c, float thickness) {
-  const float w = 2 * kArenaHalfW + thickness, h = 2 * kArenaHalfH + thickness;
-  Piece(root, "borderTop", Sprite::Box(c, 0.5f), {0, kArenaHalfH}, {w, thickness}, -95);
-  Piece(root, "borderBottom", Sprite::Box(c, 0.5f), {0, -kArenaHalfH}, {w, thickness}, -95);
-  Piece(root, "borderLeft", Sprite::Box(c, 0.5f), {-kArenaHalfW, 0}, {thickness, h}, -95);
-  Piece(root, "borderRight", Sprite::Box(c, 0.5f), {kArenaHalfW, 0}, {thickness, h}, -95);
+// The walls stand just outside the field, 1 unit thick: the border dresses them in the
+// background's own colours (drawn over the walls' plain look, under everything that plays).
+constexpr float kWallThickness = 1;
+constexpr int kBorderOrder = -45;
+
+void Border(eng::GameObject& root, Color c) {
+  const float inset = 0.3f, t = kWallThickness + inset;
+  const float cx = kArenaHalfW + kWallThickness / 2 - inset / 2, cy = kArenaHalfH + kWallThickness / 2 - inset / 2;
+  const float w = 2 * (kArenaHalfW + kWallThickness), h = 2 * (kArenaHalfH + kWallThickness);
+  Piece(root, "borderTop", Sprite::Box(c, 0.3f), {0, cy}, {w, t}, kBorderOrder);
+  Piece(root, "borderBottom", Sprite::Box(c, 0.3f), {0, -cy}, {w, t}, kBorderOrder);
+  Piece(root, "borderLeft", Sprite::Box(c, 0.3f), {-cx, 0}, {t, h}, kBorderOrder);
+  Piece(root, "borderRight", Sprite::Box(c, 0.3f), {cx, 0}, {t, h}, kBorderOrder);
+}
+
+// A point on the middle line of the border, walking round it (t from 0 to 1).
+Vec2 OnBorder(float t) {
+  const float cx = kArenaHalfW + kWallThickness / 2 - 0.15f, cy = kArenaHalfH + kWallThickness / 2 - 0.15f;
+  const float per = 4 * (cx + cy), d = t * per;
+  if (d < 2 * cx) return {-cx + d, cy};
+  if (d < 2 * cx + 2 * cy) return {cx, cy - (d - 2 * cx)};
+  if (d < 4 * cx + 2 * cy) return {cx - (d - 2 * cx - 2 * cy), -cy};
+  return {-cx, -cy + (d - 4 * cx - 2 * cy)};
 }
 
 Vec2 InsideArena(Scatter& s, float margin) {
@@ -96,7 +113,12 @@ void Meadow(eng::GameObject& root) {
     const float r = s.Range(0.8f, 1.6f);
     Piece(root, "bush", Sprite::Circle(Color::Hex(0x3F7F3A)), OutsideArena(s), {r, r}, -97);
   }
-  Border(root, Color::Hex(0x2F6B35), 0.55f);
+  Border(root, Color::Hex(0x2F6B35));
+  for (int i = 0; i < 64; ++i) {
+    const float r = s.Range(0.9f, 1.3f);
+    Piece(root, "hedge", Sprite::Circle(Color::Hex(i % 2 ? 0x3A7D3F : 0x336F38)), OnBorder(float(i) / 64.f), {r, r},
+          kBorderOrder + 1);
+  }
 }
 
 // 1: warm dunes with pebbles and a few cacti, a rim of stones along the walls.
@@ -119,13 +141,11 @@ void Dunes(eng::GameObject& root) {
     Piece(root, "cactus", Sprite::Capsule(Color::Hex(0x5E9E5B)), at, {0.55f, 1.6f}, -96);
     Piece(root, "cactusArm", Sprite::Capsule(Color::Hex(0x548F51)), at + Vec2{0.35f, 0.2f}, {0.35f, 0.8f}, -96);
   }
-  Border(root, Color::Hex(0x8C6B45), 0.5f);
-  for (int i = 0; i < 40; ++i) {
-    const float t = float(i) / 40.f;
-    const Vec2 at = t < 0.5f ? Vec2{-kArenaHalfW + 4 * kArenaHalfW * t, i % 2 ? kArenaHalfH : -kArenaHalfH}
-                             : Vec2{i % 2 ? kArenaHalfW : -kArenaHalfW, -kArenaHalfH + 4 * kArenaHalfH * (t - 0.5f)};
-    const float r = s.Range(0.5f, 0.8f);
-    Piece(root, "rimStone", Sprite::Polygon(6, Color::Hex(0x9E7B52)), at, {r, r}, -94, s.Range(0, 60));
+  Border(root, Color::Hex(0x8C6B45));
+  for (int i = 0; i < 56; ++i) {
+    const float r = s.Range(0.9f, 1.3f);
+    Piece(root, "rimStone", Sprite::Polygon(6, Color::Hex(i % 2 ? 0x9E7B52 : 0x8A6A47)), OnBorder(float(i) / 56.f),
+          {r, r * 0.85f}, kBorderOrder + 1, s.Range(0, 60));
   }
 }
 
@@ -148,13 +168,14 @@ void NightGrove(eng::GameObject& root) {
     const float r = s.Range(0.9f, 1.7f);
     Piece(root, "tree", Sprite::Circle(Color::Hex(0x150F26)), OutsideArena(s), {r, r}, -97);
   }
-  Border(root, Color::Hex(0x120C22), 0.6f);
-  for (int i = 0; i < 24; ++i) {
-    const bool vertical = i % 2;
-    const float t = s.Range(-1, 1);
-    const Vec2 at = vertical ? Vec2{i % 4 < 2 ? -kArenaHalfW : kArenaHalfW, t * kArenaHalfH}
-                             : Vec2{t * kArenaHalfW, i % 4 < 2 ? kArenaHalfH : -kArenaHalfH};
-    Piece(root, "wallLight", Sprite::Glow(Color::Hex(0x7B5CFF, 0.7f)), at, {0.5f, 0.5f}, -94);
+  Border(root, Color::Hex(0x120C22));
+  for (int i = 0; i < 48; ++i) {
+    const float r = s.Range(0.8f, 1.2f);
+    Piece(root, "stone", Sprite::Polygon(5, Color::Hex(0x1E1538)), OnBorder(float(i) / 48.f), {r, r},
+          kBorderOrder + 1, s.Range(0, 72));
+    if (i % 2 == 0)
+      Piece(root, "wallLight", Sprite::Glow(Color::Hex(0x7B5CFF, 0.7f)), OnBorder((float(i) + 0.5f) / 48.f),
+            {0.6f, 0.6f}, kBorderOrder + 2);
   }
 }
 
