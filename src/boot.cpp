@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "engine/gallery.h"
+#include "engine/physics_gallery.h"
 #include "engine/runtime.h"
 #include "fight/weapon_templates.h"
 #include "fight/player_hp.h"
@@ -19,6 +20,7 @@ RunOptions g_options;
 
 void RegisterAll() {
   eng::Gallery::Register();
+  eng::PhysicsGallery::Register();
   scenes::RegisterFightNormal();
   monsters::RegisterMonsterTemplates();
   weapons::RegisterWeaponTemplates();
