@@ -256,6 +256,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
   float pw = m.ApplyVector({r.w, 0}).magnitude(), ph = m.ApplyVector({0, r.h}).magnitude();
   float aspect = ph > 1e-6f ? pw / ph : 1.f;
   const rdetail::Mesh& mesh = rdetail::SpriteMesh(s, aspect, std::max(pw, ph) / 2);
+  if (mesh.tex) tex = mesh.tex;
   thread_local std::vector<Vertex> v;
   v.clear();
   float fx = o.flipX ? -1.f : 1.f, fy = o.flipY ? -1.f : 1.f;
@@ -263,11 +264,31 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
     Vertex q = mv;
     q.position = {r.x + (mv.position.x * fx + 0.5f) * r.w, r.y + (mv.position.y * fy + 0.5f) * r.h};
     q.color = mv.color * tint;
-    if (tex) q.uv = {uv.x + mv.uv.x * uv.w, uv.y + mv.uv.y * uv.h};
+    if (tex && !mesh.tex) q.uv = {uv.x + mv.uv.x * uv.w, uv.y + mv.uv.y * uv.h};
     v.push_back(q);
   }
   if (o.fill == FillMethod::None || o.fillAmount >= 1.f) {
-    Triangles(tex, v, mesh.idx, o.blend);
+    if (!mesh.allConvex) {
+      Triangles(tex, v, mesh.idx, o.blend);
+      return;
+    }
+    // convex parts: zig-zag strips from each part's topmost point on the target
+    thread_local std::vector<uint32_t> strip;
+    strip.clear();
+    for (auto [first, n] : mesh.convexParts) {
+      auto outY = [&](uint32_t i) { return m.b * v[i].position.x + m.d * v[i].position.y; };
+      uint32_t top = 0;
+      for (uint32_t i = 1; i < n; ++i)
+        if (outY(first + i) < outY(first + top)) top = i;
+      uint32_t prev2 = first + top, prev1 = first + (top + 1) % n, fwd = 2, back = 1;
+      for (uint32_t k = 2; k < n; ++k) {
+        uint32_t next = (k % 2 == 0) ? first + (top + n - back++) % n : first + (top + fwd++) % n;
+        strip.insert(strip.end(), {prev2, prev1, next});
+        prev2 = prev1;
+        prev1 = next;
+      }
+    }
+    Triangles(tex, v, strip, o.blend);
     return;
   }
   float amt = Mathf::Clamp01(o.fillAmount);

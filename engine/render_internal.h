@@ -28,7 +28,15 @@ TextureId SpriteTexture(const Sprite& s, Rect* uv);
 struct Mesh {
   std::vector<Vertex> v;       // positions in -0.5..0.5, uv in 0..1
   std::vector<uint32_t> idx;
+  // When every part is a convex polygon of one colour: its vertex ranges, in contour order.
+  // The drawer may then triangulate each part again in output space (wide strips from its
+  // topmost point, whatever the rotation), which rasterises far faster in software.
+  std::vector<std::pair<uint32_t, uint32_t>> convexParts;
+  bool allConvex = false;
+  TextureId tex = 0;  // a shape drawn from a texture of its own (the soft glow)
 };
+// The soft round texture of glows (white, alpha fading to the rim).
+TextureId GlowTexture();
 // The cached mesh of a sprite drawn at a given aspect ratio (width / height, in pixels);
 // round shapes get more segments the larger their radius in output pixels.
 const Mesh& SpriteMesh(const Sprite& s, float aspect, float pixelRadius = 1000);

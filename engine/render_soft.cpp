@@ -69,6 +69,12 @@ void BlendSpan(uint8_t* row, int n, SDL_Color c) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] triangles
 // ---------------------------------------------------------------------------------------------
+inline int FastCeil(float v) {
+  v = std::clamp(v, -1e8f, 1e8f);
+  int i = int(v);
+  return i + (float(i) < v);
+}
+
 struct Plane {  // value = c + dx * x + dy * y
   float c = 0, dx = 0, dy = 0;
   float At(float x, float y) const { return c + dx * x + dy * y; }
@@ -94,7 +100,7 @@ void Triangle(SDL_Surface* dst, SDL_Surface* tex, SDL_BlendMode bm, SDL_Rect cli
   int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
   int x1 = std::min(clip.x + clip.w, dst->w), y1 = std::min(clip.y + clip.h, dst->h);
   float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-  int ry0 = std::max(y0, int(std::ceil(minY - 0.5f))), ry1 = std::min(y1, int(std::ceil(maxY - 0.5f)));
+  int ry0 = std::max(y0, FastCeil(minY - 0.5f)), ry1 = std::min(y1, FastCeil(maxY - 0.5f));
   if (ry0 >= ry1) return;
   const SDL_Color ca = a.color, cb = b.color, cc = c.color;
   bool uniform = ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b && ca.b == cc.b &&
@@ -116,31 +122,29 @@ void Triangle(SDL_Surface* dst, SDL_Surface* tex, SDL_BlendMode bm, SDL_Rect cli
   }
   uint8_t* base = static_cast<uint8_t*>(dst->pixels);
   const uint8_t* tpx = tex ? static_cast<const uint8_t*>(tex->pixels) : nullptr;
-  // the edges, each with the same arithmetic whichever triangle it belongs to (no seams)
+  // Corners sorted top to bottom (ties by x); an edge is always evaluated from its upper end,
+  // so two triangles sharing it compute the same x on every row (no seams, no overlaps).
+  SDL_FPoint q[3] = {p[0], p[1], p[2]};
+  auto above = [](SDL_FPoint a, SDL_FPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
+  if (above(q[1], q[0])) std::swap(q[0], q[1]);
+  if (above(q[2], q[1])) std::swap(q[1], q[2]);
+  if (above(q[1], q[0])) std::swap(q[0], q[1]);
   struct Edge {
-    float y0, y1, x0, dxdy;
+    float y0, x0, dxdy;
+    float At(float y) const { return x0 + (y - y0) * dxdy; }
   };
-  Edge edges[3];
-  int ne = 0;
-  for (int e = 0; e < 3; ++e) {
-    SDL_FPoint u = p[e], v = p[(e + 1) % 3];
-    if (u.y > v.y || (u.y == v.y && u.x > v.x)) std::swap(u, v);
-    if (u.y == v.y) continue;  // horizontal: never crosses a row's centre line inside
-    edges[ne++] = {u.y, v.y, u.x, (v.x - u.x) / (v.y - u.y)};
-  }
+  auto edge = [](SDL_FPoint u, SDL_FPoint v) {
+    return Edge{u.y, u.x, v.y > u.y ? (v.x - u.x) / (v.y - u.y) : 0.f};
+  };
+  const Edge e02 = edge(q[0], q[2]), e01 = edge(q[0], q[1]), e12 = edge(q[1], q[2]);
+  const int mid = FastCeil(q[1].y - 0.5f);  // first row of the lower half
   for (int y = ry0; y < ry1; ++y) {
     float yc = float(y) + 0.5f;
     // the span of pixel centres inside the triangle on this row
-    float xl = 1e30f, xr = -1e30f;
-    for (int e = 0; e < ne; ++e) {
-      const Edge& E = edges[e];
-      if (yc < E.y0 || yc >= E.y1) continue;
-      float x = E.x0 + (yc - E.y0) * E.dxdy;
-      xl = std::min(xl, x);
-      xr = std::max(xr, x);
-    }
+    float xa = e02.At(yc), xb = y < mid ? e01.At(yc) : e12.At(yc);
+    float xl = std::min(xa, xb), xr = std::max(xa, xb);
     if (xl > xr) continue;
-    int sx0 = std::max(x0, int(std::ceil(xl - 0.5f))), sx1 = std::min(x1, int(std::ceil(xr - 0.5f)));
+    int sx0 = std::max(x0, FastCeil(xl - 0.5f)), sx1 = std::min(x1, FastCeil(xr - 0.5f));
     if (sx0 >= sx1) continue;
     uint8_t* row = base + size_t(y) * size_t(dst->pitch);
     if (uniform && !tex) {
@@ -158,6 +162,70 @@ void Triangle(SDL_Surface* dst, SDL_Surface* tex, SDL_BlendMode bm, SDL_Rect cli
       continue;
     }
     float xc = float(sx0) + 0.5f;
+    if (!tex && bm == SDL_BLENDMODE_BLEND) {
+      // shaded and translucent (gradients, glows): colours stepped in 16.16 fixed point
+      auto fx = [](float v) { return int32_t(std::clamp(v, -1.f, 256.f) * 65536.f); };
+      auto fd = [](float v) { return int32_t(std::clamp(v, -256.f, 256.f) * 65536.f); };
+      int32_t r = fx(pr.At(xc, yc) + 0.5f), g = fx(pg.At(xc, yc) + 0.5f), bb = fx(pb.At(xc, yc) + 0.5f),
+              al = fx(pa.At(xc, yc) + 0.5f);
+      const int32_t dr = fd(pr.dx), dg = fd(pg.dx), db = fd(pb.dx), da = fd(pa.dx);
+      uint32_t* d = reinterpret_cast<uint32_t*>(row) + sx0;
+      for (int x = sx0; x < sx1; ++x, ++d) {
+        uint32_t a = uint32_t(std::clamp(al >> 16, 0, 255));
+        if (a) {
+          uint32_t cr = uint32_t(std::clamp(r >> 16, 0, 255)), cg = uint32_t(std::clamp(g >> 16, 0, 255)),
+                   cb = uint32_t(std::clamp(bb >> 16, 0, 255)), ia = 255 - a;
+          uint32_t px;
+          std::memcpy(&px, d, 4);
+          uint32_t rb = (px & 0x00FF00FFu) * ia + (cr | (cb << 16)) * a + 0x00800080u;
+          uint32_t ga = ((px >> 8) & 0x00FF00FFu) * ia + (cg | (255u << 16)) * a + 0x00800080u;
+          rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+          ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+          px = rb | (ga << 8);
+          std::memcpy(d, &px, 4);
+        }
+        r += dr; g += dg; bb += db; al += da;
+      }
+      continue;
+    }
+    if (tex && bm != SDL_BLENDMODE_ADD) {
+      // textured (text, pictures, glows): texels and colours stepped in 16.16 fixed point
+      auto fx = [](float v) { return int32_t(std::clamp(v, -1.f, 256.f) * 65536.f); };
+      auto fd = [](float v) { return int32_t(std::clamp(v, -256.f, 256.f) * 65536.f); };
+      auto ft = [](float v) { return int64_t(double(v) * 65536.0); };
+      int32_t r = uniform ? int32_t(ca.r) << 16 : fx(pr.At(xc, yc) + 0.5f);
+      int32_t g = uniform ? int32_t(ca.g) << 16 : fx(pg.At(xc, yc) + 0.5f);
+      int32_t bb = uniform ? int32_t(ca.b) << 16 : fx(pb.At(xc, yc) + 0.5f);
+      int32_t al = uniform ? int32_t(ca.a) << 16 : fx(pa.At(xc, yc) + 0.5f);
+      const int32_t dr = uniform ? 0 : fd(pr.dx), dg = uniform ? 0 : fd(pg.dx), db = uniform ? 0 : fd(pb.dx),
+                    da = uniform ? 0 : fd(pa.dx);
+      int64_t u = ft(pu.At(xc, yc)), vv = ft(pv.At(xc, yc));
+      const int64_t du = ft(pu.dx), dv = ft(pv.dx);
+      const int64_t maxU = int64_t(tex->w - 1), maxV = int64_t(tex->h - 1);
+      uint32_t* d = reinterpret_cast<uint32_t*>(row) + sx0;
+      auto mul = [](uint32_t x, uint32_t y) { uint32_t t = x * y + 128; return (t + (t >> 8)) >> 8; };
+      for (int x = sx0; x < sx1; ++x, ++d) {
+        int64_t ux = std::clamp<int64_t>(u >> 16, 0, maxU), vy = std::clamp<int64_t>(vv >> 16, 0, maxV);
+        const uint8_t* t = tpx + size_t(vy) * size_t(tex->pitch) + size_t(ux) * 4;
+        uint32_t a = mul(uint32_t(std::clamp(al >> 16, 0, 255)), t[3]);
+        if (a) {
+          uint32_t cr = mul(uint32_t(std::clamp(r >> 16, 0, 255)), t[0]);
+          uint32_t cg = mul(uint32_t(std::clamp(g >> 16, 0, 255)), t[1]);
+          uint32_t cb = mul(uint32_t(std::clamp(bb >> 16, 0, 255)), t[2]);
+          uint32_t ia = 255 - a, px;
+          std::memcpy(&px, d, 4);
+          uint32_t rb = (px & 0x00FF00FFu) * ia + (cr | (cb << 16)) * a + 0x00800080u;
+          uint32_t ga = ((px >> 8) & 0x00FF00FFu) * ia + (cg | (255u << 16)) * a + 0x00800080u;
+          rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+          ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+          px = rb | (ga << 8);
+          std::memcpy(d, &px, 4);
+        }
+        r += dr; g += dg; bb += db; al += da;
+        u += du; vv += dv;
+      }
+      continue;
+    }
     float r = pr.At(xc, yc), g = pg.At(xc, yc), bl = pb.At(xc, yc), al = pa.At(xc, yc);
     float tu = tex ? pu.At(xc, yc) : 0, tv = tex ? pv.At(xc, yc) : 0;
     for (int x = sx0; x < sx1; ++x) {

@@ -328,6 +328,7 @@ struct Builder {
       else order.push_back(uint32_t((top + n - back++) % n));
     }
     for (size_t k = 0; k + 2 < n; ++k) m.idx.insert(m.idx.end(), {base + order[k], base + order[k + 1], base + order[k + 2]});
+    m.convexParts.emplace_back(base, uint32_t(n));
   }
   void Poly(const Contour& c, Color col) {  // any simple polygon
     uint32_t base = uint32_t(m.v.size());
@@ -450,20 +451,11 @@ Mesh Build(const SpriteDesc& d, float aspect, int level) {
       break;
     }
     case S::Glow: {
-      // a soft edge hides its corners: coarser rings than a hard circle of the same size
-      const int rings = level <= 2 ? 3 : 5;
-      const int segs = kSegs[std::max(0, level - 1)];
-      Contour prev;
-      float r = 0.5f;
-      for (int i = 1; i <= rings; ++i) {
-        float f = float(i) / rings;
-        auto alpha = [](float x) { float t = 1 - x; return t * t * (3 - 2 * t); };
-        Contour cur = Ellipse(r * f, r * f, segs);
-        Color co = d.color.WithAlpha(d.color.a * alpha(f)), ci = d.color.WithAlpha(d.color.a * alpha(float(i - 1) / rings));
-        if (i == 1) b.Fan(cur, d.color, co);
-        else b.Band(cur, prev, co, ci);
-        prev = cur;
-      }
+      // one quad over a soft round texture: smooth at any size, two triangles to draw
+      b.m.v = {{{-0.5f, -0.5f}, d.color, {0, 1}}, {{0.5f, -0.5f}, d.color, {1, 1}},
+               {{0.5f, 0.5f}, d.color, {1, 0}},   {{-0.5f, 0.5f}, d.color, {0, 0}}};
+      b.m.idx = {0, 1, 2, 0, 2, 3};
+      b.m.tex = GlowTexture();
       break;
     }
     case S::Texture: {
@@ -474,6 +466,10 @@ Mesh Build(const SpriteDesc& d, float aspect, int level) {
     }
     case S::None: break;
   }
+  // every triangle came from a convex part
+  size_t covered = 0;
+  for (auto& [first, count] : b.m.convexParts) covered += count >= 3 ? (count - 2) * 3 : 0;
+  b.m.allConvex = !b.m.convexParts.empty() && covered == b.m.idx.size();
   return std::move(b.m);
 }
 }  // namespace
@@ -492,7 +488,8 @@ const Mesh& SpriteMesh(const Sprite& s, float aspect, float pixelRadius) {
   }
   using S = Sprite::Shape;
   bool round = d->shape != S::Polygon && d->shape != S::FreePolygon && d->shape != S::Star &&
-               d->shape != S::LinearGradient && d->shape != S::Texture && !(d->shape == S::Box && d->b <= 0);
+               d->shape != S::LinearGradient && d->shape != S::Texture && d->shape != S::Glow &&
+               !(d->shape == S::Box && d->b <= 0);
   int level = round ? DetailLevel(std::isfinite(pixelRadius) ? pixelRadius : 1000) : 4;
   uint64_t key = (d->id << 15) ^ (uint64_t(level) << 12) ^ uint64_t(uint32_t(q + 2048) & 0xFFF);
   auto it = cache.find(key);
@@ -576,6 +573,26 @@ SDL_Texture* Realize(TextureId id) {
   }
   return e.tex;
 }
+// White, with alpha falling smoothly from the centre to nothing at the rim.
+TextureId GlowTexture() {
+  static TextureId id = 0;
+  if (id && Textures::Width(id) > 0) return id;
+  const int n = 128;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = (float(x) + 0.5f) / n - 0.5f, dy = (float(y) + 0.5f) / n - 0.5f;
+      float t = Mathf::Clamp01(1.f - std::sqrt(dx * dx + dy * dy) * 2.f);
+      float a = t * t * (3 - 2 * t);
+      uint8_t* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(std::lround(a * 255));
+    }
+  id = AddSurfaceTexture(s);
+  return id;
+}
+
 SDL_Surface* SoftSurface(TextureId id) {
   auto& r = Reg();
   if (id == 0 || id >= r.entries.size() || !r.entries[id].live) return nullptr;
