@@ -1,0 +1,60 @@
+// The levels' parts inside the real fight scene.
+#include <gtest/gtest.h>
+
+#include "boot.h"
+#include "core/registry.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "fight/fight_tables.h"
+#include "levels/camera_follow.h"
+#include "levels/fight_camera.h"
+#include "levels/normal_game_level.h"
+#include "support/headless.h"
+
+namespace {
+
+class LevelScene : public test::Headless {
+ protected:
+  void SetUp() override {
+    test::Headless::SetUp();
+    fightreg::RestoreDefaults();
+    game::RegisterAll();
+  }
+  void TearDown() override {
+    test::Headless::TearDown();
+    fightreg::RestoreDefaults();
+  }
+};
+
+TEST_F(LevelScene, TheFightSceneRunsTheStoredLevel) {
+  eng::Prefs::SetInt("普通过关", 11);
+  eng::SceneManager::LoadScene("FightNormal");
+  NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
+  ASSERT_NE(runner, nullptr);
+  EXPECT_EQ(runner->thisLevel.lv, 11);
+  EXPECT_EQ(runner->MonS.size(), 8u);
+  // level 11 stands on the night grove, whose polygon now bounds the camera
+  ASSERT_TRUE(runner->nowBG);
+  EXPECT_EQ(runner->nowBG->name, "Background2(Clone)");
+  EXPECT_EQ(runner->nowBG->transform().parent(), &eng::Find("===GameBackground===")->transform());
+  ASSERT_TRUE(NewCamera::_newCamera);
+  EXPECT_EQ(NewCamera::_newCamera->boundingShape().size(), 8u);
+  ASSERT_TRUE(FightCamera::_fightCamera);
+  EXPECT_EQ(eng::Camera::main(), FightCamera::_fightCamera->camera());
+  EXPECT_GT(txt_controller::GetMonsterHP(11, 1).hp, 0);  // the tables are read
+
+  EXPECT_TRUE(runner->InTheLevel);  // started at once until the main screen drives the flow
+  Seconds(3.1);
+  EXPECT_EQ(runner->boci, 1);
+  Seconds(1.5);
+  EXPECT_GT(NormalGameLevel::CountMonsters(), 0);
+  // the camera keeps its view inside the background
+  const eng::Rect view = eng::Camera::main()->WorldBounds();
+  EXPECT_GE(view.x, -11.01f);
+  EXPECT_LE(view.x + view.w, 11.01f);
+  EXPECT_GE(view.y, -17.01f);
+  EXPECT_LE(view.y + view.h, 17.01f);
+}
+
+}  // namespace
