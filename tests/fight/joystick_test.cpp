@@ -1,9 +1,17 @@
-// The stick's maths: deflection, heading, the inset clamp, the base follow and the pad target.
+// The stick: its maths (deflection, heading, the inset clamp, the base follow, the pad target),
+// the stick on its canvas under a finger and under the keys, and the drag pad.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "ui/joystick.h"
+
+#include "core/registry.h"
+#include "engine/input.h"
+#include "engine/runtime.h"
+#include "engine/ui.h"
+#include "fight/leader_rig.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -84,6 +92,209 @@ TEST(JoystickMaths, PadTargetIsStartPlusTravelOverPixelsPerUnitPlusCameraShift) 
   const Vec2 t = joymath::PadTarget({0, 0}, {0, 0}, {-108, 54}, {0.25f, -1});
   EXPECT_NEAR(t.x, -0.75f, 1e-5);
   EXPECT_NEAR(t.y, -0.5f, 1e-5);
+}
+
+}  // namespace
+
+// ---- the stick on its canvas ---------------------------------------------------------------
+
+namespace {
+
+class Stick : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    frameTime = 0.02f;
+    fightreg::RestoreDefaults();
+    eng::Input::Reset();
+    leaderrig::RegisterTemplates();
+    canvas = eng::Instantiate(leaderrig::kJoystickCanvas);
+    stick = eng::FindObjectOfType<JoyStick>();
+    back = eng::FindObjectOfType<JoyStickback>();
+    Frames(1);
+  }
+  void TearDown() override {
+    eng::EventSystem::CancelAll();
+    eng::Input::Reset();
+    fightreg::RestoreDefaults();
+    JoyStick::h = JoyStick::v = JoyStick::angle = 0;
+    Headless::TearDown();
+  }
+  Vec2 StickPos() const { return stick->transform().position(); }
+  // a finger drag from `from` through `to`, left down
+  void Press(Vec2 from, Vec2 to) {
+    eng::EventSystem::PointerDown(1, from);
+    eng::EventSystem::PointerMove(1, from + (to - from) * 0.5f);
+    eng::EventSystem::PointerMove(1, to);
+    Frames(1);
+  }
+  void Lift(Vec2 at) {
+    eng::EventSystem::PointerUp(1, at);
+    Frames(1);
+  }
+  float BaseAlpha() const { return stick->GetComponent<eng::Image>()->color.a; }
+  float KnobAlpha() const { return stick->childRectTrans->GetComponent<eng::Image>()->color.a; }
+  eng::GameObject* canvas = nullptr;
+  JoyStick* stick = nullptr;
+  JoyStickback* back = nullptr;
+};
+
+TEST_F(Stick, DragOnTheStickDeflectsAndReleaseHidesIt) {
+  ASSERT_TRUE(stick && back);
+  EXPECT_EQ(back->childJULI, stick->maxDis);
+  struct Case {
+    Vec2 to;  // finger offset from the stick centre
+    float h, v, angle;
+  };
+  const Case cases[] = {
+      {{3 * 110, 0}, 1, 0, -90},
+      {{-300, 300}, -0.70711f, 0.70711f, 45},
+      {{0, 55}, 0, 0.5f, 0},
+  };
+  for (const Case& k : cases) {
+    const Vec2 c = StickPos();  // the base trails a far finger, so each press starts afresh
+    Press(c, c + k.to);
+    EXPECT_TRUE(stick->meONDrag);
+    EXPECT_NEAR(JoyStick::h, k.h, 1e-3) << k.to.x;
+    EXPECT_NEAR(JoyStick::v, k.v, 1e-3) << k.to.x;
+    EXPECT_NEAR(JoyStick::angle, k.angle, 1e-2) << k.to.x;
+    EXPECT_GT(BaseAlpha(), 0);
+    Lift(c + k.to);
+    EXPECT_EQ(JoyStick::h, 0);
+    EXPECT_EQ(JoyStick::v, 0);
+    EXPECT_EQ(BaseAlpha(), 0);  // hidden until the next drag
+    EXPECT_EQ(KnobAlpha(), 0);
+    EXPECT_FALSE(stick->meONDrag);
+    EXPECT_FALSE(back->onT);
+    Frames(2);
+    EXPECT_EQ(JoyStick::angle, 0);
+  }
+}
+
+TEST_F(Stick, TouchOnTheAreaMovesTheStickUnderTheFingerAndTheBaseTrails) {
+  const Vec2 down{300, 1200};
+  eng::EventSystem::PointerDown(1, down);
+  EXPECT_EQ(StickPos(), down);
+  EXPECT_EQ(back->v2StartDrag, down);
+  // within 80 pixels: the base stays
+  eng::EventSystem::PointerMove(1, down + Vec2{40, 0});
+  eng::EventSystem::PointerMove(1, down + Vec2{80, 0});
+  Frames(5);
+  EXPECT_TRUE(back->onT);
+  EXPECT_EQ(StickPos(), down);
+  EXPECT_NEAR(JoyStick::h, 80.f / 110, 1e-3);
+  // at 81 pixels it starts to follow
+  eng::EventSystem::PointerMove(1, down + Vec2{81, 0});
+  Frames(1);
+  EXPECT_GT(StickPos().x, down.x);
+  Lift(down + Vec2{81, 0});
+  EXPECT_FALSE(back->onT);
+}
+
+TEST_F(Stick, WithTheSettingOffTheBaseNeverTrails) {
+  eventhings::joyMoveControl = 0;
+  const Vec2 down{500, 900};
+  Press(down, down + Vec2{400, 300});
+  Frames(20);
+  EXPECT_EQ(StickPos(), down);
+  EXPECT_NEAR(JoyStick::h, 0.8f, 1e-3);  // the knob behaves as usual
+  EXPECT_NEAR(JoyStick::v, 0.6f, 1e-3);
+  EXPECT_NEAR(JoyStick::angle, eng::Vec2::SignedAngle({0, 1}, {0.8f, 0.6f}), 1e-2);
+}
+
+TEST_F(Stick, AFingerAtTheEdgeDrawsTheBaseNoCloserThanTwoRadii) {
+  const Vec2 down{500, 900};
+  Press(down, {1075, 1915});
+  Frames(150);
+  EXPECT_NEAR(StickPos().x, 1080 - 2 * stick->maxDis, 0.5f);
+  EXPECT_NEAR(StickPos().y, 1920 - 2 * stick->maxDis, 0.5f);
+}
+
+TEST_F(Stick, KeysDeflectTheStickFully) {
+  struct Case {
+    std::vector<const char*> keys;
+    float h, v, angle;
+  };
+  const Case cases[] = {
+      {{"d"}, 1, 0, -90},
+      {{"left"}, -1, 0, 90},
+      {{"w"}, 0, 1, 0},
+      {{"down"}, 0, -1, 180},
+      {{"w", "a"}, -0.70711f, 0.70711f, 45},
+      {{"up", "right"}, 0.70711f, 0.70711f, -45},
+  };
+  for (const Case& c : cases) {
+    for (const char* k : c.keys) eng::Input::InjectKeyDown(k);
+    Frames(2);
+    EXPECT_NEAR(JoyStick::h, c.h, 1e-3) << c.keys[0];
+    EXPECT_NEAR(JoyStick::v, c.v, 1e-3) << c.keys[0];
+    EXPECT_NEAR(std::fabs(eng::Mathf::DeltaAngle(JoyStick::angle, c.angle)), 0, 1e-2) << c.keys[0];
+    for (const char* k : c.keys) eng::Input::InjectKeyUp(k);
+    Frames(2);
+    EXPECT_EQ(JoyStick::h, 0) << c.keys[0];  // let go: the stick springs back
+    EXPECT_EQ(JoyStick::v, 0) << c.keys[0];
+  }
+}
+
+TEST_F(Stick, KeysDriveTheLeaderLikeAThumb) {
+  eng::GameObject* leader = leaderrig::BuildLeaderRig();
+  Frames(1);
+  eng::Input::InjectKeyDown("d");
+  Frames(51);
+  eng::Input::InjectKeyUp("d");
+  EXPECT_NEAR(leader->transform().position().x, 5.18f, 0.15f);  // a full deflection's speed
+  EXPECT_NEAR(leader->transform().rotation(), -90, 1e-2);
+}
+
+class Pad : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    frameTime = 0.02f;
+    fightreg::RestoreDefaults();
+    KuaiBack::Moving = false;
+    eng::Canvas* c = eng::Ui::CreateCanvas("PadCanvas");
+    eng::Image* img = eng::Ui::CreateImage("Pad", &c->transform(), {0, 0}, {1080, 1920}, eng::Color::Clear());
+    pad = img->gameObject().AddComponent<KuaiBack>();
+    Frames(1);
+  }
+  void TearDown() override {
+    eng::EventSystem::CancelAll();
+    KuaiBack::Moving = false;
+    KuaiBack::newPos2 = {};
+    fightreg::RestoreDefaults();
+    Headless::TearDown();
+  }
+  KuaiBack* pad = nullptr;
+};
+
+TEST_F(Pad, TargetIsTheStartPlusTheFingersTravel) {
+  eventhings::playerPos = {1, -2};
+  eng::EventSystem::PointerDown(1, {300, 600});
+  eng::EventSystem::PointerMove(1, {400, 600});
+  eng::EventSystem::PointerMove(1, {516, 600});
+  EXPECT_TRUE(KuaiBack::Moving);
+  EXPECT_EQ(KuaiBack::angle, Vec2(116, 0));
+  Frames(2);
+  EXPECT_NEAR(KuaiBack::newPos2.x, 3, 1e-4);  // 216 pixels: 2 units
+  EXPECT_NEAR(KuaiBack::newPos2.y, -2, 1e-4);
+  eng::EventSystem::PointerUp(1, {516, 600});
+  EXPECT_FALSE(KuaiBack::Moving);
+  EXPECT_EQ(pad->startV2, Vec2(0, 0));
+  EXPECT_EQ(pad->onV2, Vec2(0, 0));
+}
+
+TEST_F(Pad, ADragBegunWhileFrozenNeverMoves) {
+  eventhings::PlayerAllSpeed = 0;
+  eng::EventSystem::PointerDown(1, {300, 600});
+  eng::EventSystem::PointerMove(1, {500, 600});
+  eventhings::PlayerAllSpeed = 1;  // unfreezing mid-drag does not start it either
+  eng::EventSystem::PointerMove(1, {600, 600});
+  Frames(2);
+  EXPECT_FALSE(KuaiBack::Moving);
+  eng::EventSystem::PointerUp(1, {600, 600});
+  EXPECT_EQ(pad->startV2, Vec2(0, 0));
+  EXPECT_EQ(pad->onV2, Vec2(0, 0));
 }
 
 }  // namespace
