@@ -717,12 +717,15 @@ Vec2 BodyVelocity(const Collider2D& c) {
 
 // The current solid contacts between a and b, seen from a.
 void Gather(const Collider2D& a, const Collider2D& b, Event& e) {
-  const ColliderState& s = PA::S(a);
+  b2Body* ba = PA::S(a).body;
+  b2Body* bb = PA::S(b).body;
   e.points.clear();
   e.normalAB = {};
-  if (!s.body) return;
+  if (!ba || !bb) return;
+  // a wall touches everything that presses on it: walk the other side's shorter list
+  b2Body* walk = ba->GetType() == b2_staticBody ? bb : ba;
   bool first = true;
-  for (b2ContactEdge* edge = s.body->GetContactList(); edge; edge = edge->next) {
+  for (b2ContactEdge* edge = walk->GetContactList(); edge; edge = edge->next) {
     b2Contact* k = edge->contact;
     if (!k->IsTouching()) continue;
     Collider2D* ca = FromFixture(k->GetFixtureA());

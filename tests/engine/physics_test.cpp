@@ -32,7 +32,13 @@ struct Probe : Component {
     Record("CE", c.gameObject->name);
     if (onCollisionEnter) onCollisionEnter(c);
   }
-  void OnCollisionStay2D(const Collision2D& c) override { Record("CS", c.gameObject->name); }
+  void OnCollisionStay2D(const Collision2D& c) override {
+    Record("CS", c.gameObject->name);
+    stayNormal = c.normal;
+    stayContacts = c.contactCount();
+  }
+  Vec2 stayNormal;
+  int stayContacts = 0;
   void OnCollisionExit2D(const Collision2D& c) override { Record("CX", c.gameObject->name); }
 };
 
@@ -330,6 +336,13 @@ TEST_F(PhysicsTest, SolidContactStaysWhilePressedAndReportsBothSides) {
   }
   EXPECT_EQ(Count("CS box wall"), 5);
   EXPECT_EQ(Count("CS wall box"), 5);
+  // each side's normal points from the other towards itself
+  Probe* boxSide = box->GetComponent<Probe>();
+  Probe* wallSide = wall->GetComponent<Probe>();
+  EXPECT_NEAR(boxSide->stayNormal.y, 1, 1e-4);
+  EXPECT_NEAR(wallSide->stayNormal.y, -1, 1e-4);
+  EXPECT_EQ(boxSide->stayContacts, 2);  // a face on a face
+  EXPECT_EQ(wallSide->stayContacts, 2);
   EXPECT_NEAR(box->transform().position().y, 0, 0.02) << "the wall holds it";
 }
 
