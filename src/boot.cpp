@@ -12,6 +12,7 @@
 #include "monsters/monster_templates.h"
 #include "progression/money_controller.h"
 #include "scenes/fight_normal.h"
+#include "ui/hud_templates.h"
 
 namespace game {
 namespace {
@@ -25,6 +26,7 @@ void RegisterAll() {
   monsters::RegisterMonsterTemplates();
   weapons::RegisterWeaponTemplates();
   monsters::RegisterMonsterGallery();
+  hud::RegisterHudTemplates();
 }
 void SetRunOptions(const RunOptions& o) { g_options = o; }
 const RunOptions& Options() { return g_options; }

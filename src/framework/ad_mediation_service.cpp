@@ -1,0 +1,344 @@
+#include "framework/ad_mediation_service.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <tuple>
+
+#include "boot.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "ui/banner_tips.h"
+#include "ui/hud_templates.h"
+
+using namespace eng;
+
+namespace ads {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] provider
+// ---------------------------------------------------------------------------------------------
+const std::string& ShippedAppKey() {
+  static const std::string key = "7c1e4b9a2f6d3085e1b7c4a9d2f60e38";
+  return key;
+}
+
+bool IsWellFormedAppKey(const std::string& key) {
+  if (key.size() != 32) return false;
+  for (unsigned char c : key)
+    if (!std::isalnum(c)) return false;
+  return true;
+}
+
+Readiness ParseReadiness(const std::string& text) {
+  Readiness r;
+  if (text.empty() || text == "always") return r;
+  if (text == "never") {
+    r.mode = Readiness::Mode::Never;
+    return r;
+  }
+  // "after N seconds" (also "after N second", "after Ns", "after N s" and "after N")
+  constexpr std::string_view kAfter = "after ";
+  if (text.size() > kAfter.size() && text.compare(0, kAfter.size(), kAfter) == 0) {
+    const char* begin = text.c_str() + kAfter.size();
+    char* end = nullptr;
+    const float n = std::strtof(begin, &end);
+    if (end != begin && std::isfinite(n) && n >= 0) {
+      std::string unit(end);
+      if (!unit.empty() && unit.front() == ' ') unit.erase(0, 1);
+      if (unit.empty() || unit == "s" || unit == "second" || unit == "seconds") {
+        r.mode = Readiness::Mode::After;
+        r.seconds = n;
+        return r;
+      }
+    }
+  }
+  r.valid = false;
+  return r;
+}
+
+LocalRewardedVideo::LocalRewardedVideo() = default;
+
+LocalRewardedVideo::~LocalRewardedVideo() {
+  if (AdvertOverlay* o = overlay_.get()) Destroy(&o->gameObject());
+}
+
+AdvertOverlay* LocalRewardedVideo::overlay() const { return overlay_.get(); }
+
+void LocalRewardedVideo::Init(const std::string& appKey) {
+  initReported_ = false;
+  if (!IsWellFormedAppKey(appKey)) {
+    initialised_ = false;
+    initError_ = appKey.empty() ? "no app key is set" : "the app key is not 32 letters and digits";
+    return;
+  }
+  initialised_ = true;
+  initError_.clear();
+  loadedAt_ = Time::realtimeSinceStartup;
+}
+
+void LocalRewardedVideo::SetEvents(RewardedVideoEvents events) { events_ = std::move(events); }
+
+Readiness LocalRewardedVideo::CurrentReadiness() {
+  // the setting is read again at most once a second of real time
+  if (readinessReadAt_ < 0 || Time::realtimeSinceStartup - readinessReadAt_ >= 1) {
+    readinessReadAt_ = Time::realtimeSinceStartup;
+    const std::string text = Prefs::GetString(kReadySetting, "always");
+    readiness_ = ParseReadiness(text);
+    if (!readiness_.valid) {
+      static std::string warned;
+      if (warned != text) {
+        warned = text;
+        Log::Warning("The advert readiness \"" + text + "\" is not always, never or after N seconds: always is used");
+      }
+      readiness_ = Readiness{};
+    }
+  }
+  return readiness_;
+}
+
+bool LocalRewardedVideo::IsRewardedVideoAvailable() {
+  if (!initialised_ || showing_) return false;
+  readinessReadAt_ = -1;  // an explicit question reads the setting as it stands
+  const Readiness r = CurrentReadiness();
+  switch (r.mode) {
+    case Readiness::Mode::Always: return true;
+    case Readiness::Mode::Never: return false;
+    case Readiness::Mode::After: return Time::realtimeSinceStartup - loadedAt_ >= double(r.seconds) - 1e-6;
+  }
+  return false;
+}
+
+void LocalRewardedVideo::ShowRewardedVideo(const std::string& placement) {
+  if (!IsRewardedVideoAvailable()) {
+    if (events_.showFailed) events_.showFailed(showing_ ? "a video is already showing" : "no video is loaded");
+    return;
+  }
+  GameObject* g = Instantiate(AdMediationService::kOverlayTemplate);
+  AdvertOverlay* o = g ? g->GetComponent<AdvertOverlay>() : nullptr;
+  if (!o) {
+    if (g) Destroy(g);
+    if (events_.showFailed) events_.showFailed("the advert card could not be opened");
+    return;
+  }
+  DontDestroyOnLoad(g);
+  showing_ = true;
+  placement_ = placement;
+  overlay_ = o;
+  o->onComplete = [this] { Finish(true); };
+  o->onClose = [this] { Finish(false); };
+  o->onClick = [this] { Click(); };
+  if (events_.showed) events_.showed(placement_);
+  if (events_.started) events_.started(placement_);
+  if (lastAvailable_) {
+    lastAvailable_ = false;
+    if (events_.availabilityChanged) events_.availabilityChanged(false);
+  }
+}
+
+void LocalRewardedVideo::Click() {
+  if (showing_ && events_.clicked) events_.clicked(placement_);
+}
+
+void LocalRewardedVideo::Finish(bool completed) {
+  if (!showing_) return;
+  showing_ = false;
+  loadedAt_ = Time::realtimeSinceStartup;  // the next video starts loading now
+  if (AdvertOverlay* o = overlay_.get()) {
+    o->onComplete = o->onClose = o->onClick = nullptr;
+    Destroy(&o->gameObject());
+  }
+  overlay_.reset();
+  const std::string placement = placement_;
+  if (completed) {
+    if (events_.ended) events_.ended(placement);
+    if (events_.rewarded) events_.rewarded(placement);
+  }
+  if (events_.closed) events_.closed(placement);
+}
+
+void LocalRewardedVideo::Tick() {
+  if (!initReported_) {
+    initReported_ = true;
+    if (initialised_) {
+      if (events_.initSuccess) events_.initSuccess();
+    } else if (events_.initFailed) {
+      events_.initFailed(initError_);
+    }
+  }
+  // a card taken away by something else (the world was cleared) counts as closed unpaid
+  if (showing_ && !overlay_) Finish(false);
+  if (!initialised_ || showing_) return;
+  const Readiness r = CurrentReadiness();
+  bool available = false;
+  switch (r.mode) {
+    case Readiness::Mode::Always: available = true; break;
+    case Readiness::Mode::Never: available = false; break;
+    case Readiness::Mode::After: available = Time::realtimeSinceStartup - loadedAt_ >= double(r.seconds) - 1e-6; break;
+  }
+  if (available != lastAvailable_) {
+    lastAvailable_ = available;
+    if (events_.availabilityChanged) events_.availabilityChanged(available);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] overlay
+// ---------------------------------------------------------------------------------------------
+void AdvertOverlay::Awake() {
+  if (closeButton) {
+    closeButton->onClick.AddListener([this] { Close(); });
+    // an unattended run watches every advert to its end
+    if (game::Options().autoplay) closeButton->gameObject().SetActive(false);
+  }
+  if (cardButton) cardButton->onClick.AddListener([this] {
+    if (onClick) onClick();
+  });
+  ShowTime();
+}
+
+void AdvertOverlay::Update() {
+  if (done_) return;
+  elapsed_ += Time::unscaledDeltaTime;  // real seconds: the game may stand still behind the card
+  if (elapsed_ >= duration - 1e-4f) {
+    elapsed_ = duration;
+    done_ = true;
+    ShowTime();
+    if (auto fn = onComplete) fn();
+    return;
+  }
+  ShowTime();
+}
+
+void AdvertOverlay::Close() {
+  if (done_) return;
+  done_ = true;
+  if (auto fn = onClose) fn();
+}
+
+void AdvertOverlay::ShowTime() {
+  const int left = int(std::ceil(std::max(0.f, remaining()) - 1e-4f));
+  if (countdownText) countdownText->text = std::to_string(left);
+  if (hintText)
+    hintText->text = left > 0 ? "再看 " + std::to_string(left) + " 秒即可获得奖励" : "奖励已发放";
+  if (countdownRing) countdownRing->fillAmount = duration > 0 ? std::max(0.f, remaining()) / duration : 0;
+}
+
+void BuildAdvertOverlay(GameObject& root) {
+  using namespace hud;
+  root.AddComponent<RectTransform>();
+  Canvas* canvas = root.AddComponent<Canvas>();
+  canvas->sortingOrder = kAdvertSortingOrder;
+  // the backdrop covers the whole screen and takes every tap meant for the game beneath
+  Image* backdrop = Ui::CreateImage("Backdrop", &root.transform(), {}, {1080, 1920}, Color::Hex(0x101622, 0.94f));
+  backdrop->rectTransform().Stretch();
+
+  // top bar: the advert tag, the countdown ring, the close button
+  RectTransform* bar = Ui::CreateElement("TopBar", &root.transform(), {0, 850}, {1000, 140});
+  Image* tag = Ui::CreateImage("AdTag", &bar->transform(), {-420, 0}, {150, 72}, Color(1, 1, 1, 0.16f),
+                               look::Rounded(0.5f));
+  tag->raycastTarget = false;
+  look::Label("Text", &tag->transform(), {0, 2}, {150, 72}, "广告", 40, Color::White());
+  Image* ringBack = Ui::CreateImage("CountdownBack", &bar->transform(), {300, 0}, {112, 112}, Color(1, 1, 1, 0.15f),
+                                    Sprite::Ring(0.16f));
+  ringBack->raycastTarget = false;
+  Image* ring = Ui::CreateImage("CountdownRing", &bar->transform(), {300, 0}, {112, 112}, look::kGold, Sprite::Ring(0.16f));
+  ring->type = Image::Type::Filled;
+  ring->fillMethod = FillMethod::Radial360;
+  ring->fillOrigin = 2;
+  ring->raycastTarget = false;
+  Text* number = look::Label("Countdown", &bar->transform(), {300, 2}, {112, 112}, "5", 54, Color::White());
+  Button* close = look::CloseButton("CloseButton", &bar->transform(), {430, 0}, 92);
+
+  // the advert itself: a bright card with a picture, a headline and a call to action
+  Image* card = look::Panel("Card", &root.transform(), {0, 40}, {900, 1300}, Color::White(), 0.06f);
+  Transform* c = &card->transform();
+  Image* sky = Ui::CreateImage("Picture", c, {0, 220}, {820, 700}, Color::Hex(0x7FD3FF), look::Rounded(0.06f));
+  sky->raycastTarget = false;
+  sky->gameObject().AddComponent<RectMask2D>();
+  Transform* pic = &sky->transform();
+  for (auto [pos, size, col] : {std::tuple{Vec2{-230, -330}, Vec2{640, 440}, Color::Hex(0x6CCB5F)},
+                                std::tuple{Vec2{250, -360}, Vec2{720, 420}, Color::Hex(0x4CAF50)}}) {
+    Image* hill = Ui::CreateImage("Hill", pic, pos, size, col, Sprite::Circle());
+    hill->raycastTarget = false;
+  }
+  Image* sun = Ui::CreateImage("Sun", pic, {250, 200}, {170, 170}, Color::Hex(0xFFE066), Sprite::Circle());
+  sun->raycastTarget = false;
+  Image* glow = Ui::CreateImage("Glow", pic, {250, 200}, {320, 320}, Color(1, 0.95f, 0.6f, 0.5f), Sprite::Glow());
+  glow->raycastTarget = false;
+  glow->transform().SetAsFirstSibling();
+  Image* gift = Ui::CreateImage("Gift", pic, {-90, -60}, {260, 220}, Color::Hex(0xFF5C8A), look::Rounded(0.12f));
+  gift->raycastTarget = false;
+  Image* ribbonV = Ui::CreateImage("RibbonV", &gift->transform(), {}, {46, 220}, Color::Hex(0xFFD54F));
+  ribbonV->raycastTarget = false;
+  Image* ribbonH = Ui::CreateImage("RibbonH", &gift->transform(), {0, 30}, {260, 40}, Color::Hex(0xFFD54F));
+  ribbonH->raycastTarget = false;
+  Image* bow = Ui::CreateImage("Bow", &gift->transform(), {0, 134}, {130, 70}, Color::Hex(0xFFD54F), Sprite::Capsule());
+  bow->raycastTarget = false;
+
+  Text* head = look::Label("Headline", c, {0, -230}, {820, 90}, "精彩好礼 天天送", 64, look::kInk);
+  head->outlineWidth = 0;
+  look::Label("Body", c, {0, -320}, {820, 70}, "轻松一点 · 惊喜无限", 40, look::kGrey);
+  Button* more = Ui::CreateButton("MoreButton", c, {0, -450}, {440, 120}, "了解更多", look::kGreen);
+  Text* hint = look::Label("Hint", &root.transform(), {0, -760}, {1000, 80}, "", 42, Color(1, 1, 1, 0.85f));
+
+  auto* o = root.AddComponent<AdvertOverlay>();
+  o->countdownText = number;
+  o->countdownRing = ring;
+  o->hintText = hint;
+  o->closeButton = close;
+  o->cardButton = more;
+}
+
+}  // namespace ads
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] service
+// ---------------------------------------------------------------------------------------------
+void AdMediationService::Awake() {
+  // The service starts its provider once, when it is first used.
+  provider_ = std::make_unique<ads::LocalRewardedVideo>();
+  const std::string key = Prefs::GetString(ads::kAppKeySetting, ads::ShippedAppKey());
+  provider_->Init(key);
+  Subscribe();
+}
+
+void AdMediationService::Subscribe() {
+  ads::RewardedVideoEvents e;
+  // A successful start is an info line; only a failure is an error.
+  e.initSuccess = [] { Log::Info("RewardedVideo init success"); };
+  e.initFailed = [](const std::string& error) { Log::Error("RewardedVideo init failed: " + error); };
+  e.availabilityChanged = [](bool available) {
+    Log::Info(std::string("RewardedVideo availability changed: ") + (available ? "true" : "false"));
+  };
+  e.showed = [](const std::string& p) { Log::Info("RewardedVideo showed: " + p); };
+  e.showFailed = [](const std::string& error) { Log::Info("RewardedVideo show failed: " + error); };
+  e.started = [](const std::string& p) { Log::Info("RewardedVideo started: " + p); };
+  e.ended = [](const std::string& p) { Log::Info("RewardedVideo ended: " + p); };
+  e.rewarded = [this](const std::string& p) {
+    Log::Info("RewardedVideo rewarded: " + p);
+    if (rewardedVideoAction) {
+      auto action = rewardedVideoAction;  // the step may start another video
+      action();
+    }
+  };
+  e.clicked = [](const std::string& p) { Log::Info("RewardedVideo clicked: " + p); };
+  e.closed = [](const std::string& p) { Log::Info("RewardedVideo closed: " + p); };
+  provider_->SetEvents(std::move(e));
+}
+
+void AdMediationService::Update() { provider_->Tick(); }
+
+bool AdMediationService::IsRewardedVideoReady() { return provider_->IsRewardedVideoAvailable(); }
+
+void AdMediationService::ShowRewardedVideo(std::function<void()> rewardAction) {
+  if (!IsRewardedVideoReady()) {
+    BannerTips::Show(kNotReady);
+    return;
+  }
+  rewardedVideoAction = std::move(rewardAction);
+  provider_->ShowRewardedVideo(ads::kPlacement);
+}

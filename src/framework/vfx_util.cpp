@@ -1,0 +1,177 @@
+#include "framework/vfx_util.h"
+
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+#include "ui/hud_templates.h"
+
+using namespace eng;
+
+// [SECTION] points   [SECTION] effects   [SECTION] dates   [SECTION] looks
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] points
+// ---------------------------------------------------------------------------------------------
+bool TransformExtend::IsOverlayElement(const Transform& element) {
+  Canvas* canvas = element.gameObject().GetComponentInParent<Canvas>();
+  return canvas && canvas->renderMode() == RenderMode::ScreenSpaceOverlay;
+}
+
+Vec2 TransformExtend::GetScreenPoint(const Transform& element, const Camera* camera) {
+  if (IsOverlayElement(element)) return element.position();  // overlay positions are screen points
+  if (!camera) camera = Camera::main();
+  return camera ? camera->WorldToScreenPoint(element.position()) : element.position();
+}
+
+Vec2 TransformExtend::GetUIWorldPoint(const Transform& element, const Camera* camera) {
+  if (!camera) camera = Camera::main();
+  if (!camera) return element.position();
+  return camera->ScreenToWorldPoint(GetScreenPoint(element, camera));
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] effects
+// ---------------------------------------------------------------------------------------------
+namespace {
+Ref<GameObject> g_layer;
+
+// Puts a new effect where it plays: interface effects in the effect canvas at a screen point,
+// world effects at the world point.
+void Place(GameObject& fx, Vec2 screen, Vec2 world) {
+  if (fx.GetComponent<RectTransform>()) {
+    fx.transform().SetParent(VFXUtil::EffectLayer(), false);
+    fx.transform().SetPosition(screen);
+  } else {
+    fx.transform().SetPosition(world);
+  }
+}
+
+void ScaleFirstChild(GameObject& fx, float scale) {
+  if (scale == 1) return;
+  Transform& t = fx.transform().childCount() > 0 ? *fx.transform().GetChild(0) : fx.transform();
+  t.SetLocalScale(t.localScale() * scale);
+}
+}  // namespace
+
+Transform* VFXUtil::EffectLayer() {
+  if (!g_layer) {
+    Canvas* c = Ui::CreateCanvas("VFXCanvas", hud::kVfxSortingOrder);
+    DontDestroyOnLoad(&c->gameObject());
+    g_layer = &c->gameObject();
+  }
+  return &g_layer->transform();
+}
+
+GameObject* VFXUtil::PlayOnceVFX(const std::string& effectPath, Transform* element, float duration, Vec2 offset,
+                                 float scale) {
+  GameObject* fx = Instantiate(effectPath);
+  if (!fx) return nullptr;
+  if (element) {
+    Place(*fx, TransformExtend::GetScreenPoint(*element) + offset, TransformExtend::GetUIWorldPoint(*element) + offset);
+  }
+  ScaleFirstChild(*fx, scale);
+  Ref<GameObject> ref(fx);
+  // the scale tween is the effect's lifetime (on real time, so it also plays over a paused game)
+  DOScale(fx->transform(), fx->transform().localScale(), std::max(0.f, duration))
+      .SetUpdate(true)
+      .OnComplete([ref] {
+        if (ref) Destroy(ref.get());
+      });
+  return fx;
+}
+
+GameObject* VFXUtil::PlayOnceVFX(const std::string& effectPath, const std::string& startPath,
+                                 const std::string& destPath, float speed, float scale, std::function<void()> action) {
+  GameObject* start = Find(startPath);
+  GameObject* dest = Find(destPath);
+  if (!start || !dest) {
+    Log::Error("The effect " + effectPath + " has no " + (start ? "destination " + destPath : "start " + startPath));
+    if (action) action();  // the payout it decorates still happens
+    return nullptr;
+  }
+  GameObject* fx = Instantiate(effectPath);
+  if (!fx) {
+    if (action) action();
+    return nullptr;
+  }
+  const bool ui = fx->GetComponent<RectTransform>() != nullptr;
+  const Vec2 from = ui ? TransformExtend::GetScreenPoint(start->transform()) : TransformExtend::GetUIWorldPoint(start->transform());
+  const Vec2 to = ui ? TransformExtend::GetScreenPoint(dest->transform()) : TransformExtend::GetUIWorldPoint(dest->transform());
+  Place(*fx, from, from);
+  ScaleFirstChild(*fx, scale);
+  const float distance = Vec2::Distance(from, to);
+  // a speed of zero or less arrives at once rather than never
+  const float seconds = speed > 0 ? distance / speed : 0;
+  Ref<GameObject> ref(fx);
+  DOMove(fx->transform(), to, seconds).SetUpdate(true).SetEase(Ease::Linear).OnComplete([ref, action] {
+    if (ref) Destroy(ref.get());
+    if (action) action();
+  });
+  return fx;
+}
+
+GameObject* VFXUtil::PlayStar(const std::string& startPath, const std::string& destPath, float scale, float speed,
+                              std::function<void()> action) {
+  return PlayOnceVFX(kStarTemplate, startPath, destPath, speed, scale, std::move(action));
+}
+
+GameObject* VFXUtil::PlayJewel(const std::string& startPath, const std::string& destPath, float scale, float speed,
+                               std::function<void()> action) {
+  return PlayOnceVFX(kJewelTemplate, startPath, destPath, speed, scale, std::move(action));
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] dates
+// ---------------------------------------------------------------------------------------------
+std::tm DateTimeExtend::UnixTimeStamp2DateTime(int64_t seconds) {
+  const std::time_t when = std::time_t(seconds);
+  std::tm local{};
+  localtime_r(&when, &local);
+  return local;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] looks
+// ---------------------------------------------------------------------------------------------
+namespace {
+// Turns and twinkles an effect's picture on real time.
+class Twinkle : public Component {
+ public:
+  float spin = 240;  // degrees per second
+  Ref<Image> glow;
+  void Update() override {
+    transform().Rotate(-spin * Time::unscaledDeltaTime);
+    if (glow) glow->color.a = 0.55f + 0.3f * std::sin(float(Time::unscaledTime) * 18.f);
+  }
+};
+
+void BuildFlyer(GameObject& root, Sprite body, Color fill, Color edge, Vec2 size) {
+  auto* rt = root.AddComponent<RectTransform>();
+  rt->SetSizeDelta(size);
+  RectTransform* pic = Ui::CreateElement("Picture", &root.transform(), {}, size);
+  Image* glow = Ui::CreateImage("Glow", &pic->transform(), {}, size * 2.4f, fill.WithAlpha(0.7f), Sprite::Glow(fill));
+  glow->raycastTarget = false;
+  Image* shape = Ui::CreateImage("Body", &pic->transform(), {}, size, fill, body.WithOutline(0.07f, edge));
+  shape->raycastTarget = false;
+  Image* core = Ui::CreateImage("Core", &pic->transform(), {0, size.y * 0.04f}, size * 0.36f, Color(1, 1, 1, 0.9f),
+                                body);
+  core->raycastTarget = false;
+  auto* tw = pic->gameObject().AddComponent<Twinkle>();
+  tw->glow = glow;
+}
+}  // namespace
+
+namespace hud {
+void BuildStarEffect(GameObject& root) {
+  BuildFlyer(root, look::Star(), look::kGold, look::kGoldDark, {96, 96});
+}
+void BuildJewelEffect(GameObject& root) {
+  BuildFlyer(root, look::Diamond(), look::kDiamond, look::kDiamondDark, {92, 80});
+  if (auto* tw = root.GetComponentInChildren<Twinkle>()) tw->spin = 0;  // a gem keeps upright and glints
+}
+}  // namespace hud

@@ -1,0 +1,96 @@
+#include "ui/gold_diamond_show_ui.h"
+
+#include <string>
+
+#include "engine/runtime.h"
+#include "progression/money_controller.h"
+#include "ui/hud_templates.h"
+
+using namespace eng;
+
+void GoldDiamondShowUI::Start() {
+  if (_me && _me.get() != this) {
+    Destroy(this);
+    return;
+  }
+  _me = this;
+  ShowMoneyLIKE();
+}
+
+void GoldDiamondShowUI::OnDestroy() {
+  if (_me.get() == this) _me.reset();
+}
+
+void GoldDiamondShowUI::Write(bool gold, int value) {
+  (gold ? shownGold_ : shownDiamonds_) = value;
+  const Ref<Text>& text = gold ? mygold : mydiamond;
+  if (text) text->text = std::to_string(value);
+}
+
+void GoldDiamondShowUI::ShowMoneyLIKE() {
+  Write(true, MoneyController::AllGold());
+  Write(false, MoneyController::AllDiamonds());
+}
+
+void GoldDiamondShowUI::Pulse(RectTransform* icon) {
+  if (!icon) return;
+  Tweens::Kill(&icon->transform().gameObject(), true);
+  DOPunchScale(icon->transform(), {0.35f, 0.35f}, 0.35f).SetUpdate(true);
+}
+
+void GoldDiamondShowUI::GunGold() {
+  Pulse(goldAnim.get());
+  StopCoroutine(goldRoll_);  // a new payout takes over the counter from where it stands
+  goldRoll_ = StartCoroutine(Roll(true));
+}
+
+void GoldDiamondShowUI::GunDiam() {
+  Pulse(diamAnim.get());
+  StopCoroutine(diamRoll_);
+  diamRoll_ = StartCoroutine(Roll(false));
+}
+
+Routine GoldDiamondShowUI::Roll(bool gold) {
+  auto balance = [gold] { return gold ? MoneyController::AllGold() : MoneyController::AllDiamonds(); };
+  const int step = (balance() - (gold ? shownGold_ : shownDiamonds_)) / kRollSteps;
+  for (int i = 0; i < kRollSteps; ++i) {
+    co_await WaitForSeconds(kRollStepSeconds);
+    const int shown = gold ? shownGold_ : shownDiamonds_;
+    Write(gold, balance() < shown ? balance() : shown + step);
+  }
+  // the last step stands for one more tick before the exact balance, so it is seen
+  co_await WaitForSeconds(kRollStepSeconds);
+  Write(gold, balance());
+}
+
+namespace hud {
+namespace {
+Text* CurrencyPill(Transform* parent, const std::string& name, Vec2 pos, bool gold, RectTransform** icon) {
+  Image* pill = Ui::CreateImage(name, parent, pos, {400, 104}, look::kPill, look::Rounded(0.5f));
+  pill->raycastTarget = false;
+  *icon = gold ? look::CoinIcon("Image", &pill->transform(), {-150, 0}, 112)
+               : look::DiamondIcon("Image", &pill->transform(), {-150, 0}, 112);
+  Text* t = look::Label("Text", &pill->transform(), {15, 0}, {210, 90}, "0", 52, Color::White(),
+                        TextAnchor::MiddleLeft);
+  t->outlineWidth = 2;
+  t->outlineColor = Color(0, 0, 0, 0.5f);
+  // a small "+" plate at the right end, as on every shop bar
+  Image* plus = Ui::CreateImage("Plus", &pill->transform(), {160, 0}, {64, 64}, look::kGreen, Sprite::Circle());
+  plus->raycastTarget = false;
+  look::Label("Text", &plus->transform(), {0, 3}, {64, 64}, "+", 52, Color::White());
+  return t;
+}
+}  // namespace
+
+void BuildGoldDiamonds(GameObject& root) {
+  // a strip along the top of the main canvas
+  LayoutRoot(root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {0, 130});
+  auto* ui = root.AddComponent<GoldDiamondShowUI>();
+  RectTransform* coin = nullptr;
+  RectTransform* gem = nullptr;
+  ui->mygold = CurrencyPill(&root.transform(), "Gold-Image", {-230, 0}, true, &coin);
+  ui->mydiamond = CurrencyPill(&root.transform(), "Diamonds-Image", {230, 0}, false, &gem);
+  ui->goldAnim = coin;
+  ui->diamAnim = gem;
+}
+}  // namespace hud

@@ -1,0 +1,65 @@
+#include "ui/hp_bar.h"
+
+#include "engine/runtime.h"
+#include "fight/player_hp.h"
+#include "ui/hud_templates.h"
+
+using namespace eng;
+
+void UIHP_image::Awake() { Expose("Update01", [this] { Update01(); }); }
+
+void UIHP_image::Start() {
+  // the newest bar is the one the fight uses: an earlier bar still standing goes
+  if (_me && _me.get() != this) Destroy(&_me->gameObject());
+  _me = this;
+  InvokeRepeating("Update01", 0.1f, 0.1f);
+}
+
+void UIHP_image::OnDestroy() {
+  if (_me.get() == this) _me.reset();
+}
+
+void UIHP_image::Update01() {
+  PlayerHP* hp = PlayerHP::_playerHP.get();
+  if (!hp) return;
+  const int health = hp->myNowMeHP;
+  if (health < 0 || health > 4) return;
+  const std::array<Ref<GameObject>, 4> hearts{h1, h2, h3, h4};
+  for (int i = 0; i < 4; ++i)
+    if (hearts[size_t(i)]) hearts[size_t(i)]->SetActive(i < health);
+}
+
+std::array<bool, 4> UIHP_image::shown() const {
+  const std::array<Ref<GameObject>, 4> hearts{h1, h2, h3, h4};
+  std::array<bool, 4> out{};
+  for (size_t i = 0; i < 4; ++i) out[i] = hearts[i] && hearts[i]->activeSelf();
+  return out;
+}
+
+namespace hud {
+void BuildHPImage(GameObject& root) {
+  // a pill at the top left of the fight screen, below the notch
+  LayoutRoot(root, {0, 1}, {0, 1}, {0, 1}, {36, -60}, {452, 124});
+  Image* plate = root.AddComponent<Image>();
+  plate->color = look::kPill;
+  plate->sprite = look::Rounded(0.5f);
+  plate->raycastTarget = false;
+  auto* bar = root.AddComponent<UIHP_image>();
+  std::array<Ref<GameObject>*, 4> slots{&bar->h1, &bar->h2, &bar->h3, &bar->h4};
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 pos{-226 + 66 + float(i) * 106, 0};
+    // an empty heart stays behind each heart, so a lost one reads as lost
+    Image* empty = Ui::CreateImage("Slot" + std::to_string(i + 1), &root.transform(), pos, {86, 78},
+                                   Color(1, 1, 1, 0.18f), look::Heart());
+    empty->raycastTarget = false;
+    Image* heart = Ui::CreateImage("h" + std::to_string(i + 1), &root.transform(), pos, {86, 78}, look::kHeart,
+                                   look::Heart().WithOutline(0.06f, Color::Hex(0xB71C3C)));
+    heart->raycastTarget = false;
+    Image* shine = Ui::CreateImage("Shine", &heart->transform(), {-18, 14}, {22, 14}, Color(1, 1, 1, 0.7f),
+                                   look::Rounded(0.5f));
+    shine->raycastTarget = false;
+    shine->transform().SetLocalRotation(30);
+    *slots[size_t(i)] = &heart->gameObject();
+  }
+}
+}  // namespace hud

@@ -1,0 +1,27 @@
+// The fight's health bar: four hearts at the top of the fight screen, refreshed from the
+// leader's health after every hit and every 0.1 s.
+#pragma once
+#include <array>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+
+class UIHP_image : public eng::Component {
+ public:
+  static constexpr const char* kTemplate = "Prefab/ui/HPImage";
+  static inline eng::Ref<UIHP_image> _me;
+
+  eng::Ref<eng::GameObject> h1, h2, h3, h4;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  // Shows one heart per hit point (0 to 4); any other health leaves the hearts as they are.
+  void Update01();
+  // Which hearts are shown (tests, tools).
+  std::array<bool, 4> shown() const;
+};
+
+namespace hud {
+void BuildHPImage(eng::GameObject& root);
+}

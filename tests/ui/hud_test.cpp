@@ -1,0 +1,271 @@
+// The fight HUD and the small panels: the rolling currency bar, the collection bars and their
+// messages, the hearts, the banner and the notices.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "fight/player_hp.h"
+#include "framework/msg_dispatcher.h"
+#include "progression/money_controller.h"
+#include "support/headless.h"
+#include "ui/banner_tips.h"
+#include "ui/currency_bars.h"
+#include "ui/gold_diamond_show_ui.h"
+#include "ui/hp_bar.h"
+#include "ui/hud_templates.h"
+#include "ui/no_coin.h"
+
+using namespace eng;
+using Tarrow::ECustomMessageType;
+
+namespace {
+
+class Hud : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    hud::RegisterHudTemplates();
+    canvas = Ui::CreateCanvas("Canvas-UIMain");
+  }
+  Canvas* canvas = nullptr;
+};
+
+struct Sender : Tarrow::IMsgSender {};
+
+// ---- currency bar ---------------------------------------------------------------------------
+TEST_F(Hud, CurrencyBarShowsBalancesAndKeepsTheNamesOthersFindItBy) {
+  MoneyController::SetAllGold(1234);
+  MoneyController::SetAllDiamonds(56);
+  GameObject* bar = Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
+  ASSERT_NE(bar, nullptr);
+  Frames(1);
+  ASSERT_TRUE(GoldDiamondShowUI::_me);
+  EXPECT_EQ(GoldDiamondShowUI::_me->mygold->text, "1234");
+  EXPECT_EQ(GoldDiamondShowUI::_me->mydiamond->text, "56");
+  // the settlement's stars fly to these objects by path
+  EXPECT_NE(Find("Canvas-UIMain/Gold&Diamonds(Clone)/Gold-Image/Image"), nullptr);
+  EXPECT_NE(Find("Canvas-UIMain/Gold&Diamonds(Clone)/Diamonds-Image/Image"), nullptr);
+  // it sits along the top of the screen
+  EXPECT_GT(bar->transform().position().y, 1700);
+
+  // a second bar gives way to the first
+  GameObject* second = Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
+  Frames(1);
+  EXPECT_EQ(GoldDiamondShowUI::_me.get(), bar->GetComponent<GoldDiamondShowUI>());
+  EXPECT_EQ(second->GetComponent<GoldDiamondShowUI>(), nullptr);
+}
+
+TEST_F(Hud, RollingUpShowsFortyStepsThenTheBalance) {
+  MoneyController::SetAllGold(100);
+  Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
+  Frames(1);
+  GoldDiamondShowUI& ui = *GoldDiamondShowUI::_me;
+  ASSERT_EQ(ui.mygold->text, "100");
+  MoneyController::SetAllGold(150);
+  ui.GunGold();
+  std::vector<std::string> seen;
+  for (int i = 0; i < 120 && seen.size() < 41; ++i) {
+    Frames(1);
+    if (seen.empty() || seen.back() != ui.mygold->text) seen.push_back(ui.mygold->text);
+  }
+  std::vector<std::string> expected;
+  for (int v = 101; v <= 140; ++v) expected.push_back(std::to_string(v));
+  expected.push_back("150");
+  EXPECT_EQ(seen, expected) << ::testing::PrintToString(std::vector<std::string>(seen.end() - std::min<size_t>(seen.size(), 6), seen.end()));
+  EXPECT_EQ(ui.mydiamond->text, "0");  // the other counter is left alone
+}
+
+TEST_F(Hud, RollingDownShowsTheBalanceAtTheFirstStep) {
+  MoneyController::SetAllDiamonds(500);
+  Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
+  Frames(1);
+  GoldDiamondShowUI& ui = *GoldDiamondShowUI::_me;
+  MoneyController::SetAllDiamonds(120);
+  ui.GunDiam();
+  Frames(1);
+  EXPECT_EQ(ui.mydiamond->text, "120");
+  Seconds(1);
+  EXPECT_EQ(ui.mydiamond->text, "120");
+}
+
+TEST_F(Hud, ANewPayoutTakesOverARollingCounter) {
+  Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
+  Frames(1);
+  GoldDiamondShowUI& ui = *GoldDiamondShowUI::_me;
+  MoneyController::SetAllGold(4000);
+  ui.GunGold();
+  Frames(10);
+  MoneyController::SetAllGold(8000);
+  ui.GunGold();
+  Seconds(1.5);
+  EXPECT_EQ(ui.mygold->text, "8000");
+}
+
+// ---- collection bars ------------------------------------------------------------------------
+TEST_F(Hud, GoldBarCountsOverPointFourSecondsOrJumps) {
+  MoneyController::SetAllGold(100);
+  GameObject* g = Instantiate(GoldBar::kTemplate, &canvas->transform());
+  Frames(1);
+  GoldBar& bar = *g->GetComponent<GoldBar>();
+  ASSERT_EQ(bar.goldNumText->text, "100");
+
+  Sender s;
+  s.DispatchMessage(ECustomMessageType::UPDATE_GOLD, 500, true);
+  EXPECT_EQ(bar.mOldGoldNum, 500);
+  Seconds(0.2);
+  const int half = std::stoi(bar.goldNumText->text);
+  EXPECT_GT(half, 150);
+  EXPECT_LT(half, 450);
+  Seconds(0.25);
+  EXPECT_EQ(bar.goldNumText->text, "500");
+
+  // a second animated message counts on from where the first ended
+  s.DispatchMessage(ECustomMessageType::UPDATE_GOLD, 900, true);
+  Frames(1);
+  EXPECT_GE(std::stoi(bar.goldNumText->text), 500);
+  Seconds(0.5);
+  EXPECT_EQ(bar.goldNumText->text, "900");
+
+  s.DispatchMessage(ECustomMessageType::UPDATE_GOLD, 300, false);
+  EXPECT_EQ(bar.goldNumText->text, "300");
+  EXPECT_EQ(bar.mOldGoldNum, 300);
+  Seconds(0.5);
+  EXPECT_EQ(bar.goldNumText->text, "300");
+}
+
+TEST_F(Hud, CollectionBarMessageForms) {
+  struct Case {
+    const char* name;
+    Tarrow::MsgParams params;
+    std::string shown;
+  };
+  MoneyController::SetAllDiamonds(40);
+  GameObject* g = Instantiate(GemBar::kTemplate, &canvas->transform());
+  Frames(1);
+  GemBar& bar = *g->GetComponent<GemBar>();
+  MoneyController::SetAllDiamonds(77);
+  const std::vector<Case> cases = {
+      {"one value jumps", {std::any(12)}, "12"},
+      {"no value shows the store's balance", {}, "77"},
+      {"a value and false jumps", {std::any(33), std::any(false)}, "33"},
+  };
+  for (const Case& c : cases) {
+    Tarrow::CMsgDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_DIAMOND, c.params);
+    EXPECT_EQ(bar.gemNumText->text, c.shown) << c.name;
+  }
+  // gold messages do not reach the diamond bar, and a disabled bar hears nothing
+  Tarrow::CMsgDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_GOLD, {std::any(5)});
+  EXPECT_EQ(bar.gemNumText->text, "33");
+  g->SetActive(false);
+  Tarrow::CMsgDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_DIAMOND, {std::any(9)});
+  EXPECT_EQ(bar.gemNumText->text, "33");
+  EXPECT_EQ(Tarrow::CMsgDispatcher::HandlerCount(ECustomMessageType::UPDATE_DIAMOND), 0);
+}
+
+// ---- hearts ---------------------------------------------------------------------------------
+TEST_F(Hud, HeartsFollowTheLeadersHealth) {
+  GameObject* leader = CreateGameObject("Player");
+  PlayerHP* hp = leader->AddComponent<PlayerHP>();
+  Instantiate(UIHP_image::kTemplate, &canvas->transform());
+  Frames(1);
+  ASSERT_TRUE(UIHP_image::_me);
+  UIHP_image& bar = *UIHP_image::_me;
+  struct Case {
+    int health;
+    std::array<bool, 4> shown;
+  };
+  const std::vector<Case> cases = {
+      {4, {true, true, true, true}}, {3, {true, true, true, false}}, {1, {true, false, false, false}},
+      {5, {true, false, false, false}},  // out of range: unchanged
+      {2, {true, true, false, false}},   {0, {false, false, false, false}},
+      {-1, {false, false, false, false}},  // unchanged
+  };
+  for (const Case& c : cases) {
+    hp->myNowMeHP = c.health;
+    bar.Update01();
+    EXPECT_EQ(bar.shown(), c.shown) << "health " << c.health;
+  }
+  // it also refreshes by itself every 0.1 s
+  hp->myNowMeHP = 3;
+  Seconds(0.15);
+  EXPECT_EQ(bar.shown(), (std::array<bool, 4>{true, true, true, false}));
+}
+
+TEST_F(Hud, ANewHealthBarRemovesTheOldOne) {
+  Ref<GameObject> first = Instantiate(UIHP_image::kTemplate, &canvas->transform());
+  Frames(1);
+  GameObject* second = Instantiate(UIHP_image::kTemplate, &canvas->transform());
+  Frames(2);
+  EXPECT_EQ(UIHP_image::_me.get(), second->GetComponent<UIHP_image>());
+  EXPECT_FALSE(first);
+}
+
+// ---- banner ---------------------------------------------------------------------------------
+TEST_F(Hud, BannerKeepsItsLineWholeAndRestartsOnANewMessage) {
+  BannerTips::Show("Not yet open");
+  ASSERT_TRUE(BannerTips::instance);
+  BannerTips& b = *BannerTips::instance;
+  EXPECT_EQ(b.tipsText->text, "Not\u00A0yet\u00A0open");
+  EXPECT_EQ(b.tipsText->text.find(' '), std::string::npos);
+  EXPECT_TRUE(b.tipsTf->gameObject().activeSelf());
+  // on its own overlay canvas above the other screens, kept across scene loads
+  Canvas* c = b.GetComponent<Canvas>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_GT(c->sortingOrder, canvas->sortingOrder);
+  EXPECT_TRUE(b.gameObject().dontDestroyOnLoad());
+
+  Seconds(1.5);
+  BannerTips::Show("Insufficient gold");
+  EXPECT_EQ(BannerTips::instance.get(), &b);  // the same banner, restarted
+  EXPECT_EQ(b.tipsText->text, "Insufficient\u00A0gold");
+  EXPECT_LT(b.animTime(), 0.05f);
+  Seconds(1.5);  // past the end of the first message's show, the second still stands
+  EXPECT_TRUE(b.tipsTf->gameObject().activeSelf());
+  Seconds(1.5);
+  EXPECT_FALSE(b.tipsTf->gameObject().activeSelf());
+}
+
+TEST_F(Hud, BannerPlaysWhileTheGameIsPausedAndFitsLongLines) {
+  Time::timeScale = 0;
+  BannerTips::Show("The advertisement is not ready yet, Please try again later");
+  BannerTips& b = *BannerTips::instance;
+  Seconds(BannerTips::kPopIn + BannerTips::kHold + BannerTips::kFadeOut + 0.1);
+  EXPECT_FALSE(b.tipsTf->gameObject().activeSelf());
+  Time::timeScale = 1;
+  // the long line stays inside the screen on one line
+  EXPECT_LE(b.tipsTf->sizeDelta().x, 1080);
+  EXPECT_TRUE(b.tipsText->preferredWidth() <= b.tipsText->rectTransform().sizeDelta().x + 1);
+}
+
+// ---- notices --------------------------------------------------------------------------------
+TEST_F(Hud, NoticesShowHalfASecondAndIgnoreRequestsMeanwhile) {
+  Instantiate(NoCoin::kTemplate, &canvas->transform());
+  ASSERT_TRUE(NoCoin::_noCoin);
+  NoCoin& n = *NoCoin::_noCoin;
+  EXPECT_FALSE(n.gobShow->activeSelf());
+  EXPECT_FALSE(n.noTimeShow->activeSelf());
+  n.ShowMeNoMoney();
+  n.ShowMeNoTime();  // ignored: a notice is on screen
+  EXPECT_TRUE(n.gobShow->activeSelf());
+  EXPECT_FALSE(n.noTimeShow->activeSelf());
+  Seconds(0.6);
+  EXPECT_FALSE(n.gobShow->activeSelf());
+  EXPECT_FALSE(n.imshow);
+  n.ShowMeNoTime();
+  EXPECT_TRUE(n.noTimeShow->activeSelf());
+
+  // a second notice component removes itself
+  Ref<GameObject> other = Instantiate(NoCoin::kTemplate, &canvas->transform());
+  Frames(1);
+  EXPECT_EQ(NoCoin::_noCoin.get(), &n);
+  EXPECT_FALSE(other);
+}
+
+}  // namespace
