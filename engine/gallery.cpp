@@ -13,6 +13,7 @@
 #include "engine/runtime.h"
 #include "engine/text.h"
 #include "engine/time.h"
+#include "engine/ui_gallery.h"
 
 namespace eng::Gallery {
 namespace {
@@ -221,6 +222,10 @@ void Build() {
   BuildShapes(*labels);
   BuildTexts(*labels);
   BuildSortingAndCameras(*labels);
+  std::shared_ptr<RenderTexture> film;
+  for (Camera* c : FindObjectsOfType<Camera>())
+    if (c->targetTexture) film = c->targetTexture;
+  BuildWidgets(film);
 }
 }  // namespace
 

@@ -326,7 +326,7 @@ class Selectable : public Component, public PointerHandler {
   Ref<Graphic> targetGraphic;          // default: the Graphic on this object
   Color normalColor = Color::White();
   Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
-  Color disabledColor = Color(0.7f, 0.7f, 0.7f, 0.55f);
+  Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
   float pressedScale = 0.95f;          // drawn size while pressed (hits keep the full size)
 
   bool interactable() const { return interactable_; }
@@ -400,7 +400,7 @@ class InputField : public Selectable, public UiDrawable {
   int characterLimit = 0;     // characters (not bytes); 0: no limit
   Color caretColor = Color::Hex(0x263238);
   float caretWidth = 4;
-  float caretBlinkRate = 1.6f;  // blinks per second
+  float caretBlinkRate = 0.94f;  // blinks per second (shown for the first half of each)
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
 

@@ -161,7 +161,10 @@ float Selectable::visualScale() const { return pressed_ && IsInteractable() ? pr
 void Selectable::ApplyLook() {
   Graphic* g = targetGraphic.get();
   if (!g) return;
-  g->transitionTint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+  const bool on = IsInteractable();
+  g->transitionTint = !on ? disabledColor : pressed_ ? pressedColor : normalColor;
+  // a disabled widget fades as a whole: its own backing graphic too
+  if (Graphic* own = GetComponent<Graphic>(); own && own != g) own->transitionTint = on ? Color::White() : disabledColor;
 }
 
 void Selectable::OnDisable() {
@@ -189,9 +192,19 @@ void Button::Press() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] toggles
 // ---------------------------------------------------------------------------------------------
+namespace {
+// The checkmark shows while on; a checkmark object of its own (a knob with parts) goes whole.
+void ShowMark(Toggle& t, Graphic* g, bool on) {
+  if (!g) return;
+  g->SetEnabled(on);
+  if (&g->gameObject() != &t.gameObject() && !t.transform().IsChildOf(&g->transform()))
+    g->gameObject().SetActive(on);
+}
+}  // namespace
+
 void Toggle::Awake() {
   Selectable::Awake();
-  if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);
+  ShowMark(*this, graphic.get(), isOn_);
   if (ToggleGroup* tg = group.get()) tg->Register(this);
 }
 
@@ -199,7 +212,7 @@ void Toggle::Apply(bool on, bool notify) {
   if (ToggleGroup* tg = group.get()) tg->Register(this);
   bool changed = on != isOn_;
   isOn_ = on;
-  if (Graphic* g = graphic.get()) g->SetEnabled(on);
+  ShowMark(*this, graphic.get(), on);
   if (on && changed)
     if (ToggleGroup* tg = group.get()) tg->NotifyOn(this);
   if (changed && notify) onValueChanged.Invoke(on);
@@ -724,7 +737,8 @@ Button* CreateButton(std::string name, Transform* parent, Vec2 ap, Vec2 size, st
 
 Toggle* CreateToggle(std::string name, Transform* parent, Vec2 ap, std::string label, bool on) {
   const Vec2 track{132, 72};
-  RectTransform* root = CreateElement(std::move(name), parent, ap, {track.x + 24 + 360, track.y});
+  const float kLabel = 260;
+  RectTransform* root = CreateElement(std::move(name), parent, ap, {track.x + 24 + kLabel, track.y});
   GameObject& g = root->gameObject();
   // the whole row takes the tap
   Image* hit = g.AddComponent<Image>();
@@ -740,9 +754,8 @@ Toggle* CreateToggle(std::string name, Transform* parent, Vec2 ap, std::string l
   Image* onKnob = CreateImage("Knob", &onTrack->transform(), {track.x / 2 - track.y / 2, 0},
                               {track.y - 12, track.y - 12}, Color::White(), Sprite::Circle());
   onKnob->raycastTarget = false;
-  Text* t = CreateText("Label", &g.transform(), {track.x / 2 + 12, 0}, {360, track.y}, std::move(label), 40,
-                       Color::Hex(0x37474F), TextAnchor::MiddleLeft);
-  (void)t;
+  CreateText("Label", &g.transform(), {track.x / 2 + 12, 0}, {kLabel, track.y}, std::move(label), 40,
+             Color::Hex(0x37474F), TextAnchor::MiddleLeft);
   Toggle* tg = g.AddComponent<Toggle>();
   tg->targetGraphic = off;
   tg->graphic = onTrack;
@@ -757,6 +770,7 @@ InputField* CreateInputField(std::string name, Transform* parent, Vec2 ap, Vec2 
   Text* ph = CreateText("Placeholder", &g.transform(), {}, size, std::move(placeholderText), size.y * 0.4f,
                         Color::Hex(0x9EA7AD), TextAnchor::MiddleLeft);
   ph->rectTransform().Stretch(28);
+  ph->wrap = false;
   Text* t = CreateText("Text", &g.transform(), {}, size, "", size.y * 0.4f, Color::Hex(0x263238),
                        TextAnchor::MiddleLeft);
   t->rectTransform().Stretch(28);
