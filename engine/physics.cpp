@@ -141,7 +141,7 @@ struct PhysWorld {
   std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   int hook = 0;
   std::vector<float> scratch;
-  bool refiltered = false;
+  bool findContactsNow = false;
   ~PhysWorld() {
     // fixtures and bodies go with the world; components still alive must not touch them
     g_physicsGone = true;
@@ -444,9 +444,11 @@ void SyncBody(Rigidbody2D& rb) {
     return;
   }
   if (s.type != rb.bodyType) {
+    // Box2D drops the body's contacts here and would only look for them again after the step
     s.body->SetType(ToB2(rb.bodyType));
     s.type = rb.bodyType;
     s.massDirty = true;
+    P().findContactsNow = true;
   }
   if (s.cons != rb.constraints) {
     s.body->SetFixedRotation(freezeRot);
@@ -626,7 +628,7 @@ void SyncCollider(Collider2D& c) {
     s.builtFilterVersion = p.filterVersion;
     b2Filter f = FilterFor(layer);
     for (b2Fixture* fx : s.fixtures) fx->SetFilterData(f);
-    p.refiltered = true;
+    p.findContactsNow = true;
   }
 }
 
@@ -644,9 +646,9 @@ void SyncAll() {
     if (s.body && s.pendingImpulse != Vec2{}) s.body->ApplyLinearImpulseToCenter(B(s.pendingImpulse), true);
     s.pendingForce = s.pendingImpulse = {};
   }
-  // refiltered fixtures look for their new partners before the step, not after it
-  if (p.refiltered) const_cast<b2ContactManager&>(p.world->GetContactManager()).FindNewContacts();
-  p.refiltered = false;
+  // refiltered fixtures and re-typed bodies look for their partners before the step, not after it
+  if (p.findContactsNow) const_cast<b2ContactManager&>(p.world->GetContactManager()).FindNewContacts();
+  p.findContactsNow = false;
 }
 }  // namespace
 

@@ -669,6 +669,21 @@ TEST_F(PhysicsTest, SwitchingTriggerOrSimulatedEndsAndStartsContacts) {
   EXPECT_EQ(Count("CE mon wall"), 1);
 }
 
+TEST_F(PhysicsTest, SwitchingBodyTypeKeepsContactsThatStillHold) {
+  GameObject* zone = Obj("zone", {0, 0});
+  Circle(zone, 1, true);
+  GameObject* mon = Obj("mon", {0.5f, 0});
+  Circle(mon, 0.3f, false);
+  auto* rb = mon->AddComponent<Rigidbody2D>();
+  Frames(2);
+  g_events.clear();
+  rb->SetKinematic(true);  // a dying monster stops
+  Frames(1);
+  rb->SetKinematic(false);
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TS zone mon", "TS mon zone", "TS zone mon", "TS mon zone"}));
+}
+
 TEST_F(PhysicsTest, DestroyingOnlyTheColliderLetsItsOwnObjectHearTheExit) {
   GameObject* zone = Obj("zone", {0, 0});
   Circle(zone, 1, true);
