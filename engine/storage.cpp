@@ -97,7 +97,10 @@ OpenResult TryOpen(const std::string& target) {
   rc = ExecFirst(conn->db, "PRAGMA integrity_check", &check);
   if (rc != SQLITE_OK) return fail(rc, ErrorText(conn->db, rc));
   if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
-  rc = ExecFirst(conn->db, "PRAGMA synchronous=FULL");
+  // NORMAL in WAL mode: a commit is in the log file (the kernel's cache) when it returns, so it
+  // survives the process being killed; only a power cut may lose the last moments, never
+  // the file's consistency. FULL would add an fsync (milliseconds) to every write on the main thread.
+  rc = ExecFirst(conn->db, "PRAGMA synchronous=NORMAL");
   if (rc == SQLITE_OK)
     rc = ExecFirst(conn->db,
                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");

@@ -2,8 +2,9 @@
 //
 // Guarantees:
 // - Every Set/Delete is durable when it returns: the database runs in WAL mode with
-//   synchronous=FULL, one transaction per write, so a process killed at any moment keeps
-//   every write that had returned.
+//   synchronous=NORMAL, one transaction per write, so a process killed at any moment keeps
+//   every write that had returned (a power cut may lose the last writes, never the file's
+//   consistency). A write costs microseconds, not an fsync, so the frame does not stall.
 // - Absent keys read the caller's default (0, 0.0, ""); a key read as another type than it was
 //   written with also reads the default, like a key that is not there.
 // - A store file that cannot be opened or is corrupt (not a database, integrity check fails)

@@ -77,7 +77,7 @@ Url ParseUrl(const std::string& url) {
   if (host.empty() || host.find('@') != std::string::npos) return u.error = "the URL has no usable host", u;
   u.schemeHostPort = scheme + "://" + host;
   u.target = pathStart == std::string::npos ? "/" : rest.substr(pathStart);
-  if (u.target[0] == '?') u.target.insert(0, "/");
+  if (u.target[0] == '?') u.target = "/" + u.target;
   return u;
 }
 
