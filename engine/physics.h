@@ -30,8 +30,11 @@
 //   way this object is pushed out); relativeVelocity is this body's velocity minus the other's,
 //   taken before the solver reacted to the contact (on Enter).
 // - Which pairs can meet: triggers meet every collider (whatever body carries them); solid
-//   colliders meet when at least one side is on a dynamic body. So a solid kinematic body pushes dynamic
-//   ones but passes through static and kinematic colliders without a contact.
+//   colliders meet when at least one side is on a dynamic body. So a solid kinematic body
+//   pushes dynamic ones but passes through static and kinematic colliders without a contact.
+//   Bodies never sleep.
+// - The layer names and the collision matrix are project settings: they survive ResetWorld and
+//   scene loads. The Box2D world lives for the process; ResetWorld leaves it empty.
 //
 // [SECTION] settings types   [SECTION] Rigidbody2D   [SECTION] colliders   [SECTION] contacts
 // [SECTION] layers   [SECTION] queries
