@@ -2,7 +2,8 @@
 // shapes, sizes, tints and orders, and 200 world text labels. Two cases for the labels: texts
 // that stay (hit points between hits) and texts that all change every frame (the worst case
 // for the string cache). Each is run with the engine's own rasteriser (the headless default) and
-// with SDL's software renderer. Reports the frame cost and its share of a 60 Hz frame.
+// with SDL's software renderer, and with the soft edge fringe of round shapes on and off.
+// Reports the frame cost and its share of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,6 +58,7 @@ void BM_RenderFrame(benchmark::State& state) {
   eng::Log::SetEcho(false);
   const bool changing = state.range(0) != 0;
   const auto raster = state.range(1) ? eng::Display::Raster::SdlSoftware : eng::Display::Raster::Engine;
+  eng::DrawList::antialiasing = state.range(2) != 0;
   if (!eng::Display::OpenHeadless(540, 960, raster)) {
     state.SkipWithError("no headless display");
     return;
@@ -74,14 +76,19 @@ void BM_RenderFrame(benchmark::State& state) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   eng::ResetWorld();
   eng::Display::Close();
+  eng::DrawList::antialiasing = true;
   double perFrame = frames ? seconds / double(frames) : 0;
   state.counters["sprites"] = 1000;
   state.counters["labels"] = 200;
   state.counters["frame_ms"] = perFrame * 1e3;
   state.counters["budget_pct"] = perFrame / kFrameBudget * 100;
   state.SetLabel(std::string(changing ? "every label's text changes each frame" : "labels keep their text") +
-                 (state.range(1) ? ", SDL software renderer" : ", engine rasteriser"));
+                 (state.range(1) ? ", SDL software renderer" : ", engine rasteriser") +
+                 (state.range(2) ? ", soft edges" : ", hard edges"));
 }
-BENCHMARK(BM_RenderFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"changing", "sdl"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 0}})
+    ->ArgNames({"changing", "sdl", "aa"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -275,6 +275,8 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
     // convex parts: zig-zag strips from each part's topmost point on the target
     thread_local std::vector<uint32_t> strip;
     strip.clear();
+    const bool aa = antialiasing && !tex;
+    const Affine2 inv = aa ? m.Inverse() : Affine2{};
     for (auto [first, n] : mesh.convexParts) {
       auto outY = [&](uint32_t i) { return m.b * v[i].position.x + m.d * v[i].position.y; };
       uint32_t top = 0;
@@ -286,6 +288,37 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         strip.insert(strip.end(), {prev2, prev1, next});
         prev2 = prev1;
         prev1 = next;
+      }
+      if (!aa || n < 3) continue;
+      // a fringe one target pixel wide fading to nothing around the part: smooth edges
+      thread_local std::vector<Vec2> out;
+      out.clear();
+      for (uint32_t i = 0; i < n; ++i) out.push_back(m.Apply(v[first + i].position));
+      float area = 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        Vec2 a = out[i], b = out[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+      }
+      if (std::fabs(area) < 1e-6f) continue;
+      const float sgn = area > 0 ? 1.f : -1.f;
+      auto normal = [&](Vec2 a, Vec2 b) {
+        Vec2 e = (b - a).normalized();
+        return Vec2{e.y, -e.x} * sgn;
+      };
+      const uint32_t fbase = uint32_t(v.size());
+      for (uint32_t i = 0; i < n; ++i) {
+        Vec2 n0 = normal(out[(i + n - 1) % n], out[i]), n1 = normal(out[i], out[(i + 1) % n]);
+        Vec2 mid = (n0 + n1).normalized();
+        float c = Vec2::Dot(mid, n1);
+        Vec2 f = out[i] + mid * (c > 0.5f ? 1.f / c : 2.f);
+        Vertex fv = v[first + i];
+        fv.position = inv.Apply(f);
+        fv.color.a = 0;
+        v.push_back(fv);
+      }
+      for (uint32_t i = 0; i < n; ++i) {
+        uint32_t j = (i + 1) % n;
+        strip.insert(strip.end(), {first + i, first + j, fbase + j, first + i, fbase + j, fbase + i});
       }
     }
     Triangles(tex, v, strip, o.blend);
@@ -593,13 +626,13 @@ Affine2 ScreenToOut(Vec2 ts, SDL_Rect out) {
   return {sx, 0, 0, -sy, float(out.x), float(out.y) + float(out.h)};
 }
 
-void CameraPass(Backend& be, DrawList& dl, Camera& cam, SDL_Rect out, const std::vector<Renderer*>& rs) {
+void CameraPass(Backend& be, DrawList& dl, Camera& cam, SDL_Rect out, const std::vector<Ref<Renderer>>& rs) {
   Vec2 ts = cam.targetSize();
   Affine2 s2o = ScreenToOut(ts, out);
   dl.Begin(s2o * cam.WorldToScreenMatrix(), s2o, ts, {out.x, out.y, out.w, out.h}, &cam);
-  for (Renderer* x : rs) {
-    Ref<Renderer> ref(x);
-    if (!ref || x->overlay() || !x->isActiveAndEnabled() || x->gameObject().destroyPending() || !x->VisibleTo(cam))
+  for (const Ref<Renderer>& ref : rs) {
+    Renderer* x = ref.get();  // a draw may destroy another renderer at once
+    if (!x || x->overlay() || !x->isActiveAndEnabled() || x->gameObject().destroyPending() || !x->VisibleTo(cam))
       continue;
     dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, WorldDepth(x->transform()), x->submissionIndex());
     x->Draw(dl);
@@ -638,11 +671,14 @@ void SdlBackend::Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const 
 void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
   static DrawList dl;
   TrimTextCache();
-  std::vector<Renderer*> rs = Renderer::All();
-  std::vector<Camera*> cams = Camera::allCameras();
+  std::vector<Ref<Renderer>> rs;
+  for (Renderer* x : Renderer::All()) rs.emplace_back(x);
+  std::vector<Ref<Camera>> cams;
+  for (Camera* c : Camera::allCameras()) cams.emplace_back(c);
   // 1. cameras filming into textures
-  for (Camera* cam : cams) {
-    if (!cam->targetTexture) continue;
+  for (const Ref<Camera>& ref : cams) {
+    Camera* cam = ref.get();
+    if (!cam || !cam->targetTexture) continue;
     if (!be.SetTarget(cam->targetTexture->id())) continue;
     SDL_Rect full{0, 0, cam->targetTexture->width(), cam->targetTexture->height()};
     if (cam->clearFlags == Camera::ClearFlags::SolidColor) be.Clear(full, cam->backgroundColor);
@@ -651,8 +687,9 @@ void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
   // 2. the screen: bars, then screen cameras by depth
   be.SetTarget(0);
   be.Clear({0, 0, outW, outH}, Color::Black());
-  for (Camera* cam : cams) {
-    if (cam->targetTexture) continue;
+  for (const Ref<Camera>& ref : cams) {
+    Camera* cam = ref.get();
+    if (!cam || cam->targetTexture) continue;
     if (cam->clearFlags == Camera::ClearFlags::SolidColor) be.Clear(letterbox, cam->backgroundColor);
     CameraPass(be, dl, *cam, letterbox, rs);
   }
@@ -662,9 +699,9 @@ void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
   Camera* mainCam = Camera::main();
   Affine2 w2o = mainCam ? s2o * mainCam->WorldToScreenMatrix() : s2o;
   dl.Begin(w2o, s2o, ref, {letterbox.x, letterbox.y, letterbox.w, letterbox.h}, nullptr);
-  for (Renderer* x : rs) {
-    Ref<Renderer> rf(x);
-    if (!rf || !x->overlay() || !x->isActiveAndEnabled() || x->gameObject().destroyPending()) continue;
+  for (const Ref<Renderer>& rf : rs) {
+    Renderer* x = rf.get();
+    if (!x || !x->overlay() || !x->isActiveAndEnabled() || x->gameObject().destroyPending()) continue;
     dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, 0, x->submissionIndex());
     x->Draw(dl);
   }

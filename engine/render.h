@@ -83,6 +83,8 @@ struct SpriteDrawOptions {
 class DrawList {
  public:
   enum class Space { World, Screen };
+  // Round and convex shapes get a one-pixel soft fringe (on by default).
+  static inline bool antialiasing = true;
 
   // ---- state for the calls that follow (reset for each renderer) ----
   void SetSpace(Space s);

@@ -148,7 +148,7 @@ void Triangle(SDL_Surface* dst, SDL_Surface* tex, SDL_BlendMode bm, SDL_Rect cli
     if (sx0 >= sx1) continue;
     uint8_t* row = base + size_t(y) * size_t(dst->pitch);
     if (uniform && !tex) {
-      if (bm == SDL_BLENDMODE_NONE) {
+      if (bm == SDL_BLENDMODE_NONE || (bm == SDL_BLENDMODE_BLEND && ca.a == 255)) {
         uint32_t px;
         uint8_t bytes[4] = {ca.r, ca.g, ca.b, ca.a};
         std::memcpy(&px, bytes, 4);
