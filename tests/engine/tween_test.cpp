@@ -1,6 +1,9 @@
 // Tweens: timing under time scale, easing, sequences, loops, kill and completion, targets.
 #include "engine/tween.h"
 
+#include "engine/render.h"
+#include "engine/ui.h"
+
 #include <string>
 #include <vector>
 
@@ -134,6 +137,33 @@ TEST_F(TweenTest, InfiniteLoopsNeverComplete) {
   EXPECT_GE(steps, 19);
   EXPECT_TRUE(tw.IsPlaying());
   EXPECT_FLOAT_EQ(tw.Duration(), -1);
+}
+
+TEST_F(TweenTest, ColourAndAlphaOfSpritesImagesTextsAndGroups) {
+  auto* sprite = eng::CreateGameObject("Coin")->AddComponent<eng::SpriteRenderer>();
+  eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas");
+  eng::Image* img = eng::Ui::CreateImage("Flash", &canvas->transform(), {}, {100, 100}, eng::Color::White());
+  eng::Text* text = eng::Ui::CreateText("Tip", &canvas->transform(), {}, {100, 100}, "tip");
+  auto* group = canvas->gameObject().AddComponent<eng::CanvasGroup>();
+  eng::DOColor(*sprite, eng::Color::Red(), 0.5f).SetEase(eng::Ease::Linear);
+  eng::DOFade(*img, 0.f, 0.5f).SetEase(eng::Ease::Linear);
+  eng::DOColor(*text, eng::Color(0, 0, 1, 1), 0.5f).SetEase(eng::Ease::Linear);
+  eng::DOFade(*group, 0.2f, 0.5f).SetEase(eng::Ease::Linear);
+  Frames(15);
+  EXPECT_NEAR(sprite->color.g, 0.5f, 0.02f);
+  EXPECT_NEAR(img->color.a, 0.5f, 0.02f);
+  EXPECT_NEAR(text->color.r, 0.5f, 0.02f);
+  EXPECT_NEAR(group->alpha, 0.6f, 0.02f);
+  Frames(20);
+  EXPECT_EQ(sprite->color, eng::Color::Red());
+  EXPECT_FLOAT_EQ(img->color.a, 0);
+  EXPECT_EQ(text->color, eng::Color(0, 0, 1, 1));
+  EXPECT_FLOAT_EQ(group->alpha, 0.2f);
+  // a destroyed graphic stops its tween silently
+  auto tw = eng::DOFade(*img, 1.f, 0.5f);
+  eng::Destroy(img);
+  Frames(2);
+  EXPECT_FALSE(tw.IsActive());
 }
 
 TEST_F(TweenTest, KillStopsWithoutCompletingUnlessAsked) {

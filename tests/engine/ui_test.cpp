@@ -116,6 +116,45 @@ TEST_F(UiTest, OverlayPositionsAreScreenPixelsAndRotationIsHonouredByHits) {
   EXPECT_EQ(eng::EventSystem::RaycastTop({90, 400}), &img->gameObject());
 }
 
+TEST_F(UiTest, CameraCanvasSpansItsCameraAndTakesScreenPointers) {
+  auto* camObj = eng::CreateGameObject("Main Camera");
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->AddComponent<eng::Camera>();
+  cam->orthographicSize = 9.6f;  // 100 reference pixels per world unit
+  canvas->SetRenderMode(eng::RenderMode::ScreenSpaceCamera, cam);
+  auto* img = Box("Card", nullptr, {0, 0}, {200, 200});
+  EXPECT_NEAR(img->transform().position().x, 0, 1e-4);
+  EXPECT_NEAR(img->transform().lossyScale().x, 0.01f, 1e-5);
+  EXPECT_EQ(eng::EventSystem::RaycastTop(kCentre + Vec2{90, 0}), &img->gameObject());
+  EXPECT_EQ(eng::EventSystem::RaycastTop(kCentre + Vec2{110, 0}), nullptr);
+  // the canvas follows its camera
+  camObj->transform().SetPosition({5, 2});
+  Frames(1);
+  EXPECT_NEAR(img->transform().position().x, 5, 1e-4);
+  EXPECT_NEAR(img->transform().position().y, 2, 1e-4);
+  EXPECT_EQ(eng::EventSystem::RaycastTop(kCentre), &img->gameObject());
+  Vec2 local;
+  ASSERT_TRUE(eng::RectTransformUtility::ScreenPointToLocalPointInRectangle(img->rectTransform(), kCentre + Vec2{50, -20}, &local));
+  EXPECT_NEAR(local.x, 50, 1e-2);
+  EXPECT_NEAR(local.y, -20, 1e-2);
+  // an overlay canvas is above it whatever the orders
+  eng::Canvas* hud = eng::Ui::CreateCanvas("Hud", -100);
+  auto* top = Box("Top", &hud->transform(), {0, 0}, {50, 50});
+  canvas->sortingOrder = 100;
+  EXPECT_EQ(eng::EventSystem::RaycastTop(kCentre), &top->gameObject());
+}
+
+TEST_F(UiTest, TextMeasuresItsPreferredSize) {
+  eng::Text* t = eng::Ui::CreateText("Label", &canvas->transform(), {0, 0}, {200, 100}, "金币 Gold", 40);
+  float oneLine = t->preferredWidth();
+  EXPECT_GT(oneLine, 100);
+  t->text = "金币 Gold 金币 Gold 金币 Gold";
+  EXPECT_GT(t->preferredWidth(), oneLine * 2.5f);
+  EXPECT_GT(t->preferredHeight(), 80);  // wraps at the 200 pixel width into several lines
+  t->wrap = false;
+  EXPECT_LT(t->preferredHeight(), 70);
+}
+
 // ---- event routing ----------------------------------------------------------------------------
 TEST_F(UiTest, TopmostTargetWinsByCanvasOrderThenHierarchy) {
   auto* below = Box("Below", nullptr, {0, 0}, {300, 300});
