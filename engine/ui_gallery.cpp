@@ -59,15 +59,15 @@ void BuildWidgets(std::shared_ptr<RenderTexture> film) {
   Button* locked = Ui::CreateButton("Locked", p, at(855, 330), {290, 96}, "禁用 Disabled", Color::Hex(0xFFA726));
   locked->SetInteractable(false);
   for (Button* b : {start, buy, locked}) b->gameObject().GetComponentInChildren<Text>()->fontSize = 36;
-  Text* counter = Caption(p, at(175, 265), {280, 32}, "点我 Tap me", 24);
+  Text* counter = Caption(p, at(175, 267), {280, 26}, "点我 Tap me", 22);
   auto taps = std::make_shared<int>(0);
   start->onClick.AddListener([counter = Ref<Text>(counter), taps] {
     if (Text* t = counter.get()) t->text = "点了 " + std::to_string(++*taps) + " 次 taps";
   });
 
   // toggles
-  Ui::CreateToggle("Music", p, at(240, 205), "音乐 Music", true);
-  Ui::CreateToggle("Sound", p, at(640, 205), "音效 Sound", false);
+  Ui::CreateToggle("Music", p, at(240, 214), "音乐 Music", true);
+  Ui::CreateToggle("Sound", p, at(640, 214), "音效 Sound", false);
 
   // fills: a horizontal bar and a radial cooldown
   Image* track = Ui::CreateImage("HpTrack", p, at(260, 118), {440, 44}, Color::Hex(0xCFD8DC), Ui::RoundedSprite(0.5f));
@@ -89,7 +89,7 @@ void BuildWidgets(std::shared_ptr<RenderTexture> film) {
   Ui::CreateInputField("Code", p, at(545, 44), {210, 70}, "代码 Code");
 
   // a scrolling list
-  ScrollRect* list = Ui::CreateScrollView("Levels", p, at(765, 124), {190, 156}, 8 * 64 + 8);
+  ScrollRect* list = Ui::CreateScrollView("Levels", p, at(765, 110), {190, 132}, 8 * 64 + 8);
   for (int i = 0; i < 8; ++i) {
     Color c = i % 2 ? Color::Hex(0xE3F2FD) : Color::Hex(0xBBDEFB);
     Image* row = Ui::CreateImage("Row", &list->content->transform(), {}, {170, 56}, c, Ui::RoundedSprite(0.25f));
