@@ -250,6 +250,26 @@ TEST_F(TweenTest, SequenceOrdersAppendInsertIntervalAndCallbacks) {
   EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, SequenceJoinPrependAndFromPlaceTweensOnTheTimeline) {
+  auto& a = NewObject("A");
+  auto& b = NewObject("B");
+  a.SetLocalScale(3.f);
+  eng::Sequence s = eng::NewSequence();
+  s.Append(eng::DOLocalMoveX(a, 10, 0.5f).SetEase(eng::Ease::Linear))
+      .Join(eng::DOLocalMoveX(b, 10, 0.5f).SetEase(eng::Ease::Linear))  // together with A's move
+      .Prepend(eng::DOScale(a, 1.f, 0.25f).From().SetEase(eng::Ease::Linear));  // grows from 1 to 3 first
+  EXPECT_FLOAT_EQ(s.Duration(), 0.75f);
+  Frames(1);
+  EXPECT_NEAR(a.localScale().x, 1.13f, 0.05f);
+  EXPECT_FLOAT_EQ(a.localPosition().x, 0);
+  Frames(29);  // 0.5 s: half way through both moves
+  EXPECT_FLOAT_EQ(a.localScale().x, 3);
+  EXPECT_NEAR(a.localPosition().x, 5, 0.05f);
+  EXPECT_NEAR(b.localPosition().x, 5, 0.05f);
+  Frames(16);
+  EXPECT_FLOAT_EQ(b.localPosition().x, 10);
+}
+
 TEST_F(TweenTest, SequenceUnderTimeScaleZeroRunsOnlyWhenUnscaled) {
   eng::Time::timeScale = 0;
   int scaledCalls = 0, unscaledCalls = 0;
