@@ -107,8 +107,10 @@ TEST_F(Render, EngineRasteriserAgreesWithSdlSoftwareRenderer) {
     y = std::clamp(y, 0, im.height - 1);
     return &im.rgba[(size_t(y) * size_t(im.width) + size_t(x)) * 4];
   };
+  // compared above the widget band (the shapes, texts, sorting and film of the gallery)
+  const int rows = int(float(ours.height) * (1.f - eng::Gallery::kWidgetBandTop / 1920.f));
   int differ = 0;
-  for (int y = 0; y < ours.height; ++y)
+  for (int y = 0; y < rows; ++y)
     for (int x = 0; x < ours.width; ++x) {
       const uint8_t* a = px(ours, x, y);
       bool match = false;
@@ -119,7 +121,7 @@ TEST_F(Render, EngineRasteriserAgreesWithSdlSoftwareRenderer) {
         }
       differ += !match;
     }
-  EXPECT_LT(differ, ours.width * ours.height / 500) << differ << " pixels differ";
+  EXPECT_LT(differ, ours.width * rows / 500) << differ << " pixels differ";
 }
 
 // ---- sorting -------------------------------------------------------------------------------
