@@ -7,7 +7,7 @@
 class AutoplayBot : public eng::Component {
  public:
   // degrees per second by which the bot's heading turns
-  float turnRate = 40;
+  float turnRate = 35;
   // stick deflection the bot holds (0..1)
   float deflection = 0.8f;
   float heading = -90;  // starts to the right: the circle stays clear of the side walls

@@ -27,6 +27,7 @@
 #include "fight/leader_movement.h"
 #include "fight/leader_rig.h"
 #include "levels/level_scene.h"
+#include "levels/normal_game_level.h"
 #include "progression/vex_system.h"
 
 namespace scenes {
@@ -58,18 +59,20 @@ void BuildChain() {
 }
 
 // Until the main screen drives the flow, the fight starts by itself once the chain has risen
-// into view: the stick appears, the leader runs and is briefly invincible.
+// into view: the stick appears and the leader is briefly invincible. When a level runner is in
+// the scene it unfreezes the leader as its monsters start; without one the leader runs at once.
 class DirectStarter : public eng::Component {
  public:
   void Start() override {
-    eventhings::PlayerAllSpeed = 0;
+    if (!LevelRunnerInCharge()) eventhings::PlayerAllSpeed = 0;
     StartCoroutine(Go());
   }
 
  private:
+  static bool LevelRunnerInCharge() { return bool(NormalGameLevel::_NormalGameLevel); }
   eng::Routine Go() {
     co_await eng::WaitForSeconds(kChainReady);
-    eventhings::PlayerAllSpeed = 1;
+    if (!LevelRunnerInCharge()) eventhings::PlayerAllSpeed = 1;
     eng::Instantiate(leaderrig::kJoystickCanvas);
     if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage("NowInvincible");
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/registry.h"
+#include "engine/animation.h"
 #include "engine/physics.h"
 #include "fight/follow_target.h"
 #include "fight/hero_system.h"
@@ -284,6 +285,27 @@ TEST_F(Leader, ChargeTransitions) {
   EXPECT_TRUE(HitOn());
   Frames(1);
   EXPECT_EQ(Effects(), 0u);
+}
+
+TEST_F(Leader, EffectsShowTheirLooks) {
+  mv->NowInvincible();
+  auto* shield = mv->mywudi_chong_effect01->GetComponent<eng::Animator>();
+  auto* shine = mv->mywudi_chong_effect02->GetComponent<eng::Animator>();
+  EXPECT_TRUE(shield->GetBool("unbreakable_shield"));
+  EXPECT_EQ(shield->GetInteger("sortingOrder"), 25);
+  EXPECT_TRUE(shine->GetBool("unbreakable_shine"));
+  EXPECT_EQ(mv->mywudi_chong_effect01->transform().localScale(), Vec2(0.65f, 0.65f));
+  EXPECT_EQ(mv->mywudi_chong_effect01->transform().parent(), nullptr);
+  Frames(1);
+  EXPECT_EQ(mv->mywudi_chong_effect01->transform().position(), Pos());  // it follows the leader
+
+  mv->Nowcharge();
+  auto* shock = mv->mywudi_chong_effect01->GetComponent<eng::Animator>();
+  EXPECT_TRUE(shock->IsTriggerSet("charge_shock"));
+  EXPECT_NEAR(shock->speed, 6.66f / 2.5f, 1e-5);
+  EXPECT_EQ(mv->mywudi_chong_effect01->transform().parent(), &leader->transform());
+  EXPECT_NEAR(mv->mywudi_chong_effect01->transform().localScale().x, 0.65f, 1e-6);
+  EXPECT_TRUE(mv->mywudi_chong_effect02->GetComponent<eng::Animator>()->GetBool("charge_glow"));
 }
 
 TEST_F(Leader, ChargeResumedFromCoolOffIsNotEndedByThePendingCoolOff) {

@@ -1,0 +1,82 @@
+// The scene "FightNormal" as the game builds it: containers, arena, leader rig, chain, stick,
+// and a self-running fight with the autoplay bot.
+#include <gtest/gtest.h>
+
+#include "boot.h"
+#include "collection/snake_info_manager.h"
+#include "core/registry.h"
+#include "engine/resources.h"
+#include "engine/storage.h"
+#include "fight/hero_system.h"
+#include "fight/leader_movement.h"
+#include "scenes/fight_normal.h"
+#include "support/headless.h"
+#include "ui/joystick.h"
+
+namespace {
+
+class FightScene : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    fightreg::RestoreDefaults();
+    HeroSystem::_me.reset();
+    eng::Prefs::OpenInMemory();
+    eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
+    SnakeInfoManager::ResetInstance();
+    game::RunOptions o;
+    o.autoplay = true;
+    game::SetRunOptions(o);
+    game::RegisterAll();
+  }
+  void TearDown() override {
+    game::SetRunOptions({});
+    SnakeInfoManager::ResetInstance();
+    fightreg::RestoreDefaults();
+    JoyStick::h = JoyStick::v = JoyStick::angle = 0;
+    Headless::TearDown();
+  }
+};
+
+TEST_F(FightScene, BuildsTheFightAndTheBotSteersTheLeader) {
+  eng::Prefs::SetString("BUG_DATA_LIST", R"([{"id":2,"grade":3},{"id":5,"grade":1},{"id":9,"grade":2}])");
+  eng::SceneManager::LoadScene("FightNormal");
+  Frames(1);
+
+  for (const char* name : {"AllbulletS", "AllmonsterS", "AllotherS", "Allwalls", "AllHeroS"})
+    EXPECT_NE(eng::Find(name), nullptr) << name;
+  EXPECT_EQ(eventhings::AllmonsterS_Object.get(), eng::Find("AllmonsterS"));
+  EXPECT_EQ(eventhings::AllotherS_Object.get(), eng::Find("AllotherS"));
+  EXPECT_EQ(eventhings::AllHeroS_Object.get(), eng::Find("AllHeroS"));
+  int walls = 0;
+  for (eng::Transform* w : eventhings::Allwalls_Object->transform().children())
+    walls += w->gameObject().CompareTag("airwall") ? 1 : 0;
+  EXPECT_EQ(walls, 4);
+
+  eng::GameObject* leader = eng::Find("PlayerRig/Player");
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(eventhings::playercq.get(), leader);
+  EXPECT_NE(leader->GetComponent<move>(), nullptr);
+  EXPECT_EQ(eventhings::playerFollowpos.get(), eng::Find("PlayerRig/Player/followPos"));
+
+  Seconds(1.5);
+  EXPECT_EQ(eventhings::heroTranS.size(), 3u);
+  EXPECT_NE(JoyStick::Live(), nullptr);  // the stick is up
+  EXPECT_TRUE(leader->GetComponent<move>()->imWUDI);
+
+  Seconds(10);
+  const eng::Vec2 at = leader->transform().position();
+  EXPECT_GT(at.magnitude(), 1.f) << "the bot has steered the leader away from the start";
+  EXPECT_LE(std::fabs(at.x), scenes::kArenaHalfWidth);
+  EXPECT_LE(std::fabs(at.y), scenes::kArenaHalfHeight);
+
+  nlohmann::ordered_json report;
+  game::FillReport(report);
+  EXPECT_NEAR(report["leader"]["x"].get<float>(), at.x, 1e-4);
+  EXPECT_NEAR(report["leader"]["y"].get<float>(), at.y, 1e-4);
+  EXPECT_TRUE(report["leader"].contains("heading"));
+  EXPECT_EQ(report["player_all_speed"].get<float>(), eventhings::PlayerAllSpeed);
+  EXPECT_EQ(report["companions"].get<int>(), 3);
+}
+
+}  // namespace
