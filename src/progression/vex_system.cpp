@@ -10,6 +10,7 @@
 #include "engine/storage.h"
 #include "engine/web.h"
 #include "fight/fight_tables.h"
+#include "framework/ad_mediation_service.h"
 
 // [SECTION] start-up   [SECTION] formats   [SECTION] stamina   [SECTION] version check
 
@@ -48,9 +49,10 @@ void VexSystem::Awake() {
 }
 
 void VexSystem::StartUp() {
-  // The server clock and the rewarded-ad service are started here once they are part of the
-  // game (ServerTimeManager.InitServerTime without a callback; asking the ad service whether a
-  // video is ready creates it).
+  // The server clock is started here once it is part of the game (ServerTimeManager.InitServerTime
+  // without a callback). Asking the ad service whether a video is ready creates it, so the
+  // advert provider starts early.
+  AdMediationService::Instance()->IsRewardedVideoReady();
   eng::Input::multiTouchEnabled = false;  // one finger steers
 
   if (!eng::Prefs::HasKey("游戏次数")) {

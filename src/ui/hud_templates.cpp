@@ -12,9 +12,11 @@
 #include "framework/vfx_util.h"
 #include "ui/banner_tips.h"
 #include "ui/currency_bars.h"
+#include "ui/endless_ui.h"
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/hp_bar.h"
 #include "ui/no_coin.h"
+#include "ui/update_panels.h"
 
 using namespace eng;
 
@@ -145,11 +147,26 @@ namespace {
 class GalleryDriver : public Component {
  public:
   std::string page;
+  bool flyers = false;
   void Start() override {
-    BannerTips::Show("Not yet open");
+    if (flyers) BannerTips::Show("Not yet open");
     if (page == "advert") AdMediationService::Instance()->ShowRewardedVideo([] { BannerTips::Show("奖励已到账"); });
+    const std::pair<const char*, const char*> panels[] = {{"update", UIupate::kTemplate}, {"forced", UIupate::kTemplate},
+        {"gift", UIget500z::kTemplate}, {"qq", Uiqq::kTemplate}, {"endless", UIstat::kTemplate},
+        {"skill", LevelupForSkill::kTemplate}};
+    Transform* main = Find("Canvas-UIMain") ? &Find("Canvas-UIMain")->transform() : nullptr;
+    for (auto [name, path] : panels)
+      if (page == name)
+        if (GameObject* g = Instantiate(path, main))
+          if (page == "forced") g->BroadcastMessage("MustUpate");
+    if (page == "endless" || page == "skill")
+      if (GameObject* g = Instantiate(TextFly::kTemplate, main)) {
+        g->GetComponent<Text>()->text = "+120 金币";
+        g->transform().SetLocalPosition({0, 100});
+      }
   }
   void Update() override {
+    if (!flyers) return;
     next_ -= Time::unscaledDeltaTime;
     if (next_ > 0) return;
     next_ = 0.25f;
@@ -180,6 +197,11 @@ void BuildHudGallery() {
   bg->rectTransform().Stretch();
   bg->raycastTarget = false;
 
+  const std::string page = Prefs::GetString("hud_gallery");
+  auto* driver = CreateGameObject("GalleryDriver")->AddComponent<GalleryDriver>();
+  driver->page = page;
+  if (!page.empty() && page != "advert") return;  // a panel on its own
+
   GameObject* leader = CreateGameObject("Player");
   leader->AddComponent<PlayerHP>()->myNowMeHP = 3;
 
@@ -197,10 +219,7 @@ void BuildHudGallery() {
   (void)from;
   Instantiate(NoCoin::kTemplate, &main->transform());
   if (NoCoin::_noCoin) NoCoin::_noCoin->ShowMeNoMoney();
-
-  const std::string page = Prefs::GetString("hud_gallery");
-  auto* driver = CreateGameObject("GalleryDriver")->AddComponent<GalleryDriver>();
-  driver->page = page;
+  driver->flyers = true;
 }
 }  // namespace
 
@@ -213,6 +232,12 @@ void RegisterHudTemplates() {
   Templates::Register(NoCoin::kTemplate, BuildNoCoin);
   Templates::Register(VFXUtil::kStarTemplate, BuildStarEffect);
   Templates::Register(VFXUtil::kJewelTemplate, BuildJewelEffect);
+  Templates::Register(UIupate::kTemplate, BuildUpdatePanel);
+  Templates::Register(UIget500z::kTemplate, BuildUpdateGift);
+  Templates::Register(Uiqq::kTemplate, BuildGroupInfo);
+  Templates::Register(UIstat::kTemplate, BuildEndlessStart);
+  Templates::Register(LevelupForSkill::kTemplate, BuildLevelupForSkill);
+  Templates::Register(TextFly::kTemplate, BuildTextFly);
   Templates::Register(AdMediationService::kOverlayTemplate, ads::BuildAdvertOverlay);
   SceneManager::Register("HudGallery", BuildHudGallery);
 }

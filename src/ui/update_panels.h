@@ -1,0 +1,52 @@
+// The panels of the version check: the update panel (a newer version is out; a forced update
+// hides "later"), the one-time update gift of 500 diamonds, and the group-info panel of the
+// start panel.
+#pragma once
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+
+class UIupate : public eng::Component {
+ public:
+  static constexpr const char* kTemplate = "UIupdate/Ui_Upate_Panel";
+  eng::Ref<eng::Text> newVersion;
+  eng::Ref<eng::Text> nowVersion;
+  eng::Ref<eng::Button> yes;  // update now: opens the store page
+  eng::Ref<eng::Button> no;   // later: closes the panel
+  eng::Vec2 midPos{0, -330};  // where "yes" stands alone in a forced update
+
+  void Awake() override;
+  void Start() override;
+  // A forced update: no way to close the panel.
+  void MustUpate();
+  // The store page the channel opens ("" for an unknown channel).
+  static std::string StorePage(int channel);
+  // The newest version of the version list ("" when the list is empty).
+  static std::string NewestVersion();
+};
+
+class UIget500z : public eng::Component {
+ public:
+  static constexpr const char* kTemplate = "UIupdate/Ui_500z";
+  static constexpr int kGift = 500;
+  eng::Ref<eng::Button> lin500;
+  bool linle500 = false;  // taken
+
+  void Start() override;
+  void Take();
+};
+
+// The group-info panel: a static text with a close button.
+class Uiqq : public eng::Component {
+ public:
+  static constexpr const char* kTemplate = "UIupdate/Ui_qq";
+  eng::Ref<eng::Button> closeButton;
+  void Start() override;
+};
+
+namespace hud {
+void BuildUpdatePanel(eng::GameObject& root);
+void BuildUpdateGift(eng::GameObject& root);
+void BuildGroupInfo(eng::GameObject& root);
+}

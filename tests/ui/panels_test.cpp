@@ -1,0 +1,240 @@
+// The version check's panels (update, forced update, the one-time gift) and the endless mode's
+// start screen, skill-point panel and rising text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/registry.h"
+#include "engine/audio.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "fight/fight_tables.h"
+#include "progression/money_controller.h"
+#include "progression/vex_system.h"
+#include "support/headless.h"
+#include "ui/endless_ui.h"
+#include "ui/gold_diamond_show_ui.h"
+#include "ui/hud_templates.h"
+#include "ui/update_panels.h"
+
+using namespace eng;
+
+namespace {
+
+class Panels : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    hud::RegisterHudTemplates();
+    canvas = Ui::CreateCanvas("Canvas-UIMain");
+    savedStartSkill = eventhings::Startskillpoint;
+    savedSpeed = eventhings::PlayerAllSpeed;
+  }
+  void TearDown() override {
+    txt_controller::ReadVersionDictionary.clear();
+    eventhings::Startskillpoint = savedStartSkill;
+    eventhings::PlayerAllSpeed = savedSpeed;
+    UIstat::startEndlessLevel = nullptr;
+    UIstat::buttonSound = nullptr;
+    VexSystem::Channel = 3;
+    Headless::TearDown();
+  }
+  Canvas* canvas = nullptr;
+  int savedStartSkill = 0;
+  float savedSpeed = 1;
+};
+
+// ---- update gift ----------------------------------------------------------------------------
+TEST_F(Panels, TheUpdateGiftPaysOnceAndRollsTheDiamonds) {
+  MoneyController::SetAllDiamonds(20);
+  Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
+  Ref<GameObject> panel = Instantiate(UIget500z::kTemplate, &canvas->transform());
+  Frames(1);
+  UIget500z& gift = *panel->GetComponent<UIget500z>();
+  gift.lin500->Press();
+  gift.lin500->Press();
+  EXPECT_EQ(MoneyController::AllDiamonds(), 520);
+  Seconds(1);
+  EXPECT_FALSE(panel);
+  EXPECT_EQ(GoldDiamondShowUI::_me->mydiamond->text, "520");
+}
+
+TEST_F(Panels, AChangedAppVersionOpensTheGift) {
+  Prefs::SetString("版本号", "0.9.0");
+  VexSystem::ForgetStartUp();
+  CreateGameObject("Vex")->AddComponent<VexSystem>();
+  Frames(1);
+  EXPECT_NE(FindObjectOfType<UIget500z>(), nullptr);
+  EXPECT_EQ(Prefs::GetString("版本号"), VexSystem::AppVersion());
+}
+
+// ---- update panel ---------------------------------------------------------------------------
+TEST_F(Panels, UpdatePanelShowsTheVersionsAndOpensTheChannelsPage) {
+  txt_controller::ReadVersionDictionary = {{"1.0.9", {"1.0.9", 0}}, {"1.0.10", {"1.0.10", 1}}, {"1.0.2", {"1.0.2", 2}}};
+  EXPECT_EQ(UIupate::NewestVersion(), "1.0.10");  // by number, not by text
+  Ref<GameObject> panel = Instantiate(UIupate::kTemplate, &canvas->transform());
+  Frames(1);
+  UIupate& ui = *panel->GetComponent<UIupate>();
+  EXPECT_EQ(ui.newVersion->text, "最新版本号:<color=yellow>1.0.10</color>");
+  EXPECT_EQ(ui.nowVersion->text, "当前版本号:<color=yellow>" + VexSystem::AppVersion() + "</color>");
+
+  struct Case {
+    int channel;
+    std::string page;
+  };
+  for (const Case& c : {Case{1, VexSystem::storeUrl1}, Case{2, VexSystem::storeUrl2}, Case{3, VexSystem::storeUrl3}}) {
+    VexSystem::Channel = c.channel;
+    ui.yes->Press();
+    EXPECT_EQ(Application::lastURL(), c.page) << c.channel;
+  }
+  VexSystem::Channel = 7;
+  EXPECT_EQ(UIupate::StorePage(7), "");
+  ui.no->Press();
+  Frames(1);
+  EXPECT_FALSE(panel);
+}
+
+TEST_F(Panels, AForcedUpdateLeavesNoWayOut) {
+  Ref<GameObject> panel = Instantiate(UIupate::kTemplate, &canvas->transform());
+  panel->BroadcastMessage("MustUpate");  // how the version check asks for it
+  Frames(1);
+  UIupate& ui = *panel->GetComponent<UIupate>();
+  EXPECT_FALSE(ui.no->gameObject().activeSelf());
+  EXPECT_EQ(ui.yes->GetComponent<RectTransform>()->anchoredPosition(), ui.midPos);
+}
+
+// ---- endless start screen -------------------------------------------------------------------
+TEST_F(Panels, EndlessStartScreenTextsAndMarks) {
+  Prefs::SetInt("金币", 1500);
+  Prefs::SetInt("钻石", 3250000);
+  Prefs::SetInt("击杀", 77);
+  Prefs::SetInt("体力", 4);
+  eventhings::PlayerAllSpeed = 1;
+  Instantiate(UIstat::kTemplate, &canvas->transform());
+  ASSERT_TRUE(UIstat::_uIstat);
+  UIstat& ui = *UIstat::_uIstat;
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 0);  // the leader waits for the start button
+  Frames(1);
+  EXPECT_EQ(ui.coinTxt->text, "1.5K");
+  EXPECT_EQ(ui.DiamondsTxt->text, "3.2M");
+  EXPECT_EQ(ui.topKill->text, "77");
+  EXPECT_EQ(ui.vitalityTxt->text, "4");
+  // nothing bought yet: the blue companion (1000) and the ice skill (1000) are affordable
+  EXPECT_EQ(ui.bbNeedCoin, eventhings::blue02bb);
+  EXPECT_EQ(ui.skillNeedCoin, 1000);
+  EXPECT_TRUE(ui.heroMark->activeSelf());
+  EXPECT_TRUE(ui.skillMark->activeSelf());
+  Prefs::SetInt("金币", 999);
+  Frames(1);
+  EXPECT_FALSE(ui.heroMark->activeSelf());
+  EXPECT_FALSE(ui.skillMark->activeSelf());
+}
+
+TEST_F(Panels, EndlessPrices) {
+  struct Case {
+    std::vector<const char*> owned;
+    int companion, skill;
+  };
+  const std::vector<Case> cases = {
+      {{}, eventhings::blue02bb, 1000},
+      {{"蓝有", "冰冻"}, eventhings::green05bb, 2000},
+      {{"蓝有", "绿有", "冰冻", "风球"}, eventhings::purple03bb, 3000},
+      {{"蓝有", "绿有", "紫有", "冰冻", "风球", "射击"}, eventhings::red04bb, 3000},
+      {{"蓝有", "绿有", "紫有", "冰冻", "风球", "射击", "冲锋"}, eventhings::red04bb, 6000},
+      {{"蓝有", "绿有", "紫有", "红有", "冰冻", "风球", "射击", "冲锋", "黑洞"}, UIstat::kNothingLeft, UIstat::kNothingLeft},
+  };
+  for (const Case& c : cases) {
+    Prefs::DeleteAll();
+    for (const char* k : c.owned) Prefs::SetInt(k, 1);
+    EXPECT_EQ(UIstat::NextCompanionPrice(), c.companion) << c.owned.size();
+    EXPECT_EQ(UIstat::NextSkillPrice(), c.skill) << c.owned.size();
+  }
+}
+
+TEST_F(Panels, EndlessTabsShowOneBoard) {
+  int sounds = 0;
+  UIstat::buttonSound = [&] { ++sounds; };
+  Instantiate(UIstat::kTemplate, &canvas->transform());
+  UIstat& ui = *UIstat::_uIstat;
+  Frames(1);
+  ui.Skillbutton2->Press();
+  EXPECT_TRUE(ui.skillUPbroad_Image->activeSelf());
+  EXPECT_EQ(ui.Skillbutton2->GetComponent<Image>()->sprite, ui.SkillSpriteB);
+  ui.Moneybutton4->Press();
+  EXPECT_FALSE(ui.skillUPbroad_Image->activeSelf());
+  EXPECT_EQ(ui.Skillbutton2->GetComponent<Image>()->sprite, ui.SkillSpriteA);
+  EXPECT_TRUE(ui.moneyUPbroad_Image->activeSelf());
+  EXPECT_EQ(sounds, 2);
+  ui.buttonAll();
+  for (const Ref<GameObject>& b : {ui.playerUPbroad_Image, ui.skillUPbroad_Image, ui.heroUPbroad_Image,
+                                    ui.moneyUPbroad_Image})
+    EXPECT_FALSE(b->activeSelf());
+}
+
+TEST_F(Panels, TheStartButtonSlidesTheScreenAwayAndStartsTheRun) {
+  int started = 0;
+  UIstat::startEndlessLevel = [&] { ++started; };
+  Instantiate(UIstat::kTemplate, &canvas->transform());
+  UIstat& ui = *UIstat::_uIstat;
+  ui.activeScene = "FightEndless";
+  Frames(1);
+  const Vec2 home = ui.allbutton->anchoredPosition();
+  Time::timeScale = 0.5f;
+  ui.buttonStrat->Press();
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_TRUE(ui.fightUI->activeSelf());
+  Seconds(0.4);
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 0);
+  EXPECT_LT(ui.logo->color.a, 1);
+  Seconds(0.5);
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 1);
+  EXPECT_EQ(started, 1);
+  EXPECT_NEAR(ui.allbutton->anchoredPosition().y, home.y - 160, 0.01);
+  EXPECT_FALSE(ui.startScreen->activeSelf());
+  EXPECT_EQ(ui.levelText->text, "1");
+  EXPECT_EQ(ui.expBar->fillAmount, 0);
+
+  ui.UIreduction();
+  EXPECT_TRUE(ui.startScreen->activeSelf());
+  EXPECT_EQ(ui.allbutton->anchoredPosition(), home);
+  EXPECT_EQ(ui.logo->color, Color::White());
+}
+
+// ---- skill points and rising text -----------------------------------------------------------
+TEST_F(Panels, SkillPointsCountDownAndThePanelSlidesAwayWhenNoneAreLeft) {
+  eventhings::Startskillpoint = 1;
+  Instantiate(LevelupForSkill::kTemplate, &canvas->transform());
+  Frames(1);
+  ASSERT_TRUE(LevelupForSkill::_LevelupForSkill);
+  LevelupForSkill& p = *LevelupForSkill::_LevelupForSkill;
+  EXPECT_EQ(p.text_skillpoint->text, "技能点：1 点");
+  const float home = p.uilevelupskill->anchoredPosition().y;
+  p.button1->Press();  // shows the points before the spend
+  EXPECT_EQ(p.text_skillpoint->text, "技能点：1 点");
+  EXPECT_EQ(eventhings::Startskillpoint, 0);
+  Seconds(1.1);
+  EXPECT_EQ(p.uilevelupskill->anchoredPosition().y, home);
+  p.button2->Press();  // none were left: the panel goes
+  EXPECT_EQ(p.text_skillpoint->text, "技能点：-1 点");
+  Seconds(1.1);
+  EXPECT_NEAR(p.uilevelupskill->anchoredPosition().y, home - 180, 0.01);
+  p.levelupUI();
+  Seconds(1.1);
+  EXPECT_NEAR(p.uilevelupskill->anchoredPosition().y, home, 0.01);
+}
+
+TEST_F(Panels, RisingTextRisesAndGoes) {
+  Ref<GameObject> t = Instantiate(TextFly::kTemplate, &canvas->transform());
+  const float y0 = t->transform().localPosition().y;
+  Frames(10);
+  EXPECT_NEAR(t->transform().localPosition().y, y0 + 10, 0.01);
+  Seconds(2.6);
+  EXPECT_TRUE(t);
+  Seconds(0.3);
+  EXPECT_FALSE(t);
+}
+
+}  // namespace
