@@ -697,7 +697,15 @@ void Listener::BeginContact(b2Contact* c) { Count(c, +1); }
 void Listener::EndContact(b2Contact* c) { Count(c, -1); }
 bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   int la = a->GetFilterData().groupIndex, lb = b->GetFilterData().groupIndex;
-  return (P().ignore[size_t(la)] & LayerBit(lb)) == 0;
+  if (P().ignore[size_t(la)] & LayerBit(lb)) return false;
+  // colliders of one object, or of one rigid body, never meet (they may sit on different
+  // Box2D bodies: one each without a rigid body, or a trigger riding a following body)
+  Collider2D* ca = FromFixture(a);
+  Collider2D* cb = FromFixture(b);
+  if (!ca || !cb) return true;
+  if (&ca->gameObject() == &cb->gameObject()) return false;
+  Rigidbody2D* ra = PA::S(*ca).rb.get();
+  return !ra || ra != PA::S(*cb).rb.get();
 }
 
 namespace {

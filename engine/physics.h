@@ -32,7 +32,7 @@
 // - Which pairs can meet: triggers meet every collider (whatever body carries them); solid
 //   colliders meet when at least one side is on a dynamic body. So a solid kinematic body
 //   pushes dynamic ones but passes through static and kinematic colliders without a contact.
-//   Bodies never sleep.
+//   Colliders of one object, or of one rigid body, never meet each other. Bodies never sleep.
 // - The layer names and the collision matrix are project settings: they survive ResetWorld and
 //   scene loads. The Box2D world lives for the process; ResetWorld leaves it empty.
 //

@@ -253,6 +253,32 @@ TEST_F(PhysicsTest, CallbacksReachTheRigidBodyObjectOfAChildCollider) {
   EXPECT_EQ(hitArea->GetComponent<CircleCollider2D>()->attachedRigidbody(), leader->GetComponent<Rigidbody2D>());
 }
 
+TEST_F(PhysicsTest, CollidersOfOneObjectOrOneBodyNeverMeetEachOther) {
+  for (RigidbodyType2D type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
+    SCOPED_TRACE(int(type));
+    ResetWorld();
+    g_events.clear();
+    GameObject* loose = Obj("loose", {0, 0});  // no body: each collider is carried on its own
+    Circle(loose, 0.5f, true);
+    Box(loose, {1, 1}, true);
+    Circle(loose, 0.3f, false);
+    GameObject* carried = Obj("carried", {5, 0});
+    carried->AddComponent<Rigidbody2D>()->bodyType = type;
+    Circle(carried, 0.5f, true);  // a kinematic body's trigger rides a body of its own
+    Box(carried, {1, 1}, false);
+    GameObject* child = CreateGameObject("child", &carried->transform());
+    child->AddComponent<Probe>();
+    Circle(child, 0.4f, true);
+    Frames(3);
+    EXPECT_TRUE(g_events.empty()) << g_events.front();
+    // while others still meet them
+    Circle(Obj("visitor", {0.2f, 0}), 0.2f, false);
+    Frames(1);
+    EXPECT_EQ(Count("TE loose visitor"), 2);  // one per trigger of the object
+    EXPECT_EQ(Count("CE loose visitor"), 0);  // two solids without a dynamic body
+  }
+}
+
 TEST_F(PhysicsTest, EventsComeInCreationOrderOfThePairs) {
   GameObject* c = Obj("c", {0, 0});
   Circle(c, 0.5f, true);
