@@ -6,6 +6,7 @@
 
 #include "core/registry.h"
 #include "engine/animation.h"
+#include "engine/input.h"
 #include "engine/physics.h"
 #include "fight/follow_target.h"
 #include "fight/hero_system.h"
@@ -168,6 +169,7 @@ class Leader : public test::Headless {
   void TearDown() override {
     fightreg::RestoreDefaults();
     JoyStick::h = JoyStick::v = JoyStick::angle = 0;
+    eng::Input::Reset();
     Headless::TearDown();
   }
   void Stick(Vec2 hv) {
@@ -219,6 +221,25 @@ TEST_F(Leader, FrozenLeaderStandsStillFacingUp) {
   Frames(20);
   EXPECT_EQ(Pos(), start);
   EXPECT_EQ(leader->transform().rotation(), 0);
+}
+
+TEST_F(Leader, TiltModeSteersByTheAccelerometerAndKeepsTheLastReading) {
+  mv->zhongli = true;
+  eng::Input::InjectAcceleration({0.2f, 0, -0.98f});  // tilted to the right
+  Frames(51);
+  EXPECT_NEAR(RigPos().x, 3.256f, 0.1f);  // weak tilt raised to 0.22: 3.26 units/s
+  EXPECT_NEAR(RigPos().y, 0, 1e-3);
+  EXPECT_NEAR(leader->transform().rotation(), -90, 1e-3);  // the heading update turned it
+  // laid flat: the last accepted reading keeps it going
+  eng::Input::InjectAcceleration({0, 0, -1});
+  const float x = RigPos().x;
+  Frames(25);
+  EXPECT_NEAR(RigPos().x - x, 3.256f / 2, 0.1f);
+  // tilted past 0.35 g: ignored, no faster
+  eng::Input::InjectAcceleration({0.6f, 0, -0.8f});
+  const float x2 = RigPos().x;
+  Frames(25);
+  EXPECT_NEAR(RigPos().x - x2, 3.256f / 2, 0.1f);
 }
 
 TEST_F(Leader, InvincibilityRenewsOnlyItsClock) {
