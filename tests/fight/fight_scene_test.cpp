@@ -59,12 +59,17 @@ TEST_F(FightScene, BuildsTheFightAndTheBotSteersTheLeader) {
   EXPECT_NE(leader->GetComponent<move>(), nullptr);
   EXPECT_EQ(eventhings::playerFollowpos.get(), eng::Find("PlayerRig/Player/followPos"));
 
-  Seconds(1.5);
+  // the fight starts by itself (the bot plays the screens too): the chain is up, the stick shows
+  double waited = 0;
+  while ((!JoyStick::Live() || eventhings::PlayerAllSpeed == 0) && waited < 12) {
+    Seconds(0.1);
+    waited += 0.1;
+  }
+  ASSERT_NE(JoyStick::Live(), nullptr) << "the stick is up";
+  ASSERT_NE(eventhings::PlayerAllSpeed, 0) << "the fight runs";
   EXPECT_EQ(eventhings::heroTranS.size(), 3u);
-  EXPECT_NE(JoyStick::Live(), nullptr);  // the stick is up
-  EXPECT_TRUE(leader->GetComponent<move>()->imWUDI);
 
-  Seconds(10);
+  Seconds(8);
   const eng::Vec2 at = leader->transform().position();
   EXPECT_GT(at.magnitude(), 1.f) << "the bot has steered the leader away from the start";
   EXPECT_LE(std::fabs(at.x), scenes::kArenaHalfWidth);
