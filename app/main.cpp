@@ -155,6 +155,9 @@ bool WriteReport(const std::string& where, const nlohmann::ordered_json& report)
 // [SECTION] main
 // ---------------------------------------------------------------------------------------------
 int main(int argc, char** argv) {
+  // an interrupted run ends at the next frame boundary and still writes its report
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
   app::Options o;
   std::string problem;
   if (!app::ParseOptions(argc, argv, o, problem)) return BadArgument(problem);
@@ -190,9 +193,6 @@ int main(int argc, char** argv) {
   game::RegisterAll();
   game::SetRunOptions({o.autoplay, o.dev});
   if (!eng::SceneManager::Has(o.scene)) return BadArgument("unknown scene " + o.scene);
-
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
 
   RunLimits limits;
   limits.frames = FramesFor(o);

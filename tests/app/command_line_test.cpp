@@ -1,5 +1,6 @@
 // The built game binary run as a user or a tool would: options, exit status, the report.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -32,14 +33,20 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// Runs the game with args (no shell), capturing standard output and error.
-Outcome RunGame(const std::vector<std::string>& args) {
+// A started game whose output goes to files.
+struct Started {
+  pid_t pid = -1;
+  std::string outPath, errPath;
+};
+
+// Starts the game with args (no shell), standard output and error going to files.
+Started StartGame(const std::vector<std::string>& args) {
   std::string dir = test::TempDir();
-  std::string outPath = dir + "/out", errPath = dir + "/err";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  Started s{-1, dir + "/out", dir + "/err"};
+  s.pid = fork();
+  if (s.pid == 0) {
+    int out = open(s.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(s.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
@@ -53,12 +60,16 @@ Outcome RunGame(const std::vector<std::string>& args) {
     execv(bin.c_str(), argv.data());
     _exit(127);
   }
+  return s;
+}
+
+Outcome Wait(const Started& s) {
   Outcome r;
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(s.pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = ReadFile(outPath);
-  r.err = ReadFile(errPath);
+  r.out = ReadFile(s.outPath);
+  r.err = ReadFile(s.errPath);
   return r;
 }
 
@@ -69,9 +80,10 @@ class CommandLine : public ::testing::Test {
     prefs_ = dir_ + "/prefs.sqlite";
   }
   // Every run gets its own store so it never touches the user's.
-  Outcome Game(std::vector<std::string> args) {
+  Outcome Game(std::vector<std::string> args) { return Wait(Start(std::move(args))); }
+  Started Start(std::vector<std::string> args) {
     args.insert(args.begin(), {"--prefs", prefs_});
-    return RunGame(args);
+    return StartGame(args);
   }
   std::string dir_, prefs_;
 };
@@ -195,6 +207,18 @@ TEST_F(CommandLine, AScreenshotIsTakenAtItsTimeOrTheRunFails) {
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(fs::exists(late));
   EXPECT_NE(Json::parse(r.out)["log_errors"].dump().find(late), std::string::npos);
+}
+
+TEST_F(CommandLine, ARunStoppedBySignalStillWritesItsReport) {
+  Started game = Start({"--headless", "--seconds", "100000", "--report", "-"});
+  // wait until the run is under way (its store exists), then ask it to stop
+  for (int i = 0; i < 2000 && !fs::exists(prefs_); ++i) usleep(5000);
+  usleep(200000);
+  kill(game.pid, SIGTERM);
+  Outcome r = Wait(game);
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json report = Json::parse(r.out);
+  EXPECT_EQ(report["ended_by"], "interrupted");
 }
 
 TEST_F(CommandLine, ADataFolderCanBeNamed) {
