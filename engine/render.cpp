@@ -305,20 +305,27 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         Vec2 e = (b - a).normalized();
         return Vec2{e.y, -e.x} * sgn;
       };
+      // The band is one colour at half the part's alpha: it covers the pixels the edge crosses
+      // about halfway, and one colour rasterises much faster in software than a ramp.
+      const uint32_t inner = uint32_t(v.size());
+      for (uint32_t i = 0; i < n; ++i) {
+        Vertex iv = v[first + i];
+        iv.color.a *= 0.5f;
+        v.push_back(iv);
+      }
       const uint32_t fbase = uint32_t(v.size());
       for (uint32_t i = 0; i < n; ++i) {
         Vec2 n0 = normal(out[(i + n - 1) % n], out[i]), n1 = normal(out[i], out[(i + 1) % n]);
         Vec2 mid = (n0 + n1).normalized();
         float c = Vec2::Dot(mid, n1);
         Vec2 f = out[i] + mid * (c > 0.5f ? 1.f / c : 2.f);
-        Vertex fv = v[first + i];
+        Vertex fv = v[inner + i];
         fv.position = inv.Apply(f);
-        fv.color.a = 0;
         v.push_back(fv);
       }
       for (uint32_t i = 0; i < n; ++i) {
         uint32_t j = (i + 1) % n;
-        strip.insert(strip.end(), {first + i, first + j, fbase + j, first + i, fbase + j, fbase + i});
+        strip.insert(strip.end(), {inner + i, inner + j, fbase + j, inner + i, fbase + j, fbase + i});
       }
     }
     Triangles(tex, v, strip, o.blend);

@@ -114,6 +114,14 @@ void Triangle(SDL_Surface* dst, SDL_Surface* tex, SDL_BlendMode bm, SDL_Rect cli
     pb = MakePlane(p, vb, invArea);
     pa = MakePlane(p, va, invArea);
   }
+  // per-pixel steps of the shaded colour in 16.16 fixed point
+  struct {
+    int32_t r = 0, g = 0, b = 0, a = 0;
+  } step;
+  if (!uniform) {
+    auto fd = [](float v) { return int32_t(std::clamp(v, -256.f, 256.f) * 65536.f); };
+    step = {fd(pr.dx), fd(pg.dx), fd(pb.dx), fd(pa.dx)};
+  }
   if (tex) {
     float vu[3] = {a.tex_coord.x * float(tex->w), b.tex_coord.x * float(tex->w), c.tex_coord.x * float(tex->w)};
     float vv[3] = {a.tex_coord.y * float(tex->h), b.tex_coord.y * float(tex->h), c.tex_coord.y * float(tex->h)};
@@ -165,10 +173,9 @@ void Triangle(SDL_Surface* dst, SDL_Surface* tex, SDL_BlendMode bm, SDL_Rect cli
     if (!tex && bm == SDL_BLENDMODE_BLEND) {
       // shaded and translucent (gradients, glows): colours stepped in 16.16 fixed point
       auto fx = [](float v) { return int32_t(std::clamp(v, -1.f, 256.f) * 65536.f); };
-      auto fd = [](float v) { return int32_t(std::clamp(v, -256.f, 256.f) * 65536.f); };
       int32_t r = fx(pr.At(xc, yc) + 0.5f), g = fx(pg.At(xc, yc) + 0.5f), bb = fx(pb.At(xc, yc) + 0.5f),
               al = fx(pa.At(xc, yc) + 0.5f);
-      const int32_t dr = fd(pr.dx), dg = fd(pg.dx), db = fd(pb.dx), da = fd(pa.dx);
+      const int32_t dr = step.r, dg = step.g, db = step.b, da = step.a;
       uint32_t* d = reinterpret_cast<uint32_t*>(row) + sx0;
       for (int x = sx0; x < sx1; ++x, ++d) {
         uint32_t a = uint32_t(std::clamp(al >> 16, 0, 255));
