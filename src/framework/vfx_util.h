@@ -50,6 +50,10 @@ class TransformExtend {
   // point its screen position shows through the camera; for a world object or an element of a
   // camera canvas, its own world position. camera: the main camera when none is given.
   static eng::Vec2 GetUIWorldPoint(const eng::Transform& element, const eng::Camera* camera = nullptr);
+  // The same for an element that may be missing (no element: the origin).
+  static eng::Vec2 GetUIWorldPoint(const eng::Transform* element, const eng::Camera* camera = nullptr) {
+    return element ? GetUIWorldPoint(*element, camera) : eng::Vec2{};
+  }
   // The element's point on the screen (reference pixels).
   static eng::Vec2 GetScreenPoint(const eng::Transform& element, const eng::Camera* camera = nullptr);
   // Whether the element belongs to a screen-overlay canvas.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boot.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -203,6 +204,20 @@ TEST_F(Ads, TheAdvertCoversEverythingAndTakesTaps) {
   o->cardButton->Press();
   EXPECT_TRUE(Logged("RewardedVideo clicked: 6379"));
   EXPECT_TRUE(Service().provider().showing());  // a click does not end the video
+}
+
+TEST_F(Ads, AnUnattendedRunWatchesTheWholeAdvert) {
+  game::RunOptions options = game::Options();
+  game::RunOptions autoplay = options;
+  autoplay.autoplay = true;
+  game::SetRunOptions(autoplay);
+  bool paid = false;
+  Service().ShowRewardedVideo([&] { paid = true; });
+  ASSERT_NE(Overlay(), nullptr);
+  EXPECT_FALSE(Overlay()->closeButton->gameObject().activeInHierarchy());
+  Seconds(5.1);
+  game::SetRunOptions(options);
+  EXPECT_TRUE(paid);
 }
 
 }  // namespace
