@@ -63,7 +63,12 @@ Readiness ParseReadiness(const std::string& text) {
 LocalRewardedVideo::LocalRewardedVideo() = default;
 
 LocalRewardedVideo::~LocalRewardedVideo() {
-  if (AdvertOverlay* o = overlay_.get()) Destroy(&o->gameObject());
+  // the card outlives this frame: it must not call back into a provider that is gone
+  if (AdvertOverlay* o = overlay_.get()) {
+    o->onComplete = o->onClose = o->onClick = nullptr;
+    o->gameObject().SetActive(false);
+    Destroy(&o->gameObject());
+  }
 }
 
 AdvertOverlay* LocalRewardedVideo::overlay() const { return overlay_.get(); }

@@ -189,6 +189,19 @@ TEST_F(Ads, AClearedWorldEndsTheVideoUnpaid) {
   EXPECT_TRUE(Service().IsRewardedVideoReady());
 }
 
+TEST_F(Ads, AServiceThatGoesAwayTakesItsAdvertAndPaysNothing) {
+  bool paid = false;
+  Service().ShowRewardedVideo([&] { paid = true; });
+  Ref<GameObject> card = &Overlay()->gameObject();
+  Seconds(4.9);
+  Destroy(&Service().gameObject());
+  Seconds(1);
+  EXPECT_FALSE(paid);
+  EXPECT_FALSE(card);
+  // the next use starts a fresh service
+  EXPECT_TRUE(Service().IsRewardedVideoReady());
+}
+
 TEST_F(Ads, TheAdvertCoversEverythingAndTakesTaps) {
   Service().ShowRewardedVideo([] {});
   ads::AdvertOverlay* o = Overlay();
