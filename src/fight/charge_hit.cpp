@@ -12,6 +12,8 @@ void SKill06_playerhitMon::OnTriggerEnter2D(eng::Collider2D& other) {
 }
 
 namespace chargeskill {
+// The skill levels are not in the game yet: until they are, the charge has no bonus seconds,
+// no size bonus and deals no damage per touch.
 float Number(const char* id) {
   (void)id;
   return 0;

@@ -108,12 +108,12 @@ void ShieldEffectLook::Draw(eng::DrawList& list) {
   list.PushTransform(eng::Affine2::Of(transform()));
   const float pulse = 1 + 0.05f * std::sin(time_ * 5);
   if (shield_) {  // a cool bubble round the owner
-    list.DrawSprite(disc, box({0, 0}, 1.7f * pulse, 1.7f * pulse), eng::Color::Hex(0x6FE3FF, 0.16f));
-    list.DrawSprite(ring, box({0, 0}, 1.7f * pulse, 1.7f * pulse), eng::Color::Hex(0x9BF0FF, 0.9f));
+    list.DrawSprite(disc, box({0, 0}, 1.4f * pulse, 1.4f * pulse), eng::Color::Hex(0x6FE3FF, 0.16f));
+    list.DrawSprite(ring, box({0, 0}, 1.4f * pulse, 1.4f * pulse), eng::Color::Hex(0x9BF0FF, 0.9f));
   }
   if (shine_) {  // a slow sparkle turning over the bubble
     list.PushTransform(eng::Affine2::Rotation(time_ * 60));
-    list.DrawSprite(sparkle, box({0, 0}, 2.1f, 2.1f), eng::Color::Hex(0xFFFFFF, 0.35f + 0.2f * std::sin(time_ * 3)));
+    list.DrawSprite(sparkle, box({0, 0}, 1.8f, 1.8f), eng::Color::Hex(0xFFFFFF, 0.35f + 0.2f * std::sin(time_ * 3)));
     list.PopTransform();
   }
   if (glow_) {  // a hot glow under the charger
