@@ -5,6 +5,7 @@
 #include "core/containers.h"
 #include "core/move_target.h"
 #include "core/registry.h"
+#include "engine/physics.h"
 #include "support/headless.h"
 #include "ui/joystick.h"
 
@@ -107,6 +108,19 @@ TEST_F(Registry, ContainerMarkersRegisterByObjectName) {
   EXPECT_FALSE(eventhings::AllHeroS_Object);
   Frames(1);
   EXPECT_EQ(eventhings::AllHeroS_Object, heroes);
+}
+
+TEST_F(Registry, MonsterContainerCanStopEveryBodyBelowIt) {
+  auto* monsters = eng::CreateGameObject("AllmonsterS");
+  auto* marker = monsters->AddComponent<AllmonsterS>();
+  eng::GameObject* m = eng::CreateGameObject("m", &monsters->transform());
+  auto* body = m->AddComponent<eng::Rigidbody2D>();
+  m->AddComponent<eng::CircleCollider2D>();
+  Frames(2);
+  body->SetVelocity({3, -2});
+  monsters->SendMessage("AllMonsterRigbadyzero");
+  EXPECT_EQ(body->velocity(), eng::Vec2(0, 0));
+  (void)marker;
 }
 
 TEST_F(Registry, MoveTargetFollowsPadThenLeaderUnlessPinned) {
