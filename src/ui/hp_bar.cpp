@@ -38,8 +38,10 @@ std::array<bool, 4> UIHP_image::shown() const {
 
 namespace hud {
 void BuildHPImage(GameObject& root) {
-  // a pill at the top left of the fight screen, below the notch
-  LayoutRoot(root, {0, 1}, {0, 1}, {0, 1}, {36, -60}, {452, 124});
+  // a slim plate at the top left, between the currency bar and the level strip
+  constexpr float kHeart = 60, kStep = 74, kPad = 16;
+  const Vec2 size{kPad * 2 + kStep * 4 - (kStep - kHeart), 84};
+  LayoutRoot(root, {0, 1}, {0, 1}, {0, 1}, {40, -170}, size);
   Image* plate = root.AddComponent<Image>();
   plate->color = look::kPill;
   plate->sprite = look::Rounded(0.5f);
@@ -47,16 +49,16 @@ void BuildHPImage(GameObject& root) {
   auto* bar = root.AddComponent<UIHP_image>();
   std::array<Ref<GameObject>*, 4> slots{&bar->h1, &bar->h2, &bar->h3, &bar->h4};
   for (int i = 0; i < 4; ++i) {
-    const Vec2 pos{-226 + 66 + float(i) * 106, 0};
+    const Vec2 pos{-size.x / 2 + kPad + kHeart / 2 + float(i) * kStep, 0};
     // an empty heart stays behind each heart, so a lost one reads as lost
-    Image* empty = Ui::CreateImage("Slot" + std::to_string(i + 1), &root.transform(), pos, {86, 78},
+    Image* empty = Ui::CreateImage("Slot" + std::to_string(i + 1), &root.transform(), pos, {kHeart, kHeart * 0.9f},
                                    Color(1, 1, 1, 0.18f), look::Heart());
     empty->raycastTarget = false;
-    Image* heart = Ui::CreateImage("h" + std::to_string(i + 1), &root.transform(), pos, {86, 78}, look::kHeart,
-                                   look::Heart().WithOutline(0.06f, Color::Hex(0xB71C3C)));
+    Image* heart = Ui::CreateImage("h" + std::to_string(i + 1), &root.transform(), pos, {kHeart, kHeart * 0.9f},
+                                   look::kHeart, look::Heart().WithOutline(0.06f, Color::Hex(0xB71C3C)));
     heart->raycastTarget = false;
-    Image* shine = Ui::CreateImage("Shine", &heart->transform(), {-18, 14}, {22, 14}, Color(1, 1, 1, 0.7f),
-                                   look::Rounded(0.5f));
+    Image* shine = Ui::CreateImage("Shine", &heart->transform(), {-kHeart * 0.2f, kHeart * 0.16f},
+                                   {kHeart * 0.26f, kHeart * 0.16f}, Color(1, 1, 1, 0.7f), look::Rounded(0.5f));
     shine->raycastTarget = false;
     shine->transform().SetLocalRotation(30);
     *slots[size_t(i)] = &heart->gameObject();

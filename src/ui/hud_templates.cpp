@@ -206,11 +206,7 @@ void BuildHudGallery() {
   leader->AddComponent<PlayerHP>()->myNowMeHP = 3;
 
   Instantiate(GoldDiamondShowUI::kTemplate, &main->transform());
-  if (GameObject* g = Instantiate(UIHP_image::kTemplate, &main->transform()))
-    if (auto* keep = g->GetComponent<KeepLayout>()) {
-      keep->anchoredPosition = {36, -200};  // below the currency bar, which the fight does not show
-      keep->Apply();
-    }
+  Instantiate(UIHP_image::kTemplate, &main->transform());
   if (GameObject* g = Instantiate(GoldBar::kTemplate, &main->transform()))
     g->GetComponent<RectTransform>()->SetAnchoredPosition({-220, 420});
   if (GameObject* g = Instantiate(GemBar::kTemplate, &main->transform()))
