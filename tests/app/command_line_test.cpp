@@ -117,8 +117,9 @@ TEST_F(CommandLine, SecondsRunWholeFramesAndTheReportGoesToAFile) {
 }
 
 TEST_F(CommandLine, TheSameSeedGivesTheSameRun) {
-  Outcome a = Game({"--headless", "--frames", "120", "--seed", "99", "--report", "-"});
-  Outcome b = Game({"--headless", "--frames", "120", "--seed", "99", "--report", "-"});
+  // each from a fresh store, so the first run's saved progress cannot change the second
+  Outcome a = Game({"--prefs", dir_ + "/a.sqlite", "--headless", "--frames", "120", "--seed", "99", "--report", "-"});
+  Outcome b = Game({"--prefs", dir_ + "/b.sqlite", "--headless", "--frames", "120", "--seed", "99", "--report", "-"});
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
 }
