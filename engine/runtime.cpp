@@ -124,7 +124,10 @@ std::vector<std::string> Templates::Paths() {
   return out;
 }
 
-GameObject* Instantiate(std::string_view path, Vec2 position, float rotation, Transform* parent) {
+namespace {
+// Builds a copy of a template under `parent`; `place` (when given) sets its world pose before
+// Awake runs.
+GameObject* Build(std::string_view path, Transform* parent, const Vec2* position, float rotation) {
   auto it = TemplateMap().find(path);
   if (it == TemplateMap().end()) {
     Log::Error("The template \"" + std::string(path) + "\" does not exist");
@@ -137,8 +140,10 @@ GameObject* Instantiate(std::string_view path, Vec2 position, float rotation, Tr
   GameObject* root = CreateGameObject(base, parent);
   builder(*root);
   root->name = base + "(Clone)";
-  root->transform().SetPosition(position);
-  root->transform().SetRotation(rotation);
+  if (position) {
+    root->transform().SetPosition(*position);
+    root->transform().SetRotation(rotation);
+  }
   if (--w.building == 0) {
     auto built = std::move(w.built);
     w.built.clear();
@@ -153,10 +158,15 @@ GameObject* Instantiate(std::string_view path, Vec2 position, float rotation, Tr
   }
   return root;
 }
+}  // namespace
 
-GameObject* Instantiate(std::string_view path, Transform* parent) {
-  return Instantiate(path, parent ? parent->position() : Vec2{}, parent ? parent->rotation() : 0.f, parent);
+GameObject* Instantiate(std::string_view path, Vec2 position, float rotation, Transform* parent) {
+  return Build(path, parent, &position, rotation);
 }
+
+// Under a parent the copy keeps the template's own local pose (a panel's layout, an effect's
+// offset): with a root at the template's origin it sits on the parent's origin.
+GameObject* Instantiate(std::string_view path, Transform* parent) { return Build(path, parent, nullptr, 0); }
 
 void DontDestroyOnLoad(GameObject* obj) {
   if (!obj) return;

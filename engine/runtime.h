@@ -30,7 +30,7 @@ GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
 // the path and returns nullptr when no template has that path.
 GameObject* Instantiate(std::string_view templatePath, Vec2 position = {}, float rotation = 0,
                         Transform* parent = nullptr);
-GameObject* Instantiate(std::string_view templatePath, Transform* parent);  // at the parent's origin
+GameObject* Instantiate(std::string_view templatePath, Transform* parent);  // keeps the template root's local pose
 // Destroys an object (with its children) or a single component at the end of the frame in
 // which `delay` scaled seconds have passed.
 void Destroy(Object* obj, float delay = 0);

@@ -13,6 +13,7 @@
 #include "progression/money_controller.h"
 #include "scenes/fight_normal.h"
 #include "ui/hud_templates.h"
+#include "ui/ui_main_normal.h"
 
 namespace game {
 namespace {
@@ -48,6 +49,10 @@ void FillReport(nlohmann::ordered_json& report) {
     report["leader"]["dead"] = hp->ImDead;
   }
   report["kills"] = MonHP::deathsThisRun;
+  const UiMainNormal* main = UiMainNormal::_uiMain.get();
+  report["screen"] = main ? ScreenName(main->CurrentScreen()) : "none";
+  report["passed"] = UiMainNormal::passedThisRun;
+  report["revives"] = UiMainNormal::revivesThisRun;
   report["balances"] = {{"gold", MoneyController::AllGold()}, {"diamonds", MoneyController::AllDiamonds()}};
 }
 bool RunFinished() {

@@ -1,5 +1,7 @@
 #include "fight/autoplay.h"
 
+#include <cmath>
+
 #include "core/registry.h"
 #include "engine/time.h"
 #include "monsters/monster_health.h"
@@ -7,6 +9,10 @@
 #include "ui/joystick.h"
 
 namespace {
+bool Alive(eng::Transform* t) {
+  auto* hp = t->gameObject().GetComponent<MonHP>();
+  return hp && !hp->Imdead && t->gameObject().activeInHierarchy();
+}
 // The push away from living monsters within `range`: the nearer, the stronger.
 eng::Vec2 AwayFromMonsters(eng::Vec2 from, float range, bool& any) {
   eng::Vec2 push{};
@@ -14,8 +20,7 @@ eng::Vec2 AwayFromMonsters(eng::Vec2 from, float range, bool& any) {
   eng::GameObject* container = eventhings::AllmonsterS_Object.get();
   if (!container) return push;
   for (eng::Transform* t : container->transform().children()) {
-    auto* hp = t->gameObject().GetComponent<MonHP>();
-    if (!hp || hp->Imdead || !t->gameObject().activeInHierarchy()) continue;
+    if (!Alive(t)) continue;
     eng::Vec2 away = from - t->position();
     float d = away.magnitude();
     if (d >= range || d < 1e-4f) continue;
@@ -24,21 +29,45 @@ eng::Vec2 AwayFromMonsters(eng::Vec2 from, float range, bool& any) {
   }
   return push;
 }
+// The living monster nearest to a point, or none.
+eng::Transform* Nearest(eng::Vec2 from) {
+  eng::GameObject* container = eventhings::AllmonsterS_Object.get();
+  if (!container) return nullptr;
+  eng::Transform* best = nullptr;
+  float bestD = 1e9f;
+  for (eng::Transform* t : container->transform().children()) {
+    if (!Alive(t)) continue;
+    float d = eng::Vec2::Distance(from, t->position());
+    if (d < bestD) { bestD = d; best = t; }
+  }
+  return best;
+}
 }  // namespace
 
 void AutoplayBot::FixedUpdate() {
-  heading = eng::Mathf::WrapAngle(heading + turnRate * eng::Time::deltaTime);
-  // steer away from the monsters near by, and back towards the middle near the walls
   const eng::Vec2 here = eventhings::playerPos;
+  float want = eng::Mathf::WrapAngle(heading + turnRate * eng::Time::deltaTime);
+  float rate = turnRate;
   bool threatened = false;
   eng::Vec2 push = AwayFromMonsters(here, avoidRange, threatened);
   if (threatened) {
-    const float marginX = scenes::kArenaHalfWidth - 2.5f, marginY = scenes::kArenaHalfHeight - 2.5f;
-    if (std::fabs(here.x) > marginX) push.x -= eng::Mathf::Sign(here.x) * (std::fabs(here.x) - marginX);
-    if (std::fabs(here.y) > marginY) push.y -= eng::Mathf::Sign(here.y) * (std::fabs(here.y) - marginY);
-    if (push.sqrMagnitude() > 1e-6f)
-      heading = eng::Mathf::MoveTowardsAngle(heading, eng::DirToHeading(push), fleeTurnRate * eng::Time::deltaTime);
+    want = eng::DirToHeading(push);
+    rate = fleeTurnRate;
+  } else if (eng::Transform* target = Nearest(here)) {
+    const eng::Vec2 to = target->position() - here;
+    const float d = to.magnitude();
+    // inside the companions' range circle the monster, drifting to the preferred distance;
+    // farther away head for it
+    want = d < huntFar ? eng::DirToHeading(to) + 90.f + (d > huntKeep ? -25.f : 25.f) : eng::DirToHeading(to);
+    rate = fleeTurnRate / 2;
   }
+  // keep off the walls: near an edge head back towards the middle
+  const float marginX = scenes::kArenaHalfWidth - 2.f, marginY = scenes::kArenaHalfHeight - 2.5f;
+  if (std::fabs(here.x) > marginX || std::fabs(here.y) > marginY) {
+    want = eng::DirToHeading(-here);
+    rate = fleeTurnRate;
+  }
+  heading = eng::Mathf::MoveTowardsAngle(heading, want, rate * eng::Time::deltaTime);
   const eng::Vec2 d = eng::HeadingToDir(heading) * deflection;
   JoyStick::Deflect(d);  // as a thumb would hold the stick
 }

@@ -1,6 +1,7 @@
 // The `--autoplay` bot: steers the leader without a player (headless runs, demos).
-// It drives the stick round a slow circle and, when monsters come within `avoidRange`, turns
-// away from them (the nearer, the stronger) while keeping off the walls.
+// It hunts: it heads for the nearest monster, circles it inside the companions' range, flees
+// when monsters come too close (the nearer, the stronger) and keeps off the walls; with no
+// monster on the field it drives a slow circle.
 #pragma once
 #include "engine/object.h"
 
@@ -12,7 +13,9 @@ class AutoplayBot : public eng::Component {
   float deflection = 0.8f;
   float heading = -90;  // starts to the right: the circle stays clear of the side walls
   // monsters nearer than this are fled from, turning at fleeTurnRate degrees per second
-  float avoidRange = 3.5f;
+  float avoidRange = 1.4f;
   float fleeTurnRate = 360;
+  // the hunt: circle the nearest monster between avoidRange and huntFar, keeping huntKeep
+  float huntKeep = 2.1f, huntFar = 4.f;
   void FixedUpdate() override;
 };

@@ -1,5 +1,8 @@
 #include "fight/player_hp_links.h"
 
+#include "ui/game_over.h"
+#include "ui/ui_main_normal.h"
+
 #include "fight/player_hp.h"
 #include "engine/storage.h"
 #include "monsters/monster_status.h"
@@ -13,8 +16,16 @@ bool IsFrozen(eng::GameObject& monster) {
 void RefreshHearts() {}
 bool VibrationAllowed() { return eng::Prefs::GetInt("震动") == 1; }
 void VibrateOnce() {}
-eng::Transform* MainScreen() { return nullptr; }
-bool EndlessGameOver() { return false; }
+eng::Transform* MainScreen() {
+  UiMainNormal* m = UiMainNormal::_uiMain.get();
+  return m ? &m->transform() : nullptr;
+}
+bool EndlessGameOver() {
+  UIGameOver* p = UIGameOver::_UIGameOver.get();
+  if (!p) return false;
+  p->UiGameOver();
+  return true;
+}
 void BindButton(AttackSpeedButton& b) {
   eng::GameObject& g = b.gameObject();
   b.MyButton = g.GetComponent<eng::Button>();

@@ -22,6 +22,12 @@
 #include "engine/render.h"
 #include "engine/routine.h"
 #include "fight/autoplay.h"
+#include "ui/audio_controller.h"
+#include "ui/flow_autoplay.h"
+#include "ui/pause_panel.h"
+#include "ui/game_over.h"
+#include "ui/settlement.h"
+#include "ui/ui_main_normal.h"
 #include "fight/companion_template.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
@@ -58,29 +64,19 @@ void BuildChain() {
   hs->heroTemplate = companions::kHeroTemplate;
 }
 
-// Until the main screen drives the flow, the fight starts by itself once the chain has risen
-// into view: the stick appears and the leader is briefly invincible. When a level runner is in
-// the scene it unfreezes the leader as its monsters start; without one the leader runs at once.
-class DirectStarter : public eng::Component {
- public:
-  void Start() override {
-    if (!LevelRunnerInCharge()) eventhings::PlayerAllSpeed = 0;
-    StartCoroutine(Go());
-  }
-
- private:
-  static bool LevelRunnerInCharge() { return bool(NormalGameLevel::_NormalGameLevel); }
-  eng::Routine Go() {
-    co_await eng::WaitForSeconds(kChainReady);
-    if (!LevelRunnerInCharge()) eventhings::PlayerAllSpeed = 1;
-    eng::Instantiate(leaderrig::kJoystickCanvas);
-    if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage("NowInvincible");
-  }
-};
-void DirectStart() { eng::CreateGameObject("DirectStart")->AddComponent<DirectStarter>(); }
 
 void BuildAutoplay() {
-  if (game::Options().autoplay) eng::CreateGameObject("Autoplay")->AddComponent<AutoplayBot>();
+  if (!game::Options().autoplay) return;
+  eng::GameObject* g = eng::CreateGameObject("Autoplay");
+  g->AddComponent<AutoplayBot>();
+  g->AddComponent<FlowAutoplay>();
+}
+
+// The sound player and the steering settings applied at scene start.
+void BuildSoundPlayer() {
+  eng::GameObject* g = eng::CreateGameObject("Audio_Controller");
+  g->AddComponent<Audio_Controller>();
+  g->AddComponent<StartSettingGet>();
 }
 
 }  // namespace
@@ -100,8 +96,8 @@ const std::vector<ScenePart>& FightNormalParts() {
       {"background holder", levels::BuildBackgroundHolder},
       {"fight camera", levels::BuildFightCamera},
       {"level runner", levels::BuildLevelRunner},
-      {"direct start", DirectStart},
-      {"level start", levels::StartLevelDirectly},
+      {"sound player", BuildSoundPlayer},
+      {"main screen", mainscreen::BuildMainScreen},
       {"autoplay", BuildAutoplay},
   };
   return parts;
@@ -119,6 +115,10 @@ void RegisterFightNormal() {
   companions::RegisterTemplate(leaderrig::kEffectTemplate);
   companions::RegisterPickupTemplate();
   levels::RegisterTemplates();
+  mainscreen::RegisterTemplates();
+  pausepanel::RegisterTemplates();
+  gameover::RegisterTemplates();
+  settlement::RegisterTemplates();
   eng::SceneManager::Register("FightNormal", BuildFightNormal);
 }
 

@@ -1,0 +1,55 @@
+#include "ui/audio_controller.h"
+
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "fight/weapon_sound.h"
+
+void Audio_Controller::Awake() {
+  if (_myAUD && _myAUD.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _myAUD = this;
+  if (!eng::Prefs::HasKey("音乐")) eng::Prefs::SetInt("音乐", 1);
+  if (!eng::Prefs::HasKey("音效")) eng::Prefs::SetInt("音效", 1);
+  BackMp3();
+  // the fight's weapon and hit sounds go through this player
+  weaponsound::SetPlayer([](eng::GameObject&, int gunId) {
+    if (Audio_Controller* a = _myAUD.get()) PlayClip(a->PlayMP3S(gunId));
+  });
+}
+
+void Audio_Controller::ButtonMp3Play() {
+  if (eng::Prefs::GetInt("音效") == 1) PlayClip(button01);
+}
+void Audio_Controller::Button02Mp3Play() {
+  if (eng::Prefs::GetInt("音效") == 1) PlayClip(button02);
+}
+
+std::string Audio_Controller::PlayMP3S(int gunId) const {
+  if (eng::Prefs::GetInt("音效") != 1) return {};
+  switch (gunId) {
+    case 2: return bullet02;
+    case 3: return bullet03;
+    case 4: return bullet04;
+    case 5: return bullet05;
+    case 33: return MonOnHit;
+    default: return bullet01;
+  }
+}
+
+void Audio_Controller::BackMp3() {
+  if (backMp3) backMp3->SetActive(eng::Prefs::GetInt("音乐") != 0);
+}
+
+void Audio_Controller::Button01() {
+  if (Audio_Controller* a = _myAUD.get()) a->ButtonMp3Play();
+}
+void Audio_Controller::Button02() {
+  if (Audio_Controller* a = _myAUD.get()) a->Button02Mp3Play();
+}
+
+void Audio_Controller::PlayClip(const std::string& clip) {
+  if (clip.empty()) return;
+  ++clipsPlayed;
+}

@@ -1,0 +1,30 @@
+// The single sound player: background music on or off, the two button sounds, and the weapon
+// and hit sounds the fight plays ("音乐", "音效").
+#pragma once
+#include <string>
+
+#include "engine/object.h"
+
+class Audio_Controller : public eng::Component {
+ public:
+  static inline eng::Ref<Audio_Controller> _myAUD;
+  eng::Ref<eng::GameObject> backMp3;  // plays the background music while shown
+  std::string bullet01 = "shot", bullet02 = "ice", bullet03 = "zap", bullet04 = "burn", bullet05 = "poison",
+              MonOnHit = "hit", button01 = "click", button02 = "click2";
+
+  void Awake() override;
+  // button01 / button02, only while sound effects are on
+  void ButtonMp3Play();
+  void Button02Mp3Play();
+  // The clip name for a weapon kind (33: a monster hit), or "" while sound effects are off.
+  std::string PlayMP3S(int gunId) const;
+  void BackMp3();
+
+  // Convenience for callers that may run without a sound player.
+  static void Button01();
+  static void Button02();
+  // Plays a clip by name on the shared effect channel (no-op without audio).
+  static void PlayClip(const std::string& clip);
+  // The clips played so far (tests and the report); bounded.
+  static inline int clipsPlayed = 0;
+};

@@ -1,0 +1,16 @@
+// The `--autoplay` player of the whole loop: it presses start on the main screen, lets the
+// steering bot fight, presses the settlement's pass button once it works, revives once from
+// the game-over panel and otherwise restarts.
+#pragma once
+#include "engine/object.h"
+
+class FlowAutoplay : public eng::Component {
+ public:
+  float mainScreenWait = 1.5f;  // seconds on the main screen before pressing start
+  void Update() override;
+
+ private:
+  float onMain_ = 0;
+  float onSettlement_ = 0;
+  float onGameOver_ = 0;
+};

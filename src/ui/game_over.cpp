@@ -1,0 +1,276 @@
+#include "ui/game_over.h"
+
+#include <string>
+
+#include "core/registry.h"
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "fight/hero_system.h"
+#include "fight/leader_movement.h"
+#include "fight/player_hp.h"
+#include "framework/ad_mediation_service.h"
+#include "levels/normal_game_level.h"
+#include "progression/vex_system.h"
+#include "ui/ui_main_normal.h"
+#include "ui/ui_style.h"
+
+using namespace uistyle;
+
+namespace {
+void SendAll(const char* msg) {
+  if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage(msg);
+  for (auto& h : eventhings::heroTranS)
+    if (h) h->SendMessage(msg);
+}
+void ShowJoy(bool on) {
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get())
+    if (m->UI_Joy) m->UI_Joy->SetActive(on);
+}
+void Reset(PlayerHP* hp) {
+  if (!hp) return;
+  hp->ImDead = false;
+  hp->myNowMeHP = eventhings::playerhp;
+  PlayerHP::deathUnhandled = false;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// the normal panel
+// ---------------------------------------------------------------------------------------------
+void UIGG::Awake() {
+  if (guanggo_fuhuo) guanggo_fuhuo->onClick.AddListener([this] { ReviveByVideo(); });
+  if (again_gameMid) again_gameMid->onClick.AddListener([this] { Again_gameButton(); });
+  if (again_DI) again_DI->onClick.AddListener([this] { Again_gameButton(); });
+}
+
+void UIGG::Start() {
+  ShowJoy(false);
+  const NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
+  const bool canRevive = runner && runner->maximumResurrectionCount > 0;
+  if (!canRevive) {
+    if (guanggo_fuhuo) guanggo_fuhuo->gameObject().SetActive(false);
+    if (again_DI) again_DI->gameObject().SetActive(false);
+    if (anim) anim->SetBool("zhongjian", true);
+  } else {
+    if (again_gameMid) again_gameMid->gameObject().SetActive(false);
+    if (again_DI) again_DI->gameObject().SetActive(true);
+    if (anim) anim->SetBool("xiamian", true);
+  }
+  eng::Time::timeScale = 0;
+}
+
+void UIGG::ReviveByVideo() {
+  eng::Ref<UIGG> self(this);
+  AdMediationService::Instance()->ShowRewardedVideo([self] {
+    if (UIGG* p = self.get()) p->JieshouGG();
+  });
+}
+
+void UIGG::JieshouGG() {
+  if (done_) return;
+  done_ = true;
+  if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) --runner->maximumResurrectionCount;
+  ++UiMainNormal::revivesThisRun;
+  ShowJoy(true);
+  Reset(PlayerHP::_playerHP.get());
+  SendAll("NowInvincible");
+  eng::Time::timeScale = 1;
+  eng::Destroy(&gameObject());
+}
+
+void UIGG::Again_gameButton() {
+  if (done_) return;
+  done_ = true;
+  if (eng::GameObject* leader = eventhings::playercq.get())
+    if (auto* mv = leader->GetComponent<move>()) mv->CancelCharge();
+  NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
+  if (runner) {
+    runner->StopXIECHENG();
+    runner->InTheLevel = false;
+  }
+  Reset(PlayerHP::_playerHP.get());
+  eventhings::PlayerAllSpeed = 1;
+  UiMainNormal::DestroyAllCloneS();
+  if (runner) runner->maximumResurrectionCount = 1;
+  eng::Time::timeScale = 1;
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->StartGame();
+  eng::Destroy(&gameObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// the endless panel
+// ---------------------------------------------------------------------------------------------
+void UIGameOver::Awake() {
+  if (_UIGameOver && _UIGameOver.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _UIGameOver = this;
+  if (tili_Button) tili_Button->onClick.AddListener([this] { ReviveByVideo(); });
+  if (coin_Button) coin_Button->onClick.AddListener([this] { Jixugame_coin(); });
+  if (GuangGO_X3_button) GuangGO_X3_button->onClick.AddListener([this] { TripleByVideo(); });
+  if (endGame_button) endGame_button->onClick.AddListener([this] { BlackButton(); });
+  if (gameOverUI) gameOverUI->SetActive(false);
+  if (settlementUI) settlementUI->SetActive(false);
+}
+
+void UIGameOver::UiGameOver() {
+  if (imdead) return;
+  imdead = true;
+  if (ResurrectedrOne > 0) {
+    StartCoroutine(FinalDeath());
+    return;
+  }
+  if (PlayerHP* hp = PlayerHP::_playerHP.get())
+    if (auto* c = hp->GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+  if (gameOverUI) gameOverUI->SetActive(true);
+  countDownTime = VexSystem::deadTimeToTesurrection;
+  if (timeDeadCountdown) timeDeadCountdown->text = std::to_string(countDownTime) + "s";
+  eng::Time::timeScale = 0.01f;
+  resCoinNow = RevivePrice(resCoinCount, ResurrectedrOne);
+  countdown_ = StartCoroutine(Countdown());
+  if (noTili_image) noTili_image->SetActive(false);
+  if (noCoin_image) noCoin_image->SetActive(false);
+}
+
+eng::Routine UIGameOver::Countdown() {
+  for (;;) {
+    --countDownTime;
+    co_await eng::WaitForSeconds(0.01f);
+    if (timeDeadCountdown) timeDeadCountdown->text = std::to_string(std::max(0, countDownTime)) + "s";
+    if (countDownTime <= 0) {
+      countDownTime = 0;
+      if (gameOverUI) gameOverUI->SetActive(false);
+      eng::Time::timeScale = 1;
+      StartCoroutine(FinalDeath());
+      co_return;
+    }
+  }
+}
+
+void UIGameOver::Jixugame_coin() {
+  if (resCoinNow >= eng::Prefs::GetInt("金币")) {
+    StartCoroutine(NoCoinFlash());
+    return;
+  }
+  eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") - resCoinNow);
+  Revive(false);
+}
+
+eng::Routine UIGameOver::NoCoinFlash() {
+  if (noTili_image) noTili_image->SetActive(false);
+  if (noCoin_image) noCoin_image->SetActive(true);
+  co_await eng::WaitForSeconds(0.003f);
+  if (noCoin_image) noCoin_image->SetActive(false);
+}
+
+void UIGameOver::ReviveByVideo() {
+  eng::Ref<UIGameOver> self(this);
+  AdMediationService::Instance()->ShowRewardedVideo([self] {
+    if (UIGameOver* p = self.get()) p->Revive(true);
+  });
+}
+
+void UIGameOver::Revive(bool byVideo) {
+  if (byVideo) {
+    // the field is cleared by the shock wave when one is in the scene
+    if (eng::GameObject* wave = eng::Find("killAllmonster")) wave->SendMessage("killallMonsStart");
+  }
+  StopCoroutine(countdown_);
+  if (gameOverUI) gameOverUI->SetActive(false);
+  eng::Time::timeScale = 1;
+  Reset(PlayerHP::_playerHP.get());
+  SendAll("NowInvincible");
+  imdead = false;
+  ++ResurrectedrOne;
+}
+
+eng::Routine UIGameOver::FinalDeath() {
+  eng::Transform* others = eventhings::AllotherS_Object ? &eventhings::AllotherS_Object->transform() : nullptr;
+  if (eng::GameObject* e = eng::Instantiate(explosion, eventhings::playerPos, 0, others))
+    e->transform().SetLocalScale(3);
+  eventhings::PlayerAllSpeed = 0;
+  for (auto& h : eventhings::heroTranS)
+    if (h) eng::Destroy(h.get());
+  eventhings::heroTranS.clear();
+  herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
+  co_await eng::WaitForSeconds(1.7f);
+  GoTosettlementUI();
+}
+
+void UIGameOver::GoTosettlementUI() {
+  if (GameCoin) GameCoin->text = VexSystem::ShortFormat(eng::Prefs::GetInt("金币"));
+  if (GameDiamonds) GameDiamonds->text = VexSystem::ShortFormat(eng::Prefs::GetInt("钻石"));
+  const int g = EarnedGold(eventhings::playerCoins);
+  if (levelcoin1) levelcoin1->text = std::to_string(g);
+  if (settlementUI) settlementUI->SetActive(true);
+  if (topkill_text) topkill_text->text = std::to_string(eng::Prefs::GetInt("击杀"));
+  if (nowkill_text) nowkill_text->text = std::to_string(eventhings::playerkill);
+  GetDiamonds = councilDiamonds;
+  if (zuanshi_text_JS) zuanshi_text_JS->text = std::to_string(GetDiamonds);
+  eng::Prefs::SetInt("钻石", eng::Prefs::GetInt("钻石") + GetDiamonds);
+  eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") + g);
+  if (eng::Prefs::GetInt("击杀") < eventhings::playerkill) eng::Prefs::SetInt("击杀", eventhings::playerkill);
+  eventhings::playerkill = 0;
+}
+
+void UIGameOver::TripleByVideo() {
+  eng::Ref<UIGameOver> self(this);
+  AdMediationService::Instance()->ShowRewardedVideo([self] {
+    UIGameOver* p = self.get();
+    if (!p) return;
+    eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") + TripleExtraGold(eventhings::playerCoins));
+    eng::Prefs::SetInt("钻石", eng::Prefs::GetInt("钻石") + 2 * p->GetDiamonds);
+    p->BlackButton();
+  });
+}
+
+void UIGameOver::BlackButton() {
+  GetDiamonds = 0;
+  councilDiamonds = 0;
+  imdead = false;
+  if (PlayerHP* hp = PlayerHP::_playerHP.get()) {
+    hp->ImDead = false;
+    if (auto* c = hp->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
+  }
+  eng::Time::timeScale = 1;
+  StopAllCoroutines();
+  UiMainNormal::DestroyAllCloneS();
+  if (eng::GameObject* leader = eventhings::playercq.get()) leader->transform().SetPosition({0, 0});
+  if (stateUI) stateUI->SetActive(true);
+  ResurrectedrOne = 0;
+  if (settlementUI) settlementUI->SetActive(false);
+  gameObject().SetActive(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// templates
+// ---------------------------------------------------------------------------------------------
+namespace {
+void BuildGameOver(eng::GameObject& root) {
+  FullScreen(root);
+  auto* shade = root.AddComponent<eng::Image>();
+  shade->color = kShade;
+  auto* gg = root.AddComponent<UIGG>();
+  gg->anim = root.AddComponent<eng::Animator>();
+  eng::Transform* t = &root.transform();
+  auto* card = Card(t, "Card", {0, 60}, {860, 980}, kCream, 0.08f);
+  eng::Transform* c = &card->transform();
+  auto* head = Card(c, "Head", {0, 420}, {860, 150}, kRed, 0.3f);
+  Label(&head->transform(), "Title", {0, 0}, {800, 130}, "虫群被击倒了！", 68, eng::Color::White());
+  // a knocked-out leader: a pale body with crossed eyes
+  Card(c, "Body", {0, 150}, {230, 230}, eng::Color::Hex(0xFFD100, 0.85f), 0.5f);
+  Label(c, "Eyes", {0, 170}, {230, 120}, "×  ×", 64, kInk);
+  Label(c, "Tip", {0, -60}, {760, 110}, "看一段视频即可原地复活", 46, kInk);
+  gg->guanggo_fuhuo = Btn(c, "guanggo_fuhuo", {0, -190}, {620, 140}, "▶ 看视频复活", kGreen, 56);
+  gg->again_DI = Btn(c, "again_DI", {0, -360}, {520, 120}, "重新开始", kOrange, 52);
+  gg->again_gameMid = Btn(c, "again_gameMid", {0, -240}, {620, 150}, "重新开始", kOrange, 60);
+}
+}  // namespace
+
+void gameover::RegisterTemplates() { eng::Templates::Register("Prefab/ui/GameOver-Image", BuildGameOver); }

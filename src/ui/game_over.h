@@ -1,0 +1,71 @@
+// Game over: the normal mode's panel (one revive per attempt for a rewarded video, or a
+// restart of the same level) and the endless mode's panel (one revive per game for a video or
+// gold under a six-second countdown, then the results and their payout).
+#pragma once
+#include <cstdint>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace eng {
+class Button;
+class Text;
+class Animator;
+}  // namespace eng
+
+class UIGG : public eng::Component {
+ public:
+  eng::Ref<eng::Button> guanggo_fuhuo, again_gameMid, again_DI;
+  eng::Ref<eng::Animator> anim;
+  void Awake() override;
+  void Start() override;
+  void ReviveByVideo();
+  void JieshouGG();  // the video paid out
+  void Again_gameButton();
+
+ private:
+  bool done_ = false;
+};
+
+class UIGameOver : public eng::Component {
+ public:
+  static inline eng::Ref<UIGameOver> _UIGameOver;
+  eng::Ref<eng::GameObject> gameOverUI, settlementUI, stateUI;
+  eng::Ref<eng::Button> tili_Button, coin_Button, GuangGO_X3_button, endGame_button;
+  eng::Ref<eng::Text> timeDeadCountdown, topkill_text, nowkill_text, levelcoin1, zuanshi_text_JS, GameCoin, GameDiamonds;
+  eng::Ref<eng::GameObject> noTili_image, noCoin_image;
+  std::string explosion = "Prefab/bullet/aoe_bullet";
+  int GetDiamonds = 0;
+  int resCoinCount = 200;
+  int resCoinNow = 200;
+  int countDownTime = 6;
+  bool imdead = false;
+  int ResurrectedrOne = 0;
+  // diamonds the endless runner counted in this game (it writes here when it exists)
+  static inline int councilDiamonds = 0;
+
+  void Awake() override;
+  void UiGameOver();
+  void Jixugame_coin();
+  void ReviveByVideo();
+  void TripleByVideo();
+  void BlackButton();
+  void GoTosettlementUI();
+
+  // The revive price after `used` revives.
+  static int RevivePrice(int base, int used) { return base + base * used / 2; }
+  // Gold paid at the end of a game for the coins picked up (and the extra of the triple).
+  static int EarnedGold(int coins) { return int(coins * 0.1); }
+  static int TripleExtraGold(int coins) { return int((2 * coins) * 0.1); }
+
+ private:
+  void Revive(bool byVideo);
+  eng::Routine Countdown();
+  eng::Routine FinalDeath();
+  eng::Routine NoCoinFlash();
+  eng::RoutineHandle countdown_;
+};
+
+namespace gameover {
+void RegisterTemplates();
+}

@@ -1,0 +1,194 @@
+// The main screen's templates: the opening image, the level strip, the start panel, the
+// five-button bar and the test-result panel, and the scene part that makes the manager.
+#include <cmath>
+
+#include "engine/animation.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "ui/ui_main_normal.h"
+#include "ui/ui_style.h"
+
+using namespace uistyle;
+
+namespace {
+
+// The level strip's look: pops in on "chuxian", flashes the current node on "PassLevel" and
+// fades on "EndLevel".
+void StripLook(eng::GameObject& root, eng::Ref<eng::GameObject> current) {
+  auto* anim = root.AddComponent<eng::Animator>();
+  anim->unscaledTime = true;
+  struct State { float pop = 1, flash = 0, fade = 0; bool ending = false; };
+  auto st = std::make_shared<State>();
+  eng::Ref<eng::GameObject> self(&root);
+  anim->AddLook([st, self, current](eng::Animator& a, float dt) {
+    if (a.ConsumeTrigger("chuxian")) { st->pop = 0; st->ending = false; st->fade = 0; }
+    if (a.ConsumeTrigger("PassLevel")) st->flash = 1;
+    if (a.ConsumeTrigger("EndLevel")) st->ending = true;
+    st->pop = std::min(1.f, st->pop + dt * 4);
+    st->flash = std::max(0.f, st->flash - dt);
+    if (st->ending) st->fade = std::min(1.f, st->fade + dt * 3);
+    if (!self) return;
+    // ease-out back
+    float p = st->pop, s = 1 + 2.2f * std::pow(p - 1, 3) + 1.2f * std::pow(p - 1, 2);
+    self->transform().SetLocalScale(std::max(0.01f, s));
+    if (auto* g = self->GetComponent<eng::CanvasGroup>()) g->alpha = 1 - 0.6f * st->fade;
+    if (current)
+      if (auto* img = current->GetComponent<eng::Image>())
+        img->color = eng::Color::Lerp(kOrange, kGreen, st->flash > 0 ? 1.f : 0.f);
+  });
+}
+
+eng::Text* Big(eng::Text* t, float outline = 5) {
+  t->outlineWidth = outline;
+  t->outlineColor = eng::Color(0, 0, 0, 0.35f);
+  return t;
+}
+
+void BuildStartImage(eng::GameObject& root) {
+  FullScreen(root);
+  root.AddComponent<StartLogo>();
+  auto* bg = root.AddComponent<eng::Image>();
+  bg->sprite = eng::Sprite::LinearGradient(eng::Color::Hex(0x2B2D6E), eng::Color::Hex(0x6A3FA0), 0);
+  for (int i = 0; i < 7; ++i) {
+    float x = -390.f + 130.f * i, y = 330.f + 40.f * std::sin(i * 1.3f);
+    Card(&root.transform(), "dot" + std::to_string(i), {x, y}, {90 - i * 6.f, 90 - i * 6.f},
+         eng::Color::Hex(i % 2 ? 0xFFD166 : 0x2EC4B6), 0.5f);
+  }
+  Big(Label(&root.transform(), "Title", {0, 120}, {1000, 220}, "SWARMTAIL", 150, eng::Color::White()), 8);
+  Label(&root.transform(), "Subtitle", {0, -40}, {1000, 100}, "虫群长尾 · 带上伙伴一起冲", 58, kGold);
+  Label(&root.transform(), "Loading", {0, -760}, {900, 80}, "正在集结虫群…", 42, eng::Color(1, 1, 1, 0.8f));
+}
+
+void BuildLevelImage(eng::GameObject& root) {
+  auto* rt = root.AddComponent<eng::RectTransform>();
+  rt->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -250}, {980, 210});
+  root.AddComponent<eng::CanvasGroup>();
+  auto* strip = root.AddComponent<Uistat_levelNormal>();
+  eng::Transform* t = &root.transform();
+  Card(t, "Back", {0, 0}, {980, 190}, eng::Color(1, 1, 1, 0.86f), 0.45f);
+  // links between the nodes
+  strip->gang2 = &Card(t, "gang2", {-220, 0}, {200, 18}, kGrey, 0.5f)->gameObject();
+  strip->gang3 = &Card(t, "gang3", {-200, 0}, {70, 18}, eng::Color(0.56f, 0.64f, 0.68f, 0.4f), 0.5f)->gameObject();
+  Card(t, "gangA", {0, 0}, {220, 18}, kGrey, 0.5f);
+  Card(t, "gangB", {220, 0}, {220, 18}, kGrey, 0.5f);
+  struct Node { const char* name; float x, d; eng::Color c; };
+  const Node nodes[] = {{"image_1", -330, 110, kGreen}, {"Now", -110, 150, kOrange}, {"Next", 110, 110, kBlue},
+                        {"Next2", 330, 110, kBlue}};
+  eng::Ref<eng::Text>* texts[] = {&strip->Textmain_1, &strip->Textmain, &strip->Textmain1, &strip->Textmain2};
+  eng::Ref<eng::GameObject>* bosses[] = {&strip->boss_1, &strip->boss, &strip->boss1, &strip->boss2};
+  eng::Ref<eng::GameObject> current;
+  for (int i = 0; i < 4; ++i) {
+    eng::Image* n = Card(t, nodes[i].name, {nodes[i].x, 0}, {nodes[i].d, nodes[i].d}, nodes[i].c, 0.5f);
+    if (i == 0) strip->image_1 = &n->gameObject();
+    if (i == 1) current = &n->gameObject();
+    *texts[i] = Big(Label(&n->transform(), "Text", {0, 0}, {nodes[i].d, nodes[i].d}, "1", i == 1 ? 72 : 52,
+                          eng::Color::White()), 4);
+    auto* mark = eng::Ui::CreateImage("boss", &n->transform(), {nodes[i].d * 0.38f, nodes[i].d * 0.38f}, {58, 58},
+                                      kRed, eng::Sprite::Star(5, 0.5f));
+    Label(&mark->transform(), "B", {0, 0}, {58, 58}, "王", 28, eng::Color::White());
+    *bosses[i] = &mark->gameObject();
+  }
+  Label(t, "Caption", {-110, -118}, {300, 50}, "当前关卡", 34, kInk);
+  StripLook(root, current);
+  strip->Myanimator = root.GetComponent<eng::Animator>();
+}
+
+void BuildLogoImage(eng::GameObject& root) {
+  FullScreen(root);
+  // a see-through sheet over the field: a drag anywhere starts the game
+  auto* sheet = root.AddComponent<eng::Image>();
+  sheet->color = eng::Color(0, 0, 0, 0.001f);
+  auto* logo = root.AddComponent<UI_logo_start>();
+  struct Drag : eng::Component, eng::PointerHandler {
+    eng::Ref<UI_logo_start> owner;
+    void OnPointerDown(eng::PointerEventData&) override {}
+    void OnBeginDrag(eng::PointerEventData&) override { if (owner) owner->OnDragged(); }
+    void OnDrag(eng::PointerEventData&) override {}
+    void OnEndDrag(eng::PointerEventData&) override {}
+  };
+  root.AddComponent<Drag>()->owner = logo;
+  eng::Transform* t = &root.transform();
+  auto* hint = Card(t, "Hint", {0, -300}, {640, 96}, eng::Color(0, 0, 0, 0.35f), 0.5f);
+  Label(&hint->transform(), "Text", {0, 0}, {640, 96}, "拖动屏幕 或 点击开始", 44, eng::Color::White());
+  struct Bobber : eng::Component {
+    void Start() override { rest_ = transform().localPosition(); }
+    void Update() override {
+      t_ += eng::Time::unscaledDeltaTime;
+      transform().SetLocalPosition(rest_ + eng::Vec2{0, 12 * std::sin(t_ * 3)});
+    }
+    eng::Vec2 rest_;
+    float t_ = 0;
+  };
+  hint->gameObject().AddComponent<Bobber>();
+  eng::Button* start = Btn(t, "startButton", {0, -470}, {560, 170}, "开始游戏", kOrange, 72);
+  logo->startButton = start;
+  eng::Button* ach = Btn(t, "achievementbutton", {-400, 420}, {200, 90}, "测试", kPurple, 40);
+  logo->achievementbutton = ach;
+  eng::Button* qq = Btn(t, "qqButton", {420, 420}, {150, 90}, "群", kBlue, 40);
+  logo->qqButton = qq;
+}
+
+void BuildFiveButtons(eng::GameObject& root) {
+  auto* rt = root.AddComponent<eng::RectTransform>();
+  rt->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 250});
+  auto* bar = root.AddComponent<Button5_MainUI>();
+  eng::Transform* t = &root.transform();
+  auto* base = eng::Ui::CreateImage("Base", t, {0, 0}, {0, 0}, eng::Color(1, 1, 1, 0.92f), eng::Ui::RoundedSprite(0.25f));
+  base->rectTransform().Stretch();
+  const char* labels[] = {"任务", "图鉴", "抽奖", "排行", "设置"};
+  const eng::Color colors[] = {kGrey, kGreen, kOrange, kGrey, kBlue};
+  eng::Ref<eng::Button>* bs[] = {&bar->b1, &bar->b2, &bar->b3, &bar->b4, &bar->b5};
+  eng::Ref<eng::GameObject>* ps[] = {&bar->p1, &bar->p2, &bar->p3, &bar->p4, &bar->p5};
+  // the highlight behind the chosen button (the "back" button), parked off screen when idle
+  eng::Button* back = Btn(t, "backBotton", {0, -600}, {200, 200}, "", eng::Color::Hex(0xFFF1C1), 10);
+  bar->backBotton = back;
+  for (int i = 0; i < 5; ++i) {
+    float x = -432.f + 216.f * i;
+    auto* p = eng::Ui::CreateElement("p" + std::to_string(i + 1), t, {x, 125}, {10, 10});
+    *ps[i] = &p->gameObject();
+    eng::Button* b = Btn(t, "b" + std::to_string(i + 1), {x, 140}, {168, 168}, labels[i], colors[i], 46);
+    *bs[i] = b;
+  }
+  bar->outP = &eng::Ui::CreateElement("outP", t, {0, -600}, {10, 10})->gameObject();
+  // the lucky draw's glow when a draw is affordable
+  auto* glow = eng::Ui::CreateImage("luckyHighlight", &bar->b3->transform(), {60, 60}, {56, 56}, kRed,
+                                    eng::Sprite::Circle());
+  Label(&glow->transform(), "Text", {0, 0}, {56, 56}, "!", 40, eng::Color::White());
+  bar->luckyHighlight = &glow->gameObject();
+}
+
+void BuildCeshi(eng::GameObject& root) {
+  auto* rt = root.AddComponent<eng::RectTransform>();
+  rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {760, 420});
+  auto* img = root.AddComponent<eng::Image>();
+  img->sprite = eng::Ui::RoundedSprite(0.12f);
+  img->color = eng::Color::White();
+  root.AddComponent<eng::Button>();
+  root.AddComponent<Ceshi100Panel>();
+  Label(&root.transform(), "Title", {0, 100}, {700, 100}, "测试成绩", 60, kInk);
+  Label(&root.transform(), "Body", {0, -40}, {700, 160}, "已通关 " + std::to_string(0) + " 关\n点击关闭", 44, kGrey);
+}
+
+}  // namespace
+
+namespace mainscreen {
+
+void RegisterTemplates() {
+  eng::Templates::Register("Prefab/ui/Start_Image", BuildStartImage);
+  eng::Templates::Register("Prefab/ui/LevelImage", BuildLevelImage);
+  eng::Templates::Register("Prefab/ui/logo-Image", BuildLogoImage);
+  eng::Templates::Register("Prefab/ui/5button", BuildFiveButtons);
+  eng::Templates::Register("Prefab/Ui/ceshi100Image", BuildCeshi);
+}
+
+void BuildMainScreen() {
+  eng::Canvas* c = eng::Ui::CreateCanvas("Canvas-UIMain", 10);
+  eng::GameObject& g = c->gameObject();
+  // the button bar's parent, drawn under the panels that open later
+  auto* bar = eng::Ui::CreateElement("UI4button50C", &g.transform(), {0, 0}, {0, 0});
+  bar->Stretch();
+  g.AddComponent<UiMainNormal>()->UI4button50C = &bar->gameObject();
+}
+
+}  // namespace mainscreen

@@ -1,0 +1,297 @@
+#include "ui/pause_panel.h"
+
+#include "core/registry.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "fight/hero_system.h"
+#include "fight/leader_movement.h"
+#include "levels/normal_game_level.h"
+#include "ui/audio_controller.h"
+#include "ui/ui_main_normal.h"
+#include "ui/ui_style.h"
+
+using namespace uistyle;
+
+namespace {
+int Flip(const char* key) {
+  int v = eng::Prefs::GetInt(key) == 1 ? 0 : 1;
+  eng::Prefs::SetInt(key, v);
+  return v;
+}
+void OnClick(const eng::Ref<eng::Button>& b, std::function<void()> fn) {
+  if (b) b->onClick.AddListener(std::move(fn));
+}
+}  // namespace
+
+void pausepanel::SetTilt(bool on) {
+  if (eng::GameObject* leader = eventhings::playercq.get())
+    if (auto* m = leader->GetComponent<move>()) m->zhongli = on;
+}
+
+// ---- shared settings ---------------------------------------------------------------------------
+void PauseSettings::BindToggles(bool withVibration) {
+  OnClick(joyMove1, [this] { ToggleJoyMode(); });
+  OnClick(joyMove2, [this] { ToggleJoyMode(); });
+  OnClick(musicBack, [this] { ToggleMusic(); });
+  OnClick(musicAtts, [this] { ToggleSound(); });
+  OnClick(zhongli, [this] { ToggleTilt(); });
+  if (withVibration) OnClick(zhendong, [this] { ToggleVibration(); });
+}
+
+void PauseSettings::ShowSwitch(const eng::Ref<eng::Button>& b, const eng::Ref<eng::Image>& img, bool on) {
+  if (b)
+    if (auto* g = b->GetComponent<eng::Image>()) g->color = on ? kGreen : kGrey;
+  if (img) {
+    img->color = eng::Color::White();
+    // the knob sits right when on, left when off
+    auto& rt = img->rectTransform();
+    rt.SetAnchoredPosition({on ? 40.f : -40.f, 0});
+  }
+}
+
+void PauseSettings::ShowAll() {
+  ShowSwitch(musicBack, musicBackImage, eng::Prefs::GetInt("音乐") == 1);
+  ShowSwitch(musicAtts, musicAttsImage, eng::Prefs::GetInt("音效") == 1);
+  if (Audio_Controller* a = Audio_Controller::_myAUD.get()) a->BackMp3();
+  ShowTilt();
+  ShowSwitch(zhendong, zhendongImage, eng::Prefs::GetInt("震动") != 0);
+  ShowJoy();
+}
+
+void PauseSettings::ShowTilt() {
+  const bool on = eng::Prefs::GetInt("重力") == 1;
+  ShowSwitch(zhongli, zhongliImage, on);
+  pausepanel::SetTilt(on);
+}
+
+void PauseSettings::ShowJoy() {
+  joyMove = eng::Prefs::GetInt("遥感") == 1;
+  eng::GameObject* a = joyMove1 ? &joyMove1->gameObject() : nullptr;
+  eng::GameObject* b = joyMove2 ? &joyMove2->gameObject() : nullptr;
+  eng::GameObject* first = joyMove ? pos1.get() : pos2.get();
+  eng::GameObject* second = joyMove ? pos2.get() : pos1.get();
+  if (a && first) a->transform().SetPosition(first->transform().position());
+  if (b && second) b->transform().SetPosition(second->transform().position());
+  // the chosen mode is the one on pos1: lit
+  if (joyMove1)
+    if (auto* g = joyMove1->GetComponent<eng::Image>()) g->color = joyMove ? kOrange : kGrey;
+  if (joyMove2)
+    if (auto* g = joyMove2->GetComponent<eng::Image>()) g->color = joyMove ? kGrey : kOrange;
+  eventhings::joyMoveControl = joyMove ? 0.f : 1.f;
+}
+
+void PauseSettings::ToggleMusic() {
+  Flip("音乐");
+  ShowAll();
+  Audio_Controller::Button02();
+}
+void PauseSettings::ToggleSound() {
+  Flip("音效");
+  ShowAll();
+  Audio_Controller::Button02();
+}
+void PauseSettings::ToggleTilt() {
+  Audio_Controller::Button02();
+  Flip("重力");
+  ShowTilt();
+}
+void PauseSettings::ToggleVibration() {
+  Flip("震动");
+  ShowSwitch(zhendong, zhendongImage, eng::Prefs::GetInt("震动") != 0);
+}
+void PauseSettings::ToggleJoyMode() {
+  Audio_Controller::Button02();
+  joyMove = !joyMove;
+  eng::Prefs::SetInt("遥感", joyMove ? 1 : 0);
+  ShowJoy();
+  // choosing a stick mode always turns tilt steering off
+  eng::Prefs::SetInt("重力", 0);
+  ShowTilt();
+}
+
+// ---- the normal panel --------------------------------------------------------------------------
+bool PauseGameUINormal::FightRunning() {
+  const NormalGameLevel* r = NormalGameLevel::_NormalGameLevel.get();
+  return r && r->InTheLevel;
+}
+
+void PauseGameUINormal::ShowJoystick(bool on) {
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get())
+    if (m->UI_Joy) m->UI_Joy->SetActive(on);
+}
+
+void PauseGameUINormal::Awake() {
+  OnClick(backToGameButton, [this] { Resume(); });
+  OnClick(backToGameButton2, [this] { Resume(); });
+  OnClick(endGameButton, [this] { EndStep1(); });
+  OnClick(yes_button, [this] { Confirm(); });
+  OnClick(no_button, [this] { Dismiss(); });
+  BindToggles(true);
+}
+
+void PauseGameUINormal::Start() {
+  if (!FightRunning()) {
+    if (endGameButton) endGameButton->gameObject().SetActive(false);
+  } else {
+    ShowJoystick(false);
+  }
+  if (querenUI) querenUI->SetActive(false);
+  ShowAll();
+}
+
+void PauseGameUINormal::Resume() {
+  Audio_Controller::Button02();
+  eng::Time::timeScale = 1;
+  if (FightRunning()) ShowJoystick(true);
+  eng::Destroy(&gameObject());
+}
+void PauseGameUINormal::EndStep1() {
+  Audio_Controller::Button02();
+  if (querenUI) querenUI->SetActive(true);
+}
+void PauseGameUINormal::Confirm() {
+  Audio_Controller::Button02();
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->OutLevel();
+  eng::Destroy(&gameObject());
+}
+void PauseGameUINormal::Dismiss() {
+  Audio_Controller::Button02();
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get())
+    if (m->UI_Joy) m->UI_Joy->SetActive(true);
+  eng::Time::timeScale = 1;
+  eng::Destroy(&gameObject());
+}
+
+// ---- the endless control -----------------------------------------------------------------------
+void PauseGameUI::Awake() {
+  OnClick(myPauseButton, [this] { Pause(); });
+  OnClick(backToGameButton, [this] { Resume(); });
+  OnClick(backToGameButton2, [this] { Resume(); });
+  OnClick(endGameButton, [this] { EndStep1(); });
+  OnClick(yes_button, [this] { Confirm(); });
+  OnClick(no_button, [this] { Dismiss(); });
+  BindToggles(false);
+  ShowAll();
+}
+void PauseGameUI::Pause() {
+  Audio_Controller::Button02();
+  eng::Time::timeScale = 0;
+  if (PauseUI) PauseUI->SetActive(true);
+}
+void PauseGameUI::Resume() {
+  Audio_Controller::Button02();
+  eng::Time::timeScale = 1;
+  if (PauseUI) PauseUI->SetActive(false);
+}
+void PauseGameUI::EndStep1() {
+  Audio_Controller::Button02();
+  if (PauseUI) PauseUI->SetActive(false);
+  if (querenUI) querenUI->SetActive(true);
+}
+void PauseGameUI::Dismiss() {
+  Audio_Controller::Button02();
+  if (PauseUI) PauseUI->SetActive(false);
+  if (querenUI) querenUI->SetActive(false);
+  eng::Time::timeScale = 1;
+}
+void PauseGameUI::Confirm() {
+  // ends the endless game without payout; the endless runner and its interface reset
+  // themselves through the hooks of their own components when they exist
+  Audio_Controller::Button02();
+  if (eng::GameObject* leader = eventhings::playercq.get())
+    if (auto* mv = leader->GetComponent<move>()) mv->CancelCharge();
+  eventhings::PlayerAllSpeed = 0;
+  for (auto& h : eventhings::heroTranS)
+    if (h) eng::Destroy(h.get());
+  eventhings::heroTranS.clear();
+  herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
+  eventhings::playerCoins = 0;
+  if (eng::Prefs::GetInt("击杀") < eventhings::playerkill) eng::Prefs::SetInt("击杀", eventhings::playerkill);
+  eventhings::playerkill = 0;
+  UiMainNormal::DestroyAllCloneS();
+  eng::Time::timeScale = 1;
+  if (eng::GameObject* leader = eventhings::playercq.get()) leader->transform().SetPosition({0, 0});
+  if (PauseUI) PauseUI->SetActive(false);
+  if (querenUI) querenUI->SetActive(false);
+  gameObject().SetActive(false);
+}
+
+// ---- steering at scene start -------------------------------------------------------------------
+void StartSettingGet::Start() {
+  Expose("Apply", [this] { Apply(); });
+  Invoke("Apply", 0.3f);
+}
+void StartSettingGet::Apply() {
+  if (!eng::Prefs::HasKey("重力")) {
+    eng::Prefs::SetInt("重力", 0);
+    pausepanel::SetTilt(false);
+  } else {
+    pausepanel::SetTilt(eng::Prefs::GetInt("重力") == 1);
+  }
+  if (!eng::Prefs::HasKey("遥感")) eng::Prefs::SetInt("遥感", 0);
+  eventhings::joyMoveControl = eng::Prefs::GetInt("遥感") == 1 ? 0.f : 1.f;
+  if (!eng::Prefs::HasKey("震动")) eng::Prefs::SetInt("震动", 1);
+}
+
+// ---- the joystick's pause button ---------------------------------------------------------------
+void JoyPause::Awake() {
+  if (auto* b = GetComponent<eng::Button>()) b->onClick.AddListener([this] { Pause(); });
+}
+void JoyPause::Pause() {
+  Audio_Controller::Button02();
+  eng::Time::timeScale = 0;
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get())
+    m->UIPause_Panel = eng::Instantiate("Prefab/ui/Pause_Panel", &m->transform());
+}
+
+// ---- the panel's template ----------------------------------------------------------------------
+namespace {
+// A switch row: a label on the left, a rounded track (the button) with its knob (the image).
+void SwitchRow(eng::Transform* parent, const char* name, float y, const char* label, eng::Ref<eng::Button>& button,
+               eng::Ref<eng::Image>& knob) {
+  Label(parent, std::string(name) + "Label", {-170, y}, {420, 90}, label, 50, kInk, eng::TextAnchor::MiddleLeft);
+  eng::Button* b = Btn(parent, name, {230, y}, {180, 90}, "", kGreen, 10);
+  b->pressedScale = 0.97f;
+  button = b;
+  auto* k = eng::Ui::CreateImage(std::string(name) + "Image", &b->transform(), {40, 0}, {76, 76}, eng::Color::White(),
+                                 eng::Sprite::Circle());
+  k->raycastTarget = false;
+  knob = k;
+}
+
+void BuildPausePanel(eng::GameObject& root) {
+  FullScreen(root);
+  auto* shade = root.AddComponent<eng::Image>();
+  shade->color = kShade;  // also blocks touches to what is behind
+  auto* p = root.AddComponent<PauseGameUINormal>();
+  eng::Transform* t = &root.transform();
+  auto* card = Card(t, "Card", {0, 40}, {860, 1260}, kCream, 0.08f);
+  eng::Transform* c = &card->transform();
+  auto* head = Card(c, "Head", {0, 560}, {860, 140}, kBlue, 0.3f);
+  Label(&head->transform(), "Title", {0, 0}, {800, 120}, "设置", 70, eng::Color::White());
+  SwitchRow(c, "musicBack", 380, "背景音乐", p->musicBack, p->musicBackImage);
+  SwitchRow(c, "musicAtts", 250, "音效", p->musicAtts, p->musicAttsImage);
+  SwitchRow(c, "zhendong", 120, "震动", p->zhendong, p->zhendongImage);
+  SwitchRow(c, "zhongli", -10, "重力感应操控", p->zhongli, p->zhongliImage);
+  Label(c, "JoyLabel", {0, -130}, {760, 70}, "摇杆模式", 46, kInk);
+  p->pos1 = &eng::Ui::CreateElement("pos1", c, {-190, -230}, {10, 10})->gameObject();
+  p->pos2 = &eng::Ui::CreateElement("pos2", c, {190, -230}, {10, 10})->gameObject();
+  p->joyMove1 = Btn(c, "joyMove1", {-190, -230}, {340, 100}, "固定摇杆", kOrange, 42);
+  p->joyMove2 = Btn(c, "joyMove2", {190, -230}, {340, 100}, "跟随摇杆", kGrey, 42);
+  p->backToGameButton = Btn(c, "backToGameButton", {0, -380}, {620, 130}, "继续游戏", kGreen, 58);
+  p->endGameButton = Btn(c, "endGameButton", {0, -530}, {620, 120}, "结束本局", kRed, 52);
+  p->backToGameButton2 = Btn(t, "backToGameButton2", {360, 640}, {110, 110}, "×", kRed, 64);
+  // the confirmation
+  auto* q = eng::Ui::CreateImage("querenUI", t, {0, 0}, {0, 0}, kShade);
+  q->rectTransform().Stretch();
+  auto* qc = Card(&q->transform(), "Card", {0, 0}, {760, 520}, eng::Color::White(), 0.1f);
+  Label(&qc->transform(), "Text", {0, 110}, {700, 200}, "确定结束本局吗？\n本局进度不会保存", 50, kInk);
+  p->yes_button = Btn(&qc->transform(), "yes_button", {-180, -150}, {300, 120}, "确定", kRed, 50);
+  p->no_button = Btn(&qc->transform(), "no_button", {180, -150}, {300, 120}, "取消", kGreen, 50);
+  p->querenUI = &q->gameObject();
+}
+}  // namespace
+
+void pausepanel::RegisterTemplates() { eng::Templates::Register("Prefab/ui/Pause_Panel", BuildPausePanel); }

@@ -1,0 +1,214 @@
+#include "ui/settlement.h"
+
+#include <cmath>
+
+#include "collection/snake_info_manager.h"
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/ui.h"
+#include "framework/vfx_util.h"
+#include "levels/normal_game_level.h"
+#include "progression/money_controller.h"
+#include "ui/gold_diamond_show_ui.h"
+#include "ui/ui_main_normal.h"
+#include "ui/ui_style.h"
+
+using namespace uistyle;
+
+namespace {
+int Reward(int level) {
+  auto row = txt_controller::GetLevelcheckpoint(level);
+  return row ? row->jiangli : 0;
+}
+constexpr int kMaxWalk = 100000;  // a table without a later reward stops the walk
+}  // namespace
+
+SettlementProgress ComputeProgress(int level) {
+  SettlementProgress p;
+  for (int l = level; l < level + kMaxWalk; ++l) {
+    if (!txt_controller::GetLevelcheckpoint(l)) break;
+    if (Reward(l) != 0) {
+      p.R = l;
+      break;
+    }
+  }
+  for (int l = level - 1; l >= 2; --l)
+    if (Reward(l) != 0) {
+      p.P = l;
+      break;
+    }
+  if (p.R > p.P) {
+    p.start = float(level - 1 - p.P) / float(p.R - p.P);
+    p.end = float(level - p.P) / float(p.R - p.P);
+  } else {
+    // no reward ahead in the table: the bar simply shows full
+    p.start = p.end = 1;
+  }
+  return p;
+}
+
+void UI_Settlement::ShowPercent(float v) {
+  shownValue = v;
+  if (percentageText) percentageText->text = std::to_string(int(v * 100 + 1e-4f)) + "%";
+}
+
+void UI_Settlement::Start() {
+  nowlevel = NormalGameLevel::Level() - 1;
+  levelstate = txt_controller::GetLevelcheckpoint(nowlevel);
+  const int g = levelstate ? levelstate->gold : 0;
+  const int d = levelstate ? levelstate->diamond : 0;
+  if (d != 0) {
+    if (gold) gold->text = std::to_string(g);
+    if (diamond) diamond->text = std::to_string(d);
+    MoneyController::SetAllGold(MoneyController::AllGold() + g);
+    MoneyController::SetAllDiamonds(MoneyController::AllDiamonds() + d);
+  } else {
+    if (goldGOB && midpos) goldGOB->transform().SetPosition(midpos->transform().position());
+    if (gold) gold->text = std::to_string(g);
+    if (diamondGOB) diamondGOB->SetActive(false);
+    MoneyController::SetAllGold(MoneyController::AllGold() + g);
+  }
+  const SettlementProgress p = ComputeProgress(nowlevel);
+  const int target = p.R ? Reward(p.R) : 0;
+  const auto rows = txt_controller::GetRewardputong(target);
+  if (!rows.empty()) {
+    const Rewardputong& row = rows.front();
+    if (giftNameText) giftNameText->text = row.miaoshu;
+    if (row.id < 2000) {
+      if (ShowImage) {
+        ShowImage->gameObject().SetActive(true);
+        const RoleUnlockData* role = SnakeInfoManager::Instance().GetRoleUnlockData(row.heroID);
+        if (role) ShowImage->sprite = eng::Sprite::TextureOr("textures/lucky/" + role->icon, eng::Sprite::Star(5, 0.5f));
+        ShowImage->transform().SetLocalScale(1.6f);
+      }
+    } else if (row.id == 2001 || row.id == 4001) {
+      if (box) box->SetActive(true);
+    }
+  } else if (giftNameText) {
+    giftNameText->text = "更多奖励敬请期待";
+  }
+  if (giftJinduTiao) giftJinduTiao->transform().SetLocalScale({p.start, 1});
+  StartCoroutine(Progress(p.start, p.end));
+}
+
+eng::Routine UI_Settlement::Progress(float start, float end) {
+  const float step = (end - start) / 50;
+  float value = start;
+  ShowPercent(start);
+  co_await eng::WaitForSeconds(1.5f);
+  for (int i = 0; i < 55; ++i) {
+    value = std::min(value + step, end);
+    if (giftJinduTiao) giftJinduTiao->transform().SetLocalScale({value, 1});
+    co_await eng::WaitForSeconds(0.01f);
+    ShowPercent(value);
+  }
+  const int j = levelstate ? levelstate->jiangli : 0;
+  UiMainNormal* m = UiMainNormal::_uiMain.get();
+  eng::Transform* parent = m ? &m->transform() : nullptr;
+  if (j >= 1 && j <= 1999) {
+    if (eng::GameObject* r = eng::Instantiate("Prefab/Snack/RewardBug", parent)) r->SendMessage("Init", j);
+  } else if (j == 2001 || j == 4001) {
+    co_await OpenBox(j);
+  }
+  if (passLevel) passLevel->onClick.AddListener([this] { OnPassLevel(); });
+  passBound = true;
+}
+
+eng::Routine UI_Settlement::OpenBox(int j) {
+  if (box)
+    if (auto* sk = box->GetComponent<eng::SkeletonAnimation>()) sk->SetAnimation(0, "open", false);
+  if (boxLid) boxLid->transform().SetLocalRotation(-35);
+  co_await eng::WaitForSeconds(0.2f);
+  UiMainNormal* m = UiMainNormal::_uiMain.get();
+  if (eng::GameObject* r = eng::Instantiate("Prefab/Snack/RewardMore", m ? &m->transform() : nullptr))
+    r->SendMessage("Init", j);
+}
+
+void UI_Settlement::OnPassLevel() {
+  if (imEnd) return;
+  const bool diamonds = levelstate && levelstate->diamond != 0;
+  const std::string from = "Canvas-UIMain/Settlement-image(Clone)/jiedian2_money/";
+  VFXUtil::PlayStar(from + "Gold_Image_txt", "Canvas-UIMain/Gold&Diamonds(Clone)/Gold-Image/Image", 1, 6.3f, nullptr);
+  if (diamonds)
+    VFXUtil::PlayJewel(from + "Diamonds_Image_txt", "Canvas-UIMain/Gold&Diamonds(Clone)/Diamonds-Image/Image", 1, 6.3f,
+                       nullptr);
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get())
+    if (m->UI_level_Image)
+      if (auto* strip = m->UI_level_Image->GetComponent<Uistat_levelNormal>()) strip->ShowEndAnim();
+  imEnd = true;
+  if (anim) anim->SetTrigger("EndButton");
+  if (passLevel) passLevel->gameObject().SetActive(false);
+  StartCoroutine(Closing(diamonds));
+}
+
+eng::Routine UI_Settlement::Closing(bool diamonds) {
+  co_await eng::WaitForSeconds(0.5f);
+  if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) {
+    bar->GunGold();
+    if (diamonds) bar->GunDiam();
+  }
+  co_await eng::WaitForSeconds(1.f);
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->StartNextLevel();
+  eng::Destroy(&gameObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// template
+// ---------------------------------------------------------------------------------------------
+namespace {
+void BuildSettlement(eng::GameObject& root) {
+  FullScreen(root);
+  auto* shade = root.AddComponent<eng::Image>();
+  shade->color = kShade;
+  auto* s = root.AddComponent<UI_Settlement>();
+  auto* anim = root.AddComponent<eng::Animator>();
+  anim->unscaledTime = true;
+  s->anim = anim;
+  eng::Transform* t = &root.transform();
+  auto* card = Card(t, "Card", {0, -20}, {880, 1180}, kCream, 0.08f);
+  eng::Transform* c = &card->transform();
+  auto* ribbon = Card(c, "Ribbon", {0, 530}, {760, 170}, kGreen, 0.4f);
+  Label(&ribbon->transform(), "Title", {0, 0}, {700, 150}, "闯关成功！", 80, eng::Color::White());
+  for (int i = 0; i < 3; ++i)
+    eng::Ui::CreateImage("Star" + std::to_string(i), c, {-170.f + 170 * i, 370.f + (i == 1 ? 30 : 0)},
+                         {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f}, kGold, eng::Sprite::Star(5, 0.5f));
+  // the payout
+  auto* money = eng::Ui::CreateElement("jiedian2_money", c, {0, 170}, {760, 150});
+  auto* goldG = eng::Ui::CreateElement("goldGOB", &money->transform(), {-190, 0}, {340, 130});
+  eng::Ui::CreateImage("Gold_Image_txt", &goldG->transform(), {-100, 0}, {100, 100}, kGold, eng::Sprite::Circle());
+  s->gold = Label(&goldG->transform(), "gold", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
+  auto* diaG = eng::Ui::CreateElement("diamondGOB", &money->transform(), {190, 0}, {340, 130});
+  eng::Ui::CreateImage("Diamonds_Image_txt", &diaG->transform(), {-100, 0}, {90, 100}, kBlue,
+                       eng::Sprite::Polygon(4));
+  s->diamond = Label(&diaG->transform(), "diamond", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
+  s->goldGOB = &goldG->gameObject();
+  s->diamondGOB = &diaG->gameObject();
+  s->midpos = &eng::Ui::CreateElement("midpos", &money->transform(), {0, 0}, {10, 10})->gameObject();
+  // towards the next reward
+  Label(c, "Towards", {0, 20}, {760, 70}, "下一个奖励", 44, kGrey);
+  s->giftNameText = Label(c, "giftNameText", {0, -50}, {760, 80}, "", 50, kInk);
+  auto* pic = eng::Ui::CreateImage("ShowImage", c, {0, -170}, {100, 100}, eng::Color::White(), eng::Sprite::Star(5, 0.5f));
+  pic->gameObject().SetActive(false);
+  s->ShowImage = pic;
+  auto* boxBody = Card(c, "Box", {0, -180}, {170, 130}, kOrange, 0.15f);
+  auto* lid = Card(&boxBody->transform(), "Lid", {0, 70}, {190, 50}, eng::Color::Hex(0xE07A00), 0.3f);
+  Card(&boxBody->transform(), "Band", {0, 0}, {36, 130}, kGold, 0.2f);
+  boxBody->gameObject().AddComponent<eng::SkeletonAnimation>()->DefineAnimation("open", 0.4f);
+  boxBody->gameObject().SetActive(false);
+  s->box = &boxBody->gameObject();
+  s->boxLid = &lid->gameObject();
+  // the bar: its fill grows from the left edge
+  Card(c, "BarBack", {0, -310}, {700, 60}, eng::Color::Hex(0xDDD3C0), 0.5f);
+  auto* holder = eng::Ui::CreateElement("giftJinduTiao", c, {-350, -310}, {700, 60});
+  holder->SetPivot({0, 0.5f});
+  holder->SetAnchoredPosition({-350, -310});
+  auto* fill = Card(&holder->transform(), "Fill", {350, 0}, {700, 60}, kOrange, 0.5f);
+  (void)fill;
+  s->giftJinduTiao = &holder->gameObject();
+  s->percentageText = Label(c, "percentageText", {0, -310}, {300, 60}, "0%", 40, eng::Color::White());
+  s->passLevel = Btn(c, "passLevel", {0, -470}, {560, 150}, "领取并继续", kGreen, 60);
+}
+}  // namespace
+
+void settlement::RegisterTemplates() { eng::Templates::Register("Prefab/ui/Settlement-image", BuildSettlement); }

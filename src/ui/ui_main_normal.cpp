@@ -1,0 +1,452 @@
+#include "ui/ui_main_normal.h"
+
+#include <algorithm>
+
+#include "core/registry.h"
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+#include "fight/fight_tables.h"
+#include "fight/hero_system.h"
+#include "fight/leader_movement.h"
+#include "fight/player_hp.h"
+#include "levels/camera_follow.h"
+#include "levels/normal_game_level.h"
+#include "progression/money_controller.h"
+#include "ui/audio_controller.h"
+#include "ui/banner_tips.h"
+#include "ui/gold_diamond_show_ui.h"
+#include "ui/pause_panel.h"
+#include "ui/ui_style.h"
+
+using namespace uistyle;
+
+const char* ScreenName(Screen s) {
+  switch (s) {
+    case Screen::Main: return "main";
+    case Screen::Fight: return "fight";
+    case Screen::Paused: return "paused";
+    case Screen::Settlement: return "settlement";
+    case Screen::GameOver: return "game_over";
+  }
+  return "main";
+}
+
+namespace {
+constexpr const char* kStartImage = "Prefab/ui/Start_Image";
+constexpr const char* kLevelImage = "Prefab/ui/LevelImage";
+constexpr const char* kLogoImage = "Prefab/ui/logo-Image";
+constexpr const char* kGoldDiamonds = "Prefab/ui/Gold&Diamonds";
+constexpr const char* kFiveButtons = "Prefab/ui/5button";
+constexpr const char* kJoy = "Prefab/ui/UIJoy/Canvas-UIJoy";
+constexpr const char* kHP = "Prefab/ui/HPImage";
+constexpr const char* kSettlement = "Prefab/ui/Settlement-image";
+constexpr const char* kPause = "Prefab/ui/Pause_Panel";
+constexpr const char* kGameOver = "Prefab/ui/GameOver-Image";
+
+NewCamera* FollowCamera(const eng::Ref<eng::GameObject>& vcam) {
+  if (vcam) return vcam->GetComponent<NewCamera>();
+  eng::GameObject* g = eng::Find("CMvcam1");
+  return g ? g->GetComponent<NewCamera>() : nullptr;
+}
+void DestroyIf(eng::Ref<eng::GameObject>& r) {
+  if (r) eng::Destroy(r.get());
+  r.reset();
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] UiMainNormal
+// ---------------------------------------------------------------------------------------------
+void UiMainNormal::Awake() {
+  if (_uiMain && _uiMain.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _uiMain = this;
+  Expose("StartGame", [this] { StartGame(); });
+  Expose("PassLevel", [this] { PassLevel(); });
+  Expose("PauseButton", [this] { PauseButton(); });
+  Expose("OutLevel", [this] { OutLevel(); });
+  Expose("StartNextLevel", [this] { StartNextLevel(); });
+  NormalGameLevel::passLevelHandler = [] {
+    if (UiMainNormal* m = _uiMain.get()) m->PassLevel();
+  };
+  NormalGameLevel::noticeHandler = [](const std::string& text) { BannerTips::Show(text); };
+}
+
+void UiMainNormal::OnDestroy() {
+  if (_uiMain.get() == this) {
+    NormalGameLevel::passLevelHandler = nullptr;
+    NormalGameLevel::noticeHandler = nullptr;
+  }
+}
+
+void UiMainNormal::Start() {
+  if (_uiMain.get() != this) return;
+  if (!UI4button50C)
+    if (eng::Transform* t = transform().Find("UI4button50C")) UI4button50C = &t->gameObject();
+  if (!CMvcam1) CMvcam1 = eng::Find("CMvcam1");
+  Start_Image = Create(kStartImage, &transform());
+  StartCoroutine(OrderedLoading());
+  SetLensSize(kMainLens);
+  eventhings::PlayerAllSpeed = 0;
+}
+
+eng::GameObject* UiMainNormal::Create(const std::string& path, eng::Transform* parent) {
+  return eng::Instantiate(path, parent);
+}
+
+eng::Routine UiMainNormal::OrderedLoading() {
+  co_await eng::NextFrame();
+  UI_level_Image = Create(kLevelImage, &transform());
+  UI_logo_Image = Create(kLogoImage, &transform());
+  if (UI_logo_Image) UI_logo_Image->transform().SetAsFirstSibling();
+  UI_Gold_Diamonds = Create(kGoldDiamonds, &transform());
+  if (Start_Image) Start_Image->transform().SetAsLastSibling();
+  co_await eng::WaitForSeconds(1.f);
+  // the button bar is not offered on the very first level, nor once a fight has begun
+  if (NormalGameLevel::Level() != 1 && UI_logo_Image && !UI_5buttonS)
+    UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());
+}
+
+float UiMainNormal::LensSize() const {
+  NewCamera* c = FollowCamera(CMvcam1);
+  return c ? c->lensOrthographicSize : 0.f;
+}
+void UiMainNormal::SetLensSize(float s) {
+  if (NewCamera* c = FollowCamera(CMvcam1)) c->lensOrthographicSize = s;
+}
+
+eng::Routine UiMainNormal::ZoomOut() {
+  for (;;) {
+    float s = LensSize();
+    if (s >= kFightLens) {
+      SetLensSize(kFightLens);
+      co_return;
+    }
+    SetLensSize(s + 0.07f);
+    co_await eng::WaitForSeconds(0.03f);
+  }
+}
+
+void UiMainNormal::StartGame() {
+  if (!UI_Joy) UI_Joy = eng::Instantiate(kJoy);
+  else UI_Joy->SetActive(true);
+  DestroyIf(UI_logo_Image);
+  DestroyIf(UI_5buttonS);
+  if (!UI_HP) UI_HP = Create(kHP, &transform());
+  StopCoroutine(zoom_);
+  zoom_ = StartCoroutine(ZoomOut());
+  if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage("NowInvincible");
+  if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->myNowMeHP = eventhings::playerhp;
+  if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->NormalLevelStart();
+}
+
+void UiMainNormal::ResetLeader() {
+  if (eng::GameObject* leader = eventhings::playercq.get()) {
+    if (eng::Transform* rig = leader->transform().parent()) rig->SetPosition({0, 0});
+    leader->transform().SetLocalPosition({0, 0});
+  }
+}
+
+void UiMainNormal::PassLevel() {
+  NormalGameLevel::SetLevel(NormalGameLevel::Level() + 1);
+  ++passedThisRun;
+  eventhings::PlayerAllSpeed = 0;
+  ResetLeader();
+  if (UI_Joy) UI_Joy->SetActive(false);
+  UISettlement = Create(kSettlement, &transform());
+  if (UI_level_Image) {
+    UI_level_Image->transform().SetAsLastSibling();
+    if (auto* strip = UI_level_Image->GetComponent<Uistat_levelNormal>()) strip->ShowPassAnim();
+  }
+  if (UI_Gold_Diamonds) UI_Gold_Diamonds->transform().SetAsLastSibling();
+}
+
+void UiMainNormal::PauseButton() {
+  Audio_Controller::Button02();
+  eng::Time::timeScale = 0;
+  UIPause_Panel = Create(kPause, &transform());
+}
+
+void UiMainNormal::OutLevel() {
+  DestroyIf(UI_HP);
+  if (eng::GameObject* leader = eventhings::playercq.get())
+    if (auto* mv = leader->GetComponent<move>()) mv->CancelCharge();
+  if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) {
+    runner->StopXIECHENG();
+    runner->InTheLevel = false;
+  }
+  eventhings::PlayerAllSpeed = 0;
+  ResetLeader();
+  if (UI_Joy) UI_Joy->SetActive(false);
+  DestroyAllCloneS();
+  herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
+  eng::Time::timeScale = 1;
+  StartNextLevel();
+}
+
+void UiMainNormal::DestroyAllCloneS() {
+  for (eng::GameObject* box : {eventhings::allbulletS_Object.get(), eventhings::AllmonsterS_Object.get(),
+                               eventhings::AllotherS_Object.get()}) {
+    if (!box) continue;
+    eng::Transform& t = box->transform();
+    for (int i = 0; i < t.childCount(); ++i) eng::Destroy(&t.GetChild(i)->gameObject());
+  }
+}
+
+void UiMainNormal::StartNextLevel() {
+  DestroyAllCloneS();
+  DestroyIf(UI_HP);
+  if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) bar->ShowMoneyLIKE();
+  if (HeroSystem* hs = HeroSystem::_me.get()) hs->ToMakebugS(0);
+  DestroyIf(UI_logo_Image);
+  UI_logo_Image = Create(kLogoImage, &transform());
+  if (UI_logo_Image) UI_logo_Image->transform().SetAsFirstSibling();
+  if (NormalGameLevel::Level() != 1) {
+    DestroyIf(UI_5buttonS);
+    UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());
+    // the daily sign-in popup joins here once the sign-in manager exists: it is asked whether
+    // today's reward has been taken and, at most once per run, opens its panel
+  }
+  if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->LoadLevel();
+  StopCoroutine(zoom_);
+  SetLensSize(kMainLens);
+  StartCoroutine(ShowLevelLater());
+}
+
+eng::Routine UiMainNormal::ShowLevelLater() {
+  co_await eng::WaitForSeconds(0.5f);
+  if (UI_level_Image)
+    if (auto* strip = UI_level_Image->GetComponent<Uistat_levelNormal>()) strip->ShowLevelText(NormalGameLevel::Level());
+}
+
+Screen UiMainNormal::CurrentScreen() const {
+  if (transform().Find("GameOver-Image(Clone)")) return Screen::GameOver;
+  if (UIPause_Panel && eng::Time::timeScale == 0) return Screen::Paused;
+  if (UISettlement) return Screen::Settlement;
+  const NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
+  if (runner && runner->InTheLevel) return Screen::Fight;
+  return Screen::Main;
+}
+
+// A player who switches away during a fight finds it paused on return.
+void UiMainNormal::OnApplicationFocus(bool focused) {
+  if (!focused && CurrentScreen() == Screen::Fight && !UIPause_Panel) PauseButton();
+}
+void UiMainNormal::OnApplicationPause(bool paused) { OnApplicationFocus(!paused); }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] start panel
+// ---------------------------------------------------------------------------------------------
+namespace {
+// Catches drags anywhere over the start panel.
+class StartDragArea : public eng::Component, public eng::PointerHandler {
+ public:
+  eng::Ref<UI_logo_start> owner;
+  void OnPointerDown(eng::PointerEventData&) override {}
+  void OnBeginDrag(eng::PointerEventData&) override {
+    if (owner) owner->OnDragged();
+  }
+  void OnDrag(eng::PointerEventData&) override {}
+  void OnEndDrag(eng::PointerEventData&) override {}
+};
+// A gentle bob of the start hint.
+class Bob : public eng::Component {
+ public:
+  float amplitude = 14, speed = 3;
+  void Start() override { rest_ = transform().localPosition(); }
+  void Update() override {
+    t_ += eng::Time::unscaledDeltaTime;
+    transform().SetLocalPosition(rest_ + eng::Vec2{0, amplitude * std::sin(t_ * speed)});
+  }
+
+ private:
+  eng::Vec2 rest_;
+  float t_ = 0;
+};
+}  // namespace
+
+void UI_logo_start::Awake() {
+  if (startButton) startButton->onClick.AddListener([this] { Startgame(); });
+  if (achievementbutton) {
+    achievementbutton->onClick.AddListener([this] { Achievementbutton(); });
+    achievementbutton->gameObject().SetActive(eng::Prefs::HasKey("测试100关") && eng::Prefs::GetInt("测试100关") == 1);
+  }
+  if (qqButton) qqButton->onClick.AddListener([this] { QQButton(); });
+}
+
+void UI_logo_start::Start() {
+  // the daily sign-in offer from level 15 on waits for the sign-in manager
+}
+
+void UI_logo_start::Startgame() {
+  if (started_) return;
+  started_ = true;
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->StartGame();
+}
+void UI_logo_start::OnDragged() { Startgame(); }
+
+void UI_logo_start::Achievementbutton() {
+  if (!ceshi100) ceshi100 = eng::Instantiate("Prefab/Ui/ceshi100Image", &transform());
+}
+
+void UI_logo_start::QQButton() {
+  if (qqun) {
+    eng::Destroy(qqun.get());
+    qqun.reset();
+  } else {
+    qqun = eng::Instantiate("UIupdate/Ui_qq", &transform());
+  }
+}
+
+void Ceshi100Panel::Start() {
+  if (auto* b = GetComponent<eng::Button>()) b->onClick.AddListener([this] { eng::Destroy(&gameObject()); });
+  eng::Destroy(&gameObject(), 3.f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] button bar
+// ---------------------------------------------------------------------------------------------
+void Button5_MainUI::Awake() {
+  if (b1) b1->onClick.AddListener([this] { Meikaifang(); });
+  if (b2) b2->onClick.AddListener([this] { B2(); });
+  if (b3) b3->onClick.AddListener([this] { B3(); });
+  if (b4) b4->onClick.AddListener([this] { Meikaifang(); });
+  if (b5) b5->onClick.AddListener([this] { B5(); });
+  if (backBotton) backBotton->onClick.AddListener([this] { BackBotton(); });
+  Expose("CheckOpen", [this] { CheckOpen(); });
+}
+
+void Button5_MainUI::Start() {
+  if (luckyHighlight) luckyHighlight->SetActive(MoneyController::AllGold() >= 100);
+  InvokeRepeating("CheckOpen", 0.1f, 0.1f);
+}
+
+void Button5_MainUI::OnDestroy() {
+  if (backBotton && outP) backBotton->transform().SetPosition(outP->transform().position());
+  CloseAll();
+}
+
+void Button5_MainUI::Meikaifang() {
+  Audio_Controller::Button01();
+  BannerTips::Show("Not yet open");
+}
+
+void Button5_MainUI::B2() {
+  ButtonColorTeplace(p2.get());
+  g2 = eng::Instantiate("Prefab/Ui/heCheng/bugMap");
+}
+void Button5_MainUI::B3() {
+  ButtonColorTeplace(p3.get());
+  g3 = eng::Instantiate("Prefab/Ui/heCheng/bugLucky");
+}
+void Button5_MainUI::B5() {
+  ButtonColorTeplace(p5.get());
+  UiMainNormal* m = UiMainNormal::_uiMain.get();
+  g5 = eng::Instantiate("Prefab/ui/Pause_Panel", m ? &m->transform() : nullptr);
+}
+void Button5_MainUI::BackBotton() { ButtonColorTeplace(outP.get()); }
+
+void Button5_MainUI::ButtonColorTeplace(eng::GameObject* anchor) {
+  if (backBotton && anchor) backBotton->transform().SetPosition(anchor->transform().position());
+  if (HeroSystem* hs = HeroSystem::_me.get()) hs->ToMakebugS(0);
+  if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) bar->ShowMoneyLIKE();
+  Audio_Controller::Button01();
+  CloseAll();
+}
+
+void Button5_MainUI::CloseAll() {
+  for (auto* g : {&g1, &g2, &g3, &g4, &g5}) {
+    if (*g) eng::Destroy(g->get());
+    g->reset();
+  }
+}
+
+void Button5_MainUI::CheckOpen() {
+  if (!g1 && !g2 && !g3 && !g4 && !g5 && backBotton && outP)
+    backBotton->transform().SetPosition(outP->transform().position());
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] level strip
+// ---------------------------------------------------------------------------------------------
+bool mainscreen::IsBossLevel(int level) {
+  auto row = txt_controller::GetLevelcheckpoint(level);
+  return row && row->type == 2;
+}
+
+namespace {
+void SetText(const eng::Ref<eng::Text>& t, int v) {
+  if (t) t->text = std::to_string(v);
+}
+void Show(const eng::Ref<eng::GameObject>& g, bool on) {
+  if (g) g->SetActive(on);
+}
+}  // namespace
+
+void Uistat_levelNormal::Start() {
+  if (!Myanimator) Myanimator = GetComponent<eng::Animator>();
+  for (auto* g : {&boss, &boss_1, &boss1, &boss2}) Show(*g, false);
+  Expose("ShowLater", [this] { ShowLater(); });
+  if (NormalGameLevel::_NormalGameLevel) ShowLevelText(NormalGameLevel::Level());
+}
+
+void Uistat_levelNormal::ShowLevelText(int i) {
+  if (Myanimator) Myanimator->SetTrigger("chuxian");
+  SetText(Textmain, i);
+  SetText(Textmain1, i + 1);
+  SetText(Textmain2, i + 2);
+  Show(boss, mainscreen::IsBossLevel(i));
+  Show(boss1, mainscreen::IsBossLevel(i + 1));
+  Show(boss2, mainscreen::IsBossLevel(i + 2));
+  if (i < 2) {
+    Show(image_1, false);
+    Show(gang2, false);
+    Show(gang3, true);
+    Show(boss_1, false);
+  } else {
+    Show(gang2, true);
+    Show(image_1, true);
+    Show(gang3, false);
+    SetText(Textmain_1, i - 1);
+    Show(boss_1, mainscreen::IsBossLevel(i - 1));
+  }
+}
+
+void Uistat_levelNormal::ShowPassAnim() {
+  if (NormalGameLevel::Level() == 2) StartCoroutine(LinkLater());
+  if (Myanimator) Myanimator->SetTrigger("PassLevel");
+}
+eng::Routine Uistat_levelNormal::LinkLater() {
+  co_await eng::WaitForSeconds(0.7f);
+  Show(gang2, true);
+  Show(gang3, false);
+}
+void Uistat_levelNormal::ShowEndAnim() {
+  if (!Myanimator) return;
+  Myanimator->SetTrigger("EndLevel");
+  Myanimator->SetBool("chuxian", false);
+}
+void Uistat_levelNormal::ShowLater() { StartCoroutine(ShowAfter()); }
+eng::Routine Uistat_levelNormal::ShowAfter() {
+  co_await eng::WaitForSeconds(0.3f);
+  ShowLevelText(NormalGameLevel::Level());
+}
+
+void Uistat_level::OnEnable() { Show(NormalGameLevel::Level()); }
+void Uistat_level::Show(int i) {
+  SetText(Textmain, i);
+  SetText(Textmain1, i + 1);
+  SetText(Textmain2, i + 2);
+  if (i >= 2) SetText(Textmain_1, i - 1);
+  ::Show(image_1, i >= 2);
+}
+
+void StartLogo::Start() { eng::Destroy(&gameObject(), 1.f); }

@@ -1,0 +1,164 @@
+// The normal mode's screen manager and the main screen: the opening image, the level strip,
+// the start panel, the five-button bar, and the flow of one level (start, pass, pause, abandon,
+// back to the main screen).
+//
+// Object paths other code relies on:
+//   "Canvas-UIMain"                          the manager's canvas (`UiMainNormal`)
+//   "Canvas-UIMain/Settlement-image(Clone)"  the settlement, "Canvas-UIMain/Gold&Diamonds(Clone)" the
+//                                            currency bar, "Canvas-UIMain/UI4button50C" the button bar's parent
+//
+// [SECTION] UiMainNormal   [SECTION] start panel   [SECTION] button bar   [SECTION] level strip
+#pragma once
+#include <string>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace eng {
+class Animator;
+class Button;
+class Text;
+struct PointerEventData;
+}  // namespace eng
+
+// The screen the player is on (for the run report and the autoplay bot).
+enum class Screen { Main, Fight, Paused, Settlement, GameOver };
+const char* ScreenName(Screen s);
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] UiMainNormal
+// ---------------------------------------------------------------------------------------------
+class UiMainNormal : public eng::Component {
+ public:
+  static inline eng::Ref<UiMainNormal> _uiMain;
+  // the daily sign-in popup has been shown in this run of the app
+  static inline bool GetSevenDay = false;
+  // levels passed and revives used in this run (the run report)
+  static inline int passedThisRun = 0;
+  static inline int revivesThisRun = 0;
+
+  eng::Ref<eng::GameObject> Start_Image, UI_level_Image, UI_logo_Image, UI_Gold_Diamonds, UI_5buttonS, UI_Joy, UI_HP,
+      UISettlement, UIPause_Panel, CMvcam1, UI4button50C;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
+
+  void StartGame();
+  void PassLevel();
+  void PauseButton();
+  void OutLevel();
+  void StartNextLevel();
+  static void DestroyAllCloneS();
+
+  // The screen now shown (derived from what is open).
+  Screen CurrentScreen() const;
+  // The follow camera's lens size.
+  float LensSize() const;
+  void SetLensSize(float s);
+
+  static constexpr float kMainLens = 5.2f;
+  static constexpr float kFightLens = 10.f;
+
+ private:
+  eng::Routine OrderedLoading();
+  eng::Routine ZoomOut();
+  eng::Routine ShowLevelLater();
+  eng::GameObject* Create(const std::string& path, eng::Transform* parent);
+  void ResetLeader();
+  eng::RoutineHandle zoom_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] start panel
+// ---------------------------------------------------------------------------------------------
+class UI_logo_start : public eng::Component {
+ public:
+  eng::Ref<eng::Button> startButton, achievementbutton, qqButton;
+  eng::Ref<eng::GameObject> qqun, ceshi100;
+  void Awake() override;
+  void Start() override;
+  void Startgame();
+  void Achievementbutton();
+  void QQButton();
+  // a drag anywhere over the panel starts the game
+  void OnDragged();
+
+ private:
+  bool started_ = false;
+};
+
+// The test-result panel: closes itself when clicked or after 3 s.
+class Ceshi100Panel : public eng::Component {
+ public:
+  void Start() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] button bar
+// ---------------------------------------------------------------------------------------------
+class Button5_MainUI : public eng::Component {
+ public:
+  eng::Ref<eng::Button> b1, b2, b3, b4, b5, backBotton;
+  eng::Ref<eng::GameObject> p1, p2, p3, p4, p5, outP;
+  eng::Ref<eng::GameObject> g1, g2, g3, g4, g5;
+  eng::Ref<eng::GameObject> luckyHighlight;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Meikaifang();
+  void B2();
+  void B3();
+  void B5();
+  void BackBotton();
+  void ButtonColorTeplace(eng::GameObject* anchor);
+
+ private:
+  void CheckOpen();
+  void CloseAll();
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] level strip
+// ---------------------------------------------------------------------------------------------
+class Uistat_levelNormal : public eng::Component {
+ public:
+  eng::Ref<eng::Text> Textmain, Textmain_1, Textmain1, Textmain2;
+  eng::Ref<eng::GameObject> boss, boss_1, boss1, boss2, image_1, gang2, gang3;
+  eng::Ref<eng::Animator> Myanimator;
+  void Start() override;
+  void ShowLevelText(int level);
+  void ShowPassAnim();
+  void ShowEndAnim();
+  void ShowLater();  // shows the current level 0.3 s after it is called
+
+ private:
+  eng::Routine LinkLater();
+  eng::Routine ShowAfter();
+};
+
+// The simpler strip: numbers only.
+class Uistat_level : public eng::Component {
+ public:
+  eng::Ref<eng::Text> Textmain, Textmain_1, Textmain1, Textmain2;
+  eng::Ref<eng::GameObject> image_1;
+  void OnEnable() override;
+  void Show(int level);
+};
+
+// Removes its object one second after it starts (the opening image).
+class StartLogo : public eng::Component {
+ public:
+  void Start() override;
+};
+
+namespace mainscreen {
+// Registers the main screen's templates and the flow's hooks into the level runner.
+void RegisterTemplates();
+// The scene part: the manager's canvas.
+void BuildMainScreen();
+// Whether a level is a boss level in the checkpoint table.
+bool IsBossLevel(int level);
+}  // namespace mainscreen

@@ -1,0 +1,38 @@
+#include "ui/ui_style.h"
+
+namespace uistyle {
+
+eng::RectTransform* FullScreen(eng::GameObject& root) {
+  auto* rt = root.GetComponent<eng::RectTransform>();
+  if (!rt) rt = root.AddComponent<eng::RectTransform>();
+  rt->Stretch();
+  return rt;
+}
+
+eng::Image* Card(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, eng::Color color,
+                 float corner) {
+  return eng::Ui::CreateImage(std::move(name), parent, pos, size, color, eng::Ui::RoundedSprite(corner));
+}
+
+eng::Text* Label(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string text,
+                 float fontSize, eng::Color color, eng::TextAnchor align) {
+  return eng::Ui::CreateText(std::move(name), parent, pos, size, std::move(text), fontSize, color, align);
+}
+
+eng::Button* Btn(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string label,
+                 eng::Color color, float fontSize) {
+  eng::Button* b = eng::Ui::CreateButton(std::move(name), parent, pos, size, std::move(label), color);
+  if (auto* t = b->transform().Find("Text"))
+    if (auto* text = t->gameObject().GetComponent<eng::Text>()) {
+      text->fontSize = fontSize;
+      text->outlineWidth = 3;
+      text->outlineColor = eng::Color(0, 0, 0, 0.25f);
+    }
+  return b;
+}
+
+void Anchor(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 pos) {
+  rt->Set(anchor, anchor, anchor, pos, rt->sizeDelta());
+}
+
+}  // namespace uistyle
