@@ -173,14 +173,13 @@ void BuildSettlement(eng::GameObject& root) {
   for (int i = 0; i < 3; ++i)
     eng::Ui::CreateImage("Star" + std::to_string(i), c, {-170.f + 170 * i, 370.f + (i == 1 ? 30 : 0)},
                          {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f}, kGold, eng::Sprite::Star(5, 0.5f));
-  // the payout
-  auto* money = eng::Ui::CreateElement("jiedian2_money", c, {0, 170}, {760, 150});
-  auto* goldG = eng::Ui::CreateElement("goldGOB", &money->transform(), {-190, 0}, {340, 130});
-  eng::Ui::CreateImage("Gold_Image_txt", &goldG->transform(), {-100, 0}, {100, 100}, kGold, eng::Sprite::Circle());
+  // the payout: the groups are the places the stars and jewels fly from
+  auto* money = eng::Ui::CreateElement("jiedian2_money", t, {0, 150}, {760, 150});
+  auto* goldG = eng::Ui::CreateElement("Gold_Image_txt", &money->transform(), {-190, 0}, {340, 130});
+  eng::Ui::CreateImage("Icon", &goldG->transform(), {-100, 0}, {100, 100}, kGold, eng::Sprite::Circle());
   s->gold = Label(&goldG->transform(), "gold", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
-  auto* diaG = eng::Ui::CreateElement("diamondGOB", &money->transform(), {190, 0}, {340, 130});
-  eng::Ui::CreateImage("Diamonds_Image_txt", &diaG->transform(), {-100, 0}, {90, 100}, kBlue,
-                       eng::Sprite::Polygon(4));
+  auto* diaG = eng::Ui::CreateElement("Diamonds_Image_txt", &money->transform(), {190, 0}, {340, 130});
+  eng::Ui::CreateImage("Icon", &diaG->transform(), {-100, 0}, {90, 100}, kBlue, eng::Sprite::Polygon(4));
   s->diamond = Label(&diaG->transform(), "diamond", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
   s->goldGOB = &goldG->gameObject();
   s->diamondGOB = &diaG->gameObject();

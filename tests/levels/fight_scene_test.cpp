@@ -9,6 +9,7 @@
 #include "fight/fight_tables.h"
 #include "levels/camera_follow.h"
 #include "levels/fight_camera.h"
+#include "ui/ui_main_normal.h"
 #include "levels/normal_game_level.h"
 #include "support/headless.h"
 
@@ -44,7 +45,11 @@ TEST_F(LevelScene, TheFightSceneRunsTheStoredLevel) {
   EXPECT_EQ(eng::Camera::main(), FightCamera::_fightCamera->camera());
   EXPECT_GT(txt_controller::GetMonsterHP(11, 1).hp, 0);  // the tables are read
 
-  EXPECT_TRUE(runner->InTheLevel);  // started at once until the main screen drives the flow
+  // the main screen waits for the player's start
+  EXPECT_FALSE(runner->InTheLevel);
+  ASSERT_TRUE(UiMainNormal::_uiMain);
+  UiMainNormal::_uiMain->StartGame();
+  EXPECT_TRUE(runner->InTheLevel);
   Seconds(3.1);
   EXPECT_EQ(runner->boci, 1);
   Seconds(1.5);

@@ -1,0 +1,238 @@
+// The normal mode's flow through its screens, the settlement's maths and payouts, game over and
+// revive, pause and settings, and the endless panel's prices and payouts.
+#include <gtest/gtest.h>
+
+#include "boot.h"
+#include "core/registry.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "fight/fight_tables.h"
+#include "fight/player_hp.h"
+#include "levels/normal_game_level.h"
+#include "progression/money_controller.h"
+#include "support/headless.h"
+#include "ui/audio_controller.h"
+#include "ui/game_over.h"
+#include "ui/pause_panel.h"
+#include "ui/settlement.h"
+#include "ui/ui_main_normal.h"
+
+namespace {
+
+class Flow : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    static bool registered = false;
+    if (!registered) {
+      game::RegisterAll();
+      registered = true;
+    }
+    eng::SceneManager::LoadScene("FightNormal");
+    Seconds(1.5);
+  }
+  UiMainNormal& Main() { return *UiMainNormal::_uiMain.get(); }
+  Screen Now() { return Main().CurrentScreen(); }
+  void Press(eng::GameObject* root, const char* path) {
+    ASSERT_NE(root, nullptr);
+    eng::Transform* t = root->transform().Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    auto* b = t->gameObject().GetComponent<eng::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    b->Press();
+  }
+  eng::GameObject* Panel(const char* name) {
+    eng::Transform* t = Main().transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+  }
+};
+
+TEST_F(Flow, MainFightSettlementMainRaisesTheLevelAndPays) {
+  ASSERT_EQ(Now(), Screen::Main);
+  EXPECT_EQ(NormalGameLevel::Level(), 1);
+  EXPECT_EQ(Panel("UI4button50C/5button(Clone)"), nullptr) << "no button bar on the first level";
+  EXPECT_NEAR(Main().LensSize(), UiMainNormal::kMainLens, 1e-4);
+  Press(Main().UI_logo_Image.get(), "startButton");
+  Seconds(3.5);
+  EXPECT_EQ(Now(), Screen::Fight);
+  EXPECT_NEAR(Main().LensSize(), UiMainNormal::kFightLens, 1e-4);
+  const int gold = MoneyController::AllGold();
+  const auto row = txt_controller::GetLevelcheckpoint(1);
+  ASSERT_TRUE(row);
+  // the runner clears its last wave: it leaves the level and hands over to the flow
+  NormalGameLevel::_NormalGameLevel->StopXIECHENG();
+  NormalGameLevel::_NormalGameLevel->InTheLevel = false;
+  Main().PassLevel();
+  EXPECT_EQ(NormalGameLevel::Level(), 2) << "stored before the settlement shows";
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 0);
+  Frames(2);
+  EXPECT_EQ(Now(), Screen::Settlement);
+  EXPECT_EQ(MoneyController::AllGold(), gold + row->gold);
+  auto* st = Main().UISettlement->GetComponent<UI_Settlement>();
+  Press(Main().UISettlement.get(), "Card/passLevel");  // not bound yet: nothing happens
+  Seconds(0.5);
+  EXPECT_FALSE(st->imEnd);
+  Seconds(2);
+  ASSERT_TRUE(st->passBound);
+  Press(Main().UISettlement.get(), "Card/passLevel");
+  Press(Main().UISettlement.get(), "Card/passLevel");  // twice: closes once
+  Seconds(2);
+  EXPECT_EQ(Now(), Screen::Main);
+  EXPECT_NE(Panel("UI4button50C/5button(Clone)"), nullptr);
+  EXPECT_EQ(NormalGameLevel::Level(), 2);
+}
+
+TEST_F(Flow, GameOverRevivesOnceThenRestarts) {
+  Press(Main().UI_logo_Image.get(), "startButton");
+  Seconds(4);
+  auto* hp = PlayerHP::_playerHP.get();
+  ASSERT_NE(hp, nullptr);
+  // the leader goes down
+  hp->myNowMeHP = 0;
+  hp->ImDead = true;
+  eng::Instantiate(PlayerHP::gameOverPanel, &Main().transform());
+  Frames(2);
+  EXPECT_EQ(Now(), Screen::GameOver);
+  EXPECT_EQ(eng::Time::timeScale, 0);
+  eng::GameObject* gg = Panel("GameOver-Image(Clone)");
+  EXPECT_TRUE(gg->transform().Find("Card/guanggo_fuhuo")->gameObject().activeSelf());
+  EXPECT_FALSE(gg->transform().Find("Card/again_gameMid")->gameObject().activeSelf());
+  Press(gg, "Card/guanggo_fuhuo");
+  Seconds(6);  // the advert's countdown runs on real time
+  EXPECT_EQ(Panel("GameOver-Image(Clone)"), nullptr);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  EXPECT_EQ(hp->myNowMeHP, eventhings::playerhp);
+  EXPECT_EQ(NormalGameLevel::_NormalGameLevel->maximumResurrectionCount, 0);
+  // the next death offers only the restart, in the middle
+  eng::Instantiate(PlayerHP::gameOverPanel, &Main().transform());
+  Frames(2);
+  gg = Panel("GameOver-Image(Clone)");
+  EXPECT_FALSE(gg->transform().Find("Card/guanggo_fuhuo")->gameObject().activeSelf());
+  EXPECT_TRUE(gg->transform().Find("Card/again_gameMid")->gameObject().activeSelf());
+  Press(gg, "Card/again_gameMid");
+  Frames(2);
+  EXPECT_EQ(NormalGameLevel::_NormalGameLevel->maximumResurrectionCount, 1);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  Seconds(4);
+  EXPECT_EQ(Now(), Screen::Fight);
+}
+
+TEST_F(Flow, PauseResumesOrEndsWithoutChangingTheLevel) {
+  Press(Main().UI_logo_Image.get(), "startButton");
+  Seconds(4);
+  Main().PauseButton();
+  Frames(1);
+  EXPECT_EQ(Now(), Screen::Paused);
+  EXPECT_EQ(eng::Time::timeScale, 0);
+  Press(Main().UIPause_Panel.get(), "Card/backToGameButton");
+  Frames(1);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  EXPECT_EQ(Now(), Screen::Fight);
+  // pause, end, dismiss: the fight resumes and the whole panel closes
+  Main().PauseButton();
+  Frames(1);
+  Press(Main().UIPause_Panel.get(), "Card/endGameButton");
+  Press(Main().UIPause_Panel.get(), "querenUI/Card/no_button");
+  Frames(1);
+  EXPECT_EQ(Main().UIPause_Panel.get(), nullptr);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  // pause, end, confirm: back to the main screen, same level, normal time
+  Main().PauseButton();
+  Frames(1);
+  Press(Main().UIPause_Panel.get(), "Card/endGameButton");
+  Press(Main().UIPause_Panel.get(), "querenUI/Card/yes_button");
+  Frames(2);
+  EXPECT_EQ(Now(), Screen::Main);
+  EXPECT_EQ(NormalGameLevel::Level(), 1);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  EXPECT_EQ(NormalGameLevel::CountMonsters(), 0);
+}
+
+TEST_F(Flow, SettingsFromTheMainScreenAndTheirKeys) {
+  eng::GameObject* p = eng::Instantiate("Prefab/ui/Pause_Panel", &Main().transform());
+  Frames(1);
+  EXPECT_FALSE(p->transform().Find("Card/endGameButton")->gameObject().activeSelf());
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  eng::Prefs::SetInt("重力", 1);
+  auto* s = p->GetComponent<PauseGameUINormal>();
+  s->ShowAll();
+  // choosing a stick mode turns tilt off
+  const int joy = eng::Prefs::GetInt("遥感");
+  Press(p, "Card/joyMove1");
+  EXPECT_EQ(eng::Prefs::GetInt("遥感"), 1 - joy);
+  EXPECT_EQ(eng::Prefs::GetInt("重力"), 0);
+  EXPECT_EQ(eventhings::joyMoveControl, joy == 0 ? 0.f : 1.f);
+  // music and sound effects
+  Press(p, "Card/musicBack");
+  EXPECT_EQ(eng::Prefs::GetInt("音乐"), 0);
+  Press(p, "Card/musicAtts");
+  EXPECT_EQ(eng::Prefs::GetInt("音效"), 0);
+  EXPECT_EQ(Audio_Controller::_myAUD->PlayMP3S(2), "");
+  Press(p, "Card/musicAtts");
+  EXPECT_EQ(Audio_Controller::_myAUD->PlayMP3S(2), Audio_Controller::_myAUD->bullet02);
+  EXPECT_EQ(Audio_Controller::_myAUD->PlayMP3S(33), Audio_Controller::_myAUD->MonOnHit);
+  EXPECT_EQ(Audio_Controller::_myAUD->PlayMP3S(9), Audio_Controller::_myAUD->bullet01);
+  Press(p, "Card/zhendong");
+  EXPECT_EQ(eng::Prefs::GetInt("震动"), 0);
+}
+
+// ---- the settlement's progress ------------------------------------------------------------------
+struct ProgressCase {
+  std::vector<int> rewardLevels;
+  int passed;
+  int P, R;
+  float start, end;
+};
+class Progress : public test::Headless, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(Progress, ReachesFromTheLastRewardToTheNext) {
+  const ProgressCase c = GetParam();
+  txt_controller::ClearTables();
+  std::string t = "LevelID,name,type,gold,diamond,jiangli\n";
+  for (int l = 1; l <= 12; ++l) {
+    bool reward = std::find(c.rewardLevels.begin(), c.rewardLevels.end(), l) != c.rewardLevels.end();
+    t += std::to_string(l) + ",L,1,10,0," + (reward ? "2001" : "0") + "\n";
+  }
+  txt_controller::ReadTables(std::nullopt, t, std::nullopt, std::nullopt);
+  const SettlementProgress p = ComputeProgress(c.passed);
+  EXPECT_EQ(p.P, c.P);
+  EXPECT_EQ(p.R, c.R);
+  EXPECT_NEAR(p.start, c.start, 1e-5);
+  EXPECT_NEAR(p.end, c.end, 1e-5);
+  txt_controller::ClearTables();
+}
+INSTANTIATE_TEST_SUITE_P(Table, Progress,
+                         ::testing::Values(ProgressCase{{5, 10}, 7, 5, 10, 0.2f, 0.4f},
+                                           ProgressCase{{5, 10}, 10, 5, 10, 0.8f, 1.0f},
+                                           ProgressCase{{5, 10}, 3, 0, 5, 0.4f, 0.6f},
+                                           ProgressCase{{1, 5}, 3, 0, 5, 0.4f, 0.6f}),
+                         [](const auto& info) { return "passing" + std::to_string(info.param.passed) + "_case" +
+                                                       std::to_string(info.index); });
+
+// ---- the endless panel ---------------------------------------------------------------------------
+TEST(EndlessGameOver, PricesAndPayouts) {
+  EXPECT_EQ(UIGameOver::RevivePrice(200, 0), 200);
+  EXPECT_EQ(UIGameOver::RevivePrice(200, 1), 300);
+  EXPECT_EQ(UIGameOver::EarnedGold(57), 5);
+  EXPECT_EQ(UIGameOver::TripleExtraGold(57), 11);
+}
+
+TEST_F(Flow, EndlessGoldReviveNeedsMoreThanThePrice) {
+  eng::GameObject* g = eng::CreateGameObject("UIGameOver");
+  auto* p = g->AddComponent<UIGameOver>();
+  p->resCoinNow = 200;
+  p->imdead = true;
+  eng::Prefs::SetInt("金币", 200);
+  p->Jixugame_coin();
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 200);
+  EXPECT_EQ(p->ResurrectedrOne, 0);
+  eng::Prefs::SetInt("金币", 201);
+  p->Jixugame_coin();
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 1);
+  EXPECT_EQ(p->ResurrectedrOne, 1);
+  EXPECT_FALSE(p->imdead);
+}
+
+}  // namespace
