@@ -5,6 +5,7 @@
 #include "core/registry.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "fight/fight_tables.h"
@@ -116,7 +117,10 @@ eng::GameObject* MonHP::hpTextObject() const {
   return monsters::TextObject(hpText());
 }
 
-eng::WorldText* MonHP::hpText() const { return monsters::FindHPText(gameObject()); }
+eng::WorldText* MonHP::hpText() const {
+  if (!text_) text_ = monsters::FindHPText(const_cast<eng::GameObject&>(gameObject()));
+  return text_.get();
+}
 
 void MonHP::ShowHP() { monsters::SetText(hpText(), std::to_string(myHP)); }
 

@@ -89,6 +89,7 @@ class MonHP : public eng::Component {
   eng::Routine ShieldFlash();
   eng::Routine Swallow(eng::Vec2 hole);
   eng::Vec2 bodyRest_{1, 1}, textRest_{1, 1};
+  mutable eng::Ref<eng::WorldText> text_;  // found once, the first time it is asked for
   bool flashShowing_ = false;
   std::string scene_;
 };

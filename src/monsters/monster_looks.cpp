@@ -52,6 +52,7 @@ struct BodyParts {
   float t = 0;
   float freezeLeft = 0;
   float rayLeft = 0;
+  bool mirrored = false;
 };
 
 void Eye(eng::GameObject& body, BodyParts& parts, eng::Vec2 at, float r, bool angry) {
@@ -159,7 +160,10 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
   if (eng::GameObject* shape = p.shape.get()) {
     shape->transform().SetLocalScale({wobble, 2 - wobble});
     bool mirror = p.feed && p.feed->mirrored;
-    for (auto* r : shape->GetComponentsInChildren<eng::SpriteRenderer>()) r->flipX = mirror;
+    if (mirror != p.mirrored) {
+      p.mirrored = mirror;
+      for (auto* r : shape->GetComponentsInChildren<eng::SpriteRenderer>()) r->flipX = mirror;
+    }
   }
 
   for (size_t i = 0; i < p.tinted.size(); ++i) {

@@ -88,8 +88,8 @@ void MonsterMove::TurnTowardsLeader(float fraction) {
 }
 
 void MonsterMove::KeepTextUpright() {
-  auto* hp = GetComponent<MonHP>();
-  eng::GameObject* t = hp ? monsters::TextObject(hp->hpText()) : nullptr;
+  if (!hp_) hp_ = GetComponent<MonHP>();
+  eng::GameObject* t = hp_ ? monsters::TextObject(hp_->hpText()) : nullptr;
   if (!t) return;
   // upright, and below the monster on screen whichever way it faces
   if (!textOffsetKnown_) {

@@ -16,6 +16,7 @@
 namespace eng {
 class Animator;
 }
+class MonHP;
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] MonsterMove
@@ -56,6 +57,7 @@ class MonsterMove : public eng::Component {
   void Step(float factor = 1);
   void KeepTextUpright();
   bool setUp_ = false;
+  eng::Ref<MonHP> hp_;
   bool textOffsetKnown_ = false;
   eng::Vec2 textOffset_{};
 };

@@ -6,12 +6,18 @@
 
 #include "engine/animation.h"
 #include "engine/random.h"
+#include "engine/render.h"
 #include "monsters/fight_fixture.h"
 #include "monsters/monster_movement.h"
 
 namespace {
 
 using test::MonsterFight;
+
+eng::GameObject* TextOf(MonHP* m) {
+  eng::WorldText* t = m->hpText();
+  return t ? &t->gameObject() : nullptr;
+}
 
 class MonsterMovement : public MonsterFight {
  protected:
@@ -215,6 +221,20 @@ TEST_F(MonsterMovement, TheRushersAttackAnimationHoldsItBrieflyAtTheStartOfEachR
   if (!move->xiuxi) {
     EXPECT_FALSE(m->myAnim->GetBool("Attack")) << "no attack while the hit animation is on";
   }
+}
+
+TEST_F(MonsterMovement, TheHPTextStaysUprightBelowItsMonsterWhileItTurns) {
+  eventhings::playerPos = {10, -3};
+  MonHP* boss = Spawn(6, {0, 0});
+  Seconds(3);
+  ASSERT_LT(std::fabs(eng::Mathf::DeltaAngle(Heading(boss), 0)), 170);
+  ASSERT_GT(std::fabs(Heading(boss)), 20) << "it has turned";
+  eng::GameObject* text = TextOf(boss);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NEAR(text->transform().rotation(), 0, 1e-3);
+  EXPECT_NEAR(text->transform().position().x, 0, 1e-3);
+  EXPECT_LT(text->transform().position().y, -0.5f);
+  EXPECT_EQ(boss->hpText()->text, "500");
 }
 
 }  // namespace
