@@ -1,5 +1,6 @@
 #include "ui/audio_controller.h"
 
+#include "engine/audio.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "fight/weapon_sound.h"
@@ -12,6 +13,7 @@ void Audio_Controller::Awake() {
   _myAUD = this;
   if (!eng::Prefs::HasKey("音乐")) eng::Prefs::SetInt("音乐", 1);
   if (!eng::Prefs::HasKey("音效")) eng::Prefs::SetInt("音效", 1);
+  if (!backMp3) backMp3 = eng::CreateGameObject("backMp3", &transform());
   BackMp3();
   // the fight's weapon and hit sounds go through this player
   weaponsound::SetPlayer([](eng::GameObject&, int gunId) {
@@ -39,7 +41,11 @@ std::string Audio_Controller::PlayMP3S(int gunId) const {
 }
 
 void Audio_Controller::BackMp3() {
-  if (backMp3) backMp3->SetActive(eng::Prefs::GetInt("音乐") != 0);
+  const bool on = eng::Prefs::GetInt("音乐") != 0;
+  if (backMp3) backMp3->SetActive(on);
+  eng::Audio::SetMusicOn(on);
+  if (on && !eng::Audio::musicPlaying()) eng::Audio::PlayMusic(eng::Audio::Clip(music), true, 0.45f);
+  if (!on) eng::Audio::StopMusic();
 }
 
 void Audio_Controller::Button01() {
@@ -52,4 +58,5 @@ void Audio_Controller::Button02() {
 void Audio_Controller::PlayClip(const std::string& clip) {
   if (clip.empty()) return;
   ++clipsPlayed;
+  eng::Audio::PlayOneShot(eng::Audio::Clip(clip), 0.6f);
 }

@@ -9,8 +9,9 @@ class Audio_Controller : public eng::Component {
  public:
   static inline eng::Ref<Audio_Controller> _myAUD;
   eng::Ref<eng::GameObject> backMp3;  // plays the background music while shown
-  std::string bullet01 = "shot", bullet02 = "ice", bullet03 = "zap", bullet04 = "burn", bullet05 = "poison",
-              MonOnHit = "hit", button01 = "click", button02 = "click2";
+  // clip names: data/audio/<name>.wav|.ogg when present, else the engine's synthesised sounds
+  std::string bullet01 = "shot", bullet02 = "shot2", bullet03 = "shot3", bullet04 = "shot4", bullet05 = "shot5",
+              MonOnHit = "hit", button01 = "click", button02 = "click2", music = "music";
 
   void Awake() override;
   // button01 / button02, only while sound effects are on
@@ -23,8 +24,8 @@ class Audio_Controller : public eng::Component {
   // Convenience for callers that may run without a sound player.
   static void Button01();
   static void Button02();
-  // Plays a clip by name on the shared effect channel (no-op without audio).
+  // Plays a clip by name on the shared effect channel (silent without an audio device).
   static void PlayClip(const std::string& clip);
-  // The clips played so far (tests and the report); bounded.
+  // The clips asked for so far (tests).
   static inline int clipsPlayed = 0;
 };

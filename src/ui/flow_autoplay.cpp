@@ -1,5 +1,6 @@
 #include "ui/flow_autoplay.h"
 
+#include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "ui/game_over.h"
@@ -11,6 +12,8 @@ void PressIfShown(const eng::Ref<eng::Button>& b) {
   if (b && b->gameObject().activeInHierarchy()) b->Press();
 }
 }  // namespace
+
+void FlowAutoplay::Start() { pauseAfter = eng::Prefs::GetFloat("autoplay_pause"); }
 
 void FlowAutoplay::Update() {
   UiMainNormal* m = UiMainNormal::_uiMain.get();
@@ -43,7 +46,13 @@ void FlowAutoplay::Update() {
             if (onGameOver_ > 12.f) PressIfShown(gg->again_DI);
           }
       break;
-    case Screen::Paused:
-    case Screen::Fight: break;
+    case Screen::Fight:
+      inFight_ += dt;
+      if (pauseAfter > 0 && !pausedOnce_ && inFight_ >= pauseAfter) {
+        pausedOnce_ = true;
+        m->PauseButton();
+      }
+      break;
+    case Screen::Paused: break;
   }
 }

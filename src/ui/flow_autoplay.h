@@ -7,10 +7,16 @@
 class FlowAutoplay : public eng::Component {
  public:
   float mainScreenWait = 1.5f;  // seconds on the main screen before pressing start
+  // When the stored float "autoplay_pause" is above 0, the bot opens the pause menu once the
+  // fight has run that many seconds and leaves it open (for looking at the paused screen).
+  float pauseAfter = 0;
+  void Start() override;
   void Update() override;
 
  private:
   float onMain_ = 0;
   float onSettlement_ = 0;
   float onGameOver_ = 0;
+  float inFight_ = 0;
+  bool pausedOnce_ = false;
 };

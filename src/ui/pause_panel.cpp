@@ -41,8 +41,7 @@ void PauseSettings::BindToggles(bool withVibration) {
 }
 
 void PauseSettings::ShowSwitch(const eng::Ref<eng::Button>& b, const eng::Ref<eng::Image>& img, bool on) {
-  if (b)
-    if (auto* g = b->GetComponent<eng::Image>()) g->color = on ? kGreen : kGrey;
+  SetButtonColor(b.get(), on ? kGreen : kGrey);
   if (img) {
     img->color = eng::Color::White();
     // the knob sits right when on, left when off
@@ -75,10 +74,8 @@ void PauseSettings::ShowJoy() {
   if (a && first) a->transform().SetPosition(first->transform().position());
   if (b && second) b->transform().SetPosition(second->transform().position());
   // the chosen mode is the one on pos1: lit
-  if (joyMove1)
-    if (auto* g = joyMove1->GetComponent<eng::Image>()) g->color = joyMove ? kOrange : kGrey;
-  if (joyMove2)
-    if (auto* g = joyMove2->GetComponent<eng::Image>()) g->color = joyMove ? kGrey : kOrange;
+  SetButtonColor(joyMove1.get(), joyMove ? kOrange : kGrey);
+  SetButtonColor(joyMove2.get(), joyMove ? kGrey : kOrange);
   eventhings::joyMoveControl = joyMove ? 0.f : 1.f;
 }
 

@@ -166,15 +166,15 @@ void BuildSettlement(eng::GameObject& root) {
   anim->unscaledTime = true;
   s->anim = anim;
   eng::Transform* t = &root.transform();
-  auto* card = Card(t, "Card", {0, -20}, {880, 1180}, kCream, 0.08f);
+  auto* card = Card(t, "Card", {0, -150}, {880, 1120}, kCream, 0.08f);
   eng::Transform* c = &card->transform();
-  auto* ribbon = Card(c, "Ribbon", {0, 530}, {760, 170}, kGreen, 0.4f);
+  auto* ribbon = Card(c, "Ribbon", {0, 480}, {760, 160}, kGreen, 0.4f);
   Label(&ribbon->transform(), "Title", {0, 0}, {700, 150}, "闯关成功！", 80, eng::Color::White());
   for (int i = 0; i < 3; ++i)
-    eng::Ui::CreateImage("Star" + std::to_string(i), c, {-170.f + 170 * i, 370.f + (i == 1 ? 30 : 0)},
+    eng::Ui::CreateImage("Star" + std::to_string(i), c, {-170.f + 170 * i, 330.f + (i == 1 ? 30 : 0)},
                          {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f}, kGold, eng::Sprite::Star(5, 0.5f));
   // the payout: the groups are the places the stars and jewels fly from
-  auto* money = eng::Ui::CreateElement("jiedian2_money", t, {0, 150}, {760, 150});
+  auto* money = eng::Ui::CreateElement("jiedian2_money", t, {0, 20}, {760, 150});
   auto* goldG = eng::Ui::CreateElement("Gold_Image_txt", &money->transform(), {-190, 0}, {340, 130});
   eng::Ui::CreateImage("Icon", &goldG->transform(), {-100, 0}, {100, 100}, kGold, eng::Sprite::Circle());
   s->gold = Label(&goldG->transform(), "gold", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
@@ -187,7 +187,7 @@ void BuildSettlement(eng::GameObject& root) {
   // towards the next reward
   Label(c, "Towards", {0, 20}, {760, 70}, "下一个奖励", 44, kGrey);
   s->giftNameText = Label(c, "giftNameText", {0, -50}, {760, 80}, "", 50, kInk);
-  auto* pic = eng::Ui::CreateImage("ShowImage", c, {0, -170}, {100, 100}, eng::Color::White(), eng::Sprite::Star(5, 0.5f));
+  auto* pic = eng::Ui::CreateImage("ShowImage", c, {0, -170}, {100, 100}, kGold, eng::Sprite::Star(5, 0.5f));
   pic->gameObject().SetActive(false);
   s->ShowImage = pic;
   auto* boxBody = Card(c, "Box", {0, -180}, {170, 130}, kOrange, 0.15f);

@@ -22,7 +22,7 @@ eng::Text* Label(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::V
 eng::Button* Btn(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string label,
                  eng::Color color, float fontSize) {
   eng::Button* b = eng::Ui::CreateButton(std::move(name), parent, pos, size, std::move(label), color);
-  if (auto* t = b->transform().Find("Text"))
+  if (auto* t = b->transform().Find("Face/Text"))
     if (auto* text = t->gameObject().GetComponent<eng::Text>()) {
       text->fontSize = fontSize;
       text->outlineWidth = 3;
@@ -35,4 +35,16 @@ void Anchor(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 pos) {
   rt->Set(anchor, anchor, anchor, pos, rt->sizeDelta());
 }
 
+}  // namespace uistyle
+
+namespace uistyle {
+void SetButtonColor(eng::Button* b, eng::Color c) {
+  if (!b) return;
+  if (auto* face = dynamic_cast<eng::Image*>(b->targetGraphic.get())) face->color = c;
+  if (auto* base = b->GetComponent<eng::Image>()) base->color = eng::Color(c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a);
+}
+eng::Text* ButtonLabel(eng::Button* b) {
+  eng::Transform* t = b ? b->transform().Find("Face/Text") : nullptr;
+  return t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
+}
 }  // namespace uistyle

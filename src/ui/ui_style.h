@@ -28,6 +28,9 @@ eng::Text* Label(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::V
 // A chunky flat button with a darker base under it and a centred label (child "Text").
 eng::Button* Btn(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string label,
                  eng::Color color = kOrange, float fontSize = 56);
+// Recolours a button made by Btn (its face, and its lip a shade darker).
+void SetButtonColor(eng::Button* b, eng::Color c);
+eng::Text* ButtonLabel(eng::Button* b);
 // Anchors an element to a corner or edge of its parent: anchor (0..1 each), pivot the same.
 void Anchor(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 pos);
 
