@@ -118,19 +118,16 @@ void shoot::FixedUpdate() {
       if (eng::Animator* a = BodyAnimator(gameObject())) a->SetTrigger("Att");
       break;
     case 4:
-      if (!traget) {
-        attProcess = 1;
-        if (gunID == 5) UpdateFlame();
-        if (gunID == 4 && myLightNode)
-          if (auto* n = myLightNode->GetComponent<bulletLight03Node>()) n->target.reset();
-      } else if (eng::Vec2::Distance(traget->transform().position(), transform().position()) > eventhings::MaxSeekEnemy) {
+      if (traget && eng::Vec2::Distance(traget->transform().position(), transform().position()) > eventhings::MaxSeekEnemy)
         traget.reset();
+      if (traget) {
+        attProcess = 2;
+      } else {
+        // the target is gone or out of reach: search again; the flame and the lightning let go
         attProcess = 1;
         if (gunID == 5) UpdateFlame();
         if (gunID == 4 && myLightNode)
           if (auto* n = myLightNode->GetComponent<bulletLight03Node>()) n->target.reset();
-      } else {
-        attProcess = 2;
       }
       break;
     default: break;

@@ -245,33 +245,6 @@ void UiMainNormal::OnApplicationPause(bool paused) { OnApplicationFocus(!paused)
 // ---------------------------------------------------------------------------------------------
 // [SECTION] start panel
 // ---------------------------------------------------------------------------------------------
-namespace {
-// Catches drags anywhere over the start panel.
-class StartDragArea : public eng::Component, public eng::PointerHandler {
- public:
-  eng::Ref<UI_logo_start> owner;
-  void OnPointerDown(eng::PointerEventData&) override {}
-  void OnBeginDrag(eng::PointerEventData&) override {
-    if (owner) owner->OnDragged();
-  }
-  void OnDrag(eng::PointerEventData&) override {}
-  void OnEndDrag(eng::PointerEventData&) override {}
-};
-// A gentle bob of the start hint.
-class Bob : public eng::Component {
- public:
-  float amplitude = 14, speed = 3;
-  void Start() override { rest_ = transform().localPosition(); }
-  void Update() override {
-    t_ += eng::Time::unscaledDeltaTime;
-    transform().SetLocalPosition(rest_ + eng::Vec2{0, amplitude * std::sin(t_ * speed)});
-  }
-
- private:
-  eng::Vec2 rest_;
-  float t_ = 0;
-};
-}  // namespace
 
 void UI_logo_start::Awake() {
   if (startButton) startButton->onClick.AddListener([this] { Startgame(); });
