@@ -1,9 +1,11 @@
 #include "fight/player_hp_links.h"
 
 #include "ui/game_over.h"
+#include "ui/hp_bar.h"
 #include "ui/ui_main_normal.h"
 
 #include "fight/player_hp.h"
+#include "engine/audio.h"
 #include "engine/storage.h"
 #include "monsters/monster_status.h"
 
@@ -13,9 +15,11 @@ bool IsFrozen(eng::GameObject& monster) {
   auto* s = monster.GetComponentInParent<MonsterSdebuff>();
   return s && s->imINfreeze;
 }
-void RefreshHearts() {}
+void RefreshHearts() {
+  if (UIHP_image* hearts = UIHP_image::_me.get()) hearts->Update01();
+}
 bool VibrationAllowed() { return eng::Prefs::GetInt("震动") == 1; }
-void VibrateOnce() {}
+void VibrateOnce() { eng::Device::Vibrate(); }
 eng::Transform* MainScreen() {
   UiMainNormal* m = UiMainNormal::_uiMain.get();
   return m ? &m->transform() : nullptr;

@@ -2,6 +2,7 @@
 // stored setting, death handed over once by scene, and the attack-speed boost.
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
 #include "engine/storage.h"
 #include "engine/ui.h"
 #include "fight/player_hp.h"
@@ -117,8 +118,10 @@ TEST_F(LeaderHealth, VibratesOnAHitOnlyWhenTheSettingIsOne) {
     if (c.stored >= 0) eng::Prefs::SetInt("震动", c.stored);
     hp->vibrations = 0;
     Seconds(1.1);
+    int before = eng::Device::vibrationCount();
     hp->OnContact(*Thing("MonRay"));
     EXPECT_EQ(hp->vibrations, c.vibrations) << "stored " << c.stored;
+    EXPECT_EQ(eng::Device::vibrationCount() - before, c.vibrations) << "stored " << c.stored;
   }
   eng::Prefs::SetInt("震动", 1);
   hp->vibrations = 0;
