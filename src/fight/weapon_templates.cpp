@@ -160,7 +160,7 @@ void RegisterProjectiles() {
     r.AddComponent<PlayerbulletICE02>();
     Circle(r, 0.14f);
     Look(r, eng::Sprite::Glow(), {0.5f, 0.6f}, kIce.WithAlpha(0.5f), {}, kOrder - 1, "glow");
-    Look(r, eng::Sprite::Polygon(4).WithOutline(0.04f, kWhite), {0.2f, 0.36f}, kIce);
+    Look(r, eng::Sprite::FreePolygon({{0, 0.5f}, {-0.5f, 0}, {0, -0.5f}, {0.5f, 0}}).WithOutline(0.04f, kWhite), {0.2f, 0.36f}, kIce);
   });
   eng::Templates::Register("Prefab/bullet/bulletPoison05", [](eng::GameObject& r) {
     Bullet(r);

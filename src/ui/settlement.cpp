@@ -179,7 +179,7 @@ void BuildSettlement(eng::GameObject& root) {
   eng::Ui::CreateImage("Icon", &goldG->transform(), {-100, 0}, {100, 100}, kGold, eng::Sprite::Circle());
   s->gold = Label(&goldG->transform(), "gold", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
   auto* diaG = eng::Ui::CreateElement("Diamonds_Image_txt", &money->transform(), {190, 0}, {340, 130});
-  eng::Ui::CreateImage("Icon", &diaG->transform(), {-100, 0}, {90, 100}, kBlue, eng::Sprite::Polygon(4));
+  eng::Ui::CreateImage("Icon", &diaG->transform(), {-100, 0}, {90, 100}, kBlue, eng::Sprite::FreePolygon({{0, 0.5f}, {-0.5f, 0}, {0, -0.5f}, {0.5f, 0}}));
   s->diamond = Label(&diaG->transform(), "diamond", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
   s->goldGOB = &goldG->gameObject();
   s->diamondGOB = &diaG->gameObject();
