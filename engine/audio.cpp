@@ -252,11 +252,11 @@ AudioClipPtr AudioClip::Load(const std::string& path, std::string name) {
   c->name_ = name.empty() ? path : std::move(name);
   c->path_ = path;
   // without a device the length of a wave file still comes from its header
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
-    int bytes = spec.freq * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+  if (SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
+    int bytes = wav.freq * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
     if (bytes > 0) c->length_ = float(len) / float(bytes);
     SDL_FreeWAV(buf);
   } else {
