@@ -141,13 +141,13 @@ void BuildFiveButtons(eng::GameObject& root) {
   eng::Ref<eng::Button>* bs[] = {&bar->b1, &bar->b2, &bar->b3, &bar->b4, &bar->b5};
   eng::Ref<eng::GameObject>* ps[] = {&bar->p1, &bar->p2, &bar->p3, &bar->p4, &bar->p5};
   // the highlight behind the chosen button (the "back" button), parked off screen when idle
-  eng::Button* back = Btn(t, "backBotton", {0, -600}, {200, 200}, "", eng::Color::Hex(0xFFF1C1), 10);
+  eng::Button* back = Btn(t, "backBotton", {0, -600}, {200, 216}, "", eng::Color::Hex(0xFFD166), 10);
   bar->backBotton = back;
   for (int i = 0; i < 5; ++i) {
     float x = -432.f + 216.f * i;
-    auto* p = eng::Ui::CreateElement("p" + std::to_string(i + 1), t, {x, 125}, {10, 10});
+    auto* p = eng::Ui::CreateElement("p" + std::to_string(i + 1), t, {x, 0}, {10, 10});
     *ps[i] = &p->gameObject();
-    eng::Button* b = Btn(t, "b" + std::to_string(i + 1), {x, 140}, {168, 168}, labels[i], colors[i], 46);
+    eng::Button* b = Btn(t, "b" + std::to_string(i + 1), {x, 8}, {168, 168}, labels[i], colors[i], 46);
     *bs[i] = b;
   }
   bar->outP = &eng::Ui::CreateElement("outP", t, {0, -600}, {10, 10})->gameObject();

@@ -129,10 +129,12 @@ void UI_Settlement::OnPassLevel() {
   if (imEnd) return;
   const bool diamonds = levelstate && levelstate->diamond != 0;
   const std::string from = "Canvas-UIMain/Settlement-image(Clone)/jiedian2_money/";
-  VFXUtil::PlayStar(from + "Gold_Image_txt", "Canvas-UIMain/Gold&Diamonds(Clone)/Gold-Image/Image", 1, 6.3f, nullptr);
+  // the stars fly over the interface in reference pixels: the shared speed, not world units
+  VFXUtil::PlayStar(from + "Gold_Image_txt", "Canvas-UIMain/Gold&Diamonds(Clone)/Gold-Image/Image", 1,
+                    VFXUtil::MOVE_SPEED, nullptr);
   if (diamonds)
-    VFXUtil::PlayJewel(from + "Diamonds_Image_txt", "Canvas-UIMain/Gold&Diamonds(Clone)/Diamonds-Image/Image", 1, 6.3f,
-                       nullptr);
+    VFXUtil::PlayJewel(from + "Diamonds_Image_txt", "Canvas-UIMain/Gold&Diamonds(Clone)/Diamonds-Image/Image", 1,
+                       VFXUtil::MOVE_SPEED, nullptr);
   if (UiMainNormal* m = UiMainNormal::_uiMain.get())
     if (m->UI_level_Image)
       if (auto* strip = m->UI_level_Image->GetComponent<Uistat_levelNormal>()) strip->ShowEndAnim();
@@ -202,7 +204,7 @@ void BuildSettlement(eng::GameObject& root) {
   auto* holder = eng::Ui::CreateElement("giftJinduTiao", c, {-350, -310}, {700, 60});
   holder->SetPivot({0, 0.5f});
   holder->SetAnchoredPosition({-350, -310});
-  auto* fill = Card(&holder->transform(), "Fill", {350, 0}, {700, 60}, kOrange, 0.5f);
+  auto* fill = Card(&holder->transform(), "Fill", {0, 0}, {700, 60}, kOrange, 0.5f);  // fills the holder
   (void)fill;
   s->giftJinduTiao = &holder->gameObject();
   s->percentageText = Label(c, "percentageText", {0, -310}, {300, 60}, "0%", 40, eng::Color::White());
