@@ -441,3 +441,33 @@ TEST_F(Render, ScheduledScreenshotIsTakenAtTheFirstFrameReachingItsTime) {
 }
 
 }  // namespace
+
+namespace {
+class RenderShapes : public Render {};
+
+// Regular polygons fill exactly their outline, also turned: a square stood on its corner is a
+// diamond, a turned triangle points where it was turned.
+TEST_F(RenderShapes, RegularPolygonsFillTheirOutline) {
+  MainCamera();
+  auto* g = eng::CreateGameObject("Diamond");
+  auto* r = g->AddComponent<eng::SpriteRenderer>();
+  r->sprite = eng::Sprite::Polygon(4, Color::Red());
+  r->size = {4, 4};
+  auto* t = eng::CreateGameObject("Triangle");
+  t->transform().SetPosition({0, -5});
+  t->transform().SetRotation(90);  // its tip now points left
+  auto* tr = t->AddComponent<eng::SpriteRenderer>();
+  tr->sprite = eng::Sprite::Polygon(3, Color::Green());
+  tr->size = {4, 4};
+  Frames(2);
+  eng::Picture img = eng::Display::CaptureFrame();
+  const Color bg = Color::Hex(0x202020);
+  struct Probe { Vec2 at; bool red; };
+  for (Probe p : {Probe{{0, 0}, true}, Probe{{1.5f, 0}, true}, Probe{{0, 1.6f}, true}, Probe{{-1.6f, 0}, true},
+                  Probe{{1.5f, 1.5f}, false}, Probe{{-1.4f, -1.4f}, false}})
+    EXPECT_TRUE(Near(At(img, p.at), p.red ? Color::Red() : bg)) << p.at.x << "," << p.at.y;
+  EXPECT_TRUE(Near(At(img, {-1.6f, -5}), Color::Green()));  // near the tip
+  EXPECT_TRUE(Near(At(img, {0.6f, -5}), Color::Green()));   // inside, by the base
+  EXPECT_TRUE(Near(At(img, {1.5f, -5}), bg));               // beyond the base
+}
+}  // namespace
