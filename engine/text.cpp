@@ -243,41 +243,6 @@ std::string RichText::Strip(std::string_view s) {
 // [SECTION] utf-8
 // ---------------------------------------------------------------------------------------------
 namespace {
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    int n;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
-    else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
-    else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
-    else { out += U'\uFFFD'; ++i; continue; }
-    if (i + size_t(n) > s.size()) { out += U'\uFFFD'; break; }
-    bool bad = false;
-    for (int k = 1; k < n; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-      if ((cc >> 6) != 2) { bad = true; break; }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (bad) { out += U'\uFFFD'; ++i; continue; }
-    out += cp;
-    i += size_t(n);
-  }
-  return out;
-}
-void Encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) out += char(cp);
-  else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
-  else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-  }
-}
 // Scripts written without spaces: a line may break before or after any of these.
 bool BreaksAnywhere(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -289,6 +254,48 @@ bool NoLineStart(char32_t c) {
   return s.find(c) != std::u32string::npos;
 }
 }  // namespace
+
+std::u32string Typeset::DecodeUtf8(std::string_view s, bool replaceInvalid) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int n;
+    if (c < 0x80) { cp = c; n = 1; }
+    else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
+    else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
+    else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
+    else { if (replaceInvalid) out += U'\uFFFD'; ++i; continue; }
+    if (i + size_t(n) > s.size()) { if (replaceInvalid) out += U'\uFFFD'; break; }
+    bool bad = false;
+    for (int k = 1; k < n; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+      if ((cc >> 6) != 2) { bad = true; break; }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (bad) { if (replaceInvalid) out += U'\uFFFD'; ++i; continue; }
+    out += cp;
+    i += size_t(n);
+  }
+  return out;
+}
+void Typeset::AppendUtf8(char32_t cp, std::string& out) {
+  if (cp < 0x80) out += char(cp);
+  else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
+  else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+  }
+}
+std::string Typeset::EncodeUtf8(const std::u32string& s) {
+  std::string out;
+  for (char32_t cp : s) AppendUtf8(cp, out);
+  return out;
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] layout
@@ -314,7 +321,7 @@ TextLayout Typeset::Layout(std::string_view text, const TextStyle& style, float 
   for (auto& r : runs) {
     Color c = r.color ? Color(r.color->r, r.color->g, r.color->b, r.color->a * style.color.a) : style.color;
     colours.push_back(c);
-    for (char32_t cp : Decode(r.text)) {
+    for (char32_t cp : Typeset::DecodeUtf8(r.text)) {
       if (cp == U'\r') continue;
       if (cp == U'\t') cp = U' ';
       char32_t d = cp == U'\n' ? cp : Drawable(cp);
@@ -363,7 +370,7 @@ TextLayout Typeset::Layout(std::string_view text, const TextStyle& style, float 
       const Glyph& g = glyphs[i];
       const Color& c = colours[size_t(g.run)];
       if (line.spans.empty() || !(line.spans.back().color == c)) line.spans.push_back({"", c, x, 0});
-      Encode(g.cp, line.spans.back().text);
+      Typeset::AppendUtf8(g.cp, line.spans.back().text);
       line.spans.back().width += g.adv;
       x += g.adv;
     }
@@ -463,5 +470,6 @@ TextTexture StringTexture(const std::string& utf8, int px, int outlinePx) {
   return t;
 }
 }  // namespace rdetail
+
 
 }  // namespace eng

@@ -85,6 +85,11 @@ struct TextLayout {
 };
 
 namespace Typeset {
+// UTF-8 to code points. A malformed or cut-off sequence becomes U+FFFD when `replaceInvalid`,
+// else it is skipped (a stray byte, or the cut-off tail).
+std::u32string DecodeUtf8(std::string_view s, bool replaceInvalid = true);
+void AppendUtf8(char32_t cp, std::string& out);
+std::string EncodeUtf8(const std::u32string& s);
 // Lays text out at style.size. maxWidth <= 0 or !style.wrap: lines break only at '\n'.
 // Wrapping breaks at spaces, and between any two CJK characters; a word longer than the
 // width is broken by character.

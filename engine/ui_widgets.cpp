@@ -262,43 +262,9 @@ bool ToggleGroup::AnyTogglesOn() const {
 // [SECTION] InputField
 // ---------------------------------------------------------------------------------------------
 namespace {
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    int n;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
-    else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
-    else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
-    else { ++i; continue; }  // a stray byte: skipped
-    if (i + size_t(n) > s.size()) break;
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-      if ((cc >> 6) != 2) { ok = false; break; }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += ok ? size_t(n) : 1;
-    if (ok) out.push_back(cp);
-  }
-  return out;
-}
-std::string Encode(const std::u32string& s) {
-  std::string out;
-  for (char32_t cp : s) {
-    if (cp < 0x80) out += char(cp);
-    else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
-    else if (cp < 0x10000) {
-      out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-    } else {
-      out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
-      out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
+// the field drops malformed bytes rather than showing a replacement mark
+std::u32string Decode(std::string_view s) { return Typeset::DecodeUtf8(s, false); }
+std::string Encode(const std::u32string& s) { return Typeset::EncodeUtf8(s); }
 }  // namespace
 
 bool InputField::Accepts(char32_t cp, const std::u32string& cur, size_t at) const {
