@@ -32,10 +32,7 @@ void ShowJoy(bool on) {
     if (m->UI_Joy) m->UI_Joy->SetActive(on);
 }
 void Reset(PlayerHP* hp) {
-  if (!hp) return;
-  hp->ImDead = false;
-  hp->myNowMeHP = eventhings::playerhp;
-  PlayerHP::deathUnhandled = false;
+  if (hp) hp->ResetHP();
 }
 }  // namespace
 
