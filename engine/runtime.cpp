@@ -308,15 +308,16 @@ void RuntimeAccess::DestroyObjectNow(GameObject* root) {
 
 void RuntimeAccess::FlushDestroyed() {
   World& w = W();
-  for (size_t i = 0; i < w.delayed.size();) {
-    if (!w.delayed[i].target) { w.delayed.erase(w.delayed.begin() + long(i)); continue; }
-    if (Time::time + 1e-9 >= w.delayed[i].due) {
-      Mark(w.delayed[i].target.get());
-      w.delayed.erase(w.delayed.begin() + long(i));
-      continue;
-    }
-    ++i;
-  }
+  // one pass: gone targets drop out, due ones are marked (marking runs no callbacks) and drop out
+  auto& d = w.delayed;
+  d.erase(std::remove_if(d.begin(), d.end(),
+                         [](const Delayed& e) {
+                           if (!e.target) return true;
+                           if (Time::time + 1e-9 < e.due) return false;
+                           Mark(e.target.get());
+                           return true;
+                         }),
+          d.end());
   // destruction callbacks may destroy more: loop until quiet
   for (int guard = 0; guard < 16 && !w.doomed.empty(); ++guard) {
     auto doomed = std::move(w.doomed);

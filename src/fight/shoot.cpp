@@ -132,11 +132,10 @@ void shoot::FixedUpdate() {
       break;
     default: break;
   }
-  if (imNotYanshi) TurnWhenIdle();
+  if (imNotYanshi) TurnWhenIdle(fp);
 }
 
-void shoot::TurnWhenIdle() {
-  followPlayer* fp = GetComponent<followPlayer>();
+void shoot::TurnWhenIdle(followPlayer* fp) {
   if (traget) {
     if (fp) fp->canRotatToFollower = false;
     return;

@@ -19,6 +19,8 @@ class AudioSource;
 // Size factor of projectiles by weapon level: 1.5 at level 3, 1.3 at level 2, 1.1 otherwise.
 float LevelSizeFactor(int level);
 
+class followPlayer;
+
 class shoot : public eng::Component {
  public:
   int gunID = 0;
@@ -70,7 +72,7 @@ class shoot : public eng::Component {
  private:
   void Fire();
   void UpdateFlame();
-  void TurnWhenIdle();
+  void TurnWhenIdle(followPlayer* fp);
   eng::Vec2 Muzzle(int i) const;  // pos1, pos3 or pos5 (i = 1, 3, 5)
   float GunRotation() const;
   eng::GameObject* Spawn(const std::string& tmpl, eng::Vec2 at, float rot);
