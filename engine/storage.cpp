@@ -1,6 +1,7 @@
 // The settings store on SQLite. See storage.h for what it guarantees.
 //
 // [SECTION] connection   [SECTION] opening and recovery   [SECTION] reads and writes
+// [SECTION] transactions
 #include "engine/storage.h"
 
 #include <SDL.h>
@@ -33,6 +34,9 @@ struct Connection {
   sqlite3* db = nullptr;
   std::string path;  // "" in memory
   Stmt get, set, has, del, delAll, keys;
+  uint64_t serial = 0;    // tells connections apart, so a Transaction outliving a reopen is inert
+  int txDepth = 0;        // open Transactions (nested ones join the outermost)
+  bool txOpen = false;    // the outermost BEGIN succeeded and is not yet ended
   ~Connection() {
     get.reset(); set.reset(); has.reset(); del.reset(); delAll.reset(); keys.reset();
     if (db) sqlite3_close(db);
@@ -40,6 +44,7 @@ struct Connection {
 };
 
 std::unique_ptr<Connection> g_conn;
+uint64_t g_serial = 0;
 
 std::string ErrorText(sqlite3* db, int rc) {
   return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
@@ -117,6 +122,7 @@ OpenResult TryOpen(const std::string& target) {
   // a database whose prefs table has another shape is as unusable as a corrupt one
   if (!ok) return fail(SQLITE_CORRUPT, "unexpected layout: " + ErrorText(conn->db, SQLITE_ERROR));
   conn->path = target == ":memory:" ? "" : target;
+  conn->serial = ++g_serial;
   r.conn = std::move(conn);
   return r;
 }
@@ -313,6 +319,41 @@ void DeleteAll() {
 }
 
 void Save() {}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] transactions
+// ---------------------------------------------------------------------------------------------
+Transaction::Transaction() {
+  Connection& c = Conn();
+  connection_ = c.serial;
+  if (c.txDepth++ > 0) return;
+  int rc = ExecFirst(c.db, "BEGIN IMMEDIATE");
+  c.txOpen = rc == SQLITE_OK;
+  if (!c.txOpen) Log::Error("settings store: could not begin a change: " + ErrorText(c.db, rc) + "; its writes are kept one by one");
+}
+
+Transaction::~Transaction() {
+  if (!g_conn || g_conn->serial != connection_) return;  // the store was closed or reopened meanwhile
+  Connection& c = *g_conn;
+  if (c.txDepth > 0 && --c.txDepth > 0) return;
+  if (!c.txOpen) return;
+  c.txOpen = false;
+  int rc = ExecFirst(c.db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    Log::Error("settings store: could not commit a change: " + ErrorText(c.db, rc) + "; it was dropped");
+    ExecFirst(c.db, "ROLLBACK");
+  }
+}
+
+void Transaction::Rollback() {
+  if (!g_conn || g_conn->serial != connection_) return;
+  Connection& c = *g_conn;
+  if (!c.txOpen) return;
+  c.txOpen = false;
+  ExecFirst(c.db, "ROLLBACK");
+}
+
+bool Transaction::Active() { return g_conn && g_conn->txOpen; }
 
 std::vector<std::string> Keys() {
   Connection& c = Conn();

@@ -12,6 +12,9 @@
 //   paths is logged and a fresh store takes its place. If even that fails the store lives in
 //   memory for the rest of the run (logged too). Nothing here throws or crashes.
 // - Keys and values always travel as bound parameters, never inside SQL text.
+// - A Transaction groups writes into one change: a process killed at any moment keeps all of
+//   them or none (a purchase never keeps its price without its goods). Transactions nest: inner
+//   ones join the outermost, which commits when it ends. Reads inside see the pending writes.
 // - Used from the main thread.
 //
 // If nothing was opened, the first use opens an in-memory store.
@@ -55,6 +58,25 @@ void DeleteAll();
 void Save();
 // Every key, sorted (tools, tests, the report).
 std::vector<std::string> Keys();
+
+// One change made of several writes (a purchase: its price and its goods). Writes made while
+// the outermost Transaction lives become durable together when it ends, or not at all if the
+// process dies first. Nested Transactions join the outermost one. Not copyable or movable.
+class Transaction {
+public:
+  Transaction();
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  // Drops every write since the outermost Transaction began, at once; writes after it in the
+  // same scope are each durable on their own.
+  void Rollback();
+  // Whether a Transaction is open on the store right now.
+  static bool Active();
+
+private:
+  uint64_t connection_ = 0;  // the store connection it began on (0 when it joined nothing)
+};
 
 }  // namespace Prefs
 }  // namespace eng

@@ -154,6 +154,91 @@ TEST_F(PrefsTest, EveryReturnedWriteSurvivesSigkill) {
   eng::Prefs::Close();
 }
 
+TEST_F(PrefsTest, TransactionsNestCommitAtTheOutermostAndRollBack) {
+  eng::Prefs::SetInt("gold", 500);
+  {
+    eng::Prefs::Transaction outer;
+    EXPECT_TRUE(eng::Prefs::Transaction::Active());
+    eng::Prefs::SetInt("gold", 400);
+    {
+      eng::Prefs::Transaction inner;  // joins the outer change
+      eng::Prefs::SetString("queue", "[1,1]");
+    }
+    EXPECT_TRUE(eng::Prefs::Transaction::Active()) << "an inner end must not commit the outer change";
+    EXPECT_EQ(GetInt("gold"), 400) << "reads inside a change see its writes";
+  }
+  EXPECT_FALSE(eng::Prefs::Transaction::Active());
+  EXPECT_EQ(GetInt("gold"), 400);
+  EXPECT_EQ(GetString("queue"), "[1,1]");
+
+  {
+    eng::Prefs::Transaction tx;
+    eng::Prefs::SetInt("gold", 300);
+    {
+      eng::Prefs::Transaction inner;
+      eng::Prefs::SetString("queue", "[1,1,1]");
+      inner.Rollback();  // drops the whole change, the outer part too
+    }
+    EXPECT_FALSE(eng::Prefs::Transaction::Active());
+    eng::Prefs::SetInt("after", 1);  // durable on its own
+  }
+  EXPECT_EQ(GetInt("gold"), 400);
+  EXPECT_EQ(GetString("queue"), "[1,1]");
+  EXPECT_EQ(GetInt("after"), 1);
+
+  // a change still open when the store closes is dropped, and its end does nothing afterwards
+  {
+    eng::Prefs::Transaction tx;
+    eng::Prefs::SetInt("gold", 1);
+    eng::Prefs::OpenInMemory();
+    eng::Prefs::SetInt("fresh", 2);
+  }
+  EXPECT_EQ(GetInt("fresh"), 2);
+  EXPECT_FALSE(eng::Prefs::Transaction::Active());
+}
+
+// A purchase burst in a child killed at a random moment: every change is whole afterwards.
+TEST_F(PrefsTest, AChangeKilledMidwayKeepsAllOrNothing) {
+  std::string path = test::TempDir() + "/prefs.sqlite";
+  for (int trial = 0; trial < 6; ++trial) {
+    std::error_code ec;
+    fs::remove(path, ec), fs::remove(path + "-wal", ec), fs::remove(path + "-shm", ec);
+    eng::Prefs::Close();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      eng::Prefs::Open(path);
+      eng::Prefs::SetInt("gold", 1000000);
+      char ready = 1;
+      if (write(fds[1], &ready, 1) != 1) _exit(3);
+      for (int32_t n = 1;; ++n) {
+        eng::Prefs::Transaction tx;
+        eng::Prefs::SetInt("gold", eng::Prefs::GetInt("gold") - 100);
+        for (int k = 0; k < 5; ++k) eng::Prefs::SetInt("pad" + std::to_string(k), n);
+        eng::Prefs::SetInt("bugs", n);
+      }
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    usleep(useconds_t(5000 + trial * 7000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(eng::Prefs::Open(path));
+    int32_t bugs = GetInt("bugs");
+    EXPECT_GT(bugs, 0) << "trial " << trial << ": no purchase happened before the kill";
+    EXPECT_EQ(GetInt("gold"), 1000000 - 100 * bugs) << "trial " << trial << ": price and goods disagree";
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(GetInt("pad" + std::to_string(k)), bugs);
+    eng::Prefs::Close();
+  }
+}
+
 TEST_F(PrefsTest, CorruptFileIsMovedAsideAndReplaced) {
   struct Case {
     const char* name;
