@@ -15,7 +15,7 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "fight/companion_template.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "fight/hero_controller.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"

@@ -16,10 +16,6 @@
 #include "ui/ui_main_normal.h"
 
 namespace game {
-namespace {
-RunOptions g_options;
-}
-
 void RegisterAll() {
   eng::Gallery::Register();
   eng::PhysicsGallery::Register();
@@ -29,8 +25,6 @@ void RegisterAll() {
   monsters::RegisterMonsterGallery();
   hud::RegisterHudTemplates();
 }
-void SetRunOptions(const RunOptions& o) { g_options = o; }
-const RunOptions& Options() { return g_options; }
 void FillReport(nlohmann::ordered_json& report) {
   levels::FillReport(report);
   if (eng::GameObject* leader = eventhings::playercq.get()) {
@@ -57,7 +51,7 @@ void FillReport(nlohmann::ordered_json& report) {
 }
 bool RunFinished() {
   // a death that no panel took over ends an unattended run
-  return g_options.autoplay && PlayerHP::deathUnhandled;
+  return Options().autoplay && PlayerHP::deathUnhandled;
 }
 
 }  // namespace game

@@ -3,17 +3,12 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-namespace game {
+#include "core/run_options.h"  // RunOptions, SetRunOptions, Options
 
-struct RunOptions {
-  bool autoplay = false;  // a bot plays (headless runs, demos)
-  bool dev = false;       // development run: level files are read and written under the data folder
-};
+namespace game {
 
 // Registers every scene builder and template of the game. Called once at start-up.
 void RegisterAll();
-void SetRunOptions(const RunOptions& o);
-const RunOptions& Options();
 // Adds the game's keys to the run report (the app writes scene, frames and the like itself).
 void FillReport(nlohmann::ordered_json& report);
 // The run is over by the game's own decision (an autoplay run that finished its task).

@@ -1,11 +1,11 @@
 #include "core/move_target.h"
 
 #include "core/registry.h"
-#include "ui/joystick.h"
+#include "core/stick_state.h"
 
 void MoveTarget::FixedUpdate() {
-  if (KuaiBack::Moving)
-    transform().SetPosition(KuaiBack::newPos2);
+  if (stick::padMoving)
+    transform().SetPosition(stick::padTarget);
   else if (!dengyuPlayer)
     transform().SetPosition(eventhings::playerPos);
 }

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "core/arena.h"
 #include "core/registry.h"
+#include "core/stick_state.h"
 #include "engine/time.h"
 #include "monsters/monster_health.h"
-#include "scenes/fight_normal.h"
-#include "ui/joystick.h"
 
 namespace {
 bool Alive(eng::Transform* t) {
@@ -62,12 +62,12 @@ void AutoplayBot::FixedUpdate() {
     rate = fleeTurnRate / 2;
   }
   // keep off the walls: near an edge head back towards the middle
-  const float marginX = scenes::kArenaHalfWidth - 2.f, marginY = scenes::kArenaHalfHeight - 2.5f;
+  const float marginX = arena::kHalfWidth - 2.f, marginY = arena::kHalfHeight - 2.5f;
   if (std::fabs(here.x) > marginX || std::fabs(here.y) > marginY) {
     want = eng::DirToHeading(-here);
     rate = fleeTurnRate;
   }
   heading = eng::Mathf::MoveTowardsAngle(heading, want, rate * eng::Time::deltaTime);
   const eng::Vec2 d = eng::HeadingToDir(heading) * deflection;
-  JoyStick::Deflect(d);  // as a thumb would hold the stick
+  stick::Deflect(d);  // as a thumb would hold the stick
 }

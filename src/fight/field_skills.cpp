@@ -7,7 +7,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "fight/player_bullets.h"
 #include "fight/skill_values.h"
 #include "monsters/monster_health.h"

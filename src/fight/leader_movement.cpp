@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/registry.h"
+#include "core/stick_state.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/runtime.h"
@@ -12,7 +13,6 @@
 #include "fight/shield_effects.h"
 #include "fight/charge_hit.h"
 #include "fight/hero_system.h"
-#include "ui/joystick.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths
@@ -152,10 +152,10 @@ void move::FixedUpdate() {
       TiltSteering();
     }
   } else {
-    const eng::Vec2 hv{JoyStick::h, JoyStick::v};
+    const eng::Vec2 hv{stick::h, stick::v};
     v3NormalJoy = hv;
     if (leadermath::JoystickTurns(hv, P)) {
-      nowAngle = JoyStick::angle;
+      nowAngle = stick::angle;
       transform().SetRotation(nowAngle);
     } else if (P == 0) {
       transform().SetRotation(0);

@@ -9,7 +9,6 @@
 #include "fight/leader_movement.h"
 #include "core/layers.h"
 #include "fight/player_hp.h"
-#include "ui/joystick.h"
 
 namespace leaderrig {
 
@@ -110,7 +109,6 @@ void BuildArenaWalls(float halfW, float halfH) {
 
 void RegisterTemplates() {
   shieldfx::RegisterTemplate(kEffectTemplate);
-  joystickui::RegisterCanvas(kJoystickCanvas);
 }
 
 }  // namespace leaderrig

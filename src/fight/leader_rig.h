@@ -8,7 +8,6 @@ namespace leaderrig {
 // template of the leader's shield and charge effect
 inline constexpr const char* kEffectTemplate = "Prefab/fight/wudi_chong_effect";
 // the joystick canvas that the fight shows while a game runs
-inline constexpr const char* kJoystickCanvas = "Prefab/ui/UIJoy/Canvas-UIJoy";
 
 // Radius of the leader's hit area and of its attack area before charge bonuses.
 constexpr float kHitRadius = 0.3f;

@@ -8,7 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "fight/field_skills.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "monsters/monster_health.h"
 
 namespace bullets {

@@ -9,7 +9,7 @@
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "fight/follow_player.h"
 #include "fight/hero_controller.h"
 #include "fight/player_bullets.h"

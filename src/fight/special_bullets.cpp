@@ -7,7 +7,7 @@
 #include "engine/physics.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "fight/player_bullets.h"
 #include "fight/weapon_sound.h"
 #include "monsters/monster_body.h"

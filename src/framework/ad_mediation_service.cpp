@@ -6,7 +6,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "boot.h"
+#include "core/run_options.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/arena.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "levels/camera_follow.h"
@@ -18,7 +19,7 @@ using eng::Color;
 using eng::Sprite;
 using eng::Vec2;
 
-constexpr float kArenaHalfW = 9, kArenaHalfH = 15;
+constexpr float kArenaHalfW = arena::kHalfWidth, kArenaHalfH = arena::kHalfHeight;
 
 // A small fixed sequence for placing details, so every copy of a background looks the same
 // and the game's random source is left alone.

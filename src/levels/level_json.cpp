@@ -7,9 +7,9 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "boot.h"
+#include "core/run_options.h"
 #include "engine/log.h"
-#include "levels/text_asset.h"
+#include "core/text_asset.h"
 #include "engine/resources.h"
 
 namespace fs = std::filesystem;

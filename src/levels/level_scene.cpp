@@ -7,7 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "levels/camera_follow.h"
 #include "levels/fight_camera.h"
 #include "levels/normal_game_level.h"

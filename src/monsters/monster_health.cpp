@@ -8,7 +8,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "monsters/mode_links.h"
 #include "monsters/monster_body.h"
 #include "monsters/monster_movement.h"

@@ -9,7 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/web.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "framework/ad_mediation_service.h"
 
 // [SECTION] start-up   [SECTION] formats   [SECTION] stamina   [SECTION] version check

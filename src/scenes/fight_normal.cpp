@@ -15,7 +15,7 @@
 // [SECTION] parts   [SECTION] table   [SECTION] registration
 #include "scenes/fight_normal.h"
 
-#include "boot.h"
+#include "core/run_options.h"
 #include "core/containers.h"
 #include "core/registry.h"
 #include "engine/runtime.h"
@@ -26,6 +26,7 @@
 #include "ui/flow_autoplay.h"
 #include "ui/pause_panel.h"
 #include "ui/game_over.h"
+#include "ui/joystick.h"
 #include "ui/settlement.h"
 #include "ui/ui_main_normal.h"
 #include "fight/companion_template.h"
@@ -112,6 +113,7 @@ void BuildFightNormal() {
 // ---------------------------------------------------------------------------------------------
 void RegisterFightNormal() {
   leaderrig::RegisterTemplates();
+  joystickui::RegisterCanvas(joystickui::kCanvasTemplate);
   companions::RegisterTemplate(leaderrig::kEffectTemplate);
   companions::RegisterPickupTemplate();
   levels::RegisterTemplates();

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/arena.h"
 #include "engine/math.h"
 
 namespace scenes {
 
-// The arena: a bounded field centred on the origin whose walls are tagged "airwall".
-constexpr float kArenaHalfWidth = 9;
-constexpr float kArenaHalfHeight = 15;
+// The arena (core/arena.h) under the scene's names.
+constexpr float kArenaHalfWidth = arena::kHalfWidth;
+constexpr float kArenaHalfHeight = arena::kHalfHeight;
 // Seconds from the scene's start until the fight starts by itself (the chain has risen).
 constexpr float kChainReady = 1.3f;
 

@@ -24,10 +24,7 @@ eng::Vec2 Deflection(eng::Vec2 k, float maxDis) {
   return {k.x / maxDis, k.y / maxDis};
 }
 
-float StickAngle(eng::Vec2 off) {
-  if (off.sqrMagnitude() == 0) return 0;
-  return eng::Vec2::SignedAngle({0, 1}, off);
-}
+float StickAngle(eng::Vec2 off) { return stick::AngleOf(off); }
 
 eng::Vec2 InsetClamp(eng::Vec2 p, float childJULI, float W, float H) {
   const float m = 2 * childJULI;
@@ -86,6 +83,7 @@ void JoyStick::Awake() {
   if (eng::RectTransform* knob = childRectTrans.get())
     if (eng::Image* k = ImageOf(&knob->gameObject())) JoyBcolor = k->color;
   live_ = this;
+  stick::SetDeflectHook(&JoyStick::Deflect);
 }
 
 void JoyStick::OnDestroy() {

@@ -10,6 +10,7 @@
 //
 // [SECTION] maths   [SECTION] JoyStick   [SECTION] JoyStickback   [SECTION] KuaiBack
 #pragma once
+#include "core/stick_state.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 
@@ -50,9 +51,10 @@ class JoyStickback;
 class JoyStick : public eng::Component, public eng::PointerHandler {
  public:
   // deflection (length at most 1) and heading of the knob, read by the leader's movement
-  static inline float h = 0;
-  static inline float v = 0;
-  static inline float angle = 0;
+  // (the stick state of core/stick_state.h under the stick's own names)
+  static inline float& h = stick::h;
+  static inline float& v = stick::v;
+  static inline float& angle = stick::angle;
 
   // how far, in canvas units, the knob may leave the base's centre
   float maxDis = 110;
@@ -121,9 +123,10 @@ class JoyStickback : public eng::Component, public eng::PointerHandler {
 // ---------------------------------------------------------------------------------------------
 class KuaiBack : public eng::Component, public eng::PointerHandler {
  public:
-  static inline eng::Vec2 newPos2{};
-  static inline eng::Vec2 angle{};
-  static inline bool Moving = false;
+  // the pad's target, the finger's offset and whether a pad drag runs (core/stick_state.h)
+  static inline eng::Vec2& newPos2 = stick::padTarget;
+  static inline eng::Vec2& angle = stick::padOffset;
+  static inline bool& Moving = stick::padMoving;
 
   eng::Vec2 startV2{};
   eng::Vec2 onV2{};
@@ -138,6 +141,8 @@ class KuaiBack : public eng::Component, public eng::PointerHandler {
   void OnEndDrag(eng::PointerEventData& e) override;
 };
 namespace joystickui {
+// The joystick canvas: touch area, stick base and knob.
+inline constexpr const char* kCanvasTemplate = "Prefab/ui/UIJoy/Canvas-UIJoy";
 // Registers the joystick canvas template under `path`.
-void RegisterCanvas(const char* path);
+void RegisterCanvas(const char* path = kCanvasTemplate);
 }  // namespace joystickui

@@ -158,14 +158,14 @@ void BuildFiveButtons(eng::GameObject& root) {
   bar->luckyHighlight = &glow->gameObject();
 }
 
-void BuildCeshi(eng::GameObject& root) {
+void BuildTestResultPanel(eng::GameObject& root) {
   auto* rt = root.AddComponent<eng::RectTransform>();
   rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {760, 420});
   auto* img = root.AddComponent<eng::Image>();
   img->sprite = eng::Ui::RoundedSprite(0.12f);
   img->color = eng::Color::White();
   root.AddComponent<eng::Button>();
-  root.AddComponent<Ceshi100Panel>();
+  root.AddComponent<TestResultPanel>();
   Label(&root.transform(), "Title", {0, 100}, {700, 100}, "测试成绩", 60, kInk);
   Label(&root.transform(), "Body", {0, -40}, {700, 160}, "已通关 " + std::to_string(0) + " 关\n点击关闭", 44, kGrey);
 }
@@ -179,7 +179,7 @@ void RegisterTemplates() {
   eng::Templates::Register("Prefab/ui/LevelImage", BuildLevelImage);
   eng::Templates::Register("Prefab/ui/logo-Image", BuildLogoImage);
   eng::Templates::Register("Prefab/ui/5button", BuildFiveButtons);
-  eng::Templates::Register("Prefab/Ui/ceshi100Image", BuildCeshi);
+  eng::Templates::Register("Prefab/Ui/ceshi100Image", BuildTestResultPanel);
 }
 
 void BuildMainScreen() {

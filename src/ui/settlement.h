@@ -7,7 +7,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 
 namespace eng {
 class Button;

@@ -11,7 +11,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "fight/player_hp.h"
@@ -21,6 +21,7 @@
 #include "ui/audio_controller.h"
 #include "ui/banner_tips.h"
 #include "ui/gold_diamond_show_ui.h"
+#include "ui/joystick.h"
 #include "ui/pause_panel.h"
 #include "ui/ui_style.h"
 
@@ -43,7 +44,7 @@ constexpr const char* kLevelImage = "Prefab/ui/LevelImage";
 constexpr const char* kLogoImage = "Prefab/ui/logo-Image";
 constexpr const char* kGoldDiamonds = "Prefab/ui/Gold&Diamonds";
 constexpr const char* kFiveButtons = "Prefab/ui/5button";
-constexpr const char* kJoy = "Prefab/ui/UIJoy/Canvas-UIJoy";
+constexpr const char* kJoy = joystickui::kCanvasTemplate;
 constexpr const char* kHP = "Prefab/ui/HPImage";
 constexpr const char* kSettlement = "Prefab/ui/Settlement-image";
 constexpr const char* kPause = "Prefab/ui/Pause_Panel";
@@ -279,7 +280,7 @@ void UI_logo_start::QQButton() {
   }
 }
 
-void Ceshi100Panel::Start() {
+void TestResultPanel::Start() {
   if (auto* b = GetComponent<eng::Button>()) b->onClick.AddListener([this] { eng::Destroy(&gameObject()); });
   eng::Destroy(&gameObject(), 3.f);
 }

@@ -91,7 +91,7 @@ class UI_logo_start : public eng::Component {
 };
 
 // The test-result panel: closes itself when clicked or after 3 s.
-class Ceshi100Panel : public eng::Component {
+class TestResultPanel : public eng::Component {
  public:
   void Start() override;
 };

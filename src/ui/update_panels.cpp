@@ -5,7 +5,7 @@
 
 #include "engine/audio.h"
 #include "engine/runtime.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "progression/money_controller.h"
 #include "progression/vex_system.h"
 #include "ui/gold_diamond_show_ui.h"

@@ -12,7 +12,7 @@
 #include "engine/physics.h"
 #include "engine/runtime.h"
 #include "fight/field_skills.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "fight/hero_controller.h"
 #include "fight/player_bullets.h"
 #include "fight/shoot.h"

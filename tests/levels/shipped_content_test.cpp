@@ -8,7 +8,7 @@
 #include "boot.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "levels/level_json.h"
 #include "levels/level_scene.h"
 #include "monsters/monster_templates.h"

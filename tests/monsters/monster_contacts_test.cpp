@@ -3,7 +3,7 @@
 
 #include "engine/physics.h"
 #include "fight/player_hp.h"
-#include "monsters/fight_fixture.h"
+#include "support/fight_fixture.h"
 #include "monsters/laser_boss.h"
 #include "monsters/monster_movement.h"
 

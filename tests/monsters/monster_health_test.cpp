@@ -7,8 +7,8 @@
 #include "engine/storage.h"
 #include "levels/normal_game_level.h"
 
-#include "fight/fight_tables.h"
-#include "monsters/fight_fixture.h"
+#include "core/fight_tables.h"
+#include "support/fight_fixture.h"
 #include "monsters/mode_links.h"
 #include "monsters/monster_skills.h"
 

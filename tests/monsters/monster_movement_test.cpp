@@ -7,7 +7,7 @@
 #include "engine/animation.h"
 #include "engine/random.h"
 #include "engine/render.h"
-#include "monsters/fight_fixture.h"
+#include "support/fight_fixture.h"
 #include "monsters/monster_movement.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "monsters/fight_fixture.h"
+#include "support/fight_fixture.h"
 #include "monsters/laser_boss.h"
 #include "monsters/monster_movement.h"
 #include "monsters/monster_skills.h"

@@ -4,7 +4,7 @@
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/web.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "progression/money_controller.h"
 #include "progression/vex_system.h"
 #include "support/headless.h"

@@ -8,7 +8,7 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "fight/player_hp.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"

@@ -11,7 +11,7 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "progression/money_controller.h"
 #include "progression/vex_system.h"
 #include "support/headless.h"

@@ -1,10 +1,10 @@
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 
 #include <charconv>
 #include <string>
 
 #include "engine/log.h"
-#include "levels/text_asset.h"
+#include "core/text_asset.h"
 
 // [SECTION] Cells and lines   [SECTION] Tables   [SECTION] Lookups
 

@@ -108,7 +108,8 @@ class Stick : public test::Headless {
     fightreg::RestoreDefaults();
     eng::Input::Reset();
     leaderrig::RegisterTemplates();
-    canvas = eng::Instantiate(leaderrig::kJoystickCanvas);
+    joystickui::RegisterCanvas();
+    canvas = eng::Instantiate(joystickui::kCanvasTemplate);
     stick = eng::FindObjectOfType<JoyStick>();
     back = eng::FindObjectOfType<JoyStickback>();
     Frames(1);

@@ -1,4 +1,4 @@
-#include "levels/text_asset.h"
+#include "core/text_asset.h"
 
 #include "engine/resources.h"
 

@@ -1,4 +1,4 @@
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "monsters/fight_fixture.h"
+#include "support/fight_fixture.h"
 
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "monsters/mode_links.h"
 #include "monsters/monster_templates.h"
 

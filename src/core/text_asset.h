@@ -1,4 +1,4 @@
-// Text assets of the fight (tables, level files) by resource path without extension.
+// LoadTextAsset: text assets of the fight (tables, level files) by resource path without extension.
 #pragma once
 #include <optional>
 #include <string>

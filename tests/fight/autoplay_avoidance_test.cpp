@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fight/autoplay.h"
-#include "monsters/fight_fixture.h"
+#include "support/fight_fixture.h"
 #include "ui/joystick.h"
 
 namespace {

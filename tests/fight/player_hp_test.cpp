@@ -6,7 +6,7 @@
 #include "engine/storage.h"
 #include "engine/ui.h"
 #include "fight/player_hp.h"
-#include "monsters/fight_fixture.h"
+#include "support/fight_fixture.h"
 #include "monsters/monster_status.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The fight's design tables and a few small support components.
+// The fight's design tables.
 //
 // `txt_controller` reads four comma-separated tables once per process (monster hit points,
 // level checkpoints, level rewards, the companions' weapon table) and answers the lookups
@@ -12,7 +12,7 @@
 //   order (hit points, checkpoints, rewards, weapons) are not read by that controller.
 // - Lookups of missing keys give empty records (weapons, hit points) or nothing.
 //
-// [SECTION] Records   [SECTION] txt_controller   [SECTION] Small components
+// [SECTION] Records   [SECTION] txt_controller
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -126,71 +126,4 @@ class txt_controller : public eng::Component {
   static bool ReadCheckpoints(std::string_view text);
   static bool ReadRewards(std::string_view text);
   static bool ReadWeapons(std::string_view text);
-};
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Small components
-// ---------------------------------------------------------------------------------------------
-namespace eng {
-class Animator;
-class Renderer;
-class Text;
-}  // namespace eng
-
-// The level numbers of the endless mode's experience bar: the current level in the middle,
-// the next two to its right and, where they exist, the last two to its left.
-class Expbang : public eng::Component {
- public:
-  static inline eng::Ref<Expbang> _expbang;
-  eng::Ref<eng::Text> Textmain, Textmain1, Textmain2, Textmain_1, Textmain_2;
-  eng::Ref<eng::GameObject> image_1, image_2;
-
-  void Awake() override;
-  void OnDestroy() override;
-  void ShowLevelText(int i);
-};
-
-// Keeps the particle renderers below it drawn just above the canvas it sits in.
-class liziFLY : public eng::Component {
- public:
-  int order = 0;
-  int lastorder = 0;
-  std::vector<eng::Ref<eng::Renderer>> renderArray;
-
-  void Start() override;
-  void Update() override;
-
- private:
-  void ApplyOrder();
-  bool ready_ = false;
-};
-
-// A star that flies towards `v2`, 0.2 units a frame, and goes away after 0.9 s.
-class LIZIStar : public eng::Component {
- public:
-  static constexpr float kLifetime = 0.9f;
-  static constexpr float kStep = 0.2f;
-  eng::Vec2 v2{3.2f, 8.8f};
-  void Start() override;
-  void Update() override;
-};
-
-// Hands the animator on its own object to the components above it that drive a body
-// animation: `MonHP.myAnim` and `Hero_controller.myAnimator` (the nearest of each, from this
-// object up). Other drivers add a receiver; each receiver gets the nearest component it
-// accepts. So a look (an animated child) can be swapped without touching the logic above it.
-class cced : public eng::Component {
- public:
-  // Returns true when it took the animator for that component.
-  using Receiver = std::function<bool(eng::Component&, eng::Animator*)>;
-  static void AddReceiver(Receiver r);
-  void Awake() override;
-};
-
-// As cced, for a monster's second animator (`MonHP.myAnim2`).
-class cced2 : public eng::Component {
- public:
-  using Receiver = cced::Receiver;
-  static void AddReceiver(Receiver r);
-  void Awake() override;
 };

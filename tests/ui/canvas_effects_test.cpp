@@ -1,23 +1,22 @@
+// The small components over the canvas: the experience bar's numbers, particle order, the star.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/animation.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
-#include "fight/fight_tables.h"
-#include "fight/hero_controller.h"
-#include "monsters/monster_health.h"
 #include "support/headless.h"
+#include "ui/canvas_particles.h"
+#include "ui/exp_bar_levels.h"
 
 namespace {
 
-using FightEffects = test::Headless;
+using CanvasEffects = test::Headless;
 
-TEST_F(FightEffects, ExperienceBarNumbers) {
+TEST_F(CanvasEffects, ExperienceBarNumbers) {
   eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas");
   eng::Transform* root = &canvas->transform();
   eng::GameObject* bar = eng::CreateGameObject("ExpBar", root);
@@ -67,7 +66,7 @@ TEST_F(FightEffects, ExperienceBarNumbers) {
   EXPECT_EQ(Expbang::_expbang.get(), e);
 }
 
-TEST_F(FightEffects, ParticlesDrawJustAboveTheirCanvas) {
+TEST_F(CanvasEffects, ParticlesDrawJustAboveTheirCanvas) {
   eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas", 7);
   eng::GameObject* fx = eng::CreateGameObject("Sparkles", &canvas->transform());
   auto* a = eng::CreateGameObject("a", &fx->transform())->AddComponent<eng::SpriteRenderer>();
@@ -94,7 +93,7 @@ TEST_F(FightEffects, ParticlesDrawJustAboveTheirCanvas) {
   EXPECT_TRUE(eng::Log::Contains("没有找到 Empty 下的Renderer"));
 }
 
-TEST_F(FightEffects, FlyingStar) {
+TEST_F(CanvasEffects, FlyingStar) {
   eng::GameObject* g = eng::CreateGameObject("Star");
   auto* star = g->AddComponent<LIZIStar>();
   EXPECT_EQ(star->v2, (eng::Vec2{3.2f, 8.8f}));
@@ -108,46 +107,6 @@ TEST_F(FightEffects, FlyingStar) {
   EXPECT_TRUE(ref);
   Seconds(0.3);
   EXPECT_FALSE(ref);
-}
-
-TEST_F(FightEffects, AnimatorsAreHandedUpToTheirDrivers) {
-  // monster > body > look (cced, cced2 on two animated children); a companion above it all
-  eng::GameObject* hero = eng::CreateGameObject("hero");
-  auto* hc = hero->AddComponent<Hero_controller>();
-  eng::GameObject* mon = eng::CreateGameObject("mon", &hero->transform());
-  auto* hp = mon->AddComponent<MonHP>();
-  eng::GameObject* body = eng::CreateGameObject("body", &mon->transform());
-  eng::GameObject* look = eng::CreateGameObject("look", &body->transform());
-  look->SetActive(false);
-  auto* anim = look->AddComponent<eng::Animator>();
-  look->AddComponent<cced>();
-  eng::GameObject* look2 = eng::CreateGameObject("look2", &mon->transform());
-  look2->SetActive(false);
-  auto* anim2 = look2->AddComponent<eng::Animator>();
-  look2->AddComponent<cced2>();
-  look->SetActive(true);
-  look2->SetActive(true);
-  EXPECT_EQ(hp->myAnim.get(), anim);
-  EXPECT_EQ(hc->myAnimator.get(), anim);
-  EXPECT_EQ(hp->myAnim2.get(), anim2);
-
-  // a driver of another kind plugs in its own receiver
-  struct Driver : eng::Component {
-    eng::Ref<eng::Animator> anim;
-  };
-  cced::AddReceiver([](eng::Component& c, eng::Animator* a) {
-    auto* d = dynamic_cast<Driver*>(&c);
-    if (d) d->anim = a;
-    return d != nullptr;
-  });
-  eng::GameObject* proj = eng::CreateGameObject("projectile");
-  auto* drv = proj->AddComponent<Driver>();
-  eng::GameObject* projLook = eng::CreateGameObject("look", &proj->transform());
-  projLook->SetActive(false);
-  auto* projAnim = projLook->AddComponent<eng::Animator>();
-  projLook->AddComponent<cced>();
-  projLook->SetActive(true);
-  EXPECT_EQ(drv->anim.get(), projAnim);
 }
 
 }  // namespace

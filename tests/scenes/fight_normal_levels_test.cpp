@@ -6,7 +6,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
-#include "fight/fight_tables.h"
+#include "core/fight_tables.h"
 #include "levels/camera_follow.h"
 #include "levels/fight_camera.h"
 #include "ui/ui_main_normal.h"

@@ -1,0 +1,11 @@
+#include "core/run_options.h"
+
+namespace game {
+namespace {
+RunOptions g_options;
+}
+
+void SetRunOptions(const RunOptions& o) { g_options = o; }
+const RunOptions& Options() { return g_options; }
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "ui/exp_bar_levels.h"
+
+#include <string>
+
+#include "engine/runtime.h"
+#include "engine/ui.h"
+
+// ---- Expbang --------------------------------------------------------------------------------
+void Expbang::Awake() {
+  if (_expbang && _expbang.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _expbang = this;
+}
+
+void Expbang::OnDestroy() {
+  if (_expbang.get() == this) _expbang.reset();
+}
+
+void Expbang::ShowLevelText(int i) {
+  const auto set = [](const eng::Ref<eng::Text>& t, int v) {
+    if (eng::Text* text = t.get()) text->text = std::to_string(v);
+  };
+  const auto show = [](const eng::Ref<eng::GameObject>& g, bool on) {
+    if (eng::GameObject* o = g.get()) o->SetActive(on);
+  };
+  set(Textmain, i);
+  set(Textmain1, i + 1);
+  set(Textmain2, i + 2);
+  show(image_1, i >= 2);
+  if (i >= 2) set(Textmain_1, i - 1);
+  show(image_2, i >= 3);
+  if (i >= 3) set(Textmain_2, i - 2);
+}
