@@ -13,6 +13,7 @@
 #include "progression/money_controller.h"
 #include "scenes/fight_normal.h"
 #include "ui/hud_templates.h"
+#include "ui/collection/bug_gallery.h"
 #include "ui/ui_main_normal.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void RegisterAll() {
   weapons::RegisterWeaponTemplates();
   monsters::RegisterMonsterGallery();
   hud::RegisterHudTemplates();
+  buggallery::Register();
 }
 void FillReport(nlohmann::ordered_json& report) {
   levels::FillReport(report);

@@ -93,8 +93,15 @@ void CompanionLook::Animate(eng::Animator& animator, float dt) {
 }
 
 void CompanionLook::Draw(eng::DrawList& list) {
-  const Style& st = StyleOf(kind);
   const Color tint = skeleton ? skeleton->color : Color::White();
+  if (tint.a <= 0) return;
+  list.PushTransform(eng::Affine2::Of(transform()));
+  bugs::DrawBug(list, kind, grade, time_, recoil_ > 0 ? recoil_ / 0.15f : 0, tint);
+  list.PopTransform();
+}
+
+void bugs::DrawBug(eng::DrawList& list, int kind, int grade, float time_, float recoil, eng::Color tint) {
+  const Style& st = StyleOf(kind);
   if (tint.a <= 0) return;
   static const Sprite circle = Sprite::Circle();
   static const Sprite glow = Sprite::Glow();
@@ -107,8 +114,7 @@ void CompanionLook::Draw(eng::DrawList& list) {
   }
   auto box = [](Vec2 c, Vec2 s) { return eng::Rect{c.x - s.x / 2, c.y - s.y / 2, s.x, s.y}; };
 
-  list.PushTransform(eng::Affine2::Of(transform()));
-  const float kick = recoil_ > 0 ? -0.04f * (recoil_ / 0.15f) : 0;  // pushed back while firing
+  const float kick = -0.04f * recoil;  // pushed back while firing
   list.PushTransform(eng::Affine2::Translation({0, kick}));
   const float wiggle = std::sin(time_ * 14) * 0.02f;
   const Vec2 bs = st.size;
@@ -220,6 +226,5 @@ void CompanionLook::Draw(eng::DrawList& list) {
 
   // grade 3: a little crown on the back
   if (grade >= 3) list.DrawSprite(star, box({0, bs.y * 0.12f}, {0.16f, 0.16f}), Color::Hex(0xFFD54A) * tint);
-  list.PopTransform();
   list.PopTransform();
 }

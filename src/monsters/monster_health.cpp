@@ -192,12 +192,14 @@ eng::Routine MonHP::ShieldFlash() {
 void MonHP::ImGOtoDead() {
   if (Imdead) return;
   if (auto* skills = GetComponent<monSkill_controller>()) skills->Myskill01();
-  if (scene_ == kNormalScene) monsters::NormalMonsterDied();
+  // a demonstration monster (the battle preview) is no part of the fight: its death counts
+  // for no wave, no kill and drops nothing
+  if (scene_ == kNormalScene && !imYanshi) monsters::NormalMonsterDied();
   myHP = 0;
   Imdead = true;
-  ++deathsThisRun;
+  if (!imYanshi) ++deathsThisRun;
   monsters::StopBody(gameObject());
-  if (auto* drops = GetComponent<trophies>()) drops->DropTrophies(id);
+  if (auto* drops = GetComponent<trophies>(); drops && !imYanshi) drops->DropTrophies(id);
   SwitchBodyOff();
   if (baohucircleCollider2D) baohucircleCollider2D->SetEnabled(false);
   SpawnDeathEffect();
@@ -208,10 +210,10 @@ void MonHP::ImGOtoDead02() {
   if (Imdead) return;
   myHP = 0;
   Imdead = true;
-  ++deathsThisRun;
+  if (!imYanshi) ++deathsThisRun;
   monsters::StopBody(gameObject());
   SwitchBodyOff();
-  monsters::CountEndlessMonster(-1);
+  if (!imYanshi) monsters::CountEndlessMonster(-1);
   SpawnDeathEffect();
   eng::Destroy(gameObject(), eventhings::MonsterDeadTime);
 }

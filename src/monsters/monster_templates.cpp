@@ -108,6 +108,14 @@ void RegisterMonsterTemplates() {
     eng::Templates::Register(MonsterTemplate(kind), [kind](eng::GameObject& root) { BuildMonster(root, kind, 1); });
   eng::Templates::Register("Prefab/Monskills/Split/NewMonster02",
                            [](eng::GameObject& root) { BuildMonster(root, 2, 0.75f); });
+  // the battle preview's practice monster: kind 2, standing still with 999 hit points
+  eng::Templates::Register(kPracticeMonsterTemplate, [](eng::GameObject& root) {
+    BuildMonster(root, 2, 1);
+    if (auto* hp = root.GetComponent<MonHP>()) {
+      hp->id = 2;
+      hp->imYanshi = true;
+    }
+  });
 
   eng::Templates::Register("Prefab/Monskills/DeadSkill", [](eng::GameObject& root) { root.AddComponent<MonSkill01>(); });
   eng::Templates::Register("Prefab/Monskills/MonDeadEffect", [](eng::GameObject& root) {

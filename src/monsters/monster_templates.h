@@ -12,6 +12,8 @@
 #include <string>
 
 namespace monsters {
+// the battle preview's practice monster (kind 2, a demonstration monster)
+inline constexpr const char* kPracticeMonsterTemplate = "Prefab/Minifight/NewMonster02";
 void RegisterMonsterTemplates();
 // The template path of a kind, 1 to 8.
 std::string MonsterTemplate(int kind);

@@ -29,6 +29,8 @@
 #include "ui/joystick.h"
 #include "ui/settlement.h"
 #include "ui/ui_main_normal.h"
+#include "ui/collection/bug_figure.h"
+#include "ui/collection/mini_fight.h"
 #include "fight/companion_template.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
@@ -99,6 +101,7 @@ const std::vector<ScenePart>& FightNormalParts() {
       {"level runner", levels::BuildLevelRunner},
       {"sound player", BuildSoundPlayer},
       {"main screen", mainscreen::BuildMainScreen},
+      {"battle preview", minifight::BuildSceneObjects},
       {"autoplay", BuildAutoplay},
   };
   return parts;
@@ -121,6 +124,8 @@ void RegisterFightNormal() {
   pausepanel::RegisterTemplates();
   gameover::RegisterTemplates();
   settlement::RegisterTemplates();
+  bugfigure::RegisterTemplates();
+  minifight::RegisterTemplates();
   eng::SceneManager::Register("FightNormal", BuildFightNormal);
 }
 

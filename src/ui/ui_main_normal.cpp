@@ -20,6 +20,7 @@
 #include "progression/money_controller.h"
 #include "ui/audio_controller.h"
 #include "ui/banner_tips.h"
+#include "ui/collection/mini_fight.h"
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/joystick.h"
 #include "ui/pause_panel.h"
@@ -332,6 +333,7 @@ void Button5_MainUI::ButtonColorTeplace(eng::GameObject* anchor) {
   if (backBotton && anchor) backBotton->transform().SetPosition(anchor->transform().position());
   if (HeroSystem* hs = HeroSystem::_me.get()) hs->ToMakebugS(0);
   if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) bar->ShowMoneyLIKE();
+  MiniFightControl::CloseBattle();
   Audio_Controller::Button01();
   CloseAll();
 }

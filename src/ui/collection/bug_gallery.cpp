@@ -1,0 +1,69 @@
+#include "ui/collection/bug_gallery.h"
+
+#include <string>
+
+#include "collection/snake_info_manager.h"
+#include "core/containers.h"
+#include "core/registry.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/ui.h"
+#include "levels/level_scene.h"
+#include "ui/collection/bug_figure.h"
+#include "ui/collection/mini_fight.h"
+#include "ui/ui_style.h"
+
+namespace buggallery {
+namespace {
+
+class StartPreview : public eng::Component {
+ public:
+  eng::Ref<eng::RectTransform> rect;
+  void Start() override {
+    int kind = eng::Prefs::GetInt("bug_gallery_kind", 1);
+    MiniFightControl::ShowBattleIn(kind, 1, rect.get());
+  }
+  void OnDestroy() override { MiniFightControl::CloseBattle(); }
+};
+
+void Build() {
+  eng::GameObject* camObj = eng::CreateGameObject("Main Camera");
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->AddComponent<eng::Camera>();
+  cam->orthographicSize = 9.6f;
+  cam->backgroundColor = eng::Color::Hex(0x2E3B55);
+  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
+  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
+  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
+  levels::BuildTables();
+
+  eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas-BugGallery", 10);
+  eng::Image* bg = eng::Ui::CreateImage("Background", &canvas->transform(), {}, {1080, 1920}, eng::Color::White(),
+                                        eng::Sprite::LinearGradient(eng::Color::Hex(0x3B2F6B), eng::Color::Hex(0x6E5BC8)));
+  bg->rectTransform().Stretch();
+  bg->raycastTarget = false;
+  const auto& roles = SnakeInfoManager::Instance().GetRoleUnlockDatas();
+  // five kinds a row, three grades of each stacked: 15 kinds in three bands
+  for (size_t i = 0; i < roles.size(); ++i) {
+    const int col = int(i % 5), band = int(i / 5);
+    const float x = -420.f + 210.f * col, top = 880.f - 470.f * band;
+    uistyle::Label(&canvas->transform(), "name" + std::to_string(i + 1), {x, top}, {210, 44}, roles[i].name, 28,
+                   eng::Color::White());
+    float y = top - 30;
+    for (int g = 1; g <= 3; ++g) {
+      eng::RectTransform* slot = eng::Ui::CreateElement("slot", &canvas->transform(), {x, y}, {10, 10});
+      if (Bug* b = bugfigure::Create(roles[i].id, g, &slot->transform())) y -= b->GetHeight();
+    }
+  }
+  eng::RectTransform* rect = eng::Ui::CreateElement("previewRect", &canvas->transform(), {0, -620}, {600, 500});
+  minifight::BuildSceneObjects();
+  canvas->gameObject().AddComponent<StartPreview>()->rect = rect;
+}
+
+}  // namespace
+
+void Register() { eng::SceneManager::Register("BugGallery", Build); }
+
+}  // namespace buggallery
