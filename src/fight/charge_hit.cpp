@@ -1,5 +1,7 @@
 #include "fight/charge_hit.h"
 
+#include "fight/skill_values.h"
+
 #include <cmath>
 
 #include "engine/physics.h"
@@ -12,10 +14,5 @@ void SKill06_playerhitMon::OnTriggerEnter2D(eng::Collider2D& other) {
 }
 
 namespace chargeskill {
-// The skill levels are not in the game yet: until they are, the charge has no bonus seconds,
-// no size bonus and deals no damage per touch.
-float Number(const char* id) {
-  (void)id;
-  return 0;
-}
+float Number(const char* id) { return fightskills::SkillNumber(id); }
 }  // namespace chargeskill

@@ -86,8 +86,10 @@ void skillfireAndICE::OnTriggerEnter2D(eng::Collider2D& other) {
       eng::Destroy(&gameObject());
       break;
     }
-    case 2: m->Hpless(txt_controller::GetBBAttack(6, level).attPoint); break;
-    case 4: m->gameObject().SendMessage("OnSkill04IceBlock", txt_controller::GetBBAttack(7, level).attPoint); break;
+    case 2: m->Hpless(txt_controller::GetBBAttack(6, level).attPoint * (100 + damageBonus) / 100); break;
+    case 4:
+      m->gameObject().SendMessage("OnSkill04IceBlock", txt_controller::GetBBAttack(7, level).attPoint * (100 + damageBonus) / 100);
+      break;
     case 5: case 11: case 41: break;
     default: eng::Log::Error("脚本出错" + gameObject().name); break;
   }
@@ -95,8 +97,10 @@ void skillfireAndICE::OnTriggerEnter2D(eng::Collider2D& other) {
 
 void GateKillMons::Start() {
   myStartPos = transform().position();
-  if (eng::GameObject* e = eng::Instantiate(effect, myStartPos, 0, &transform()))
+  if (eng::GameObject* e = eng::Instantiate(effect, myStartPos, 0, &transform())) {
+    e->transform().SetLocalScale(e->transform().localScale() * effectScale);
     if (eng::Animator* a = AnimOf(*e)) a->SetTrigger("blackhole");
+  }
   Expose("ClearHits", [this] { monss.Clear(); });
   InvokeRepeating("ClearHits", 0.01f, 0.5f);
   StartCoroutine(Life());
@@ -112,6 +116,6 @@ eng::Routine GateKillMons::Life() {
 void GateKillMons::OnTriggerEnter2D(eng::Collider2D& other) {
   MonHP* m = bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
-  if (m->imBoss) m->Hpless(txt_controller::GetBBAttack(15, level).attPoint);
+  if (m->imBoss) m->Hpless(txt_controller::GetBBAttack(15, level).attPoint * (100 + damageBonus) / 100);
   else m->startONheidong(myStartPos.x, myStartPos.y);
 }

@@ -15,6 +15,7 @@ class skillfireAndICE : public eng::Component {
  public:
   int ID = 0;
   int level = 0;
+  int damageBonus = 0;  // percent added to a flame's or ice field's hit (the skill's level)
   std::string smallBlast = "Prefab/skill/fireAndIce";
   void Start() override;
   void Update() override;
@@ -33,6 +34,8 @@ class GateKillMons : public eng::Component {
   eng::Vec2 myStartPos{};
   std::string effect = "Prefab/skill/BlackHoleEffect";
   int level = 1;
+  int damageBonus = 0;  // percent added to the hit on a boss (the skill's level)
+  float effectScale = 1;  // the effect's size (a bigger hole has a bigger swirl)
   HitList monss;
   void Start() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;

@@ -154,7 +154,7 @@ void Skillbullet05::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.CompareTag("Monster")) return;
   MonHP* m = bullets::MonsterOf(other);
   if (!m) return;
-  m->Hpless(txt_controller::GetBBAttack(8, mylevel).attPoint);
+  m->Hpless(txt_controller::GetBBAttack(8, mylevel).attPoint * (100 + bonusPercent) / 100);
   // the push is the monster's own routine so it outlives the tornado
   if (!m->imBoss) m->StartCoroutine(bullets::PushAway(&m->gameObject(), transform().position(), 8, 0.06f, 0.005f));
 }
@@ -221,7 +221,8 @@ void SkillShot::Update() {
   if (!myCircleCollider2D) return;
   if (traget) myCircleCollider2D->radius = eventhings::MinSeekEnemy;
   else if (myCircleCollider2D->radius < 1.2f * eventhings::MaxSeekEnemy)
-    myCircleCollider2D->radius += eventhings::SeekEnemyTime;
+    // the search circle grows SeekEnemyTime per sixtieth of a second, at any frame rate
+    myCircleCollider2D->radius += eventhings::SeekEnemyTime * 60 * eng::Time::deltaTime;
 }
 void SkillShot::OnTriggerEnter2D(eng::Collider2D& other) {
   if (other.CompareTag("Monster") && !traget) traget = &other.gameObject();

@@ -93,6 +93,7 @@ class Skillbullet05 : public eng::Component {
   std::string burst = "Prefab/skill/fireAndIce";
   bool doAnim = true;
   int mylevel = 0;
+  int bonusPercent = 0;  // extra damage of the tornado burst's skill level
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;

@@ -402,9 +402,11 @@ eng::Routine shoot::TornadoBurst() {
   int n = int(fightskills::SkillNumber("1003003"));
   const int at[3] = {1, 3, 5};
   while (n > 0) {
-    if (eng::GameObject* t = Spawn(TornadobulletSkill5, Muzzle(at[eng::Random::Range(0, 3)]), GunRotation()))
+    if (eng::GameObject* t = Spawn(TornadobulletSkill5, Muzzle(at[eng::Random::Range(0, 3)]), GunRotation())) {
       t->transform().SetLocalScale(t->transform().localScale() *
                                    (everSkillS::Skillbullet05Size + fightskills::SkillNumber("1003002") / 100.f));
+      if (auto* tb = t->GetComponent<Skillbullet05>()) tb->bonusPercent = int(fightskills::SkillNumber("1003001"));
+    }
     co_await eng::WaitForSeconds(everSkillS::Skillbullet05shotCD);
     --n;
   }

@@ -1,6 +1,6 @@
 // The fight's window on the player's skill levels: the `number` of a seven-digit skill value id
-// ("1004003": skill 1004, value 3). The skill table plugs its lookup in; until it does (or for
-// an unknown id) every value reads 0.
+// ("1004003": skill 1004, value 3) at the player's current level, read afresh at every use so
+// an upgrade takes effect at once. An unknown id reads 0 (and "" as text).
 #pragma once
 #include <functional>
 #include <string>
@@ -9,6 +9,13 @@ namespace fightskills {
 float SkillNumber(const std::string& id);
 // The raw text of a value that holds more than a number ("30|3").
 std::string SkillText(const std::string& id);
+// A value holding "chance|tries" as two whole numbers (missing parts read 0).
+struct ChanceTries {
+  int chance = 0;
+  int tries = 0;
+};
+ChanceTries SkillChanceTries(const std::string& id);
+// Replaces the skill table as the source of the values (tests); empty functions restore it.
 void SetSkillLookup(std::function<float(const std::string&)> number,
                     std::function<std::string(const std::string&)> text);
 }  // namespace fightskills
