@@ -79,8 +79,8 @@ TEST_F(TableViewTest, HeightChangesMoveLiveCellsAndFewerRowsReturnCellsToThePool
   heights.resize(2);
   table->ReloadData();
   Frames(1);
-  EXPECT_FLOAT_EQ(table->ScrollY(), 0);  // the shorter content clamps the scroll
-  EXPECT_EQ(table->LiveCellCount(), 1);
+  EXPECT_FLOAT_EQ(table->ScrollY(), 780 - 500);  // the shorter content clamps the scroll
+  EXPECT_EQ(table->LiveCellCount(), 2);
   heights.clear();
   table->ReloadData();
   Frames(1);

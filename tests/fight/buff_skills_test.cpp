@@ -1,0 +1,289 @@
+// Field buffs and fight skills: each buff kind runs its skill with the skill table's values,
+// the black hole on monsters and bosses, the shock wave, and the pick-up itself.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "core/containers.h"
+#include "core/fight_tables.h"
+#include "core/layers.h"
+#include "core/registry.h"
+#include "engine/physics.h"
+#include "engine/runtime.h"
+#include "fight/buff_controller.h"
+#include "fight/field_skills.h"
+#include "fight/hero_controller.h"
+#include "fight/player_bullets.h"
+#include "fight/shoot.h"
+#include "fight/skill_values.h"
+#include "fight/weapon_templates.h"
+#include "monsters/monster_health.h"
+#include "monsters/monster_status.h"
+#include "monsters/monster_templates.h"
+#include "support/headless.h"
+
+namespace {
+
+// Records the messages a leader or follower gets.
+class MessageProbe : public eng::Component {
+ public:
+  int charges = 0;
+  void Awake() override { Expose("Nowcharge", [this] { ++charges; }); }
+};
+
+class Buffs : public test::Headless {
+ protected:
+  std::map<std::string, std::string> values;
+  buffController* ctl = nullptr;
+  void SetUp() override {
+    Headless::SetUp();
+    fightreg::RestoreDefaults();
+    weapons::RegisterWeaponTemplates();
+    monsters::RegisterMonsterTemplates();
+    buffs::RegisterTemplates();
+    txt_controller::ClearTables();
+    std::ostringstream w;
+    w << "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
+    for (int k = 1; k <= 15; ++k)
+      for (int l = 0; l <= 3; ++l) w << k << ",w" << k << "," << l << "," << 10 * k + l << ",0.5,3,100,2\n";
+    txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, w.str());
+    eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
+    eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
+    eventhings::PlayerAllSpeed = 1;
+    shoot::skillcanshoot = false;
+    fightskills::SetSkillLookup(
+        [this](const std::string& id) { return values.count(id) ? std::stof(values[id]) : 0.f; },
+        [this](const std::string& id) { return values.count(id) ? values[id] : std::string(); });
+    ctl = eng::CreateGameObject("buffController")->AddComponent<buffController>();
+    eventhings::playerPos = {0, 0};
+  }
+  void TearDown() override {
+    fightskills::SetSkillLookup(nullptr, nullptr);
+    thisBuff::fieldCount = nullptr;
+    Headless::TearDown();
+    txt_controller::ClearTables();
+    fightreg::RestoreDefaults();
+  }
+  int Count(int id) {
+    int n = 0;
+    for (eng::Transform* c : eventhings::allbulletS_Object->transform().children()) {
+      if (c->gameObject().destroyPending()) continue;
+      if (id == 15 ? c->gameObject().GetComponent<GateKillMons>() != nullptr
+                   : (c->gameObject().GetComponent<skillfireAndICE>() &&
+                      c->gameObject().GetComponent<skillfireAndICE>()->ID == id))
+        ++n;
+    }
+    return n;
+  }
+  std::vector<float> Scales(int id) {
+    std::vector<float> out;
+    for (eng::Transform* c : eventhings::allbulletS_Object->transform().children())
+      if (auto* s = c->gameObject().GetComponent<skillfireAndICE>(); s && s->ID == id)
+        out.push_back(c->localScale().x);
+    return out;
+  }
+  MonHP* Monster(eng::Vec2 at, bool boss = false, int64_t hp = 100000) {
+    eng::GameObject* g = eng::CreateGameObject("target", &eventhings::AllmonsterS_Object->transform());
+    g->tag = "Monster";
+    g->transform().SetPosition(at);
+    g->AddComponent<eng::Rigidbody2D>()->SetKinematic(true);
+    g->AddComponent<eng::CircleCollider2D>()->radius = 0.35f;
+    auto* m = g->AddComponent<MonHP>();
+    m->id = boss ? 6 : 1;
+    m->imRonghe = true;
+    m->myHP = m->MaxmyHP = hp;
+    m->imBoss = boss;
+    g->AddComponent<MonsterSdebuff>();
+    return m;
+  }
+};
+
+TEST_F(Buffs, FireMakesItsCountOfFlamesTheFirstFullSizeTheSecondAfterTwoWaits) {
+  struct Case {
+    const char* count;
+    float at;  // seconds after the pick-up
+    int made;
+  };
+  values = {{"1001002", "50"}};  // size 1.2 + 0.5
+  for (Case c : {Case{"1", 0.05f, 1}, Case{"1", 2, 1}, Case{"3", 0.05f, 1}, Case{"3", 0.55f, 1}, Case{"3", 0.65f, 2},
+                 Case{"3", 0.95f, 3}}) {
+    values["1001003"] = c.count;
+    ctl->flamesMade = 0;
+    ctl->runBuff(2);
+    Seconds(c.at);
+    EXPECT_EQ(ctl->flamesMade, c.made) << c.count << " flames at " << c.at;
+    ctl->StopAllCoroutines();
+    Seconds(1);  // the flames burn out (0.8 s)
+  }
+  values["1001003"] = "3";
+  ctl->runBuff(2);
+  Seconds(0.7f);  // the first (full size) and the second (half size) burn together
+  std::vector<float> s = Scales(2);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_NEAR(s[0], 1.7f, 1e-4);
+  EXPECT_NEAR(s[1], 0.85f, 1e-4);
+}
+
+TEST_F(Buffs, BlackHoleAndIceFieldRepeatByChanceAndTries) {
+  struct Case {
+    int kind;
+    const char* key;
+    const char* chanceTries;
+    float period;
+    int total;
+  };
+  for (Case c : {Case{3, "1006003", "0|5", 1, 1}, Case{3, "1006003", "100|3", 1, 4}, Case{4, "1002003", "100|2", 0.5f, 3},
+                 Case{4, "1002003", "0|9", 0.5f, 1}}) {
+    values[c.key] = c.chanceTries;
+    ctl->blackHolesMade = ctl->iceFieldsMade = 0;
+    ctl->runBuff(c.kind);
+    auto made = [&] { return c.kind == 3 ? ctl->blackHolesMade : ctl->iceFieldsMade; };
+    Seconds(0.05f);
+    EXPECT_EQ(made(), 1) << c.chanceTries;
+    for (int k = 2; k <= c.total; ++k) {
+      Seconds(c.period);
+      EXPECT_EQ(made(), k) << c.chanceTries << " after " << k - 1 << " periods";
+    }
+    Seconds(c.period * 3);
+    EXPECT_EQ(made(), c.total) << c.chanceTries;
+    Seconds(4);
+  }
+  // the ice field's size, the black hole's radius
+  values = {{"1002002", "25"}, {"1006002", "50"}};
+  ctl->runBuff(4);
+  ctl->runBuff(3);
+  Seconds(0.05f);
+  ASSERT_EQ(Scales(4).size(), 1u);
+  EXPECT_NEAR(Scales(4)[0], 2.25f, 1e-4);
+  ASSERT_TRUE(ctl->thisheiGate);
+  EXPECT_NEAR(ctl->thisheiGate->GetComponent<eng::CircleCollider2D>()->radius, 0.8f * 2.0f, 1e-4);
+}
+
+TEST_F(Buffs, SkillShotRunsTheFullDurationAfterTheLastPickUp) {
+  values = {{"1004002", "2"}};  // 3 + 2 s
+  ctl->runBuff(1);
+  Seconds(2);
+  ctl->runBuff(1);
+  EXPECT_TRUE(shoot::skillcanshoot);
+  Seconds(4.9);  // 6.9 s after the first: the first timer would have ended at 5
+  EXPECT_TRUE(shoot::skillcanshoot);
+  EXPECT_TRUE(ctl->onBuffnow01);
+  Seconds(0.2);
+  EXPECT_FALSE(shoot::skillcanshoot);
+  EXPECT_FALSE(ctl->onBuffnow01);
+}
+
+TEST_F(Buffs, ChargeReachesTheLeaderAndEveryFollowerAndTornadoNeedsAHead) {
+  auto* leader = eng::CreateGameObject("Player")->AddComponent<MessageProbe>();
+  eventhings::playercq = &leader->gameObject();
+  eventhings::heroTranS.clear();
+  std::vector<MessageProbe*> followers;
+  for (int i = 0; i < 3; ++i) {
+    followers.push_back(eng::CreateGameObject("bug")->AddComponent<MessageProbe>());
+    eventhings::heroTranS.push_back(&followers.back()->gameObject());
+  }
+  ctl->runBuff(6);
+  EXPECT_EQ(leader->charges, 1);
+  for (MessageProbe* f : followers) EXPECT_EQ(f->charges, 1);
+  // a tornado burst with no follower does nothing; kinds outside 1..6 neither
+  eventhings::heroTranS.clear();
+  ctl->runBuff(5);
+  ctl->runBuff(0);
+  ctl->runBuff(7);
+  Seconds(1);
+  EXPECT_EQ(eventhings::allbulletS_Object->transform().childCount(), 0);
+  // with a head companion the burst fires its count of tornadoes
+  values = {{"1003003", "4"}};
+  eng::GameObject* g = eng::CreateGameObject("bug");
+  g->layer = layers::Hero;
+  auto* hc = g->AddComponent<Hero_controller>();
+  hc->heroID = 1;
+  hc->heroLv = 1;
+  shoot::AttachTo(*g);
+  eventhings::heroTranS.push_back(g);
+  ctl->runBuff(5);
+  everSkillS::Skillbullet05deadTime = 5;  // every tornado of the burst is still flying at the end
+  Seconds(2);
+  int tornadoes = 0;
+  for (eng::Transform* c : eventhings::allbulletS_Object->transform().children())
+    tornadoes += c->gameObject().GetComponent<Skillbullet05>() != nullptr;
+  EXPECT_EQ(tornadoes, 4);
+  eventhings::heroTranS.clear();
+}
+
+TEST_F(Buffs, BlackHoleSwallowsMonstersAndHurtsABossOncePerWindow) {
+  values = {{"1006001", "50"}};
+  eng::Ref<MonHP> small = Monster({0.3f, 0});
+  eng::Ref<MonHP> boss = Monster({-0.3f, 0}, true);
+  ctl->runBuff(3);
+  Seconds(0.3f);
+  ASSERT_TRUE(boss);
+  EXPECT_EQ(100000 - boss->myHP, (10 * 15 + 1) * 150 / 100);  // once in the first window
+  EXPECT_FALSE(boss->imOK01 == false && boss->Imdead);
+  Seconds(0.5f);
+  // staying inside is one contact: the emptied hit list lets only a new entry hurt again
+  EXPECT_EQ(100000 - boss->myHP, (10 * 15 + 1) * 150 / 100);
+  Seconds(3);
+  EXPECT_FALSE(small) << "the small monster is swallowed";
+  ASSERT_TRUE(boss) << "a boss is never swallowed";
+  EXPECT_FALSE(boss->Imdead);
+}
+
+TEST_F(Buffs, ShockWaveKillsQuietlyAndEndsAsItBegan) {
+  eng::GameObject* leader = eng::CreateGameObject("Player");
+  eng::GameObject* wave = buffs::BuildShockWave(&leader->transform());
+  killAllmonster* k = wave->GetComponent<killAllmonster>();
+  auto* c = wave->GetComponent<eng::CircleCollider2D>();
+  EXPECT_FALSE(c->enabled());
+  const float r0 = k->myrad;
+  int quiet = 0;
+  std::vector<eng::Ref<MonHP>> ms;
+  for (float x : {1.f, -3.f, 6.f}) ms.push_back(Monster({x, 2}));
+  Frames(2);
+  k->killallMonsStart();
+  Seconds(0.4f);
+  EXPECT_TRUE(c->enabled());
+  EXPECT_GT(c->radius, r0 + 5);
+  Seconds(0.6f);
+  for (auto& m : ms) quiet += !m;
+  EXPECT_EQ(quiet, 3);
+  EXPECT_FALSE(c->enabled());
+  EXPECT_FLOAT_EQ(c->radius, r0);
+  EXPECT_FLOAT_EQ(wave->transform().GetChild(0)->localScale().x, 0.01f);
+}
+
+TEST_F(Buffs, PickUpCountsItselfRunsItsBuffOnTheSensorAndTurnsAtTheBoundary) {
+  int onField = 0;
+  thisBuff::fieldCount = [&](int d) { onField += d; };
+  values = {{"1001003", "1"}};
+  eng::GameObject* b = eng::Instantiate(kBuffTemplate, eng::Vec2{3, 0}, 0, nullptr);
+  ASSERT_NE(b, nullptr);
+  Frames(1);
+  EXPECT_EQ(onField, 1);
+  thisBuff* buff = b->GetComponent<thisBuff>();
+  EXPECT_GE(buff->myID, 1);
+  EXPECT_LE(buff->myID, 6);
+  buff->myID = 2;  // fire
+  // a boundary turns it towards the middle
+  eng::GameObject* wall = eng::CreateGameObject("wall");
+  wall->tag = "buffwall";
+  wall->transform().SetPosition({3.6f, 0});
+  wall->AddComponent<eng::BoxCollider2D>()->size = {0.5f, 4};
+  Seconds(0.2f);
+  EXPECT_NEAR(eng::HeadingToDir(b->transform().rotation()).x, -1, 1e-3);
+  // the leader's pick-up sensor takes it
+  eng::GameObject* sensor = eng::CreateGameObject("Getbuff");
+  sensor->transform().SetPosition(b->transform().position());
+  auto* sc = sensor->AddComponent<eng::CircleCollider2D>();
+  sc->isTrigger = true;
+  sc->radius = 0.5f;
+  eng::Ref<eng::GameObject> ref(b);
+  Seconds(0.1f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(onField, 0);
+  EXPECT_EQ(ctl->flamesMade, 1);
+}
+
+}  // namespace
