@@ -26,8 +26,9 @@ void PlayerHP::OnDestroy() {
 void PlayerHP::OnTriggerEnter2D(eng::Collider2D& other) { OnContact(other.gameObject()); }
 
 void PlayerHP::OnContact(eng::GameObject& other) {
-  // a dead leader takes no more hits: its hit points stay at zero until a revive
-  if (!wudi && !ImDead) {
+  // a dead leader takes no more hits: its hit points stay at zero until a revive; once the
+  // level is passed nothing left in the field can hurt it
+  if (!wudi && !ImDead && !playerhp_links::OutOfFight()) {
     if (other.CompareTag("Monster")) {
       StartImmune();
       if (!playerhp_links::IsFrozen(other)) {

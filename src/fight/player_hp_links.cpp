@@ -18,6 +18,12 @@ bool IsFrozen(eng::GameObject& monster) {
 void RefreshHearts() {
   if (UIHP_image* hearts = UIHP_image::_me.get()) hearts->Update01();
 }
+bool OutOfFight() {
+  const UiMainNormal* m = UiMainNormal::_uiMain.get();
+  if (!m) return false;
+  const Screen s = m->CurrentScreen();
+  return s == Screen::Settlement || s == Screen::Main;
+}
 bool VibrationAllowed() { return eng::Prefs::GetInt("震动") == 1; }
 void VibrateOnce() { eng::Device::Vibrate(); }
 eng::Transform* MainScreen() {

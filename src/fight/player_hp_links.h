@@ -9,6 +9,9 @@ namespace playerhp_links {
 // Whether the monster object (or the monster it belongs to) is frozen in an ice block.
 bool IsFrozen(eng::GameObject& monster);
 void RefreshHearts();
+// The fight is over without a death: the level has been passed (the settlement shows) or the
+// main screen is back. Nothing hurts the leader then.
+bool OutOfFight();
 // The stored "震动" is 1.
 bool VibrationAllowed();
 void VibrateOnce();

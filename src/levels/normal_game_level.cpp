@@ -11,6 +11,7 @@
 #include "levels/fight_camera.h"
 #include "levels/level_json.h"
 #include "monsters/monster_health.h"
+#include "monsters/monster_skills.h"
 
 // [SECTION] TimedFollowEffect   [SECTION] level number   [SECTION] set-up and loading
 // [SECTION] timetable   [SECTION] clearing and passing
@@ -201,7 +202,7 @@ eng::Routine NormalGameLevel::WaveRoutine(int w) {
     MakeMonsss();
   } else if (!any) {
     // an empty last wave: over as soon as nothing is left in the field
-    if (CountMonsters() == 0) {
+    if (CountMonsters() + PendingSplits() == 0) {
       MakeMonsss();
     } else {
       boClear = true;
@@ -251,15 +252,25 @@ int NormalGameLevel::CountMonsters() {
   return int(box->GetComponentsInChildren<MonHP>(false).size());
 }
 
+int NormalGameLevel::PendingSplits() {
+  eng::GameObject* box = eventhings::AllotherS_Object.get();
+  if (!box) return 0;
+  int n = 0;
+  for (MonSkill01* s : box->GetComponentsInChildren<MonSkill01>(false))
+    if (s->SplitDue()) ++n;
+  return n;
+}
+
 void NormalGameLevel::Update2() {
-  const int count = CountMonsters();
+  // a split still due counts as a monster in the field
+  const int count = CountMonsters() + PendingSplits();
   isClear = count == 0;
   if (count == 0 && thisBOmaxCount <= 0 && boClear && InTheLevel) StartCoroutine(Update3());
 }
 
 eng::Routine NormalGameLevel::Update3() {
   co_await eng::WaitForSeconds(kClearConfirm);
-  const int count = CountMonsters();
+  const int count = CountMonsters() + PendingSplits();
   isClear = count == 0;
   if (thisBOmaxCount > 0 || count != 0 || !boClear) {
     StartCoroutine(Update3());

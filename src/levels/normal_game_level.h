@@ -99,6 +99,9 @@ class NormalGameLevel : public eng::Component {
   void Update2();
   // Monster health components on active objects under the monster container.
   static int CountMonsters();
+  // Death skills under the container of other objects whose split is still due: the monsters
+  // they will bring are part of the field, so a wave cannot be cleared before they come.
+  static int PendingSplits();
 
   static constexpr float kStartDelay = 3.f;
   static constexpr float kCheckPeriod = 0.1f;

@@ -19,6 +19,7 @@ void MonSkill01::Awake() { StartCoroutine(Fire()); }
 
 eng::Routine MonSkill01::Fire() {
   co_await eng::WaitForSeconds(MonSkill::delay01Skill);
+  fired_ = true;
   if (id == 1 && Mons.size() >= 2) {
     eng::GameObject* container = eventhings::AllmonsterS_Object.get();
     for (int i = 0; i < MonSkill::DeadCount; ++i) {

@@ -28,7 +28,10 @@ class MonSkill01 : public eng::Component {
   int id = 0;  // the kind of the monster that died
   std::vector<std::string> Mons{"NewMonster01", "Prefab/Monskills/Split/NewMonster02"};
   void Awake() override;
+  // A kind-1 split that has not happened yet.
+  bool SplitDue() const { return id == 1 && !fired_; }
 
  private:
   eng::Routine Fire();
+  bool fired_ = false;
 };

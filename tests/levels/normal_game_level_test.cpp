@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "levels/level_json.h"
 #include "levels/level_scene.h"
 #include "monsters/monster_health.h"
+#include "monsters/monster_skills.h"
 #include "support/headless.h"
 
 namespace {
@@ -56,11 +58,21 @@ class Runner : public test::Headless {
         g.AddComponent<MonHP>();
         g.AddComponent<Probe>("monster" + std::to_string(k));
       });
+    // a kind-1 monster that splits into two of kind 2 when it dies
+    eng::Templates::Register("LvTest/Splitter", [](eng::GameObject& g) {
+      g.AddComponent<MonHP>();
+      g.AddComponent<monSkill_controller>()->Mskill = {"LvTest/Split"};
+      g.AddComponent<Probe>("splitter");
+    });
+    eng::Templates::Register("LvTest/Split", [](eng::GameObject& g) {
+      g.AddComponent<MonSkill01>()->Mons = {"LvTest/Splitter", "LvTest/Mon2"};
+    });
     eng::Templates::Register("LvTest/Ground", [](eng::GameObject& g) {
       g.AddComponent<Get2DtoCamera>()->myPolygonCollider2D = {{-10, -16}, {10, -16}, {10, 16}, {-10, 16}};
     });
     eng::SceneManager::Register("FightNormal", [] {
       eventhings::AllmonsterS_Object = eng::CreateGameObject("AllmonsterS");
+      eventhings::AllotherS_Object = eng::CreateGameObject("AllotherS");
       eng::CreateGameObject("===GameBackground===");
       eng::CreateGameObject("CMvcam1")->AddComponent<NewCamera>();
     });
@@ -88,11 +100,11 @@ class Runner : public test::Headless {
     ASSERT_TRUE(LevelJson::SaveLevelData(d));
   }
   // The runner as the scene sets it up (kinds 1 and 2, one background, the warning).
-  NormalGameLevel* MakeRunner() {
+  NormalGameLevel* MakeRunner(const char* kindOne = "LvTest/Mon1") {
     eng::GameObject* g = eng::CreateGameObject("NormalGameLevel");
     g->SetActive(false);
     auto* r = g->AddComponent<NormalGameLevel>();
-    r->MonS = {"LvTest/Mon1", "LvTest/Mon2"};
+    r->MonS = {kindOne, "LvTest/Mon2"};
     r->bgS = {"LvTest/Ground"};
     r->spawnWarning = "LvTest/Warning";
     g->SetActive(true);
@@ -236,6 +248,56 @@ TEST_F(Runner, ALaterEntryIsCancelledWhenItsWaveClearsFirst) {
   Until(3 + 25);
   EXPECT_TRUE(Times("monster2").empty());
   EXPECT_EQ(Times("monster1").size(), 2u);
+}
+
+// A kind-1 monster leaves the field 0.05 s after its death and its two halves come 0.2 s after
+// it: the split still due keeps the wave open, whatever the phase of the confirmations running.
+TEST_F(Runner, ASplitStillDueKeepsTheWaveOpen) {
+  // Deaths of halves lower the outstanding count too, so it can reach 0 while a splitter still
+  // lives. Splitters A and B come at 4 s, C at 6.5 s; B's split starts confirmations that
+  // keep checking every 0.8 s; C dies a little later each attempt, so that the moment between
+  // its removal and its split meets them at every phase.
+  WriteLevel(1, {0}, {Entry(1, 1, 0), Entry(1, 1, 0, 0, 0, {-2, -3}), Entry(1, 1, 2.5f, 0, 0, {4, 4})});
+  NormalGameLevel* r = MakeRunner("LvTest/Splitter");
+  int fieldAtPass = -1;
+  double passedAt = -1;
+  NormalGameLevel::passLevelHandler = [&] {
+    ++passes;
+    fieldAtPass = NormalGameLevel::CountMonsters() + NormalGameLevel::PendingSplits();
+    passedAt = eng::Time::time;
+  };
+  auto kill = [](int kind) {
+    for (MonHP* m : eventhings::AllmonsterS_Object->GetComponentsInChildren<MonHP>())
+      if (!m->Imdead && m->id == kind) {
+        m->ImGOtoDead();
+        return;
+      }
+  };
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    SCOPED_TRACE(attempt);
+    passes = 0;
+    g_seen.clear();
+    Start(r);
+    Until(4.5);
+    kill(1);  // A
+    Until(5.0);
+    kill(2), kill(2);  // its halves: nothing is outstanding now
+    Until(5.2);
+    kill(1);  // B
+    Until(6.6);
+    kill(2), kill(2);  // its halves; C stands alone
+    Until(6.7 + 0.05 * attempt);
+    kill(1);  // C
+    for (int i = 0; i < 200 && passes == 0; ++i) {
+      Frames(3);
+      kill(2);
+    }
+    ASSERT_EQ(passes, 1);
+    EXPECT_EQ(fieldAtPass, 0);
+    Seconds(0.5);
+    EXPECT_EQ(Times("monster2").size(), 6u) << "every split came before the pass";
+    for (const auto& a : g_seen) EXPECT_LT(a.at, passedAt) << a.what << " after the pass";
+  }
 }
 
 TEST_F(Runner, LevelsWithoutWavesOrWithAnEmptyLastWave) {

@@ -70,6 +70,19 @@ TEST_F(Flow, MainFightSettlementMainRaisesTheLevelAndPays) {
   Frames(2);
   EXPECT_EQ(Now(), Screen::Settlement);
   EXPECT_EQ(MoneyController::AllGold(), gold + row->gold);
+  {  // once the level is passed nothing left in the field hurts the leader
+    PlayerHP* hp = PlayerHP::_playerHP.get();
+    ASSERT_NE(hp, nullptr);
+    const int before = hp->myNowMeHP;
+    for (const char* tag : {"Monster", "MonBullet", "MonRay"}) {
+      eng::GameObject* shot = eng::CreateGameObject("leftover");
+      shot->tag = tag;
+      hp->wudi = false;
+      hp->OnContact(*shot);
+      eng::Destroy(*shot);
+    }
+    EXPECT_EQ(hp->myNowMeHP, before);
+  }
   auto* st = Main().UISettlement->GetComponent<UI_Settlement>();
   Press(Main().UISettlement.get(), "Card/passLevel");  // not bound yet: nothing happens
   Seconds(0.5);
