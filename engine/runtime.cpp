@@ -1,6 +1,7 @@
 // [SECTION] state   [SECTION] component bookkeeping   [SECTION] objects and templates
 // [SECTION] destruction   [SECTION] scenes   [SECTION] frame loop
 #include "engine/runtime.h"
+#include "engine/storage.h"
 
 #include <algorithm>
 #include <map>
@@ -484,6 +485,7 @@ void RuntimeAccess::Compact() {
 void RunFrame(float unscaledDt) {
   World& w = W();
   w.inFrame = true;
+  Prefs::Poll();  // writes the store refused earlier are retried without waiting
   ++Time::frameCount;
   Time::unscaledDeltaTime = unscaledDt;
   Time::unscaledTime += unscaledDt;

@@ -1,16 +1,22 @@
 // The settings store: integers, floats and strings under text keys, in one SQLite file.
 //
 // Guarantees:
-// - Every Set/Delete is durable when it returns: the database runs in WAL mode with
+// - Every Set/Delete the file accepts is durable when it returns: the database runs in WAL mode with
 //   synchronous=NORMAL, one transaction per write, so a process killed at any moment keeps
 //   every write that had returned (a power cut may lose the last writes, never the file's
 //   consistency). A write costs microseconds, not an fsync, so the frame does not stall.
 // - Absent keys read the caller's default (0, 0.0, ""); a key read as another type than it was
 //   written with also reads the default, like a key that is not there.
-// - A store file that cannot be opened or is corrupt (not a database, integrity check fails)
-//   is moved aside under its own name plus ".corrupt-<UTC timestamp>", an error naming both
-//   paths is logged and a fresh store takes its place. If even that fails the store lives in
-//   memory for the rest of the run (logged too). Nothing here throws or crashes.
+// - A store file that is truly damaged (not a database, integrity check fails, another table
+//   shape) is moved aside under its own name plus ".corrupt-<UTC timestamp>", an error naming
+//   both paths is logged and a fresh store takes its place. A file that merely cannot be opened
+//   (no permission, a folder where its log goes, locked) is never touched: the run keeps its
+//   settings in memory, starting from what the file holds when it can be read, and TakeNotice()
+//   gives the game one line to show. Nothing here throws or crashes.
+// - The main thread never waits: no lock timeout (a write the file refuses, locked or read-only,
+//   is kept in memory, read back from there and retried at most every second; its error is
+//   logged once, then at most once a minute), and the log is checkpointed into the database by
+//   a background thread of its own, so no write stalls on an fsync.
 // - Keys and values always travel as bound parameters, never inside SQL text.
 // - A Transaction groups writes into one change: a process killed at any moment keeps all of
 //   them or none (a purchase never keeps its price without its goods). Transactions nest: inner
@@ -58,6 +64,17 @@ void DeleteAll();
 void Save();
 // Every key, sorted (tools, tests, the report).
 std::vector<std::string> Keys();
+
+// The one line to show the player about the store (the save file could not be used this run),
+// or "" when there is nothing to say; returns it once.
+std::string TakeNotice();
+// Retries writes the file refused earlier (called once a frame by the runtime; cheap when
+// nothing waits). The frame never waits for a lock held by another process.
+void Poll();
+// Writes kept in memory because the file refused them (tests, the report).
+size_t PendingWrites();
+// Checkpoints the background thread has run on this store (tests and benchmarks).
+int CheckpointsDone();
 
 // One change made of several writes (a purchase: its price and its goods). Writes made while
 // the outermost Transaction lives become durable together when it ends, or not at all if the

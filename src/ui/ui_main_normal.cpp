@@ -112,6 +112,8 @@ eng::Routine UiMainNormal::OrderedLoading() {
   UI_Gold_Diamonds = Create(kGoldDiamonds, &transform());
   if (Start_Image) Start_Image->transform().SetAsLastSibling();
   co_await eng::WaitForSeconds(1.f);
+  // a save file the store could not use this run is said once, on the first main screen
+  if (std::string notice = eng::Prefs::TakeNotice(); !notice.empty()) BannerTips::Show(notice);
   // the button bar is not offered on the very first level, nor once a fight has begun
   if (NormalGameLevel::Level() != 1 && UI_logo_Image && !UI_5buttonS)
     UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());

@@ -288,3 +288,112 @@ TEST_F(PrefsTest, UnusablePathFallsBackToMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens a second connection on the store file, as another process would.
+sqlite3* OtherConnection(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  return db;
+}
+
+void Exec(sqlite3* db, const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+int ErrorLines() { return eng::Log::Count(eng::LogLevel::Error); }
+
+TEST_F(PrefsTest, AHealthyFileThatCannotBeOpenedIsLeftAloneAndItsProgressShown) {
+  std::string path = test::TempDir() + "/prefs.sqlite";
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  eng::Prefs::SetInt("普通过关", 7);
+  eng::Prefs::Close();  // the last connection folds the log into the file
+  fs::create_directories(path + "-wal");  // something in the way of the log
+
+  EXPECT_FALSE(eng::Prefs::Open(path));
+  EXPECT_TRUE(fs::is_regular_file(path)) << "the player's file must not be moved aside";
+  EXPECT_TRUE(AsideFiles(fs::path(path).parent_path().string(), "prefs.sqlite").empty());
+  EXPECT_EQ(GetInt("普通过关"), 7) << "the run shows what the file holds";
+  EXPECT_NE(eng::Prefs::TakeNotice(), "");
+  EXPECT_EQ(eng::Prefs::TakeNotice(), "") << "the notice is given once";
+  eng::Prefs::SetInt("普通过关", 8);
+  EXPECT_EQ(GetInt("普通过关"), 8);
+  eng::Prefs::Close();
+  fs::remove_all(path + "-wal");
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  EXPECT_EQ(GetInt("普通过关"), 7) << "nothing was written into the file";
+  eng::Prefs::Close();
+}
+
+TEST_F(PrefsTest, ALockedFileNeverMakesAWriteWaitAndGetsTheValuesOnceFree) {
+  std::string path = test::TempDir() + "/prefs.sqlite";
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  eng::Prefs::SetInt("gold", 1);
+  sqlite3* other = OtherConnection(path);
+  Exec(other, "BEGIN IMMEDIATE");  // another process holds the write lock
+  eng::Prefs::SetInt("gold", 2);
+  eng::Prefs::SetString("queue", "[1]");
+  {
+    eng::Prefs::Transaction tx;  // a change cannot begin either: its writes wait in memory too
+    eng::Prefs::SetInt("gold", 3);
+  }
+  EXPECT_EQ(GetInt("gold"), 3);
+  EXPECT_EQ(GetString("queue"), "[1]");
+  EXPECT_GE(eng::Prefs::PendingWrites(), 2u);
+  EXPECT_EQ(ErrorLines(), 1) << "one error line, not one per write";
+  Exec(other, "ROLLBACK");
+  for (int i = 0; i < 40 && eng::Prefs::PendingWrites() > 0; ++i) {
+    usleep(50000);
+    eng::Prefs::Poll();
+  }
+  EXPECT_EQ(eng::Prefs::PendingWrites(), 0u);
+  sqlite3_close(other);
+  eng::Prefs::Close();
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  EXPECT_EQ(GetInt("gold"), 3);
+  EXPECT_EQ(GetString("queue"), "[1]");
+  eng::Prefs::Close();
+}
+
+TEST_F(PrefsTest, AStoreThatRefusesWritesSaysSoOnceAMinuteAtMost) {
+  std::string path = test::TempDir() + "/prefs.sqlite";
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  sqlite3* other = OtherConnection(path);
+  Exec(other, "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  sqlite3_close(other);
+  for (int i = 0; i < 200; ++i) {
+    eng::Prefs::SetInt("n" + std::to_string(i), i);
+    eng::Prefs::Poll();
+  }
+  EXPECT_EQ(ErrorLines(), 1);
+  EXPECT_EQ(GetInt("n150"), 150) << "the run goes on with the values in memory";
+  eng::Prefs::Close();
+}
+
+TEST_F(PrefsTest, TheLogIsFoldedBackByTheBackgroundThread) {
+  std::string path = test::TempDir() + "/prefs.sqlite";
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  // 40 frames of 500 changing writes each, far more than a game makes; the log restarts at a
+  // write that finds it wholly folded back, so it stays short
+  for (int i = 0; i < 20000; ++i) {
+    eng::Prefs::SetInt("k" + std::to_string(i % 300), i);
+    if (i % 500 == 499) usleep(20000);
+  }
+  for (int i = 0; i < 100 && eng::Prefs::CheckpointsDone() == 0; ++i) usleep(20000);
+  EXPECT_GT(eng::Prefs::CheckpointsDone(), 0);
+  // the database file itself (read without its log) holds the values: they were folded back
+  // while the store stayed open, not only at its close
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 300);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  eng::Prefs::Close();
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  EXPECT_EQ(GetInt("k199"), 19999);
+  eng::Prefs::Close();
+}
+
+}  // namespace
