@@ -2,6 +2,7 @@
 // warnings for skipped members.
 #include "engine/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -9,8 +10,43 @@
 
 namespace eng {
 
-JsonParse ParseJson(std::string_view text) {
+namespace {
+// The deepest nesting of arrays and objects in text (brackets inside strings do not count),
+// found in one pass without building anything.
+size_t NestingDepth(std::string_view text) {
+  size_t depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+}  // namespace
+
+JsonParse ParseJson(std::string_view text, const JsonLimits& limits) {
   JsonParse out;
+  // outside text is bounded before it is parsed: a document nested tens of thousands deep would
+  // exhaust the stack when copied or printed, and a huge one the memory
+  if (text.size() > limits.maxBytes) {
+    out.error = "the text is " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(limits.maxBytes) + " accepted";
+    return out;
+  }
+  if (size_t depth = NestingDepth(text); depth > limits.maxDepth) {
+    out.error = "the text nests " + std::to_string(depth) + " levels deep, more than the " +
+                std::to_string(limits.maxDepth) + " accepted";
+    return out;
+  }
   try {
     out.value = Json::parse(text.begin(), text.end());
   } catch (const std::exception& e) {
@@ -19,6 +55,14 @@ JsonParse ParseJson(std::string_view text) {
     if (out.error.empty()) out.error = "not valid JSON";
   }
   return out;
+}
+
+std::string JsonExcerpt(const Json& j, size_t maxChars) {
+  std::string text = json_detail::Dump(j, -1);
+  if (text.size() <= maxChars) return text;
+  size_t cut = maxChars;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+  return text.substr(0, cut) + "…(" + std::to_string(text.size()) + " bytes)";
 }
 
 namespace json_detail {
@@ -49,6 +93,7 @@ std::string Dump(const Json& j, int indent) {
   // invalid UTF-8 in a string is replaced rather than thrown
   return j.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
+
 
 }  // namespace json_detail
 }  // namespace eng

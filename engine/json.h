@@ -19,6 +19,8 @@
 //   into int and float fields; a member of the wrong type (or a number out of an integer's
 //   range) is skipped with a warning naming it, and the rest is read.
 // - Nothing throws out of these functions: a parse error comes back as an error text.
+// - Parsing refuses text nested deeper than 64 arrays/objects or larger than 16 MB (JsonLimits),
+//   so outside text can neither exhaust the stack nor the memory.
 // - Hooks: a record with `void OnBeforeSerialize()` has it called (on a copy) before writing;
 //   one with `void OnAfterDeserialize()` has it called after reading.
 //
@@ -59,7 +61,15 @@ struct JsonParse {
   std::string error;  // empty when value is valid
   explicit operator bool() const { return error.empty(); }
 };
-JsonParse ParseJson(std::string_view text);
+// Bounds for text from outside (files, the store, the network): deeper or larger text is
+// refused with an error before anything is built.
+struct JsonLimits {
+  size_t maxDepth = 64;
+  size_t maxBytes = size_t(16) << 20;
+};
+JsonParse ParseJson(std::string_view text, const JsonLimits& limits = {});
+// At most maxChars of the compact text of j, marked when cut: what a log line may quote of a value.
+std::string JsonExcerpt(const Json& j, size_t maxChars = 160);
 
 // The outcome of reading a record from text.
 struct JsonResult {

@@ -24,6 +24,6 @@ std::optional<eng::Json> ReadStoredJson(std::string_view key, StoredShape shape)
 }
 
 void LogDroppedStoredEntry(std::string_view key, const eng::Json& entry, std::string_view why) {
-  eng::Log::Error("stored value \"" + std::string(key) + "\": dropped entry " + entry.dump() + " (" +
+  eng::Log::Error("stored value \"" + std::string(key) + "\": dropped entry " + eng::JsonExcerpt(entry) + " (" +
                   std::string(why) + ")");
 }

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include "engine/json.h"
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -135,9 +135,13 @@ JiedianState JiedianStateFrom(const Json& j) {
 
 template <class T, class F>
 std::optional<T> Parse(std::string_view text, std::string_view source, F&& build) {
+  eng::JsonParse parsed = eng::ParseJson(text);
+  if (!parsed) {
+    eng::Log::Error("关卡数据格式错误 " + std::string(source) + ": " + parsed.error);
+    return std::nullopt;
+  }
   try {
-    Json j = Json::parse(text.begin(), text.end());
-    return build(j);
+    return build(parsed.value);
   } catch (const std::exception& e) {
     eng::Log::Error("关卡数据格式错误 " + std::string(source) + ": " + e.what());
     return std::nullopt;

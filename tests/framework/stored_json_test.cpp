@@ -26,7 +26,9 @@ TEST_F(StoredJson, UnreadableOrMisshapenTextIsNamedAndLeftInTheStore) {
     const char* text;
     StoredShape shape;
   };
-  const Case cases[] = {{"{\"keys\":[1001", StoredShape::Object},
+  static const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  const Case cases[] = {{deep.c_str(), StoredShape::Array},  // would exhaust the stack
+                        {"{\"keys\":[1001", StoredShape::Object},
                         {"[1,2]", StoredShape::Object},
                         {"{\"a\":1}", StoredShape::Array},
                         {"garbage", StoredShape::Array}};
@@ -40,6 +42,16 @@ TEST_F(StoredJson, UnreadableOrMisshapenTextIsNamedAndLeftInTheStore) {
     EXPECT_NE(errors[0].find("\"SKILL_LV_DICT\""), std::string::npos) << errors[0];
     EXPECT_EQ(eng::Prefs::GetString("SKILL_LV_DICT"), c.text);
   }
+}
+
+TEST_F(StoredJson, ADroppedEntryIsQuotedShort) {
+  eng::Json big = eng::Json::array();
+  for (int i = 0; i < 5000; ++i) big.push_back("某个很长的条目");
+  LogDroppedStoredEntry("bugQueue", big, "not a bug");
+  auto errors = eng::Log::Lines(eng::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_LT(errors[0].size(), 400u);
+  EXPECT_NE(errors[0].find("not a bug"), std::string::npos);
 }
 
 TEST_F(StoredJson, AStoredDictionaryReadsBack) {

@@ -61,7 +61,9 @@ TEST(LevelText, ReadsAnyValidJsonForTheRecords) {
 
 TEST(LevelText, MalformedTextIsAnErrorNamingItsSource) {
   eng::Log::SetEcho(false);
+  static const std::string deep = "{\"Mons\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
   const char* cases[] = {
+      deep.c_str(),                              // nested far too deep for the stack
       "",                                        // nothing
       "{\"lv\":1,",                              // cut short
       "[1,2]",                                   // not an object
