@@ -11,6 +11,7 @@
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
 #include "progression/money_controller.h"
+#include "scenes/edit_scene.h"
 #include "scenes/fight_normal.h"
 #include "ui/hud_templates.h"
 #include "ui/collection/bug_gallery.h"
@@ -21,6 +22,7 @@ void RegisterAll() {
   eng::Gallery::Register();
   eng::PhysicsGallery::Register();
   scenes::RegisterFightNormal();
+  scenes::RegisterEditScene();
   monsters::RegisterMonsterTemplates();
   weapons::RegisterWeaponTemplates();
   monsters::RegisterMonsterGallery();

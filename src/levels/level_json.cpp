@@ -1,13 +1,10 @@
 #include "levels/level_json.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "core/run_options.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "core/text_asset.h"
 #include "engine/resources.h"
@@ -32,37 +29,10 @@ std::string LevelJson::OldLevelPath(int lv) { return DataFolder() + "/Datas/old/
 std::string LevelJson::NewLevelPath(int lv) { return DataFolder() + "/Datas/new/Lv" + std::to_string(lv) + ".txt"; }
 std::string LevelJson::JiedianPath() { return DataFolder() + "/Datas/jiedian/jiedianS.txt"; }
 
-std::optional<std::string> LevelJson::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::optional<std::string> LevelJson::ReadFile(const std::string& path) { return eng::Files::ReadAll(path); }
 
 bool LevelJson::WriteFileAtomic(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  const fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    eng::Log::Error("关卡文件写入失败 " + path);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) {
-    fs::rename(tmp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    eng::Log::Error("关卡文件写入失败 " + path);
-  }
-  return ok;
+  return eng::Files::WriteAtomic(path, text);
 }
 
 std::optional<VexLevelData> LevelJson::GetLevelData(int Level) {
@@ -106,4 +76,28 @@ std::optional<std::vector<JiedianList>> LevelJson::GetJiedianData() {
 bool LevelJson::SaveJiedianData(const std::vector<JiedianList>& presets) {
   if (!DevRun()) return false;
   return WriteFileAtomic(JiedianPath(), levels::ToJson(presets));
+}
+
+std::optional<VexLevelData> LevelJson::GetLevelData02(int Level) {
+  if (DevRun()) {
+    const std::string path = NewLevelPath(Level);
+    auto text = ReadFile(path);
+    if (!text) return std::nullopt;
+    return levels::LevelFromJson(*text, path);
+  }
+  const std::string res = "Datas/new/Lv" + std::to_string(Level);
+  if (!eng::Resources::Exists(res)) return std::nullopt;
+  auto text = levels::LoadTextAsset(res);
+  if (!text) return std::nullopt;
+  return levels::LevelFromJson(*text, res);
+}
+
+bool LevelJson::SaveLevelData02(const VexLevelData& Level) {
+  if (!DevRun()) return false;
+  return WriteFileAtomic(NewLevelPath(Level.lv), levels::ToJson(Level));
+}
+
+bool LevelJson::LevelExists(int lv) {
+  if (DevRun()) return IsExistLevelData(lv);
+  return eng::Resources::Exists("Datas/Lv" + std::to_string(lv));
 }

@@ -23,6 +23,12 @@ class LevelJson {
   static bool SaveLevelData(const VexLevelData& Level);
   static bool IsExistLevelData(int lv);    // the level file exists (development runs only)
   static bool IsExistLevelData02(int lv);  // the level exists in the "old" folder
+  // The migration's "new" folder: read (a file in a development run, else the resource
+  // "Datas/new/Lv<n>") and write (development runs only; the record's own `lv` names the file).
+  static std::optional<VexLevelData> GetLevelData02(int Level);
+  static bool SaveLevelData02(const VexLevelData& Level);
+  // Whether level lv can be read: its file in a development run, its resource otherwise.
+  static bool LevelExists(int lv);
   // The editor's presets. In a development run a missing preset file reads as an empty list
   // (the editor creates it with its first save); otherwise nullopt.
   static std::optional<std::vector<JiedianList>> GetJiedianData();

@@ -1,0 +1,177 @@
+// The level editor's placement tools: the monster-kind bar (EditMonSpos), the shape bar
+// (FormationEditor), the click area over the scene (ClickBackground), the edit badge on each
+// placed monster (CleanMon), the change watcher (FindSave) and the unsaved-changes warning
+// (WarringToSave).
+//
+// Guarantees:
+// - Placed monsters stand still: their movement and the boss's attacks are off, and their
+//   colliders stay off in the editor scene.
+// - One placement puts at most kMaxPlacement monsters down; a shape asking for more (or a ring
+//   with a step of 0 degrees or less) places none and logs why.
+// - Keys act only while no text field has the keyboard.
+//
+// Templates:
+//   "Prefab/EditMap/EditMonCanvas"   the edit badge (its first image carries CleanMon)
+//   "Prefab/EditMap/RingGuide"       the ring guide: a child sprite 1 unit along local x
+//
+// [SECTION] shapes   [SECTION] placing   [SECTION] components
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/ui.h"
+
+namespace eng {
+class Button;
+class Image;
+class InputField;
+class Text;
+}  // namespace eng
+class MonHP;
+class JiedianScript;
+class CleanMon;
+class EditMonSpos;
+
+namespace editor {
+inline constexpr const char* kEditMonCanvasTemplate = "Prefab/EditMap/EditMonCanvas";
+inline constexpr const char* kRingGuideTemplate = "Prefab/EditMap/RingGuide";
+inline constexpr int kMonsterKinds = 8;
+inline constexpr int kMaxPlacement = 400;
+inline constexpr float kBadgeRadius = 0.5f;  // at least this far round a monster (world units) takes its badge's events
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] shapes
+// ---------------------------------------------------------------------------------------------
+enum Shape { kSingle = 1, kRow = 2, kColumn = 3, kGrid = 4, kRing = 5 };
+
+// The typed parameters of the shapes (already defaulted).
+struct ShapeParams {
+  int count = 5;
+  float interval = 0.5f;
+  int heng = 3;
+  int shu = 3;
+  float jiaodu = 30;
+  float banjin = 3;
+};
+
+// Where a shape puts its monsters for a click at `at`, in placement order. The ring is given
+// here in closed form (the placing itself turns the ring guide). Fails (nullopt-like: ok false)
+// when the shape would place more than kMaxPlacement or the ring step is not positive.
+struct ShapePoints {
+  bool ok = true;
+  bool node = false;  // the shape groups its monsters under a spawn node
+  std::vector<eng::Vec2> points;
+  std::string error;
+};
+ShapePoints PointsOf(int shape, const ShapeParams& p, eng::Vec2 at);
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] placing
+// ---------------------------------------------------------------------------------------------
+// Creates an editor monster of `kind` at `at` (under `parent` when given): its MonHP kind set,
+// standing still, with OnDes, FindSave and the edit badge, appended to SysEditor::nowMonS.
+// nullptr (logged) for a kind outside 1..8.
+eng::GameObject* PlaceMonster(int kind, eng::Vec2 at, eng::Transform* parent = nullptr);
+// Sets the spawn settings of a placed monster.
+void SetSpawnSettings(eng::GameObject& monster, float waitTime, int count, float repeatTime);
+}  // namespace editor
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] components
+// ---------------------------------------------------------------------------------------------
+// The unsaved-changes warning.
+class WarringToSave : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> myText;
+  static inline eng::Ref<WarringToSave> _WarringToSave;
+  void Awake() override;
+  void OnDestroy() override;
+  void WarringStart();
+  void WarringEnd();
+  bool showing() const;
+  static void Show();  // through the one instance, when there is one
+};
+
+// The monster-kind bar.
+class EditMonSpos : public eng::Component {
+ public:
+  std::vector<std::string> Mons;
+  std::vector<eng::Ref<eng::Button>> b;  // b1 .. b8
+  int nowXuanZhe = 1;
+  eng::Ref<eng::Image> xuankuang;  // the selection frame
+  static inline eng::Ref<EditMonSpos> _editMonSpos;
+  void Awake() override;
+  void Start() override;
+  void Choose(int kind);
+};
+
+// The shape bar.
+class FormationEditor : public eng::Component {
+ public:
+  eng::Ref<eng::Button> Dange, Hang, lie, Zhenlie, Quan;
+  eng::Ref<eng::InputField> count, interval, heng, shu, jiaodu, banjin;
+  static inline int xuanzeID = 1;
+  static inline eng::Ref<FormationEditor> _formationEditor;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void Choose(int shape);
+  // The typed parameters, defaults for empty (or unreadable) fields.
+  editor::ShapeParams Params() const;
+};
+
+// The click area over the scene: places the chosen shape, routes presses and drags on a
+// monster to its badge, pans the view on a drag elsewhere and zooms with the wheel; holding Z
+// undoes the last placement.
+class ClickBackground : public eng::Component, public eng::PointerHandler {
+ public:
+  std::vector<eng::Ref<eng::GameObject>> linshimonst;  // the monsters of the last placement
+  std::string ringGuide = editor::kRingGuideTemplate;
+  std::string jiedian;  // the spawn-node template
+  eng::Ref<EditMonSpos> editMonSpos;
+  static inline eng::Ref<ClickBackground> _clickBackground;
+
+  void Awake() override;
+  void Update() override;
+  void OnPointerDown(eng::PointerEventData& e) override;
+  void OnPointerUp(eng::PointerEventData& e) override;
+  void OnPointerClick(eng::PointerEventData& e) override;
+  void OnBeginDrag(eng::PointerEventData& e) override;
+  void OnDrag(eng::PointerEventData& e) override;
+  void OnEndDrag(eng::PointerEventData& e) override;
+  void OnScroll(eng::PointerEventData& e) override;
+
+  // A click on the background at a screen point (reference pixels).
+  void ClickBack(eng::Vec2 screen);
+  // Places the chosen shape at a world point.
+  void Place(eng::Vec2 world);
+  void Undo();
+
+ private:
+  CleanMon* BadgeAt(eng::Vec2 world) const;
+  eng::Ref<CleanMon> pressed_;
+  bool pressedBadge_ = false;
+};
+
+// On the first image of each monster's edit badge.
+class CleanMon : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> myfather;  // the monster
+  void OnBadgeDrag(eng::Vec2 world);
+  void OnBadgePress();
+};
+
+// On each placed monster: shows the warning when its spawn settings change.
+class FindSave : public eng::Component {
+ public:
+  eng::Ref<MonHP> monHP;
+  float waitTime = 0, repeatCountTime = 0;
+  int countS = 0;
+  void Start() override;
+
+ private:
+  eng::Routine Watch();
+};

@@ -1,0 +1,345 @@
+#include "editor/spawn_nodes.h"
+
+#include <algorithm>
+
+#include "editor/placement_tools.h"
+#include "editor/sys_editor.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/ui.h"
+#include "levels/level_json.h"
+#include "monsters/monster_health.h"
+
+// [SECTION] JiedianScript   [SECTION] presets   [SECTION] wave import   [SECTION] settings box
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] JiedianScript
+// ---------------------------------------------------------------------------------------------
+void JiedianScript::Awake() {
+  Expose("Update02", [this] { Update02(); });
+  Expose("DesMEME", [this] { DesMEME(); });
+}
+
+void JiedianScript::Start() {
+  InvokeRepeating("Update02", 0.1f, 0.2f);
+  InvokeRepeating("DesMEME", 0.2f, 0.2f);
+}
+
+void JiedianScript::Update02() {
+  MonsPos.clear();
+  monHPs.clear();
+  for (MonHP* hp : gameObject().GetComponentsInChildren<MonHP>(true)) {
+    monHPs.push_back(hp);
+    MonsPos.push_back(hp->transform().position());
+    MonId = hp->id;
+  }
+}
+
+void JiedianScript::DesMEME() {
+  if (AllEdit) {
+    for (const auto& r : monHPs) {
+      if (MonHP* hp = r.get()) {
+        hp->WaitTimeS = WaitTimeS;
+        hp->CountS = CountS;
+        hp->RepeatCountTime = RepeatCountTime;
+      }
+    }
+  }
+  if (transform().childCount() == 0) eng::Destroy(gameObject());
+}
+
+std::vector<JiedianScript*> JiedianScript::All() {
+  std::vector<JiedianScript*> out;
+  for (eng::Component* c : eng::AllComponents())
+    if (auto* n = dynamic_cast<JiedianScript*>(c); n && n->gameObject().activeInHierarchy()) out.push_back(n);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] presets
+// ---------------------------------------------------------------------------------------------
+namespace {
+std::string N(int v) { return std::to_string(v); }
+
+// A node of `tpl` at `at` holding monsters of kind `kind` at `points`, with one setting.
+JiedianScript* MakeNode(const std::string& tpl, eng::Vec2 at) {
+  eng::GameObject* g = eng::Instantiate(tpl, at);
+  return g ? g->GetComponent<JiedianScript>() : nullptr;
+}
+}  // namespace
+
+void SaveJiedian::Awake() { _saveJiedian = this; }
+
+void SaveJiedian::Start() {
+  if (eng::Button* b = SaveJiedianButton.get()) b->onClick.AddListener([this] { Save(); });
+  ShowList();
+}
+
+bool SaveJiedian::Writable() {
+  if (LevelJson::DevRun()) return true;
+  eng::Log::Info(editor::kReadOnlyNotice);
+  return false;
+}
+
+int SaveJiedian::rows() const {
+  const eng::RectTransform* list = jiedianjiedian.get();
+  return list ? list->transform().childCount() : 0;
+}
+
+void SaveJiedian::ShowList() {
+  eng::RectTransform* list = jiedianjiedian.get();
+  if (list) {
+    std::vector<eng::GameObject*> old;
+    for (int i = 0; i < list->transform().childCount(); ++i) old.push_back(&list->transform().GetChild(i)->gameObject());
+    for (eng::GameObject* g : old) eng::DestroyImmediate(g);
+  }
+  std::optional<std::vector<JiedianList>> presets = LevelJson::GetJiedianData();
+  if (!presets || presets->empty()) {
+    if (list) list->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, 0);
+    eng::Log::Info("没有发现节点");
+    return;
+  }
+  for (size_t i = 0; i < presets->size(); ++i) {
+    if (!list) break;
+    eng::GameObject* g = eng::Instantiate(row, &list->transform());
+    if (!g) break;
+    auto* r = g->GetComponent<JiedianShowGOB>();
+    if (!r) continue;
+    r->number = int(i) + 1;
+    r->theSaveJiedian = this;
+    if (eng::Text* t = r->id.get()) t->SetText(N(int(i) + 1));
+    if (eng::Text* t = r->myTxt.get()) t->SetText((*presets)[i].name);
+    if (auto* rt = g->GetComponent<eng::RectTransform>())
+      rt->SetAnchoredPosition({0, -editor::kJiedianRowHeight * (float(i) + 0.5f)});
+  }
+  if (list) list->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, editor::kJiedianRowHeight * float(presets->size()));
+  eng::Log::Info("共保存了:" + N(int(presets->size())) + "个,节点");
+}
+
+void SaveJiedian::Save() {
+  const std::vector<JiedianScript*> nodes = JiedianScript::All();
+  if (nodes.empty()) {
+    eng::Log::Info("场上未发现节点");
+    return;
+  }
+  if (!Writable()) return;
+  JiedianList preset;
+  const std::string typed = editor::InputText(jiedianName);
+  preset.name = typed.empty() ? "没有名字" : typed;
+  for (JiedianScript* n : nodes) {
+    n->Update02();  // the positions as they stand now, not 0.2 s ago
+    JiedianState st;
+    st.MonID = n->MonId;
+    st.MonAI = n->MonAi;
+    st.BirthTime = n->WaitTimeS;
+    st.repeatCount = n->CountS;
+    st.repeatCountTime = n->RepeatCountTime;
+    for (eng::Vec2 p : n->MonsPos) {
+      st.MonsPosS.push_back({p.x, p.y});
+      eng::Log::Info("x:" + editor::FloatText(p.x) + " y:" + editor::FloatText(p.y));
+    }
+    preset.jiedianStateS.push_back(std::move(st));
+  }
+  std::vector<JiedianList> all = LevelJson::GetJiedianData().value_or(std::vector<JiedianList>{});
+  all.insert(all.begin(), std::move(preset));
+  if (!LevelJson::SaveJiedianData(all)) {
+    eng::Log::Error("节点保存失败, 文件未改动");
+    return;
+  }
+  ShowList();
+}
+
+void SaveJiedian::Load(int n) {
+  WarringToSave::Show();
+  std::optional<std::vector<JiedianList>> all = LevelJson::GetJiedianData();
+  if (!all || n < 1 || n > int(all->size())) {
+    eng::Log::Error("节点 " + N(n) + " 不存在");
+    return;
+  }
+  for (const JiedianState& st : (*all)[size_t(n - 1)].jiedianStateS) {
+    const eng::Vec2 at = st.MonsPosS.empty() ? eng::Vec2{} : eng::Vec2{st.MonsPosS[0].x, st.MonsPosS[0].y};
+    JiedianScript* node = MakeNode(jiedianINgame, at);
+    if (!node) return;
+    node->AllEdit = true;
+    node->MonAi = st.MonAI;
+    node->CountS = st.repeatCount;
+    node->MonId = st.MonID;
+    node->RepeatCountTime = st.repeatCountTime;
+    node->WaitTimeS = st.BirthTime;
+    for (const MonVect2& p : st.MonsPosS) {
+      eng::GameObject* g = editor::PlaceMonster(st.MonID, {p.x, p.y}, &node->transform());
+      if (g) editor::SetSpawnSettings(*g, st.BirthTime, st.repeatCount, st.repeatCountTime);
+    }
+  }
+}
+
+void SaveJiedian::Delete(int n) {
+  if (!Writable()) return;
+  std::optional<std::vector<JiedianList>> all = LevelJson::GetJiedianData();
+  if (!all || n < 1 || n > int(all->size())) {
+    eng::Log::Error("节点 " + N(n) + " 不存在");
+    return;
+  }
+  all->erase(all->begin() + (n - 1));
+  if (!LevelJson::SaveJiedianData(*all)) eng::Log::Error("节点保存失败, 文件未改动");
+  ShowList();
+}
+
+void JiedianShowGOB::Start() {
+  if (eng::Button* b = Loadjiedian.get())
+    b->onClick.AddListener([this] {
+      if (SaveJiedian* p = theSaveJiedian.get()) p->Load(number);
+    });
+  if (eng::Button* b = DelthisJiedian.get())
+    b->onClick.AddListener([this] {
+      // the list is rebuilt (and this row destroyed) by the delete: act through the panel
+      if (SaveJiedian* p = theSaveJiedian.get()) p->Delete(number);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] wave import
+// ---------------------------------------------------------------------------------------------
+void ZhuRu::Start() {
+  if (eng::Button* b = zhuru.get()) b->onClick.AddListener([this] { Import(); });
+}
+
+void ZhuRu::Import() {
+  const std::optional<int> lv = editor::ParseInt(editor::InputText(level));
+  const std::optional<int> wave = editor::ParseInt(editor::InputText(bo));
+  if (!lv || !wave) {
+    eng::Log::Info("输入正确的关卡和波次");
+    return;
+  }
+  std::optional<VexLevelData> d = *lv > 0 && LevelJson::LevelExists(*lv) ? LevelJson::GetLevelData(*lv) : std::nullopt;
+  if (!d) {
+    eng::Log::Error("关卡 " + N(*lv) + " 不存在");
+    return;
+  }
+  JiedianScript* node = MakeNode(jiedian, {});
+  if (!node) return;
+  int count = 0;
+  for (const MonsterPos& m : d->Mons) {
+    if (m.bo_ID != *wave) continue;
+    eng::GameObject* g = editor::PlaceMonster(m.MonID, {m.x, m.y}, &node->transform());
+    if (!g) continue;
+    editor::SetSpawnSettings(*g, m.BirthTime, m.repeatCount, m.repeatCountTime);
+    ++count;
+  }
+  eng::Log::Info("导入第 " + N(*lv) + " 关第 " + N(*wave) + " 波: " + N(count) + " 只怪");
+  if (JiedianSettings* box = JiedianSettings::_settings.get()) box->Select(node);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] settings box
+// ---------------------------------------------------------------------------------------------
+void JiedianSettings::Awake() { _settings = this; }
+
+void JiedianSettings::Start() {
+  if (eng::Button* b = prev.get()) b->onClick.AddListener([this] { Step(-1); });
+  if (eng::Button* b = next.get()) b->onClick.AddListener([this] { Step(1); });
+  if (eng::Button* b = apply.get()) b->onClick.AddListener([this] { Apply(); });
+}
+
+void JiedianSettings::Select(JiedianScript* n) {
+  node_ = n;
+  monster_.reset();
+  Fill();
+}
+
+void JiedianSettings::SelectMonster(eng::GameObject* m) {
+  if (!m) return;
+  eng::Transform* parent = m->transform().parent();
+  if (JiedianScript* n = parent ? parent->gameObject().GetComponent<JiedianScript>() : nullptr) {
+    Select(n);
+    return;
+  }
+  node_.reset();
+  monster_ = m;
+  Fill();
+}
+
+void JiedianSettings::Step(int delta) {
+  const std::vector<JiedianScript*> all = JiedianScript::All();
+  if (all.empty()) {
+    Select(nullptr);
+    return;
+  }
+  int at = -1;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i] == node_.get()) at = int(i);
+  at = at < 0 ? (delta > 0 ? 0 : int(all.size()) - 1) : (at + delta + int(all.size())) % int(all.size());
+  Select(all[size_t(at)]);
+}
+
+void JiedianSettings::Fill() {
+  float w = 0, r = 0;
+  int c = 1;
+  if (JiedianScript* n = node_.get()) {
+    w = n->WaitTimeS;
+    c = n->CountS;
+    r = n->RepeatCountTime;
+  } else if (eng::GameObject* m = monster_.get()) {
+    if (const MonHP* hp = m->GetComponent<MonHP>()) {
+      w = hp->WaitTimeS;
+      c = hp->CountS;
+      r = hp->RepeatCountTime;
+    }
+  } else {
+    return;
+  }
+  if (eng::InputField* f = waitTime.get()) f->SetText(editor::FloatText(w));
+  if (eng::InputField* f = count.get()) f->SetText(N(c));
+  if (eng::InputField* f = repeatTime.get()) f->SetText(editor::FloatText(r));
+}
+
+void JiedianSettings::Apply() {
+  JiedianScript* n = node_.get();
+  eng::GameObject* m = monster_.get();
+  if (!n && !m) {
+    eng::Log::Info("先选一个节点或怪物");
+    return;
+  }
+  float w = 0, r = 0;
+  int c = 1;
+  if (n) {
+    w = n->WaitTimeS, c = n->CountS, r = n->RepeatCountTime;
+  } else if (const MonHP* hp = m->GetComponent<MonHP>()) {
+    w = hp->WaitTimeS, c = hp->CountS, r = hp->RepeatCountTime;
+  }
+  if (auto v = editor::ParseFloat(editor::InputText(waitTime))) w = std::max(0.f, *v);
+  if (auto v = editor::ParseInt(editor::InputText(count))) c = std::max(0, *v);
+  if (auto v = editor::ParseFloat(editor::InputText(repeatTime))) r = std::max(0.f, *v);
+  if (n) {
+    n->WaitTimeS = w;
+    n->CountS = c;
+    n->RepeatCountTime = r;
+    // a node that keeps its monsters' own settings (an imported wave) takes them as told too
+    for (MonHP* hp : n->gameObject().GetComponentsInChildren<MonHP>(true)) editor::SetSpawnSettings(hp->gameObject(), w, c, r);
+  } else {
+    editor::SetSpawnSettings(*m, w, c, r);
+  }
+  eng::Log::Info("出怪设置: 延迟 " + editor::FloatText(w) + " 秒, " + N(c) + " 只, 间隔 " + editor::FloatText(r) + " 秒");
+}
+
+std::string JiedianSettings::Title() const {
+  if (JiedianScript* n = node_.get()) {
+    const std::vector<JiedianScript*> all = JiedianScript::All();
+    int at = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i] == n) at = int(i) + 1;
+    return "节点 " + N(at) + "/" + N(int(all.size())) + " · " + N(n->transform().childCount()) + " 只";
+  }
+  if (eng::GameObject* m = monster_.get()) {
+    const MonHP* hp = m->GetComponent<MonHP>();
+    return "单个怪物 · 种类 " + N(hp ? hp->id : 0);
+  }
+  return "未选节点";
+}
+
+void JiedianSettings::LateUpdate() {
+  const std::string t = Title();
+  if (t == shown_) return;
+  shown_ = t;
+  if (eng::Text* text = title.get()) text->SetText(t);
+}

@@ -1,0 +1,130 @@
+// Spawn nodes of the level editor: a node (JiedianScript) groups placed monsters that share one
+// set of spawn settings; the preset panel (SaveJiedian, rows JiedianShowGOB) saves every node
+// of the scene under a name in the preset file and loads or deletes presets; the wave import
+// (ZhuRu) copies one wave of any level into the scene as a node; the node settings box
+// (JiedianSettings) lets the designer edit the chosen node's (or single monster's) settings.
+//
+// Templates:
+//   "Prefab/EditMap/Jiedian"        a node that pushes its settings to its monsters (AllEdit on)
+//   "Prefab/EditMap/JiedianZhuRu"   the wave import's node (AllEdit off: entries keep their own)
+//   "Prefab/EditMap/JiedianRow"     one row of the preset list
+//
+// [SECTION] JiedianScript   [SECTION] presets   [SECTION] wave import   [SECTION] settings box
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace eng {
+class Button;
+class InputField;
+class RectTransform;
+class Text;
+}  // namespace eng
+class MonHP;
+
+namespace editor {
+inline constexpr const char* kJiedianTemplate = "Prefab/EditMap/Jiedian";
+inline constexpr const char* kJiedianImportTemplate = "Prefab/EditMap/JiedianZhuRu";
+inline constexpr const char* kJiedianRowTemplate = "Prefab/EditMap/JiedianRow";
+inline constexpr float kJiedianRowHeight = 60;
+}  // namespace editor
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] JiedianScript
+// ---------------------------------------------------------------------------------------------
+class JiedianScript : public eng::Component {
+ public:
+  bool AllEdit = false;
+  float WaitTimeS = 0;
+  int CountS = 1;
+  float RepeatCountTime = 0;
+  int MonId = 0;
+  int MonAi = 0;
+  std::vector<eng::Ref<MonHP>> monHPs;
+  std::vector<eng::Vec2> MonsPos;
+
+  void Awake() override;
+  void Start() override;
+  void Update02();
+  void DesMEME();
+  // Every node in the scene, in creation order.
+  static std::vector<JiedianScript*> All();
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] presets
+// ---------------------------------------------------------------------------------------------
+class SaveJiedian : public eng::Component {
+ public:
+  std::string jiedianINgame = editor::kJiedianTemplate;
+  std::string row = editor::kJiedianRowTemplate;
+  eng::Ref<eng::RectTransform> jiedianjiedian;  // the list container
+  eng::Ref<eng::InputField> jiedianName;
+  eng::Ref<eng::Button> SaveJiedianButton;
+  static inline eng::Ref<SaveJiedian> _saveJiedian;
+
+  void Awake() override;
+  void Start() override;
+  void ShowList();
+  void Save();
+  void Load(int n);    // 1-based
+  void Delete(int n);  // 1-based
+  int rows() const;
+
+ private:
+  bool Writable();
+};
+
+class JiedianShowGOB : public eng::Component {
+ public:
+  eng::Ref<eng::Text> id, myTxt;
+  eng::Ref<eng::Button> Loadjiedian, DelthisJiedian;
+  eng::Ref<SaveJiedian> theSaveJiedian;
+  int number = 0;
+  void Start() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] wave import
+// ---------------------------------------------------------------------------------------------
+class ZhuRu : public eng::Component {
+ public:
+  std::string jiedian = editor::kJiedianImportTemplate;
+  eng::Ref<eng::InputField> level, bo;
+  eng::Ref<eng::Button> zhuru;
+  void Start() override;
+  void Import();
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] settings box
+// ---------------------------------------------------------------------------------------------
+// The chosen node (or single monster) and its spawn settings: delay, copies, copy interval.
+class JiedianSettings : public eng::Component {
+ public:
+  eng::Ref<eng::Text> title;
+  eng::Ref<eng::InputField> waitTime, count, repeatTime;
+  eng::Ref<eng::Button> prev, next, apply;
+  static inline eng::Ref<JiedianSettings> _settings;
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+  // Chooses a node, or a monster (its node when it has one).
+  void Select(JiedianScript* node);
+  void SelectMonster(eng::GameObject* monster);
+  void Step(int delta);
+  void Apply();
+  JiedianScript* node() const { return node_.get(); }
+  eng::GameObject* monster() const { return monster_.get(); }
+
+ private:
+  void Fill();
+  std::string Title() const;
+  eng::Ref<JiedianScript> node_;
+  eng::Ref<eng::GameObject> monster_;
+  std::string shown_;
+};

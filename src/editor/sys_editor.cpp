@@ -1,0 +1,397 @@
+#include "editor/sys_editor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "editor/placement_tools.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/ui.h"
+#include "levels/level_json.h"
+#include "monsters/monster_health.h"
+
+// [SECTION] number inputs   [SECTION] SysEditor   [SECTION] OnDes   [SECTION] log strip
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] number inputs
+// ---------------------------------------------------------------------------------------------
+namespace editor {
+namespace {
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+}  // namespace
+
+std::optional<int> ParseInt(const std::string& text) {
+  const std::string t = Trim(text);
+  if (t.empty()) return std::nullopt;
+  const char* b = t.data() + (t[0] == '+' ? 1 : 0);
+  int v = 0;
+  auto [end, ec] = std::from_chars(b, t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<float> ParseFloat(const std::string& text) {
+  const std::string t = Trim(text);
+  if (t.empty()) return std::nullopt;
+  char* end = nullptr;
+  const float v = std::strtof(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string InputText(const eng::Ref<eng::InputField>& field) {
+  const eng::InputField* f = field.get();
+  return f ? Trim(f->text()) : std::string();
+}
+
+std::string FloatText(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(v));
+  return buf;
+}
+}  // namespace editor
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] SysEditor
+// ---------------------------------------------------------------------------------------------
+namespace {
+void Show(const eng::Ref<eng::Text>& t, std::string s) {
+  if (eng::Text* text = t.get()) text->SetText(std::move(s));
+}
+void Wire(const eng::Ref<eng::Button>& b, std::function<void()> fn) {
+  if (eng::Button* button = b.get()) button->onClick.AddListener(std::move(fn));
+}
+std::string N(int v) { return std::to_string(v); }
+}  // namespace
+
+void SysEditor::Awake() {
+  if (_sysEditor && _sysEditor.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _sysEditor = this;
+}
+
+void SysEditor::OnDestroy() {
+  if (_sysEditor.get() == this) _sysEditor.reset();
+}
+
+void SysEditor::Start() {
+  Wire(readGuanka, [this] { ReadGuanka(); });
+  Wire(readBO, [this] { ReadBOButton(); });
+  Wire(saveBo, [this] { SaveBoButton(); });
+  Wire(delBo, [this] { DelBoButton(); });
+  Wire(testThisLevel, [this] { TestThisLevel(); });
+  Wire(BackGround0, [this] { OverloadBackground_0(); });
+  Wire(BackGround1, [this] { OverloadBackground_1(); });
+  Wire(BackGround2, [this] { OverloadBackground_2(); });
+  if (!toSaveClass) toSaveClass = GetComponent<WarringToSave>();
+  if (!LevelJson::DevRun()) eng::Log::Info(editor::kReadOnlyNotice);
+  ReadMaxLevel();
+}
+
+bool SysEditor::Writable() {
+  if (LevelJson::DevRun()) return true;
+  eng::Log::Info(editor::kReadOnlyNotice);
+  return false;
+}
+
+void SysEditor::HideWarning() {
+  if (WarringToSave* w = toSaveClass.get()) w->WarringEnd();
+}
+
+std::vector<eng::GameObject*> SysEditor::PlacedMonsters() {
+  std::vector<eng::GameObject*> out;
+  for (const auto& m : nowMonS)
+    if (eng::GameObject* g = m.get()) out.push_back(g);
+  return out;
+}
+
+void SysEditor::ClearPlacedMonsters() {
+  for (eng::GameObject* g : PlacedMonsters()) eng::Destroy(*g);
+  nowMonS.clear();
+}
+
+void SysEditor::ReadMaxLevel() {
+  nowMaxLevel = 0;
+  for (int n = editor::kHighestLevelScanned; n >= 0; --n) {
+    if (LevelJson::LevelExists(n)) {
+      nowMaxLevel = n;
+      break;
+    }
+  }
+  Show(maxLevel, "最大关卡:" + N(nowMaxLevel));
+}
+
+void SysEditor::Clear() {
+  getVexLevelData.reset();
+  ClearPlacedMonsters();
+  Show(nowLevel, "当前关卡:0");
+  Show(maxBO, "总共波数:0");
+  Show(nowBO, "当前波数:0");
+  Show(nowleve2, "0");
+  Show(nowbo2, "0");
+  Show(WarringBO, "");
+  Show(inputTime, "");
+}
+
+void SysEditor::ReadGuanka() {
+  HideWarning();
+  Clear();
+  ReadMaxLevel();
+  const std::string typed = editor::InputText(inputLevel);
+  if (typed.empty()) {
+    eng::Log::Info("关卡输入为空");
+    return;
+  }
+  const std::optional<int> n = editor::ParseInt(typed);
+  if (!n || *n <= 0) {
+    eng::Log::Info("别瞎几把填了????");
+    return;
+  }
+  if (*n == nowMaxLevel + 1) {
+    eng::Log::Info("执行新建关卡逻辑");
+    if (!Writable()) return;
+    selectLevel = *n;
+    GreateAnewLevel();
+    return;
+  }
+  if (*n > nowMaxLevel) {
+    eng::Log::Info("超出最大关卡数");
+    return;
+  }
+  ShowLevel(*n);
+}
+
+void SysEditor::ShowLevel(int n) {
+  getVexLevelData = LevelJson::GetLevelData(n);
+  if (!getVexLevelData) {
+    eng::Log::Error("关卡 " + N(n) + " 读取失败");
+    return;
+  }
+  selectLevel = n;
+  Show(nowLevel, "当前关卡:" + N(n));
+  Show(nowleve2, N(n));
+  Show(maxBO, "总共波数:" + N(int(getVexLevelData->lv_bo.size())));
+  Show(WarringBO, N(getVexLevelData->WarringBO));
+  beijing = getVexLevelData->beijing;
+  ShowBackground(beijing);
+}
+
+void SysEditor::ShowBackground(int k) {
+  if (eng::GameObject* old = nowBackGround.get()) eng::Destroy(*old);
+  nowBackGround.reset();
+  if (k < 0 || k >= int(BackGroundS.size()) || !eng::Templates::Has(BackGroundS[size_t(k)])) {
+    eng::Log::Error("背景 " + N(k) + " 不存在");
+    return;
+  }
+  eng::GameObject* holder = eng::Find(editor::kBackgroundParent);
+  nowBackGround = eng::Instantiate(BackGroundS[size_t(k)], eng::Vec2{}, 0, holder ? &holder->transform() : nullptr);
+}
+
+void SysEditor::GreateAnewLevel() {
+  VexLevelData d;
+  d.lv = selectLevel;
+  d.beijing = 1;
+  d.WarringBO = 0;
+  d.lv_bo = {0.1f, 999.f};
+  d.Mons.push_back(MonsterPos{1, 2, 1, 0.f, 0.54f, 0.54f, 0, 0.f});
+  if (!LevelJson::SaveLevelData(d)) {
+    eng::Log::Error("关卡 " + N(selectLevel) + " 保存失败");
+    return;
+  }
+  ReadMaxLevel();
+  ShowLevel(selectLevel);
+}
+
+void SysEditor::ReadBOButton() {
+  HideWarning();
+  if (selectLevel == 0) {
+    eng::Log::Info("未加载关卡");
+    return;
+  }
+  const std::string typed = editor::InputText(inputBo);
+  if (!getVexLevelData || typed.empty()) {
+    eng::Log::Info("关卡未输入,或波次未输入");
+    return;
+  }
+  Show(nowBO, "当前波次:0");
+  Show(nowbo2, "0");
+  VexLevelData& d = *getVexLevelData;
+  const int w = int(d.lv_bo.size());
+  const std::optional<int> b = editor::ParseInt(typed);
+  if (b && *b == w + 1) {
+    if (!Writable()) return;
+    const std::string time = editor::InputText(inputTxtTime);
+    const std::optional<float> t = editor::ParseFloat(time);
+    if (!time.empty() && !t) eng::Log::Error("等待时间无法读取: " + time + ", 用默认999");
+    selectBO = *b;
+    Show(nowBO, "当前波次:" + N(*b));
+    Show(nowbo2, N(*b));
+    if (t) {
+      d.lv_bo.push_back(*t);
+      eng::Log::Info("新建波次,等待时间" + time);
+    } else {
+      d.lv_bo.push_back(999.f);
+      eng::Log::Info("新建波次,等待时间默认999f");
+    }
+    if (!LevelJson::SaveLevelData(d)) eng::Log::Error("关卡 " + N(selectLevel) + " 保存失败");
+  } else if (b && *b > w) {
+    eng::Log::Info("超出最大波数");
+  } else if (!b || *b <= 0) {
+    eng::Log::Info("别瞎几把填了????");
+  } else {
+    Show(nowBO, "当前波次:" + N(*b));
+    Show(nowbo2, N(*b));
+    selectBO = *b;
+    Show(inputTime, "等待时间:" + editor::FloatText(d.lv_bo[size_t(*b - 1)]));
+    LoadMonBo();
+  }
+  Show(maxBO, "总共波数:" + N(int(d.lv_bo.size())));
+}
+
+void SysEditor::LoadMonBo() {
+  ClearPlacedMonsters();
+  if (!getVexLevelData) return;
+  for (const MonsterPos& m : getVexLevelData->Mons) {
+    if (m.bo_ID != selectBO) continue;
+    eng::GameObject* g = editor::PlaceMonster(m.MonID, {m.x, m.y});
+    if (g) editor::SetSpawnSettings(*g, m.BirthTime, m.repeatCount, m.repeatCountTime);
+  }
+}
+
+void SysEditor::SaveBoButton() {
+  HideWarning();
+  if (!getVexLevelData) {
+    eng::Log::Info("未加载关卡");
+    return;
+  }
+  if (selectBO == 0) {
+    eng::Log::Info("未加载波次");
+    return;
+  }
+  if (selectLevel == 0) {
+    eng::Log::Info("未加载关卡");
+    return;
+  }
+  if (!Writable()) return;
+  VexLevelData& d = *getVexLevelData;
+  const std::string warning = editor::InputText(inputWarring);
+  if (!warning.empty()) {
+    if (std::optional<int> w = editor::ParseInt(warning)) {
+      d.WarringBO = *w;
+      eng::Log::Info("警告波为: " + warning);
+      Show(WarringBO, warning);
+    } else {
+      eng::Log::Error("警告波无法读取: " + warning);
+    }
+  }
+  if (selectBO > int(d.lv_bo.size())) d.lv_bo.resize(size_t(selectBO), 999.f);  // a wave lost under us
+  float& wait = d.lv_bo[size_t(selectBO - 1)];
+  const std::string time = editor::InputText(inputTxtTime);
+  const std::optional<float> t = editor::ParseFloat(time);
+  if (t) {
+    wait = *t;
+  } else {
+    if (!time.empty()) eng::Log::Error("等待时间无法读取: " + time);
+    eng::Log::Info("检测你没有输入等待时间,自动设置为" + editor::FloatText(wait));
+  }
+  std::erase_if(d.Mons, [&](const MonsterPos& m) { return m.bo_ID == selectBO; });
+  int count = 0;
+  for (eng::GameObject* g : PlacedMonsters()) {
+    const MonHP* hp = g->GetComponent<MonHP>();
+    if (!hp) continue;
+    const eng::Vec2 p = g->transform().position();
+    d.Mons.push_back(MonsterPos{selectBO, hp->id, 0, hp->WaitTimeS, p.x, p.y, hp->CountS, hp->RepeatCountTime});
+    ++count;
+  }
+  d.beijing = beijing;
+  if (!LevelJson::SaveLevelData(d)) {
+    eng::Log::Error("第 " + N(selectLevel) + " 关,第 " + N(selectBO) + " 波保存失败, 文件未改动");
+    return;
+  }
+  Show(inputTime, "等待时间:" + editor::FloatText(wait));
+  eng::Log::Info("第 " + N(selectLevel) + " 关,背景:" + N(beijing) + ", 第 " + N(selectBO) + " 波,共加入 " + N(count) +
+                 "  只怪");
+}
+
+void SysEditor::DelBoButton() {
+  if (!getVexLevelData || selectLevel == 0) {
+    eng::Log::Info("未加载关卡");
+    return;
+  }
+  VexLevelData& d = *getVexLevelData;
+  if (d.lv_bo.empty()) {
+    eng::Log::Info("没有了,删不动了");
+    return;
+  }
+  if (!Writable()) return;
+  const int w = int(d.lv_bo.size());
+  std::erase_if(d.Mons, [&](const MonsterPos& m) { return m.bo_ID == w; });
+  d.lv_bo.pop_back();
+  if (!LevelJson::SaveLevelData(d)) {
+    eng::Log::Error("关卡 " + N(selectLevel) + " 保存失败");
+    return;
+  }
+  selectBO = 0;
+  const int n = selectLevel;
+  HideWarning();
+  Clear();
+  ReadMaxLevel();
+  ShowLevel(n);
+}
+
+void SysEditor::TestThisLevel() {
+  HideWarning();
+  if (selectLevel == 0) {
+    eng::Log::Info("未加载关卡");
+    return;
+  }
+  eng::Prefs::SetInt("普通过关", selectLevel);
+  eng::SceneManager::LoadSceneAsync("FightNormal");
+}
+
+void SysEditor::OverloadBackground(int k) {
+  beijing = k;
+  ShowBackground(k);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] OnDes
+// ---------------------------------------------------------------------------------------------
+void OnDes::OnDestroy() {
+  eng::GameObject* me = &gameObject();
+  std::erase_if(SysEditor::nowMonS, [me](const eng::Ref<eng::GameObject>& r) { return !r || r.get() == me; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] log strip
+// ---------------------------------------------------------------------------------------------
+void EditorLogStrip::Awake() {
+  from_ = eng::Log::Captured().size();
+  seen_ = size_t(-1);
+}
+
+void EditorLogStrip::LateUpdate() {
+  const auto& all = eng::Log::Captured();
+  if (all.size() < from_) from_ = 0;  // the capture was cleared
+  if (all.size() == seen_) return;
+  seen_ = all.size();
+  const size_t first = std::max(from_, all.size() > size_t(lines) ? all.size() - size_t(lines) : size_t(0));
+  std::string s;
+  for (size_t i = first; i < all.size(); ++i) {
+    if (!s.empty()) s += "\n";
+    const bool bad = all[i].level != eng::LogLevel::Info;
+    if (bad) s += "<color=#FF8A80>";
+    s += all[i].text;
+    if (bad) s += "</color>";
+  }
+  if (eng::Text* t = text.get()) t->SetText(s);
+}

@@ -1,0 +1,125 @@
+// SysEditor: the level editor's main panel. The designer loads or creates a level, picks its
+// background, loads or creates a wave, places monsters (placement_tools.h, spawn_nodes.h) and
+// saves the wave back into the level file. Every step writes its log line, which the panel's
+// log strip also shows.
+//
+// Guarantees:
+// - A typed level number only ever names the level file "Datas/Lv<n>.txt" of the data folder:
+//   inputs are read as whole numbers, anything else is refused with a log line.
+// - Outside a development run the panel is read-only: levels load and show, every write is
+//   refused with kReadOnlyNotice.
+// - A save that fails is logged as an error, never reported as saved.
+//
+// [SECTION] SysEditor   [SECTION] OnDes   [SECTION] log strip   [SECTION] number inputs
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "levels/level_data.h"
+
+namespace eng {
+class Button;
+class InputField;
+class Text;
+}  // namespace eng
+class WarringToSave;
+
+namespace editor {
+inline constexpr const char* kReadOnlyNotice = "只读模式: 保存需要用 --dev 启动";
+inline constexpr int kHighestLevelScanned = 500;
+inline constexpr const char* kBackgroundParent = "===black===";
+}  // namespace editor
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] SysEditor
+// ---------------------------------------------------------------------------------------------
+class SysEditor : public eng::Component {
+ public:
+  std::vector<std::string> Mons;         // monster templates by kind (kind k at k-1)
+  std::vector<std::string> BackGroundS;  // background templates by index
+  std::optional<VexLevelData> getVexLevelData;
+  int selectLevel = 0;
+  int selectBO = 0;
+  eng::Ref<eng::GameObject> nowBackGround;
+  eng::Ref<WarringToSave> toSaveClass;
+
+  static inline int nowMaxLevel = 0;
+  static inline int beijing = 1;
+  static inline std::vector<eng::Ref<eng::GameObject>> nowMonS;
+  static inline eng::Ref<SysEditor> _sysEditor;
+
+  // texts
+  eng::Ref<eng::Text> maxLevel, nowLevel, nowleve2, maxBO, nowBO, nowbo2, WarringBO, inputTime;
+  // inputs
+  eng::Ref<eng::InputField> inputLevel, inputBo, inputTxtTime, inputWarring;
+  // buttons
+  eng::Ref<eng::Button> readGuanka, readBO, saveBo, delBo, testThisLevel, BackGround0, BackGround1, BackGround2;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ReadMaxLevel();
+  void ReadGuanka();
+  void GreateAnewLevel();
+  void ReadBOButton();
+  void LoadMonBo();
+  void SaveBoButton();
+  void DelBoButton();
+  void TestThisLevel();
+  void OverloadBackground(int k);
+  void OverloadBackground_0() { OverloadBackground(0); }
+  void OverloadBackground_1() { OverloadBackground(1); }
+  void OverloadBackground_2() { OverloadBackground(2); }
+
+  // Destroys every placed monster and empties nowMonS.
+  static void ClearPlacedMonsters();
+  // The live placed monsters, in placement order.
+  static std::vector<eng::GameObject*> PlacedMonsters();
+
+ private:
+  void Clear();
+  void ShowLevel(int n);
+  void ShowBackground(int k);
+  bool Writable();
+  void HideWarning();
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] OnDes
+// ---------------------------------------------------------------------------------------------
+// On every placed monster: leaves SysEditor::nowMonS when its object is destroyed.
+class OnDes : public eng::Component {
+ public:
+  void OnDestroy() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] log strip
+// ---------------------------------------------------------------------------------------------
+// Shows the last lines logged since the panel opened (errors in red), so a designer sees them
+// without a terminal.
+class EditorLogStrip : public eng::Component {
+ public:
+  eng::Ref<eng::Text> text;
+  int lines = 5;
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  size_t from_ = 0, seen_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] number inputs
+// ---------------------------------------------------------------------------------------------
+namespace editor {
+// Whole-number text (surrounding blanks allowed): nullopt when empty or not a number in range.
+std::optional<int> ParseInt(const std::string& text);
+std::optional<float> ParseFloat(const std::string& text);
+std::string InputText(const eng::Ref<eng::InputField>& field);
+// "0.1", "999", "2.5": a float as the designer typed it.
+std::string FloatText(float v);
+}  // namespace editor
