@@ -1,12 +1,9 @@
 #include "fight/player_hp_links.h"
 
-#include "ui/game_over.h"
-#include "ui/hp_bar.h"
-#include "ui/ui_main_normal.h"
-
-#include "fight/player_hp.h"
 #include "engine/audio.h"
 #include "engine/storage.h"
+#include "engine/ui.h"
+#include "fight/player_hp.h"
 #include "monsters/monster_status.h"
 
 namespace playerhp_links {
@@ -16,26 +13,13 @@ bool IsFrozen(eng::GameObject& monster) {
   return s && s->imINfreeze;
 }
 void RefreshHearts() {
-  if (UIHP_image* hearts = UIHP_image::_me.get()) hearts->Update01();
+  if (Screens::refreshHearts) Screens::refreshHearts();
 }
-bool OutOfFight() {
-  const UiMainNormal* m = UiMainNormal::_uiMain.get();
-  if (!m) return false;
-  const Screen s = m->CurrentScreen();
-  return s == Screen::Settlement || s == Screen::Main;
-}
+bool OutOfFight() { return Screens::outOfFight && Screens::outOfFight(); }
 bool VibrationAllowed() { return eng::Prefs::GetInt("震动") == 1; }
 void VibrateOnce() { eng::Device::Vibrate(); }
-eng::Transform* MainScreen() {
-  UiMainNormal* m = UiMainNormal::_uiMain.get();
-  return m ? &m->transform() : nullptr;
-}
-bool EndlessGameOver() {
-  UIGameOver* p = UIGameOver::_UIGameOver.get();
-  if (!p) return false;
-  p->UiGameOver();
-  return true;
-}
+eng::Transform* MainScreen() { return Screens::mainScreen ? Screens::mainScreen() : nullptr; }
+bool EndlessGameOver() { return Screens::endlessGameOver && Screens::endlessGameOver(); }
 void BindButton(AttackSpeedButton& b) {
   eng::GameObject& g = b.gameObject();
   b.MyButton = g.GetComponent<eng::Button>();

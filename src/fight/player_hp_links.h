@@ -1,11 +1,22 @@
 // What the leader's health reaches outside itself: contacts, the monster's freeze, the hearts
 // display, the vibration setting, the screens that take over at death and the button.
 #pragma once
+#include <functional>
+
 #include "engine/object.h"
 
 class AttackSpeedButton;
 
 namespace playerhp_links {
+// The screens above the fight plug themselves in here when they come up (the hearts, the main
+// fight screen, the endless game-over panel); while one is missing its call does nothing.
+struct Screens {
+  static inline std::function<void()> refreshHearts;
+  static inline std::function<eng::Transform*()> mainScreen;
+  static inline std::function<bool()> endlessGameOver;
+  // The normal mode shows its main screen or the settlement (no fight is running).
+  static inline std::function<bool()> outOfFight;
+};
 // Whether the monster object (or the monster it belongs to) is frozen in an ice block.
 bool IsFrozen(eng::GameObject& monster);
 void RefreshHearts();

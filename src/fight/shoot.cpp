@@ -16,7 +16,7 @@
 #include "fight/skill_values.h"
 #include "fight/special_bullets.h"
 #include "fight/field_skills.h"
-#include "fight/weapon_sound.h"
+#include "core/weapon_sound.h"
 
 float LevelSizeFactor(int level) {
   if (level == 3) return 1.5f;

@@ -9,7 +9,7 @@
 #include "engine/time.h"
 #include "core/fight_tables.h"
 #include "fight/player_bullets.h"
-#include "fight/weapon_sound.h"
+#include "core/weapon_sound.h"
 #include "monsters/monster_body.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_movement.h"

@@ -13,6 +13,7 @@
 #include "fight/player_bullets.h"
 #include "fight/special_bullets.h"
 #include "fight/follow_target.h"
+#include "monsters/monster_status.h"
 
 namespace weapons {
 namespace {
@@ -349,6 +350,19 @@ void RegisterFieldSkills() {
 }  // namespace
 
 void RegisterWeaponTemplates() {
+  // the monsters' status effects spawn three of these templates and set them up through here
+  StatusLinks::fireBlast = [](eng::GameObject& blast, eng::GameObject& monster) {
+    if (auto* a = blast.GetComponent<aoe_bullet>()) {
+      a->aoeID = 4;
+      a->targetMon = &monster;
+    }
+  };
+  StatusLinks::iceBlock = [](eng::GameObject& ice) {
+    if (auto* s = ice.GetComponent<skillfireAndICE>()) s->ID = 41;
+  };
+  StatusLinks::healEffect = [](eng::GameObject& effect, eng::GameObject& monster) {
+    if (auto* f = effect.GetComponent<followTarget_skill06>()) f->target = &monster;
+  };
   layers::Setup();
   RegisterProjectiles();
   RegisterSpecials();

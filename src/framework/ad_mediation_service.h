@@ -124,6 +124,8 @@ class AdvertOverlay : public eng::Component {
   bool done_ = false;
 };
 
+// The card's look, registered by the HUD under AdMediationService::kOverlayTemplate
+// (ui/advert_overlay_template.cpp).
 void BuildAdvertOverlay(eng::GameObject& root);
 
 }  // namespace ads

@@ -66,6 +66,7 @@ class DateTimeExtend {
   static std::tm UnixTimeStamp2DateTime(int64_t seconds);
 };
 
+// The looks of the two effects, registered by the HUD (ui/vfx_templates.cpp).
 namespace hud {
 void BuildStarEffect(eng::GameObject& root);
 void BuildJewelEffect(eng::GameObject& root);

@@ -10,8 +10,10 @@
 #include "levels/camera_follow.h"
 #include "levels/fight_camera.h"
 #include "levels/level_json.h"
+#include "monsters/mode_links.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_skills.h"
+#include "progression/normal_level_store.h"
 
 // [SECTION] TimedFollowEffect   [SECTION] level number   [SECTION] set-up and loading
 // [SECTION] timetable   [SECTION] clearing and passing
@@ -35,22 +37,15 @@ void TimedFollowEffect::Update() {
 // [SECTION] level number
 // ---------------------------------------------------------------------------------------------
 namespace {
-constexpr const char* kLevelKey = "普通过关";
 constexpr const char* kTest100Key = "测试100关";
 constexpr const char* kGameBackground = "===GameBackground===";
 
 std::string LevelName(int lv) { return "第" + std::to_string(lv) + "关"; }
 }  // namespace
 
-int NormalGameLevel::Level() {
-  if (!eng::Prefs::HasKey(kLevelKey)) {
-    eng::Prefs::SetInt(kLevelKey, 1);
-    return 1;
-  }
-  return eng::Prefs::GetInt(kLevelKey);
-}
+int NormalGameLevel::Level() { return progression::NormalLevel(); }
 
-void NormalGameLevel::SetLevel(int level) { eng::Prefs::SetInt(kLevelKey, level); }
+void NormalGameLevel::SetLevel(int level) { progression::SetNormalLevel(level); }
 
 void NormalGameLevel::Ceshicenghao() {
   if (eng::Prefs::HasKey(kTest100Key)) return;
@@ -66,6 +61,9 @@ void NormalGameLevel::Awake() {
     return;
   }
   _NormalGameLevel = this;
+  monsters::NormalLink::monsterDied = [] {
+    if (NormalGameLevel* runner = _NormalGameLevel.get()) runner->Xiayibo();
+  };
   Expose("Update2", [this] { Update2(); });
   eventhings::PlayerAllSpeed = 0;
   LoadLevel();

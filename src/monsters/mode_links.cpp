@@ -1,13 +1,13 @@
 #include "monsters/mode_links.h"
 
-#include "levels/normal_game_level.h"
+#include "progression/normal_level_store.h"
 
 namespace monsters {
 
-int CurrentNormalLevel() { return NormalGameLevel::Level(); }
+int CurrentNormalLevel() { return progression::NormalLevel(); }
 
 void NormalMonsterDied() {
-  if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->Xiayibo();
+  if (NormalLink::monsterDied) NormalLink::monsterDied();
 }
 
 std::optional<int> EndlessLevel() {

@@ -1,6 +1,6 @@
 // Where monsters meet the mode runners: the normal level (hit points, the wave's outstanding
-// count) and the endless runner (its level and monster count). The endless runner plugs
-// itself in here when it exists; without one, monsters see no endless runner.
+// count) and the endless runner (its level and monster count). The runners plug themselves in
+// here when they exist; without one, a monster's death reaches no runner.
 #pragma once
 #include <functional>
 #include <optional>
@@ -11,6 +11,11 @@ namespace monsters {
 int CurrentNormalLevel();
 // A monster of the normal scene died: the runner's outstanding count goes down by one.
 void NormalMonsterDied();
+
+struct NormalLink {
+  // The normal runner's wave count goes down by one (plugged in by the runner).
+  static inline std::function<void()> monsterDied;
+};
 
 struct EndlessLink {
   // The endless level while an endless runner exists, else nothing.

@@ -3,7 +3,7 @@
 #include "engine/animation.h"
 #include "engine/physics.h"
 #include "engine/render.h"
-#include "ui/audio_controller.h"
+#include "core/weapon_sound.h"
 
 namespace monsters {
 
@@ -41,12 +41,9 @@ void SetAnimFloat(const eng::Ref<eng::Animator>& a, std::string_view name, float
 void SetAnimTrigger(const eng::Ref<eng::Animator>& a, std::string_view name) {
   if (eng::Animator* anim = a.get()) anim->SetTrigger(name);
 }
-void PlayHitSound(eng::GameObject&) {
+void PlayHitSound(eng::GameObject& monster) {
   // sound 33 of the sound player: a monster hit (nothing while sound effects are off)
-  if (Audio_Controller* audio = Audio_Controller::_myAUD.get()) {
-    std::string clip = audio->PlayMP3S(33);
-    if (!clip.empty()) Audio_Controller::PlayClip(clip);
-  }
+  weaponsound::Play(monster, 33);
 }
 void SetAlpha(eng::GameObject& g, float alpha) {
   for (auto* r : g.GetComponentsInChildren<eng::SpriteRenderer>(true)) r->color.a = alpha;

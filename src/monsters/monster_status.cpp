@@ -4,9 +4,6 @@
 #include "engine/animation.h"
 #include "engine/physics.h"
 #include "engine/runtime.h"
-#include "fight/field_skills.h"
-#include "fight/player_bullets.h"
-#include "fight/follow_target.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_movement.h"
 
@@ -63,10 +60,7 @@ eng::Routine MonsterSdebuff::FireLock() {
 }
 void MonsterSdebuff::FireBlast() {
   if (eng::GameObject* b = eng::Instantiate(myOnFireAoe, transform().position(), 0))
-    if (auto* a = b->GetComponent<aoe_bullet>()) {
-      a->aoeID = 4;
-      a->targetMon = &gameObject();
-    }
+    if (StatusLinks::fireBlast) StatusLinks::fireBlast(*b, gameObject());
 }
 void MonsterSdebuff::OnFireAoe02() { FireBlast(); }
 
@@ -91,7 +85,7 @@ eng::Routine MonsterSdebuff::Freeze(int damage) {
   if (!(hp && hp->imBoss)) {
     if (mv) mv->canMoveMonster = false;
     if (eng::GameObject* ice = eng::Instantiate(myOnIceAoe, transform().position(), 0))
-      if (auto* s = ice->GetComponent<skillfireAndICE>()) s->ID = 41;
+      if (StatusLinks::iceBlock) StatusLinks::iceBlock(*ice);
     auto* rb = GetComponent<eng::Rigidbody2D>();
     if (rb) rb->constraints = eng::RigidbodyConstraints2D::FreezeAll;
     if (mv) mv->myAllSpeed = 0.01f;
@@ -163,7 +157,7 @@ void MonsterSdebuff::ShowHeal() {
   eng::Transform* parent = eventhings::AllotherS_Object ? &eventhings::AllotherS_Object->transform() : nullptr;
   // the effect sticks to this monster for 1.5 s and goes when the monster does
   if (eng::GameObject* e = eng::Instantiate(addHeal, transform().position(), 0, parent)) {
-    if (auto* f = e->GetComponent<followTarget_skill06>()) f->target = &gameObject();
+    if (StatusLinks::healEffect) StatusLinks::healEffect(*e, gameObject());
     eng::Destroy(e, 1.5f);
   }
 }

@@ -13,6 +13,7 @@
 //   healer's aura heals for about 0.5 s after its last contact.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/object.h"
@@ -21,6 +22,18 @@
 namespace eng {
 class Collider2D;
 }
+
+// The fight's effects that a status spawns are the fight's own components: the fight plugs in
+// how each copy is set up (weapons::RegisterWeaponTemplates, next to their templates). While
+// one is missing, the copy stays as its template made it.
+struct StatusLinks {
+  // The fire blast at a fire hit: blast kind 4 aimed at the monster.
+  static inline std::function<void(eng::GameObject& blast, eng::GameObject& monster)> fireBlast;
+  // The ice block shown while frozen: effect id 41.
+  static inline std::function<void(eng::GameObject& ice)> iceBlock;
+  // The heal effect: it sticks to the monster.
+  static inline std::function<void(eng::GameObject& effect, eng::GameObject& monster)> healEffect;
+};
 
 class MonsterSdebuff : public eng::Component {
  public:

@@ -3,7 +3,7 @@
 #include "engine/audio.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
-#include "fight/weapon_sound.h"
+#include "core/weapon_sound.h"
 
 void Audio_Controller::Awake() {
   if (_myAUD && _myAUD.get() != this) {

@@ -13,6 +13,7 @@
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "fight/player_hp.h"
+#include "fight/player_hp_links.h"
 #include "framework/ad_mediation_service.h"
 #include "levels/normal_game_level.h"
 #include "progression/vex_system.h"
@@ -108,6 +109,12 @@ void UIGameOver::Awake() {
     return;
   }
   _UIGameOver = this;
+  playerhp_links::Screens::endlessGameOver = [] {
+    UIGameOver* p = _UIGameOver.get();
+    if (!p) return false;
+    p->UiGameOver();
+    return true;
+  };
   if (tili_Button) tili_Button->onClick.AddListener([this] { ReviveByVideo(); });
   if (coin_Button) coin_Button->onClick.AddListener([this] { Jixugame_coin(); });
   if (GuangGO_X3_button) GuangGO_X3_button->onClick.AddListener([this] { TripleByVideo(); });

@@ -2,6 +2,7 @@
 
 #include "engine/runtime.h"
 #include "fight/player_hp.h"
+#include "fight/player_hp_links.h"
 #include "ui/hud_templates.h"
 
 using namespace eng;
@@ -12,6 +13,9 @@ void UIHP_image::Start() {
   // the newest bar is the one the fight uses: an earlier bar still standing goes
   if (_me && _me.get() != this) Destroy(&_me->gameObject());
   _me = this;
+  playerhp_links::Screens::refreshHearts = [] {
+    if (UIHP_image* hearts = _me.get()) hearts->Update01();
+  };
   InvokeRepeating("Update01", 0.1f, 0.1f);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "fight/player_hp.h"
 #include "framework/ad_mediation_service.h"
+#include "framework/notice.h"
 #include "framework/vfx_util.h"
 #include "ui/banner_tips.h"
 #include "ui/currency_bars.h"
@@ -220,6 +221,8 @@ void BuildHudGallery() {
 }  // namespace
 
 void RegisterHudTemplates() {
+  // the layers below the screens show their notices on the banner
+  notice::SetShower([](const std::string& text) { BannerTips::Show(text); });
   Templates::Register(BannerTips::kTemplate, BuildBannerTips);
   Templates::Register(GoldDiamondShowUI::kTemplate, BuildGoldDiamonds);
   Templates::Register(UIHP_image::kTemplate, BuildHPImage);

@@ -12,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
+#include "framework/overlay_order.h"
 
 namespace hud {
 
@@ -19,9 +20,9 @@ namespace hud {
 void RegisterHudTemplates();
 
 // Drawing order of the HUD's own overlay canvases (above every screen of the game).
-constexpr int kVfxSortingOrder = 30000;
-constexpr int kAdvertSortingOrder = 31000;
-constexpr int kBannerSortingOrder = 32000;
+constexpr int kVfxSortingOrder = overlay::kVfxSortingOrder;
+constexpr int kAdvertSortingOrder = overlay::kAdvertSortingOrder;
+constexpr int kBannerSortingOrder = overlay::kBannerSortingOrder;
 
 // The rectangle a template root takes once it is created under its parent.
 class KeepLayout : public eng::Component {

@@ -15,6 +15,7 @@
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "fight/player_hp.h"
+#include "fight/player_hp_links.h"
 #include "levels/camera_follow.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
@@ -71,6 +72,16 @@ void UiMainNormal::Awake() {
     return;
   }
   _uiMain = this;
+  playerhp_links::Screens::mainScreen = []() -> eng::Transform* {
+    UiMainNormal* m = _uiMain.get();
+    return m ? &m->transform() : nullptr;
+  };
+  playerhp_links::Screens::outOfFight = [] {
+    const UiMainNormal* m = _uiMain.get();
+    if (!m) return false;
+    const Screen s = m->CurrentScreen();
+    return s == Screen::Settlement || s == Screen::Main;
+  };
   Expose("StartGame", [this] { StartGame(); });
   Expose("PassLevel", [this] { PassLevel(); });
   Expose("PauseButton", [this] { PauseButton(); });

@@ -1,5 +1,5 @@
-// Weapon and hit sounds: the sound player gives the clip for a weapon kind (none while sound
-// effects are off) and the caller plays it on its own audio source.
+// weaponsound: the fight's weapon and hit sounds. The sound player (ui) plugs itself in and
+// gives the clip for a sound id (none while sound effects are off); without it nothing plays.
 #pragma once
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "fight/weapon_sound.h"
+#include "core/weapon_sound.h"
 
 namespace weaponsound {
 namespace {
