@@ -13,7 +13,7 @@
 #include "engine/runtime.h"
 #include "engine/text.h"
 #include "engine/time.h"
-#include "engine/ui_gallery.h"
+#include "engine/detail/ui_gallery.h"
 
 namespace eng::Gallery {
 namespace {

@@ -17,7 +17,7 @@
 #include <set>
 
 #include "engine/log.h"
-#include "engine/render_internal.h"
+#include "engine/detail/render_internal.h"
 #include "engine/runtime.h"
 
 namespace eng {

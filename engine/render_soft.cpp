@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/render_internal.h"
+#include "engine/detail/render_internal.h"
 
 namespace eng::rdetail {
 

@@ -20,7 +20,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
-#include "engine/render_internal.h"
+#include "engine/detail/render_internal.h"
 
 namespace eng {
 

@@ -11,7 +11,7 @@
 
 #include "engine/runtime.h"
 #include "engine/time.h"
-#include "engine/tween_detail.h"
+#include "engine/detail/tween_detail.h"
 
 namespace eng {
 

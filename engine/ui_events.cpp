@@ -7,7 +7,7 @@
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
-#include "engine/ui_detail.h"
+#include "engine/detail/ui_detail.h"
 
 namespace eng {
 namespace {

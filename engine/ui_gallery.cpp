@@ -1,5 +1,5 @@
 // The gallery's widget band: a canvas over the bottom of the screen with each widget.
-#include "engine/ui_gallery.h"
+#include "engine/detail/ui_gallery.h"
 
 #include <cmath>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "engine/runtime.h"
 #include "engine/ui.h"
-#include "engine/ui_detail.h"
+#include "engine/detail/ui_detail.h"
 
 namespace eng {
 

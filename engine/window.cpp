@@ -18,7 +18,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/render_internal.h"
+#include "engine/detail/render_internal.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 
