@@ -1,5 +1,6 @@
 #include "editor/editor_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/placement_tools.h"
@@ -12,6 +13,7 @@
 #include "levels/level_json.h"
 #include "levels/level_scene.h"
 #include "monsters/monster_looks.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_templates.h"
 
 // [SECTION] building blocks   [SECTION] templates   [SECTION] panels
@@ -129,7 +131,7 @@ void BuildLevelPanel(eng::Transform* canvas) {
   Back(p, 0, 0, {1080, 330});
   auto* sys = rt->gameObject().AddComponent<SysEditor>();
   auto* warn = rt->gameObject().AddComponent<WarringToSave>();
-  for (int k = 1; k <= kMonsterKinds; ++k) sys->Mons.push_back(monsters::MonsterTemplate(k));
+  for (const monsters::MonsterKind& k : monsters::MonsterKinds()) sys->Mons.push_back(k.templatePath);
   for (int b = 0; b < levels::kBackgroundCount; ++b) sys->BackGroundS.push_back(levels::BackgroundTemplate(b));
   sys->toSaveClass = warn;
 
@@ -185,10 +187,13 @@ void BuildBottom(eng::Transform* canvas, ClickBackground* click) {
   eng::Image* frame = eng::Ui::CreateImage("xuankuang", &kindsRt->transform(), At(4, 1464, {136, 92}), {136, 92},
                                            kGold, eng::Ui::RoundedSprite(0.3f));
   frame->raycastTarget = false;
-  for (int k = 1; k <= kMonsterKinds; ++k) {
-    kinds->Mons.push_back(monsters::MonsterTemplate(k));
-    const float l = 10 + float(k - 1) * 133.5f;
-    eng::Button* b = Btn(&kindsRt->transform(), ("b" + std::to_string(k)).c_str(), l, 1470, {124, 80},
+  // one button per kind across the screen (eight fill it at 133.5 pixels apiece)
+  const float step = std::min(133.5f, 1068.f / float(monsters::MonsterKinds().size()));
+  for (const monsters::MonsterKind& kind : monsters::MonsterKinds()) {
+    const int k = kind.id;
+    kinds->Mons.push_back(kind.templatePath);
+    const float l = 10 + float(k - 1) * step;
+    eng::Button* b = Btn(&kindsRt->transform(), ("b" + std::to_string(k)).c_str(), l, 1470, {step - 9.5f, 80},
                          "怪" + std::to_string(k), monsters::KindColor(k));
     kinds->b.push_back(b);
   }

@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "monsters/laser_boss.h"
 #include "monsters/monster_health.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_looks.h"
 #include "monsters/monster_movement.h"
 #include "monsters/monster_templates.h"
@@ -86,7 +87,7 @@ ShapePoints PointsOf(int shape, const ShapeParams& p, eng::Vec2 at) {
 // [SECTION] placing
 // ---------------------------------------------------------------------------------------------
 eng::GameObject* PlaceMonster(int kind, eng::Vec2 at, eng::Transform* parent) {
-  if (kind < 1 || kind > kMonsterKinds) {
+  if (!monsters::FindMonsterKind(kind)) {
     eng::Log::Error("怪物种类 " + std::to_string(kind) + " 不存在");
     return nullptr;
   }

@@ -38,7 +38,6 @@ class EditMonSpos;
 namespace editor {
 inline constexpr const char* kEditMonCanvasTemplate = "Prefab/EditMap/EditMonCanvas";
 inline constexpr const char* kRingGuideTemplate = "Prefab/EditMap/RingGuide";
-inline constexpr int kMonsterKinds = 8;
 inline constexpr int kMaxPlacement = 400;
 inline constexpr float kBadgeRadius = 0.5f;  // at least this far round a monster (world units) takes its badge's events
 

@@ -11,6 +11,7 @@
 #include "levels/camera_follow.h"
 #include "levels/fight_camera.h"
 #include "levels/normal_game_level.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_templates.h"
 
 // [SECTION] spawn warning   [SECTION] scene parts   [SECTION] report
@@ -105,7 +106,7 @@ void BuildLevelRunner() {
   eng::GameObject* g = eng::CreateGameObject("NormalGameLevel");
   g->SetActive(false);  // the runner loads its level when it wakes: set it up first
   auto* runner = g->AddComponent<NormalGameLevel>();
-  for (int k = 1; k <= 8; ++k) runner->MonS.push_back(monsters::MonsterTemplate(k));
+  for (const monsters::MonsterKind& k : monsters::MonsterKinds()) runner->MonS.push_back(k.templatePath);
   for (int b = 0; b < kBackgroundCount; ++b) runner->bgS.push_back(BackgroundTemplate(b));
   runner->spawnWarning = kSpawnWarning;
   g->SetActive(true);

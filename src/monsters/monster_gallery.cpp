@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "monsters/monster_health.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_looks.h"
 #include "monsters/monster_templates.h"
 
@@ -82,15 +83,21 @@ void BuildGallery() {
   look->sortingOrder = 8;
   eventhings::playercq = leader;
 
-  // the kinds but the boss in rows, standing still
+  // the kinds but the boss in rows, standing still (the protector and the healer lower down);
+  // kinds beyond these spots line up along the top
   const eng::Vec2 spots[] = {{-3, 5}, {-1, 5}, {1, 5}, {-2.2f, 1.8f}, {2.2f, 1.8f}, {0, 0}, {3, 5}, {0, 3.2f}};
-  for (int kind = 1; kind <= 8; ++kind)
-    if (kind != 6) Place(kind, spots[kind - 1], true);
+  int extra = 0;
+  for (const MonsterKind& k : MonsterKinds()) {
+    if (k.boss) continue;
+    const bool spotted = k.id <= int(std::size(spots));
+    Place(k.id, spotted ? spots[k.id - 1] : eng::Vec2{-3.f + 1.5f * float(extra++), 6.8f}, true);
+  }
   // a ward inside the protector's shield and a patient in the healer's aura
   Place(2, {-2.9f, 1.1f}, true);
   Place(1, {3.0f, 1.0f}, true);
   // the boss in the middle, firing at the circling leader
-  Place(6, {0, -1.6f}, false);
+  for (const MonsterKind& k : MonsterKinds())
+    if (k.boss) Place(k.id, {0, -1.6f}, false);
 
   eng::CreateGameObject("GalleryDirector")->AddComponent<GalleryDirector>()->leader = leader;
 }

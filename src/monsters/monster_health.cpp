@@ -11,6 +11,7 @@
 #include "core/fight_tables.h"
 #include "monsters/mode_links.h"
 #include "monsters/monster_body.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_movement.h"
 #include "monsters/monster_skills.h"
 
@@ -20,27 +21,9 @@ constexpr const char* kEndlessScene = "FightEndless";
 constexpr const char* kEditScene = "EditScene";
 }  // namespace
 
-int MonsterKindOfName(const std::string& name) {
-  static const std::string kPrefix = "NewMonster0", kSuffix = "(Clone)";
-  if (name.size() != kPrefix.size() + 1 + kSuffix.size()) return 0;
-  if (name.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
-  if (name.compare(kPrefix.size() + 1, kSuffix.size(), kSuffix) != 0) return 0;
-  char d = name[kPrefix.size()];
-  return d >= '1' && d <= '8' ? d - '0' : 0;
-}
-
 int64_t BaseHPOfKind(int kind) {
-  switch (kind) {
-    case 1: return everEndless::blueMonHP;
-    case 2: return everEndless::greenMonHP;
-    case 3: return everEndless::purpleMonHP;
-    case 4: return everEndless::MonHP04;
-    case 5: return everEndless::MonHP05;
-    case 6: return everEndless::MonHP06;
-    case 7: return everEndless::MonHP07;
-    case 8: return everEndless::MonHP08;
-    default: return 0;
-  }
+  const monsters::MonsterKind* k = monsters::FindMonsterKind(kind);
+  return k ? *k->baseHP : 0;
 }
 
 int64_t EndlessGrownHP(int64_t hp, int64_t maxHp, int endlessLevel) {
@@ -105,12 +88,12 @@ void MonHP::SetUpHP() {
 void MonHP::AfterSpawn() {
   if (scene_ != kEditScene) monsters::SetBodyColliders(gameObject(), true);
   ShowHP();
-  int kind = MonsterKindOfName(gameObject().name);
-  if (kind == 0) {
+  const monsters::MonsterKind* kind = monsters::FindMonsterKind(id);
+  if (!kind) {
     eng::Log::Info("怪物名称异常" + gameObject().name);
     return;
   }
-  monsters::SetAnimBool(myAnim, "Im0" + std::to_string(kind), true);
+  monsters::SetAnimBool(myAnim, kind->animBool, true);
 }
 
 eng::GameObject* MonHP::hpTextObject() const {
@@ -282,14 +265,12 @@ int trophies::TriesAt(int endlessLevel) {
 }
 
 void trophies::DropTrophies(int id) {
-  static const int* const kChance[] = {&eventhings::dropCoin01, &eventhings::dropCoin02, &eventhings::dropCoin03,
-                                       &eventhings::dropCoin04, &eventhings::dropCoin05, &eventhings::dropCoin06,
-                                       &eventhings::dropCoin07, &eventhings::dropCoin08};
-  if (id < 1 || id > 8) {
+  const monsters::MonsterKind* kind = monsters::FindMonsterKind(id);
+  if (!kind) {
     eng::Log::Error("获取怪物id出错了:" + gameObject().name);
     return;
   }
-  Drop(*kChance[id - 1]);
+  Drop(*kind->coinChance);
 }
 
 void trophies::Drop(int percentage) {

@@ -94,8 +94,6 @@ class MonHP : public eng::Component {
   std::string scene_;
 };
 
-// The kind (1 to 8) in a monster object's name "NewMonster0k(Clone)", or 0.
-int MonsterKindOfName(const std::string& name);
 // Base hit points of a kind outside normal levels; 0 for an unknown kind.
 int64_t BaseHPOfKind(int kind);
 // Hit points after the endless growth at endless level L (L above 1 grows).

@@ -8,6 +8,7 @@
 #include "engine/animation.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_movement.h"
 
 namespace monsters {
@@ -81,19 +82,20 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
   const eng::Color c = KindColor(kind);
   const eng::Color dark = eng::Color::Lerp(c, kInk, 0.35f);
   const eng::Color light = eng::Color::Lerp(c, kWhite, 0.45f);
-  switch (kind) {
-    case 1:  // two fused blobs: it splits in two
+  const MonsterKind* k = FindMonsterKind(kind);
+  switch (k ? k->shape : BodyShape::RoundedSquare) {
+    case BodyShape::TwinBlob:  // two fused blobs: it splits in two
       Tinted(parts, Part(shape, "left", Outlined(eng::Sprite::Circle(c)), {r * 1.3f, r * 1.3f}, {-r * 0.42f, 0}));
       Tinted(parts, Part(shape, "right", Outlined(eng::Sprite::Circle(c)), {r * 1.3f, r * 1.3f}, {r * 0.42f, 0}));
       Part(shape, "seam", eng::Sprite::Box(dark, 0.5f), {r * 0.08f, r * 0.9f}, {0, -r * 0.05f}, kOrderBody);
       Eye(body, parts, {-r * 0.42f, r * 0.12f}, r * 0.24f, false);
       Eye(body, parts, {r * 0.42f, r * 0.12f}, r * 0.24f, false);
       break;
-    case 2:  // a small triangle, point forward
+    case BodyShape::Triangle:  // a small triangle, point forward
       Tinted(parts, Part(shape, "tri", Outlined(eng::Sprite::Polygon(3, c)), {r * 2.3f, r * 2.3f}, {0, r * 0.1f}));
       Eye(body, parts, {0, 0}, r * 0.38f, false);
       break;
-    case 3:  // a horned diamond
+    case BodyShape::HornedDiamond:  // a horned diamond
       Part(shape, "hornL", Outlined(eng::Sprite::FreePolygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.3f, 0.5f}}, dark)),
            {r * 0.7f, r * 0.9f}, {-r * 0.5f, r * 0.8f}, kOrderBody - 1);
       Part(shape, "hornR", Outlined(eng::Sprite::FreePolygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.3f, 0.5f}}, dark)),
@@ -104,13 +106,13 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
       Eye(body, parts, {-r * 0.3f, r * 0.1f}, r * 0.22f, true);
       Eye(body, parts, {r * 0.3f, r * 0.1f}, r * 0.22f, true);
       break;
-    case 4:  // a sturdy hexagon with a plated belly
+    case BodyShape::Hexagon:  // a sturdy hexagon with a plated belly
       Tinted(parts, Part(shape, "hex", Outlined(eng::Sprite::Polygon(6, c)), {r * 2.2f, r * 2.2f}));
       Part(shape, "plate", eng::Sprite::Box(light, 0.3f), {r * 1.0f, r * 0.45f}, {0, -r * 0.45f}, kOrderBody + 1);
       Eye(body, parts, {-r * 0.35f, r * 0.22f}, r * 0.22f, false);
       Eye(body, parts, {r * 0.35f, r * 0.22f}, r * 0.22f, false);
       break;
-    case 5: {  // a round healer with a cross
+    case BodyShape::Healer: {  // a round healer with a cross
       Tinted(parts, Part(shape, "ball", Outlined(eng::Sprite::Circle(c)), {r * 2.1f, r * 2.1f}));
       const eng::Color cross = eng::Color::Hex(0x3ddc84);
       Part(shape, "crossV", eng::Sprite::Box(cross, 0.2f).WithOutline(0.08f, kWhite), {r * 0.28f, r * 0.8f},
@@ -121,7 +123,7 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
       Eye(body, parts, {r * 0.34f, r * 0.28f}, r * 0.2f, false);
       break;
     }
-    case 6: {  // the boss: a spiked ring round one great eye, a cannon forward
+    case BodyShape::BossEye: {  // the boss: a spiked ring round one great eye, a cannon forward
       auto* glow = Part(shape, "glow", eng::Sprite::Glow(eng::Color::Hex(0xff3b30)), {r * 3.4f, r * 3.4f}, {},
                         kOrderBody - 2);
       glow->color = eng::Color(1, 1, 1, 0);
@@ -134,11 +136,11 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
       Eye(body, parts, {0, r * 0.05f}, r * 0.48f, true);
       break;
     }
-    case 7:  // a five-point star, quick and bright
+    case BodyShape::Star:  // a five-point star, quick and bright
       Tinted(parts, Part(shape, "star", Outlined(eng::Sprite::Star(5, 0.5f, c)), {r * 2.6f, r * 2.6f}));
       Eye(body, parts, {0, -r * 0.02f}, r * 0.3f, false);
       break;
-    default:  // 8: a rounded square with a stripe
+    case BodyShape::RoundedSquare:  // a rounded square with a stripe
       Tinted(parts, Part(shape, "square", Outlined(eng::Sprite::Box(c, 0.28f)), {r * 2.0f, r * 2.0f}));
       Part(shape, "stripe", eng::Sprite::Box(light, 0.5f), {r * 1.4f, r * 0.22f}, {0, -r * 0.5f}, kOrderBody + 1);
       Eye(body, parts, {-r * 0.36f, r * 0.2f}, r * 0.24f, false);
@@ -194,14 +196,13 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
 }  // namespace
 
 float KindRadius(int kind) {
-  static constexpr float kRadius[9] = {0.36f, 0.38f, 0.3f, 0.4f, 0.44f, 0.4f, 0.95f, 0.34f, 0.36f};
-  return kind >= 1 && kind <= 8 ? kRadius[kind] : kRadius[0];
+  const MonsterKind* k = FindMonsterKind(kind);
+  return k ? k->radius : 0.36f;
 }
 
 eng::Color KindColor(int kind) {
-  static constexpr uint32_t kColor[9] = {0x9e9e9e, 0x3d8bff, 0x5fd35b, 0xa45cf0, 0xff9f1c,
-                                         0xff7eb6, 0xe63946, 0xffd23f, 0x2ec4b6};
-  return eng::Color::Hex(kColor[kind >= 1 && kind <= 8 ? kind : 0]);
+  const MonsterKind* k = FindMonsterKind(kind);
+  return eng::Color::Hex(k ? k->color : 0x9e9e9e);
 }
 
 void BuildBodyLook(eng::GameObject& body, int kind, eng::Animator& anim) {

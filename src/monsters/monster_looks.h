@@ -4,6 +4,7 @@
 //   1 blue twin-blob (it splits)       2 small green triangle     3 purple horned diamond
 //   4 orange hexagon with a shield     5 pink healer with a cross  6 big red spiked boss eye
 //   7 yellow star                      8 teal rounded square
+// Each kind's shape, radius and colour are its row of the kind table (monster_kinds.h).
 #pragma once
 #include "engine/math.h"
 #include "engine/object.h"

@@ -10,6 +10,7 @@
 #include "engine/time.h"
 #include "monsters/monster_body.h"
 #include "monsters/monster_health.h"
+#include "monsters/monster_kinds.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] MonsterMove
@@ -27,31 +28,12 @@ void MonsterMove::SetUpKind() {
   setUp_ = true;
   canRotationBoss = true;
   const std::string& name = gameObject().name;
-  struct Kind {
-    const char* name;
-    const float* speed;
-    int ai;
-    bool randomHeading;
-  };
-  static const Kind kKinds[] = {
-      {"NewMonster01(Clone)", &eventhings::MonsterMoveSpeed01, 1, false},
-      {"NewMonster02(Clone)", &eventhings::MonsterMoveSpeed02, 1, false},
-      {"NewMonster03(Clone)", &eventhings::MonsterMoveSpeed03, 2, false},
-      {"NewMonster04(Clone)", &eventhings::MonsterMoveSpeed04, 1, false},
-      {"NewMonster05(Clone)", &eventhings::MonsterMoveSpeed05, 1, false},
-      {"NewMonster06(Clone)", &eventhings::MonsterMoveSpeed06, 6, false},
-      {"NewMonster07(Clone)", &eventhings::MonsterMoveSpeed07, 4, true},
-      {"NewMonster08(Clone)", &eventhings::MonsterMoveSpeed08, 4, true},
-  };
-  bool known = false;
-  for (const Kind& k : kKinds) {
-    if (name != k.name) continue;
-    known = true;
-    nowSpeed = *k.speed;
-    myAI = k.ai;
-    if (k.randomHeading) transform().SetRotation(GetRandomJiaoDu());
-  }
-  if (!known) {
+  const MonHP* hp = GetComponent<MonHP>();
+  if (const monsters::MonsterKind* k = monsters::FindMonsterKind(hp ? hp->id : 0)) {
+    nowSpeed = *k->speed;
+    myAI = int(k->movement);
+    if (k->randomHeading) transform().SetRotation(GetRandomJiaoDu());
+  } else {
     if (name == "Monster03(Clone)") {
       nowSpeed = eng::Random::Range(eventhings::MonsterMoveSpeed03 / 1.3f, eventhings::MonsterMoveSpeed03 * 1.3f);
     } else if (name == "Monster04(Clone)") {
@@ -60,7 +42,7 @@ void MonsterMove::SetUpKind() {
       eng::Log::Info("怪物名称异常" + name);
     }
   }
-  if (auto* hp = GetComponent<MonHP>(); hp && hp->imYanshi) myAI = 3;
+  if (hp && hp->imYanshi) myAI = int(monsters::MoveKind::Still);
 }
 
 void MonsterMove::Ready() {

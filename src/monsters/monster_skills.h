@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "monsters/monster_templates.h"
 
 // On every monster template: the skill templates; the first is the death-skill object.
 class monSkill_controller : public eng::Component {
@@ -26,7 +27,7 @@ struct MonSkill {
 class MonSkill01 : public eng::Component {
  public:
   int id = 0;  // the kind of the monster that died
-  std::vector<std::string> Mons{"NewMonster01", "Prefab/Monskills/Split/NewMonster02"};
+  std::vector<std::string> Mons{monsters::MonsterTemplate(1), monsters::kSplitMonsterTemplate};
   void Awake() override;
   // A kind-1 split that has not happened yet.
   bool SplitDue() const { return id == 1 && !fired_; }

@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "monsters/laser_boss.h"
 #include "monsters/monster_health.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_looks.h"
 #include "monsters/monster_movement.h"
 #include "monsters/monster_skills.h"
@@ -27,12 +28,14 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   const float radius = KindRadius(kind);
   root.transform().SetLocalScale(scale);
   auto* hp = root.AddComponent<MonHP>();
+  const MonsterKind* k = FindMonsterKind(kind);
+  const bool boss = k && k->boss;
   hp->id = kind;
-  hp->imBoss = kind == 6;
+  hp->imBoss = boss;
   auto* rb = root.AddComponent<eng::Rigidbody2D>();
   rb->constraints = eng::RigidbodyConstraints2D::FreezeRotation;
   rb->linearDrag = 6;
-  rb->mass = kind == 6 ? 200.f : 1.f;
+  rb->mass = boss ? 200.f : 1.f;
   auto* circle = root.AddComponent<eng::CircleCollider2D>();
   circle->radius = radius * 0.9f;
   circle->SetEnabled(false);  // on 0.1 s after the monster comes in
@@ -85,7 +88,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
     area->radius = kAuraRadius;
     BuildAuraLook(*aura, kAuraRadius);
   }
-  if (kind == 6) root.AddComponent<JIguangboss>()->bodyAnim = animator;
+  if (boss) root.AddComponent<JIguangboss>()->bodyAnim = animator;
 }
 
 void BuildBullet(eng::GameObject& b, float dengdai) {
@@ -101,12 +104,17 @@ void BuildBullet(eng::GameObject& b, float dengdai) {
 
 }  // namespace
 
-std::string MonsterTemplate(int kind) { return "NewMonster0" + std::to_string(kind); }
+std::string MonsterTemplate(int kind) {
+  const MonsterKind* k = FindMonsterKind(kind);
+  return k ? k->templatePath : "";
+}
 
 void RegisterMonsterTemplates() {
-  for (int kind = 1; kind <= 8; ++kind)
-    eng::Templates::Register(MonsterTemplate(kind), [kind](eng::GameObject& root) { BuildMonster(root, kind, 1); });
-  eng::Templates::Register("Prefab/Monskills/Split/NewMonster02",
+  for (const MonsterKind& k : MonsterKinds()) {
+    const int kind = k.id;
+    eng::Templates::Register(k.templatePath, [kind](eng::GameObject& root) { BuildMonster(root, kind, 1); });
+  }
+  eng::Templates::Register(kSplitMonsterTemplate,
                            [](eng::GameObject& root) { BuildMonster(root, 2, 0.75f); });
   // the battle preview's practice monster: kind 2, standing still with 999 hit points
   eng::Templates::Register(kPracticeMonsterTemplate, [](eng::GameObject& root) {

@@ -1,5 +1,5 @@
 // The monster templates and the objects monsters leave or fire:
-//   "NewMonster01" .. "NewMonster08"        the eight kinds (a spawned copy is "NewMonster0k(Clone)")
+//   "NewMonster01" .. "NewMonster08"        the kinds of monster_kinds.h (a copy is "NewMonster0k(Clone)")
 //   "Prefab/Monskills/Split/NewMonster02"   the small kind-2 monster a kind-1 death leaves
 //   "Prefab/Monskills/DeadSkill"            the death-skill object
 //   "Prefab/Monskills/MonDeadEffect"        the death burst
@@ -12,9 +12,11 @@
 #include <string>
 
 namespace monsters {
+// the small kind-2 monster a kind-1 death leaves
+inline constexpr const char* kSplitMonsterTemplate = "Prefab/Monskills/Split/NewMonster02";
 // the battle preview's practice monster (kind 2, a demonstration monster)
 inline constexpr const char* kPracticeMonsterTemplate = "Prefab/Minifight/NewMonster02";
 void RegisterMonsterTemplates();
-// The template path of a kind, 1 to 8.
+// The template path of a kind (its row of monster_kinds.h), or "" for no kind.
 std::string MonsterTemplate(int kind);
 }  // namespace monsters

@@ -11,6 +11,7 @@
 #include "core/fight_tables.h"
 #include "levels/level_json.h"
 #include "levels/level_scene.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_templates.h"
 #include "support/headless.h"
 
@@ -57,8 +58,7 @@ TEST_F(ShippedContent, LevelsTablesAndTemplatesAgree) {
       ASSERT_GE(m.bo_ID, 1);
       ASSERT_LE(m.bo_ID, waves);
       ++perWave[size_t(m.bo_ID)];
-      ASSERT_GE(m.MonID, 1);
-      ASSERT_LE(m.MonID, 8);
+      ASSERT_TRUE(monsters::FindMonsterKind(m.MonID)) << "kind " << m.MonID;
       EXPECT_TRUE(eng::Templates::Has(monsters::MonsterTemplate(m.MonID)));
       kindsSeen.insert(m.MonID);
       EXPECT_LE(std::fabs(m.x), 8.5f);  // inside the walls
@@ -78,15 +78,16 @@ TEST_F(ShippedContent, LevelsTablesAndTemplatesAgree) {
     const bool boss = lv % 10 == 0;
     EXPECT_EQ(cp->type == 2, boss);
     bool hasBoss = false;
-    for (const MonsterPos& m : d.Mons) hasBoss = hasBoss || m.MonID == 6;
+    for (const MonsterPos& m : d.Mons) hasBoss = hasBoss || monsters::FindMonsterKind(m.MonID)->boss;
     EXPECT_EQ(hasBoss, boss);
     if (cp->jiangli != 0) {
       EXPECT_TRUE((cp->jiangli >= 1 && cp->jiangli <= 15) || cp->jiangli == 2001 || cp->jiangli == 4001);
       EXPECT_FALSE(txt_controller::GetRewardputong(cp->jiangli).empty()) << "reward " << cp->jiangli;
     }
-    for (int k = 1; k <= 8; ++k) EXPECT_GT(txt_controller::GetMonsterHP(lv, k).hp, 0) << "kind " << k;
+    for (const monsters::MonsterKind& k : monsters::MonsterKinds())
+      EXPECT_GT(txt_controller::GetMonsterHP(lv, k.id).hp, 0) << "kind " << k.id;
   }
-  EXPECT_EQ(kindsSeen.size(), 8u);
+  EXPECT_EQ(kindsSeen.size(), monsters::MonsterKinds().size()) << "every kind comes in some level";
   // every passed level has a reward ahead of it: the last level carries one
   EXPECT_NE(txt_controller::GetLevelcheckpoint(last)->jiangli, 0);
   EXPECT_FALSE(txt_controller::GetLevelcheckpoint(last + 1));
@@ -117,7 +118,7 @@ TEST_F(ShippedContent, KindsArriveOneByOneAndLevelOneIsGentle) {
     EXPECT_LE(fresh.size(), 1u) << "level " << i + 1;
     seen.insert(fresh.begin(), fresh.end());
   }
-  EXPECT_EQ(seen.size(), 8u);
+  EXPECT_EQ(seen.size(), monsters::MonsterKinds().size());
   // level 1: a few small monsters that a single grade-1 companion downs in a couple of hits
   int count = 0;
   for (const MonsterPos& m : levels[0].Mons) {
