@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -514,7 +515,15 @@ std::string DefaultPath() {
 
 int32_t GetInt(std::string_view key, int32_t def) {
   Value v = Read(key);
-  return v.kind == kInt ? int32_t(v.i) : def;
+  if (v.kind != kInt) return def;
+  // a file written by another tool may hold a wider integer: it stops at the limit, never wraps
+  if (v.i > INT32_MAX || v.i < INT32_MIN) {
+    int32_t sane = v.i > INT32_MAX ? INT32_MAX : INT32_MIN;
+    Log::Error("settings store: \"" + std::string(key) + "\" holds " + std::to_string(v.i) +
+               ", beyond a 32-bit integer; read as " + std::to_string(sane));
+    return sane;
+  }
+  return int32_t(v.i);
 }
 
 float GetFloat(std::string_view key, float def) {

@@ -1,5 +1,7 @@
 #include "levels/normal_game_level.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/registry.h"
@@ -7,6 +9,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
+#include "framework/stored_value.h"
 #include "levels/camera_follow.h"
 #include "levels/fight_camera.h"
 #include "levels/level_json.h"
@@ -288,6 +291,6 @@ void NormalGameLevel::PassLevel() {
   }
   // no main flow in this scene: go straight on to the next level
   eventhings::PlayerAllSpeed = 0;
-  SetLevel(Level() + 1);
+  SetLevel(stored::SaturatedAdd(Level(), 1));
   NormalLevelStart();
 }

@@ -22,6 +22,7 @@
 //
 // [SECTION] TimedFollowEffect   [SECTION] NormalGameLevel
 #pragma once
+#include "progression/normal_level_store.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ class NormalGameLevel : public eng::Component {
   static inline std::function<void(const std::string&)> noticeHandler;
 
   // The stored current level ("普通过关"); an absent key is stored as 1.
+  // The highest level the counter reaches (it stops there; the level strip shows two beyond it).
+  static constexpr int kMaxLevel = progression::kMaxNormalLevel;
   static int Level();
   static void SetLevel(int level);
   // Stores whether the hundred-level test button shows ("测试100关"), once.

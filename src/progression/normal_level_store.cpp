@@ -1,6 +1,9 @@
 #include "progression/normal_level_store.h"
 
+#include <algorithm>
+
 #include "engine/storage.h"
+#include "framework/stored_value.h"
 
 namespace progression {
 
@@ -9,9 +12,9 @@ int NormalLevel() {
     eng::Prefs::SetInt(kNormalLevelKey, 1);
     return 1;
   }
-  return eng::Prefs::GetInt(kNormalLevelKey);
+  return stored::ReadInt(kNormalLevelKey, 1, kMaxNormalLevel, 1, 1);
 }
 
-void SetNormalLevel(int level) { eng::Prefs::SetInt(kNormalLevelKey, level); }
+void SetNormalLevel(int level) { eng::Prefs::SetInt(kNormalLevelKey, std::clamp(level, 1, kMaxNormalLevel)); }
 
 }  // namespace progression

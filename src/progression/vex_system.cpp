@@ -11,6 +11,7 @@
 #include "engine/web.h"
 #include "core/fight_tables.h"
 #include "framework/ad_mediation_service.h"
+#include "framework/stored_value.h"
 
 // [SECTION] start-up   [SECTION] formats   [SECTION] stamina   [SECTION] version check
 
@@ -26,6 +27,19 @@ void DefaultInt(const char* key, int32_t value) {
   if (!eng::Prefs::HasKey(key)) eng::Prefs::SetInt(key, value);
 }
 eng::Transform* TransformOf(const eng::Ref<eng::GameObject>& g) { return g ? &g->transform() : nullptr; }
+
+// The stored countdown to the next stamina point, in minutes within one refill period: a
+// negative, huge or non-number value would refill at once or overflow later sums.
+double StoredCountdown() {
+  const float v = eng::Prefs::GetFloat(kCountdown);
+  const float period = float(VexSystem::getVitalityTime);
+  if (std::isfinite(v) && v >= 0 && v <= period) return v;
+  const float sane = std::isfinite(v) && v > period ? period : 0.f;
+  eng::Log::Error(std::string("stored value \"") + kCountdown + "\" holds " + std::to_string(v) + ", outside 0 to " +
+                  std::to_string(period) + "; read as " + std::to_string(sane));
+  eng::Prefs::SetFloat(kCountdown, sane);
+  return sane;
+}
 }  // namespace
 
 const std::string& VexSystem::AppVersion() {
@@ -64,7 +78,7 @@ void VexSystem::StartUp() {
     eng::Prefs::SetString("次留时间", now);
     eng::Log::Info(now);
   }
-  eng::Prefs::SetInt("游戏次数", eng::Prefs::GetInt("游戏次数") + 1);
+  eng::Prefs::SetInt("游戏次数", stored::SaturatedAdd(eng::Prefs::GetInt("游戏次数"), 1));
 
   DefaultInt("无尽等级", 1);
   DefaultInt("普通过关", 1);
@@ -73,7 +87,7 @@ void VexSystem::StartUp() {
 
   if (eng::Prefs::GetInt(kStamina) < 0) eng::Prefs::SetInt(kStamina, 0);
   if (eng::Prefs::GetInt(kStamina) < maxVitality)
-    waitTimeToVitality = eng::Prefs::GetFloat(kCountdown);
+    waitTimeToVitality = StoredCountdown();
   else
     eng::Prefs::SetInt(kStamina, maxVitality);
 }
@@ -137,11 +151,17 @@ bool VexSystem::ParseDateTime(const std::string& text, std::time_t& when) {
   if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &local.tm_year, &local.tm_mon, &local.tm_mday,
                   &local.tm_hour, &local.tm_min, &local.tm_sec, &tail) != 6)
     return false;
+  // a date with a field out of range (month 13, 25 o'clock) is no date: mktime would roll it over
+  if (local.tm_year < 1970 || local.tm_year > 9999 || local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 ||
+      local.tm_mday > 31 || local.tm_hour < 0 || local.tm_hour > 23 || local.tm_min < 0 || local.tm_min > 59 ||
+      local.tm_sec < 0 || local.tm_sec > 60)
+    return false;
+  const int day = local.tm_mday, month = local.tm_mon - 1;
   local.tm_year -= 1900;
   local.tm_mon -= 1;
   local.tm_isdst = -1;
   when = std::mktime(&local);
-  return when != std::time_t(-1);
+  return when != std::time_t(-1) && local.tm_mday == day && local.tm_mon == month;  // 31 February is no date
 }
 
 double VexSystem::TimeOnline() {
@@ -156,13 +176,13 @@ double VexSystem::TimeOnline() {
   }
   const int stamina = eng::Prefs::GetInt(kStamina);
   if (stamina >= maxVitality) return minutes;
-  const double need = eng::Prefs::GetFloat(kCountdown) + getVitalityTime * (maxVitality - stamina - 1);
+  const double need = StoredCountdown() + getVitalityTime * (maxVitality - stamina - 1);
   if (minutes >= need) {
     eng::Prefs::SetInt(kStamina, maxVitality);
     waitTimeToVitality = 0;
   } else if (minutes > getVitalityTime) {
-    const int gained = int(minutes / getVitalityTime);
-    eng::Prefs::SetInt(kStamina, std::min(maxVitality, stamina + gained));
+    const int gained = stored::SaturatedFromDouble(minutes / getVitalityTime);
+    eng::Prefs::SetInt(kStamina, std::min(maxVitality, stored::SaturatedAdd(stamina, gained)));
     waitTimeToVitality = std::fmod(minutes, double(getVitalityTime));
   } else {
     waitTimeToVitality = minutes;

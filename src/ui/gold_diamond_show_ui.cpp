@@ -1,5 +1,7 @@
 #include "ui/gold_diamond_show_ui.h"
 
+#include "framework/stored_value.h"
+
 #include <string>
 
 #include "engine/runtime.h"
@@ -52,11 +54,12 @@ void GoldDiamondShowUI::GunDiam() {
 
 Routine GoldDiamondShowUI::Roll(bool gold) {
   auto balance = [gold] { return gold ? MoneyController::AllGold() : MoneyController::AllDiamonds(); };
-  const int step = (balance() - (gold ? shownGold_ : shownDiamonds_)) / kRollSteps;
+  // in 64 bits: the gap between a full purse and a negative shown value does not fit in 32
+  const int64_t step = (int64_t(balance()) - (gold ? shownGold_ : shownDiamonds_)) / kRollSteps;
   for (int i = 0; i < kRollSteps; ++i) {
     co_await WaitForSeconds(kRollStepSeconds);
     const int shown = gold ? shownGold_ : shownDiamonds_;
-    Write(gold, balance() < shown ? balance() : shown + step);
+    Write(gold, balance() < shown ? balance() : stored::SaturatedAdd(shown, step));
   }
   // the last step stands for one more tick before the exact balance, so it is seen
   co_await WaitForSeconds(kRollStepSeconds);

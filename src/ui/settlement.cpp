@@ -61,13 +61,13 @@ void UI_Settlement::Start() {
   if (d != 0) {
     if (gold) gold->text = std::to_string(g);
     if (diamond) diamond->text = std::to_string(d);
-    MoneyController::SetAllGold(MoneyController::AllGold() + g);
-    MoneyController::SetAllDiamonds(MoneyController::AllDiamonds() + d);
+    MoneyController::AddGold(g);
+    MoneyController::AddDiamonds(d);
   } else {
     if (goldGOB && midpos) goldGOB->transform().SetPosition(midpos->transform().position());
     if (gold) gold->text = std::to_string(g);
     if (diamondGOB) diamondGOB->SetActive(false);
-    MoneyController::SetAllGold(MoneyController::AllGold() + g);
+    MoneyController::AddGold(g);
   }
   const SettlementProgress p = ComputeProgress(nowlevel);
   const int target = p.R ? Reward(p.R) : 0;

@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
+#include "framework/stored_value.h"
 #include "core/fight_tables.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
@@ -171,7 +172,7 @@ void UiMainNormal::ResetLeader() {
 }
 
 void UiMainNormal::PassLevel() {
-  NormalGameLevel::SetLevel(NormalGameLevel::Level() + 1);
+  NormalGameLevel::SetLevel(stored::SaturatedAdd(NormalGameLevel::Level(), 1));
   ++passedThisRun;
   eventhings::PlayerAllSpeed = 0;
   ResetLeader();

@@ -83,7 +83,7 @@ void UIget500z::Start() {
 void UIget500z::Take() {
   if (linle500) return;
   linle500 = true;
-  MoneyController::SetAllDiamonds(MoneyController::AllDiamonds() + kGift);
+  MoneyController::AddDiamonds(kGift);
   if (GoldDiamondShowUI::_me) GoldDiamondShowUI::_me->GunDiam();
   Destroy(&gameObject());
 }

@@ -369,6 +369,21 @@ TEST_F(PrefsTest, AStoreThatRefusesWritesSaysSoOnceAMinuteAtMost) {
   eng::Prefs::Close();
 }
 
+TEST_F(PrefsTest, AnIntegerWiderThan32BitsStopsAtTheLimit) {
+  std::string path = test::TempDir() + "/prefs.sqlite";
+  ASSERT_TRUE(eng::Prefs::Open(path));
+  eng::Prefs::SetInt("新金币", 1);
+  sqlite3* other = OtherConnection(path);  // another tool writes a wider number
+  Exec(other, "UPDATE prefs SET value = 1099511627776 WHERE key = '新金币'");
+  Exec(other, "INSERT INTO prefs(key, kind, value) VALUES('debt', 0, -1099511627776)");
+  sqlite3_close(other);
+  EXPECT_EQ(GetInt("新金币"), INT32_MAX);
+  EXPECT_EQ(GetInt("debt"), INT32_MIN);
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 2);
+  EXPECT_TRUE(eng::Log::Contains("新金币"));
+  eng::Prefs::Close();
+}
+
 TEST_F(PrefsTest, TheLogIsFoldedBackByTheBackgroundThread) {
   std::string path = test::TempDir() + "/prefs.sqlite";
   ASSERT_TRUE(eng::Prefs::Open(path));

@@ -397,7 +397,7 @@ TEST_F(Runner, AMissingOrBrokenLevelShowsANoticeAndStartsNothing) {
 
   // a gap that is not past the end (a broken store, a missing file) says so plainly
   NormalGameLevel::noticeHandler = [this](const std::string& t) { notices.push_back(t); };
-  for (int lv : {0, 3}) {
+  for (int lv : {3}) {  // a stored 0 reads as level 1 (see the profile tests)
     NormalGameLevel::SetLevel(lv);
     Start(r);
     EXPECT_FALSE(r->InTheLevel);

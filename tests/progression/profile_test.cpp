@@ -1,3 +1,5 @@
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/input.h"
@@ -5,6 +7,8 @@
 #include "engine/storage.h"
 #include "engine/web.h"
 #include "core/fight_tables.h"
+#include "framework/stored_value.h"
+#include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
 #include "progression/vex_system.h"
 #include "support/headless.h"
@@ -117,6 +121,88 @@ TEST(ClockText, DecimalMinutesAsMinutesAndSeconds) {
                         {"3.5", "3:30"}, {"3.25", "3:15"}, {"3.05", "3:03"}, {"12.0", "12:00"},
                         {"0.75", "0:45"}, {"9.99", "9:59"}};
   for (const auto& c : cases) EXPECT_EQ(VexSystem::ChangeStrToTime(c.minutes), c.text) << c.minutes;
+}
+
+TEST_F(Profile, BalancesAndCountersStopAtTheirLimits) {
+  constexpr int32_t kMax = 2147483647;
+  MoneyController::SetAllGold(kMax - 5);
+  MoneyController::AddGold(100);  // a level's pay on a nearly full purse
+  EXPECT_EQ(MoneyController::AllGold(), kMax);
+  MoneyController::AddGold(int64_t(1) << 50);
+  EXPECT_EQ(MoneyController::AllGold(), kMax);
+  MoneyController::AddGold(-(int64_t(1) << 50));
+  EXPECT_EQ(MoneyController::AllGold(), 0);
+  MoneyController::SetAllDiamonds(kMax);
+  MoneyController::AddDiamonds(1);
+  EXPECT_EQ(MoneyController::AllDiamonds(), kMax);
+
+  eng::Prefs::SetInt("游戏次数", kMax);
+  MakeProfile();
+  EXPECT_EQ(eng::Prefs::GetInt("游戏次数"), kMax);
+}
+
+TEST_F(Profile, StoredValuesOfTheWrongTypeOrRangeReadAsTheNearestSaneValue) {
+  struct Case {
+    const char* key;
+    std::function<void()> store;
+    std::function<int()> read;
+    int sane;
+  };
+  const Case cases[] = {
+      {"普通过关", [] { eng::Prefs::SetString("普通过关", "twelve"); }, [] { return NormalGameLevel::Level(); }, 1},
+      {"普通过关", [] { eng::Prefs::SetInt("普通过关", 0); }, [] { return NormalGameLevel::Level(); }, 1},
+      {"普通过关", [] { eng::Prefs::SetInt("普通过关", -7); }, [] { return NormalGameLevel::Level(); }, 1},
+      {"新金币", [] { eng::Prefs::SetInt("新金币", -500); }, [] { return MoneyController::AllGold(); }, 0},
+      {"新钻石", [] { eng::Prefs::SetFloat("新钻石", 3.5f); }, [] { return MoneyController::AllDiamonds(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    eng::Log::ClearCapture();
+    c.store();
+    EXPECT_EQ(c.read(), c.sane);
+    auto errors = eng::Log::Lines(eng::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.key), std::string::npos) << errors[0];
+    EXPECT_EQ(c.read(), c.sane);
+    EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1) << "the sane value is stored: said once";
+  }
+  // the level counter stops at its top rather than wrapping
+  NormalGameLevel::SetLevel(NormalGameLevel::kMaxLevel);
+  NormalGameLevel::SetLevel(stored::SaturatedAdd(NormalGameLevel::Level(), 1));
+  EXPECT_EQ(NormalGameLevel::Level(), NormalGameLevel::kMaxLevel);
+}
+
+TEST_F(Profile, StaminaClockRejectsOutOfRangeValues) {
+  // a stored countdown outside one refill period is clamped, with an error
+  for (float bad : {-1e9f, 1e12f, -0.5f}) {
+    SCOPED_TRACE(bad);
+    eng::Log::ClearCapture();
+    VexSystem::ForgetStartUp();
+    eng::Prefs::SetInt("体力", 2);
+    eng::Prefs::SetFloat("退出时倒计时", bad);
+    eng::Prefs::SetString("lastTime", VexSystem::FormatDateTime(now - 60));
+    VexSystem profile;
+    profile.TimeOnline();
+    EXPECT_EQ(eng::Prefs::GetInt("体力"), 2) << "one minute away refills nothing";
+    EXPECT_TRUE(eng::Log::Contains("退出时倒计时"));
+    const float stored = eng::Prefs::GetFloat("退出时倒计时");
+    EXPECT_TRUE(stored >= 0 && stored <= VexSystem::getVitalityTime);
+  }
+  // dates with fields out of range are no dates
+  std::time_t when = 0;
+  for (const char* text : {"2026/13/01 10:00:00", "2026/02/31 10:00:00", "2026/01/01 25:00:00", "2026/01/01 10:61:00",
+                           "2026/00/10 10:00:00", "99999/01/01 10:00:00"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(VexSystem::ParseDateTime(text, when));
+  }
+  EXPECT_TRUE(VexSystem::ParseDateTime("2026/02/28 23:59:59", when));
+  // a century away refills to the ceiling without overflowing the count of points
+  eng::Prefs::SetInt("体力", 1);
+  eng::Prefs::SetFloat("退出时倒计时", 0);
+  eng::Prefs::SetString("lastTime", "1970/01/02 00:00:00");
+  VexSystem profile;
+  profile.TimeOnline();
+  EXPECT_EQ(eng::Prefs::GetInt("体力"), 5);
 }
 
 TEST_F(Profile, StaminaCatchUpAfterTimeAway) {
