@@ -117,11 +117,22 @@ TEST_F(CommandLine, SecondsRunWholeFramesAndTheReportGoesToAFile) {
 }
 
 TEST_F(CommandLine, TheSameSeedGivesTheSameRun) {
-  // each from a fresh store, so the first run's saved progress cannot change the second
-  Outcome a = Game({"--prefs", dir_ + "/a.sqlite", "--headless", "--frames", "120", "--seed", "99", "--report", "-"});
-  Outcome b = Game({"--prefs", dir_ + "/b.sqlite", "--headless", "--frames", "120", "--seed", "99", "--report", "-"});
-  ASSERT_EQ(a.status, 0) << a.err;
-  EXPECT_EQ(a.out, b.out);
+  // a bot plays for 75 s: monsters turn and rush at random, the leader dodges them, shots hit
+  // or miss, levels end; each run starts from a fresh store, so one run's saved progress cannot
+  // change the next
+  auto run = [&](const std::string& name, const std::string& seed) {
+    Outcome r = Game({"--prefs", dir_ + "/" + name + ".sqlite", "--headless", "--seconds", "75", "--autoplay",
+                      "--seed", seed, "--report", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Json report = Json::parse(r.out);
+    EXPECT_EQ(report["seed"], std::stoull(seed));
+    report.erase("seed");
+    return report;
+  };
+  const Json a = run("a", "99"), b = run("b", "99"), other = run("c", "100");
+  EXPECT_GT(a["kills"].get<int>(), 0) << "the random draws reached the fight";
+  EXPECT_EQ(a, b) << "the same seed";
+  EXPECT_NE(a, other) << "another seed gives another run";
 }
 
 TEST_F(CommandLine, SetValuesAreWrittenToTheStore) {
