@@ -12,7 +12,10 @@
 #include "monsters/monster_templates.h"
 #include "progression/money_controller.h"
 #include "scenes/edit_scene.h"
+#include "scenes/fight_endless.h"
 #include "scenes/fight_normal.h"
+#include "levels/gamep_level.h"
+#include "progression/skill_info_manager.h"
 #include "ui/hud_templates.h"
 #include "ui/collection/bug_gallery.h"
 #include "ui/ui_main_normal.h"
@@ -23,6 +26,7 @@ void RegisterAll() {
   eng::PhysicsGallery::Register();
   scenes::RegisterFightNormal();
   scenes::RegisterEditScene();
+  scenes::RegisterFightEndless();
   monsters::RegisterMonsterTemplates();
   weapons::RegisterWeaponTemplates();
   monsters::RegisterMonsterGallery();
@@ -52,6 +56,9 @@ void FillReport(nlohmann::ordered_json& report) {
   report["passed"] = UiMainNormal::passedThisRun;
   report["revives"] = UiMainNormal::revivesThisRun;
   report["balances"] = {{"gold", MoneyController::AllGold()}, {"diamonds", MoneyController::AllDiamonds()}};
+  report["endless_level"] = GamepLevel::bestLevelThisRun;
+  report["buffs_taken"] = GamepLevel::buffsTakenThisRun;
+  report["skill_levels"] = SkillInfoManager::TotalSubSkillLevels();
 }
 bool RunFinished() {
   // a death that no panel took over ends an unattended run

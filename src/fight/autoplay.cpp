@@ -6,6 +6,8 @@
 #include "core/registry.h"
 #include "core/stick_state.h"
 #include "engine/time.h"
+#include "fight/buff_controller.h"
+#include "fight/companion_pickup.h"
 #include "monsters/monster_health.h"
 
 namespace {
@@ -42,6 +44,24 @@ eng::Transform* Nearest(eng::Vec2 from) {
   }
   return best;
 }
+// The nearest buff or companion pick-up within range, or none.
+eng::Transform* NearestPickup(eng::Vec2 from, float range) {
+  eng::GameObject* container = eventhings::AllHeroS_Object.get();
+  if (!container || range <= 0) return nullptr;
+  eng::Transform* best = nullptr;
+  float bestD = range;
+  for (eng::Transform* t : container->transform().children()) {
+    eng::GameObject& g = t->gameObject();
+    if (g.destroyPending() || !(g.GetComponent<thisBuff>() || g.GetComponent<GetHeroS>())) continue;
+    // stay clear of pick-ups in the middle of a crowd
+    bool crowded = false;
+    AwayFromMonsters(t->position(), 1.2f, crowded);
+    if (crowded) continue;
+    float d = eng::Vec2::Distance(from, t->position());
+    if (d < bestD) { bestD = d; best = t; }
+  }
+  return best;
+}
 }  // namespace
 
 void AutoplayBot::FixedUpdate() {
@@ -52,6 +72,9 @@ void AutoplayBot::FixedUpdate() {
   eng::Vec2 push = AwayFromMonsters(here, avoidRange, threatened);
   if (threatened) {
     want = eng::DirToHeading(push);
+    rate = fleeTurnRate;
+  } else if (eng::Transform* pick = NearestPickup(here, pickupRange)) {
+    want = eng::DirToHeading(pick->position() - here);
     rate = fleeTurnRate;
   } else if (eng::Transform* target = Nearest(here)) {
     const eng::Vec2 to = target->position() - here;

@@ -1,7 +1,8 @@
 // The `--autoplay` bot: steers the leader without a player (headless runs, demos).
 // It hunts: it heads for the nearest monster, circles it inside the companions' range, flees
 // when monsters come too close (the nearer, the stronger) and keeps off the walls; with no
-// monster on the field it drives a slow circle.
+// monster on the field it drives a slow circle. On the endless field it can also go for the
+// pick-ups near it.
 #pragma once
 #include "engine/object.h"
 
@@ -17,5 +18,8 @@ class AutoplayBot : public eng::Component {
   float fleeTurnRate = 360;
   // the hunt: circle the nearest monster between avoidRange and huntFar, keeping huntKeep
   float huntKeep = 2.1f, huntFar = 4.f;
+  // the endless field: head for a buff or companion pick-up within this range when nothing
+  // threatens (0: pick-ups are ignored)
+  float pickupRange = 0;
   void FixedUpdate() override;
 };

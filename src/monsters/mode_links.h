@@ -2,6 +2,7 @@
 // count) and the endless runner (its level and monster count). The runners plug themselves in
 // here when they exist; without one, a monster's death reaches no runner.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -22,6 +23,8 @@ struct EndlessLink {
   static inline std::function<std::optional<int>()> level;
   // Raises (or lowers) the endless runner's monster count.
   static inline std::function<void(int)> countMonster;
+  // A monster of the endless field was defeated (not the quiet death): its full hit points.
+  static inline std::function<void(int64_t)> defeated;
 };
 std::optional<int> EndlessLevel();
 void CountEndlessMonster(int delta);

@@ -178,6 +178,7 @@ void MonHP::ImGOtoDead() {
   // a demonstration monster (the battle preview) is no part of the fight: its death counts
   // for no wave, no kill and drops nothing
   if (scene_ == kNormalScene && !imYanshi) monsters::NormalMonsterDied();
+  if (scene_ == kEndlessScene && !imYanshi && monsters::EndlessLink::defeated) monsters::EndlessLink::defeated(MaxmyHP);
   myHP = 0;
   Imdead = true;
   if (!imYanshi) ++deathsThisRun;

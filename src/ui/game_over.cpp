@@ -1,5 +1,8 @@
 #include "ui/game_over.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "core/registry.h"
@@ -12,17 +15,26 @@
 #include "engine/ui.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
+#include "fight/player_bullets.h"
 #include "fight/player_hp.h"
 #include "fight/player_hp_links.h"
 #include "framework/ad_mediation_service.h"
+#include "levels/gamep_level.h"
 #include "levels/normal_game_level.h"
 #include "progression/vex_system.h"
+#include "ui/endless/endless_screens.h"
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
 using namespace uistyle;
 
 namespace {
+// Adds to a 32-bit stored balance; the sum stops at the type's limit and never goes below 0.
+void AddToBalance(const char* key, int64_t delta) {
+  const int64_t v = int64_t(eng::Prefs::GetInt(key)) + delta;
+  eng::Prefs::SetInt(key, int32_t(std::clamp<int64_t>(v, 0, INT32_MAX)));
+}
+
 void SendAll(const char* msg) {
   if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage(msg);
   for (auto& h : eventhings::heroTranS)
@@ -158,11 +170,15 @@ eng::Routine UIGameOver::Countdown() {
 }
 
 void UIGameOver::Jixugame_coin() {
-  if (resCoinNow >= eng::Prefs::GetInt("金币")) {
-    StartCoroutine(NoCoinFlash());
-    return;
+  if (!imdead || ResurrectedrOne > 0) return;  // no offer open (a second press pays nothing)
+  {
+    eng::Prefs::Transaction tx;
+    if (resCoinNow >= eng::Prefs::GetInt("金币")) {
+      StartCoroutine(NoCoinFlash());
+      return;
+    }
+    eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") - resCoinNow);
   }
-  eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") - resCoinNow);
   Revive(false);
 }
 
@@ -181,6 +197,7 @@ void UIGameOver::ReviveByVideo() {
 }
 
 void UIGameOver::Revive(bool byVideo) {
+  if (!imdead) return;  // a second reward for the same offer revives nothing
   if (byVideo) {
     // the field is cleared by the shock wave when one is in the scene
     if (eng::GameObject* wave = eng::Find("killAllmonster")) wave->SendMessage("killallMonsStart");
@@ -196,8 +213,11 @@ void UIGameOver::Revive(bool byVideo) {
 
 eng::Routine UIGameOver::FinalDeath() {
   eng::Transform* others = eventhings::AllotherS_Object ? &eventhings::AllotherS_Object->transform() : nullptr;
-  if (eng::GameObject* e = eng::Instantiate(explosion, eventhings::playerPos, 0, others))
+  if (eng::GameObject* e = eng::Instantiate(explosion, eventhings::playerPos, 0, others)) {
     e->transform().SetLocalScale(3);
+    if (auto* blast = e->GetComponent<aoe_bullet>()) blast->aoeID = 4;  // a fire burst
+  }
+  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) runner->StopRunner();
   eventhings::PlayerAllSpeed = 0;
   for (auto& h : eventhings::heroTranS)
     if (h) eng::Destroy(h.get());
@@ -215,29 +235,49 @@ void UIGameOver::GoTosettlementUI() {
   if (settlementUI) settlementUI->SetActive(true);
   if (topkill_text) topkill_text->text = std::to_string(eng::Prefs::GetInt("击杀"));
   if (nowkill_text) nowkill_text->text = std::to_string(eventhings::playerkill);
-  GetDiamonds = councilDiamonds;
+  GamepLevel* runner = GamepLevel::_gamepLevel.get();
+  GetDiamonds = runner ? runner->councilDiamonds : councilDiamonds;
   if (zuanshi_text_JS) zuanshi_text_JS->text = std::to_string(GetDiamonds);
-  eng::Prefs::SetInt("钻石", eng::Prefs::GetInt("钻石") + GetDiamonds);
-  eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") + g);
-  if (eng::Prefs::GetInt("击杀") < eventhings::playerkill) eng::Prefs::SetInt("击杀", eventhings::playerkill);
+  {
+    eng::Prefs::Transaction tx;  // the game's payout and its best kill count, together
+    AddToBalance("钻石", GetDiamonds);
+    AddToBalance("金币", g);
+    if (eng::Prefs::GetInt("击杀") < eventhings::playerkill) eng::Prefs::SetInt("击杀", eventhings::playerkill);
+  }
   eventhings::playerkill = 0;
+  tripled_ = false;
 }
 
 void UIGameOver::TripleByVideo() {
   eng::Ref<UIGameOver> self(this);
   AdMediationService::Instance()->ShowRewardedVideo([self] {
     UIGameOver* p = self.get();
-    if (!p) return;
-    eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") + TripleExtraGold(eventhings::playerCoins));
-    eng::Prefs::SetInt("钻石", eng::Prefs::GetInt("钻石") + 2 * p->GetDiamonds);
+    if (!p || p->tripled_) return;
+    p->tripled_ = true;
+    {
+      eng::Prefs::Transaction tx;
+      AddToBalance("金币", TripleExtraGold(eventhings::playerCoins));
+      AddToBalance("钻石", 2 * int64_t(p->GetDiamonds));
+    }
     p->BlackButton();
   });
+}
+
+void UIGameOver::ResetForNewGame() {
+  imdead = false;
+  ResurrectedrOne = 0;
+  if (PlayerHP* hp = PlayerHP::_playerHP.get())
+    if (auto* c = hp->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
+  StopAllCoroutines();
+  if (gameOverUI) gameOverUI->SetActive(false);
+  if (settlementUI) settlementUI->SetActive(false);
 }
 
 void UIGameOver::BlackButton() {
   GetDiamonds = 0;
   councilDiamonds = 0;
   imdead = false;
+  eventhings::playerCoins = 0;
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) {
     hp->ImDead = false;
     if (auto* c = hp->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
@@ -246,10 +286,13 @@ void UIGameOver::BlackButton() {
   StopAllCoroutines();
   UiMainNormal::DestroyAllCloneS();
   if (eng::GameObject* leader = eventhings::playercq.get()) leader->transform().SetPosition({0, 0});
+  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) runner->StopRunner();
   if (stateUI) stateUI->SetActive(true);
   ResurrectedrOne = 0;
   if (settlementUI) settlementUI->SetActive(false);
-  gameObject().SetActive(false);
+  if (gameOverUI) gameOverUI->SetActive(false);
+  // the panel itself stays in the scene for the next game
+  if (EndlessFlow* flow = EndlessFlow::_me.get()) flow->BackToStart();
 }
 
 // ---------------------------------------------------------------------------------------------

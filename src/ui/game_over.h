@@ -51,6 +51,8 @@ class UIGameOver : public eng::Component {
   void TripleByVideo();
   void BlackButton();
   void GoTosettlementUI();
+  // Ends the panel's part in a game that was ended elsewhere (the pause menu).
+  void ResetForNewGame();
 
   // The revive price after `used` revives.
   static int RevivePrice(int base, int used) { return base + base * used / 2; }
@@ -64,6 +66,7 @@ class UIGameOver : public eng::Component {
   eng::Routine FinalDeath();
   eng::Routine NoCoinFlash();
   eng::RoutineHandle countdown_;
+  bool tripled_ = false;
 };
 
 namespace gameover {

@@ -1,5 +1,9 @@
 #include "ui/pause_panel.h"
 
+#include "levels/gamep_level.h"
+#include "ui/endless/endless_screens.h"
+#include "ui/game_over.h"
+
 #include "core/registry.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -207,9 +211,12 @@ void PauseGameUI::Confirm() {
   eventhings::playerCoins = 0;
   if (eng::Prefs::GetInt("击杀") < eventhings::playerkill) eng::Prefs::SetInt("击杀", eventhings::playerkill);
   eventhings::playerkill = 0;
+  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) runner->StopRunner();
+  if (UIGameOver* over = UIGameOver::_UIGameOver.get()) over->ResetForNewGame();
   UiMainNormal::DestroyAllCloneS();
   eng::Time::timeScale = 1;
   if (eng::GameObject* leader = eventhings::playercq.get()) leader->transform().SetPosition({0, 0});
+  if (EndlessFlow* flow = EndlessFlow::_me.get()) flow->BackToStart();
   if (PauseUI) PauseUI->SetActive(false);
   if (querenUI) querenUI->SetActive(false);
   gameObject().SetActive(false);

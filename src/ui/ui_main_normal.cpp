@@ -307,7 +307,7 @@ void Button5_MainUI::Awake() {
   if (b1) b1->onClick.AddListener([this] { Meikaifang(); });
   if (b2) b2->onClick.AddListener([this] { B2(); });
   if (b3) b3->onClick.AddListener([this] { B3(); });
-  if (b4) b4->onClick.AddListener([this] { Meikaifang(); });
+  if (b4) b4->onClick.AddListener([this] { B4(); });
   if (b5) b5->onClick.AddListener([this] { B5(); });
   if (backBotton) backBotton->onClick.AddListener([this] { BackBotton(); });
   Expose("CheckOpen", [this] { CheckOpen(); });
@@ -335,6 +335,11 @@ void Button5_MainUI::B2() {
 void Button5_MainUI::B3() {
   ButtonColorTeplace(p3.get());
   g3 = eng::Instantiate("Prefab/Ui/heCheng/bugLucky");
+}
+// The endless mode has a scene of its own.
+void Button5_MainUI::B4() {
+  Audio_Controller::Button01();
+  eng::SceneManager::LoadScene("FightEndless");
 }
 void Button5_MainUI::B5() {
   ButtonColorTeplace(p5.get());

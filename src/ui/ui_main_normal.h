@@ -111,6 +111,7 @@ class Button5_MainUI : public eng::Component {
   void Meikaifang();
   void B2();
   void B3();
+  void B4();
   void B5();
   void BackBotton();
   void ButtonColorTeplace(eng::GameObject* anchor);

@@ -1,0 +1,145 @@
+// The scene "FightEndless": the arena of the normal fight with the endless runner, the field's
+// pick-up bounds, the leader's pick-up sensor, skill target and shock wave, and the endless
+// interface instead of the main screen.
+//
+// Object paths other code relies on (besides those of "FightNormal"):
+//   "Allwalls/buffwall*"               the pick-ups' turning bounds, tagged "buffwall"
+//   "Allwalls/KillBuffS*"              outside the walls: pick-ups that reach them go, "KillBuffS"
+//   "PlayerRig/Player/Getbuff"         the leader's pick-up sensor
+//   "PlayerRig/Player/SkillShot"       the leader's skill target finder
+//   "PlayerRig/Player/killAllmonster"  the shock wave
+//   "GamepLevel"                       the runner with its formations "shua1".."shua4"
+//   "makeheroAndbuffPosS", "buffController"   the pick-up points and the skill controller
+//   "Canvas-UIEndless"                 the endless interface (start screen, panels)
+//
+// [SECTION] parts   [SECTION] table   [SECTION] registration
+#include "scenes/fight_endless.h"
+
+#include "core/arena.h"
+#include "core/containers.h"
+#include "core/layers.h"
+#include "core/registry.h"
+#include "core/run_options.h"
+#include "engine/physics.h"
+#include "engine/runtime.h"
+#include "fight/autoplay.h"
+#include "fight/buff_controller.h"
+#include "fight/leader_rig.h"
+#include "fight/player_bullets.h"
+#include "levels/gamep_level.h"
+#include "levels/level_scene.h"
+#include "progression/vex_system.h"
+#include "ui/audio_controller.h"
+#include "ui/endless/endless_autoplay.h"
+#include "ui/endless/endless_screens.h"
+#include "ui/pause_panel.h"
+
+namespace scenes {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] parts
+// ---------------------------------------------------------------------------------------------
+void BuildRegistry() { eng::CreateGameObject("eventhings")->AddComponent<eventhings>(); }
+void BuildProfile() { eng::CreateGameObject("VexSystem")->AddComponent<VexSystem>(); }
+
+void BuildContainers() {
+  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
+  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("Allwalls")->AddComponent<Allwalls>();
+  eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
+}
+
+void Bound(const char* name, const char* tag, eng::Vec2 at, eng::Vec2 size) {
+  eng::GameObject* parent = eventhings::Allwalls_Object.get();
+  eng::GameObject* g = eng::CreateGameObject(name, parent ? &parent->transform() : nullptr);
+  g->tag = tag;
+  g->transform().SetPosition(at);
+  auto* c = g->AddComponent<eng::BoxCollider2D>();
+  c->isTrigger = true;
+  c->size = size;
+}
+
+// The walls, a turning band just inside them and a removal band just outside.
+void BuildArena() {
+  const float w = arena::kHalfWidth, h = arena::kHalfHeight;
+  leaderrig::BuildArenaWalls(w, h);
+  const float in = 0.6f, out = 3;
+  Bound("buffwallTop", "buffwall", {0, h - in / 2}, {2 * w, in});
+  Bound("buffwallBottom", "buffwall", {0, -h + in / 2}, {2 * w, in});
+  Bound("buffwallLeft", "buffwall", {-w + in / 2, 0}, {in, 2 * h});
+  Bound("buffwallRight", "buffwall", {w - in / 2, 0}, {in, 2 * h});
+  Bound("KillBuffSTop", "KillBuffS", {0, h + out}, {2 * w + 2 * out, 2});
+  Bound("KillBuffSBottom", "KillBuffS", {0, -h - out}, {2 * w + 2 * out, 2});
+  Bound("KillBuffSLeft", "KillBuffS", {-w - out, 0}, {2, 2 * h + 2 * out});
+  Bound("KillBuffSRight", "KillBuffS", {w + out, 0}, {2, 2 * h + 2 * out});
+}
+
+void BuildLeader() {
+  leaderrig::BuildLeaderRig();
+  eng::GameObject* leader = eventhings::playercq.get();
+  if (!leader) return;
+  eng::GameObject* sensor = eng::CreateGameObject("Getbuff", &leader->transform());
+  sensor->layer = layers::Player;
+  auto* s = sensor->AddComponent<eng::CircleCollider2D>();
+  s->isTrigger = true;
+  s->radius = 0.55f;
+  eng::GameObject* target = eng::CreateGameObject("SkillShot", &leader->transform());
+  target->layer = layers::PlayerBullet;
+  auto* t = target->AddComponent<eng::CircleCollider2D>();
+  t->isTrigger = true;
+  target->AddComponent<SkillShot>()->myCircleCollider2D = t;
+  buffs::BuildShockWave(&leader->transform());
+}
+
+void BuildSoundPlayer() {
+  eng::GameObject* g = eng::CreateGameObject("Audio_Controller");
+  g->AddComponent<Audio_Controller>();
+  g->AddComponent<StartSettingGet>();
+}
+
+void BuildAutoplay() {
+  if (!game::Options().autoplay) return;
+  eng::GameObject* g = eng::CreateGameObject("Autoplay");
+  g->AddComponent<AutoplayBot>();
+  g->AddComponent<EndlessAutoplay>();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] table
+// ---------------------------------------------------------------------------------------------
+const std::vector<ScenePart>& FightEndlessParts() {
+  static const std::vector<ScenePart> parts = {
+      {"registry", BuildRegistry},
+      {"profile", BuildProfile},
+      {"containers", BuildContainers},
+      {"arena", BuildArena},
+      {"leader", BuildLeader},
+      {"tables", levels::BuildTables},
+      {"background holder", levels::BuildBackgroundHolder},
+      {"fight camera", levels::BuildFightCamera},
+      {"endless runner", levels::BuildEndlessRunner},
+      {"sound player", BuildSoundPlayer},
+      {"interface", endlessui::BuildInterface},
+      {"autoplay", BuildAutoplay},
+  };
+  return parts;
+}
+
+void BuildFightEndless() {
+  for (const ScenePart& p : FightEndlessParts()) p.build();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] registration
+// ---------------------------------------------------------------------------------------------
+void RegisterFightEndless() {
+  buffs::RegisterTemplates();
+  endlessui::RegisterTemplates();
+  eng::SceneManager::Register("FightEndless", BuildFightEndless);
+}
+
+}  // namespace scenes

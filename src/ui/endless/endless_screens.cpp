@@ -1,0 +1,298 @@
+#include "ui/endless/endless_screens.h"
+
+#include <algorithm>
+
+#include "core/registry.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "fight/player_hp.h"
+#include "levels/fight_camera.h"
+#include "levels/gamep_level.h"
+#include "ui/endless_ui.h"
+#include "ui/exp_bar_levels.h"
+#include "ui/game_over.h"
+#include "ui/hp_bar.h"
+#include "ui/hud_templates.h"
+#include "ui/joystick.h"
+#include "ui/pause_panel.h"
+#include "ui/ui_style.h"
+
+using namespace uistyle;
+
+// ---------------------------------------------------------------------------------------------
+// EndlessFlow
+// ---------------------------------------------------------------------------------------------
+void EndlessFlow::Awake() {
+  if (_me && _me.get() != this) {
+    eng::Destroy(this);
+    return;
+  }
+  _me = this;
+  eng::Ref<EndlessFlow> self(this);
+  UIstat::startEndlessLevel = [self] {
+    if (EndlessFlow* f = self.get()) f->StartRun();
+  };
+  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) {
+    runner->showLevel = [](int level) {
+      if (UIstat* ui = UIstat::_uIstat.get())
+        if (ui->levelText) ui->levelText->text = std::to_string(level);
+      if (Expbang* e = Expbang::_expbang.get()) e->ShowLevelText(level);
+    };
+    runner->setFill = [](float f) {
+      if (UIstat* ui = UIstat::_uIstat.get())
+        if (ui->expBar) ui->expBar->fillAmount = std::clamp(f, 0.f, 1.f);
+    };
+    runner->getFill = []() {
+      UIstat* ui = UIstat::_uIstat.get();
+      return ui && ui->expBar ? ui->expBar->fillAmount : 0.f;
+    };
+  }
+}
+
+void EndlessFlow::OnDestroy() {
+  if (_me.get() != this) return;
+  _me.reset();
+  UIstat::startEndlessLevel = nullptr;
+}
+
+void EndlessFlow::StartRun() {
+  ++games;
+  eventhings::playerkill = 0;
+  eventhings::playerCoins = 0;
+  if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->ResetHP();
+  if (joystick) joystick->SetActive(true);
+  if (hearts) hearts->SetActive(true);
+  if (pause) pause->SetActive(true);
+  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) {
+    runner->StopRunner();
+    runner->LevelmakeEndless();
+  }
+}
+
+void EndlessFlow::BackToStart() {
+  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) {
+    runner->StopRunner();
+    runner->ResetRun();
+    runner->councilDiamonds = 0;
+  }
+  if (FightCamera* cam = FightCamera::_fightCamera.get()) cam->GobackZero();
+  if (joystick) joystick->SetActive(false);
+  if (hearts) hearts->SetActive(false);
+  if (UIstat* ui = UIstat::_uIstat.get()) {
+    if (ui->fightUI) ui->fightUI->SetActive(false);
+    ui->UIreduction();
+  }
+  eventhings::PlayerAllSpeed = 0;
+}
+
+void EndlessFlow::BackToNormal() {
+  eng::Time::timeScale = 1;
+  eng::SceneManager::LoadScene("FightNormal");
+}
+
+// ---------------------------------------------------------------------------------------------
+// templates
+// ---------------------------------------------------------------------------------------------
+namespace endlessui {
+namespace {
+
+void BuildGameOver(eng::GameObject& root) {
+  FullScreen(root);
+  auto* p = root.AddComponent<UIGameOver>();
+  eng::Transform* t = &root.transform();
+
+  // the revive offer
+  eng::Image* offer = eng::Ui::CreateImage("gameOverUI", t, {}, {1080, 1920}, kShade);
+  offer->rectTransform().Stretch();
+  p->gameOverUI = &offer->gameObject();
+  eng::Transform* o = &Card(&offer->transform(), "Card", {0, 60}, {860, 900}, kCream, 0.08f)->transform();
+  Label(&Card(o, "Head", {0, 375}, {860, 150}, kRed, 0.3f)->transform(), "Title", {0, 0}, {800, 130}, "继续战斗？", 68,
+        eng::Color::White());
+  eng::Image* ring = Card(o, "Ring", {0, 140}, {260, 260}, kGold, 0.5f);
+  p->timeDeadCountdown = Label(&ring->transform(), "timeDeadCountdown", {0, 0}, {260, 200}, "6s", 96, kInk);
+  Label(o, "Tip", {0, -50}, {760, 80}, "复活后冲击波会清空四周的怪物", 40, kInk);
+  p->tili_Button = Btn(o, "tili_Button", {0, -180}, {620, 140}, "▶ 看视频复活", kGreen, 54);
+  p->coin_Button = Btn(o, "coin_Button", {0, -340}, {620, 130}, "200 金币复活", kOrange, 50);
+  for (auto [field, text] : {std::pair{&p->noTili_image, "体力不足"}, std::pair{&p->noCoin_image, "金币不足"}}) {
+    eng::Image* n = Card(o, text, {0, 20}, {520, 110}, kInk, 0.4f);
+    Label(&n->transform(), "Text", {0, 0}, {500, 100}, text, 50, eng::Color::White());
+    n->gameObject().SetActive(false);
+    *field = &n->gameObject();
+  }
+
+  // the results
+  eng::Image* res = eng::Ui::CreateImage("settlementUI", t, {}, {1080, 1920}, kShade);
+  res->rectTransform().Stretch();
+  p->settlementUI = &res->gameObject();
+  eng::Transform* r = &Card(&res->transform(), "Card", {0, 40}, {900, 1180}, kCream, 0.08f)->transform();
+  Label(&Card(r, "Head", {0, 500}, {900, 160}, kPurple, 0.3f)->transform(), "Title", {0, 0}, {840, 140}, "本局结算", 72,
+        eng::Color::White());
+  struct Row {
+    const char* caption;
+    eng::Ref<eng::Text>* field;
+    float y;
+  };
+  for (Row row : {Row{"最高击杀", &p->topkill_text, 330}, Row{"本局击杀", &p->nowkill_text, 220},
+                  Row{"获得金币", &p->levelcoin1, 110}, Row{"获得钻石", &p->zuanshi_text_JS, 0},
+                  Row{"当前金币", &p->GameCoin, -110}, Row{"当前钻石", &p->GameDiamonds, -220}}) {
+    Card(r, std::string("row") + row.caption, {0, row.y}, {760, 96}, eng::Color::Hex(0xF3E6CC), 0.4f);
+    Label(r, std::string("cap") + row.caption, {-180, row.y}, {360, 90}, row.caption, 44, kInk,
+          eng::TextAnchor::MiddleLeft);
+    *row.field = Label(r, std::string("val") + row.caption, {200, row.y}, {300, 90}, "0", 50, kInk,
+                       eng::TextAnchor::MiddleRight);
+  }
+  p->GuangGO_X3_button = Btn(r, "GuangGO_X3_button", {0, -370}, {640, 140}, "▶ 看视频 3 倍领取", kGreen, 52);
+  p->endGame_button = Btn(r, "endGame_button", {0, -510}, {480, 120}, "领取并返回", kOrange, 50);
+}
+
+void BuildPause(eng::GameObject& root) {
+  FullScreen(root);
+  auto* p = root.AddComponent<PauseGameUI>();
+  eng::Transform* t = &root.transform();
+  p->myPauseButton = Btn(t, "myPauseButton", {0, 0}, {120, 120}, "II", kBlue, 56);
+  Anchor(p->myPauseButton->GetComponent<eng::RectTransform>(), {1, 1}, {-40, -170});
+  eng::Image* menu = eng::Ui::CreateImage("PauseUI", t, {}, {1080, 1920}, kShade);
+  menu->rectTransform().Stretch();
+  p->PauseUI = &menu->gameObject();
+  eng::Transform* m = &Card(&menu->transform(), "Card", {0, 0}, {800, 760}, kCream, 0.08f)->transform();
+  Label(&Card(m, "Head", {0, 310}, {800, 140}, kBlue, 0.3f)->transform(), "Title", {0, 0}, {760, 120}, "暂停", 68,
+        eng::Color::White());
+  p->backToGameButton = Btn(m, "backToGameButton", {0, 110}, {560, 140}, "继续游戏", kGreen, 54);
+  p->musicBack = Btn(m, "musicBack", {-150, -40}, {260, 110}, "音乐", kBlue, 44);
+  p->musicAtts = Btn(m, "musicAtts", {150, -40}, {260, 110}, "音效", kBlue, 44);
+  p->endGameButton = Btn(m, "endGameButton", {0, -200}, {560, 130}, "结束本局", kRed, 52);
+  menu->gameObject().SetActive(false);
+  eng::Image* confirm = eng::Ui::CreateImage("querenUI", t, {}, {1080, 1920}, kShade);
+  confirm->rectTransform().Stretch();
+  p->querenUI = &confirm->gameObject();
+  eng::Transform* c = &Card(&confirm->transform(), "Card", {0, 0}, {800, 520}, kCream, 0.08f)->transform();
+  Label(c, "Text", {0, 110}, {720, 160}, "结束本局？\n本局拾取的金币不会保留", 46, kInk);
+  p->yes_button = Btn(c, "yes_button", {-170, -130}, {280, 130}, "结束", kRed, 50);
+  p->no_button = Btn(c, "no_button", {170, -130}, {280, 130}, "再想想", kGreen, 50);
+  confirm->gameObject().SetActive(false);
+}
+
+// A banner that drops in, holds and fades (level up, level saved); removes itself.
+class LevelBanner : public eng::Component {
+ public:
+  void Start() override { StartCoroutine(Show()); }
+
+ private:
+  eng::Routine Show() {
+    auto* group = GetComponent<eng::CanvasGroup>();
+    auto* rt = GetComponent<eng::RectTransform>();
+    for (float t = 0; t < 1.6f; t += eng::Time::deltaTime) {
+      const float in = std::min(1.f, t / 0.2f), out = std::clamp((1.6f - t) / 0.4f, 0.f, 1.f);
+      if (group) group->alpha = std::min(in, out);
+      if (rt) rt->SetAnchoredPosition({0, 420 + 60 * (1 - in)});
+      co_await eng::NextFrame();
+    }
+    eng::Destroy(&gameObject());
+  }
+};
+
+void Banner(eng::GameObject& root, const char* title, const char* sub, eng::Color color) {
+  auto* rt = root.AddComponent<eng::RectTransform>();
+  rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420}, {820, 220});
+  root.AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
+  eng::Image* plate = Card(&root.transform(), "Plate", {}, {820, 220}, color, 0.35f);
+  plate->raycastTarget = false;
+  eng::Text* t = Label(&plate->transform(), "Title", {0, 28}, {800, 120}, title, 84, eng::Color::White());
+  t->outlineWidth = 4;
+  t->outlineColor = kInk;
+  Label(&plate->transform(), "Sub", {0, -66}, {800, 60}, sub, 40, eng::Color(1, 1, 1, 0.92f));
+  root.AddComponent<LevelBanner>();
+}
+
+void BuildPass(eng::GameObject& root) {
+  FullScreen(root);
+  eng::Image* shade = root.AddComponent<eng::Image>();
+  shade->color = kShade;
+  eng::Transform* c = &Card(&root.transform(), "Card", {0, 0}, {760, 480}, kCream, 0.08f)->transform();
+  Label(c, "Text", {0, 90}, {700, 120}, "通关！", 80, kInk);
+  Btn(c, "guoguan1", {0, -120}, {440, 130}, "继续", kGreen, 54);
+}
+
+// The four edge warnings: a red glow along each side of the screen, transparent until flashed.
+eng::Image* EdgeWarning(eng::Transform* parent, const char* name, eng::Vec2 anchor, eng::Vec2 size, float angle) {
+  eng::Image* img = eng::Ui::CreateImage(name, parent, {}, size, eng::Color(1, 1, 1, 0),
+                                         eng::Sprite::LinearGradient(eng::Color::Hex(0xFF3B30, 0.85f),
+                                                                     eng::Color::Hex(0xFF3B30, 0), angle));
+  img->raycastTarget = false;
+  Anchor(&img->rectTransform(), anchor, {0, 0});
+  return img;
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+  eng::Templates::Register(kEndlessGameOverTemplate, BuildGameOver);
+  eng::Templates::Register(kEndlessPauseTemplate, BuildPause);
+  eng::Templates::Register(kEndlessPassTemplate, BuildPass);
+  eng::Templates::Register(kEndlessLevelUpTemplate,
+                           [](eng::GameObject& r) { Banner(r, "等级提升！", "怪物更强了，伙伴们加油", kOrange); });
+  eng::Templates::Register(kEndlessLevelSavedTemplate,
+                           [](eng::GameObject& r) { Banner(r, "进度已保存", "下次从这一关开始", kPurple); });
+}
+
+void BuildInterface() {
+  eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas-UIEndless", 10);
+  eng::Transform* c = &canvas->transform();
+  eventhings::UIshowGameobj = &canvas->gameObject();
+  auto* flow = canvas->gameObject().AddComponent<EndlessFlow>();
+
+  // edge warnings under everything else
+  GamepLevel* runner = GamepLevel::_gamepLevel.get();
+  MakeMonArray* formations = runner ? runner->GetComponent<MakeMonArray>() : nullptr;
+  eng::Image* top = EdgeWarning(c, "top", {0.5f, 1}, {1080, 160}, 180);
+  eng::Image* down = EdgeWarning(c, "down", {0.5f, 0}, {1080, 160}, 0);
+  eng::Image* left = EdgeWarning(c, "left", {0, 0.5f}, {160, 1920}, 270);
+  eng::Image* right = EdgeWarning(c, "right", {1, 0.5f}, {160, 1920}, 90);
+  if (formations) {
+    formations->top = top;
+    formations->down = down;
+    formations->left = left;
+    formations->right = right;
+  }
+
+  // hearts and the joystick appear when a run starts
+  flow->hearts = eng::Instantiate(UIHP_image::kTemplate, c);
+  if (flow->hearts) flow->hearts->SetActive(false);
+  flow->joystick = eng::Instantiate(joystickui::kCanvasTemplate);
+  if (flow->joystick) flow->joystick->SetActive(false);
+
+  // the start screen with its fight interface (experience bar)
+  eng::GameObject* start = eng::Instantiate(UIstat::kTemplate, c);
+  flow->startScreen = start;
+  if (start)
+    if (UIstat* ui = start->GetComponent<UIstat>(); ui && ui->startScreen) {
+      eng::Button* back = Btn(&ui->startScreen->transform(), "backNormal", {0, 0}, {300, 110}, "◀ 闯关模式", kBlue, 42);
+      Anchor(back->GetComponent<eng::RectTransform>(), {0, 1}, {40, -220});
+      eng::Ref<EndlessFlow> f(flow);
+      back->onClick.AddListener([f] {
+        if (EndlessFlow* x = f.get()) x->BackToNormal();
+      });
+    }
+
+  // pause control, pass panel and the game-over panel on top
+  flow->pause = eng::Instantiate(kEndlessPauseTemplate, c);
+  if (flow->pause) flow->pause->SetActive(false);
+  if (runner) {
+    if (eng::GameObject* pass = eng::Instantiate(kEndlessPassTemplate, c)) {
+      runner->guoguan = pass;
+      for (eng::Button* b : pass->GetComponentsInChildren<eng::Button>(true))
+        if (b->gameObject().name == "guoguan1") {
+          eng::Ref<GamepLevel> r(runner);
+          b->onClick.AddListener([r] {
+            if (GamepLevel* x = r.get()) x->guoguanbutton();
+          });
+        }
+      pass->SetActive(false);
+    }
+  }
+  if (eng::GameObject* over = eng::Instantiate(kEndlessGameOverTemplate, c))
+    if (auto* p = over->GetComponent<UIGameOver>()) p->stateUI = start;
+}
+
+}  // namespace endlessui
