@@ -44,10 +44,6 @@ const std::map<std::string, int> kExpectedMissing = {
     // the daily sign-in
     {"Prefab/ui/DailySign/dailySign", 16},
     {"Prefab/Ui/DailySign/SignedReward", 16},
-    // the endless field's buffs
-    {"Prefab/skill/buff", 17},
-    {"Prefab/skill/buffDi", 17},
-    {"Prefab/skill/buffKuang", 17},
 };
 
 // The template paths written in the game's source, each with the first file naming it.
