@@ -28,6 +28,7 @@
 #include "ui/game_over.h"
 #include "ui/joystick.h"
 #include "ui/settlement.h"
+#include "ui/collection/reward_panels.h"
 #include "ui/ui_main_normal.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/mini_fight.h"
@@ -126,6 +127,7 @@ void RegisterFightNormal() {
   settlement::RegisterTemplates();
   bugfigure::RegisterTemplates();
   minifight::RegisterTemplates();
+  rewardpanels::RegisterTemplates();
   eng::SceneManager::Register("FightNormal", BuildFightNormal);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "framework/ad_mediation_service.h"
+#include "ui/collection/reward_panels.h"
 #include "ui/game_over.h"
 #include "ui/settlement.h"
 #include "ui/ui_main_normal.h"
@@ -12,6 +14,38 @@ void PressIfShown(const eng::Ref<eng::Button>& b) {
   if (b && b->gameObject().activeInHierarchy()) b->Press();
 }
 }  // namespace
+
+bool FlowAutoplay::CloseRewardPanels(UiMainNormal& m, float dt) {
+  RewardBugController* bug = nullptr;
+  RewardMoreController* more = nullptr;
+  for (eng::Transform* t : m.transform().children()) {
+    if (!bug) bug = t->gameObject().GetComponent<RewardBugController>();
+    if (!more) more = t->gameObject().GetComponent<RewardMoreController>();
+  }
+  if (!bug && !more) {
+    onReward_ = 0;
+    return false;
+  }
+  onReward_ += dt;
+  if (bug) {
+    // a moment to look at the new bug, then a tap anywhere
+    if (onReward_ > 1.5f) PressIfShown(bug->bgBtn);
+    return true;
+  }
+  AdMediationService* ads = AdMediationService::Instance();
+  if (ads->provider().showing()) return true;  // an advert plays to its end
+  if (onReward_ < 1.f) return true;
+  // take every advert slot while an advert is ready, then close once every slot is shown
+  for (auto& it : more->rewardMoreItems)
+    if (it && it->gameObject().activeInHierarchy() && it->adBtn && it->adBtn->gameObject().activeInHierarchy() &&
+        it->adBtn->interactable() && ads->IsRewardedVideoReady()) {
+      it->adBtn->Press();
+      onReward_ = 0;
+      return true;
+    }
+  if (more->AllRevealed() && onReward_ > 1.5f) PressIfShown(more->bgBtn);
+  return true;
+}
 
 void FlowAutoplay::Start() { pauseAfter = eng::Prefs::GetFloat("autoplay_pause"); }
 
@@ -29,6 +63,7 @@ void FlowAutoplay::Update() {
         if (auto* logo = m->UI_logo_Image->GetComponent<UI_logo_start>()) PressIfShown(logo->startButton);
       break;
     case Screen::Settlement:
+      if (CloseRewardPanels(*m, dt)) break;  // a reward panel is open over the settlement
       if (m->UISettlement)
         if (auto* st = m->UISettlement->GetComponent<UI_Settlement>())
           if (st->passBound && onSettlement_ > 0.5f) PressIfShown(st->passLevel);

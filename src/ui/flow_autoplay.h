@@ -1,8 +1,12 @@
 // The `--autoplay` player of the whole loop: it presses start on the main screen, lets the
 // steering bot fight, presses the settlement's pass button once it works, revives once from
-// the game-over panel and otherwise restarts.
+// the game-over panel and otherwise restarts. Reward panels it closes as a player would: it
+// looks at a new bug for a moment, and on a reward box takes each advert slot while an advert
+// is ready, then closes the box once every slot is shown.
 #pragma once
 #include "engine/object.h"
+
+class UiMainNormal;
 
 class FlowAutoplay : public eng::Component {
  public:
@@ -14,6 +18,9 @@ class FlowAutoplay : public eng::Component {
   void Update() override;
 
  private:
+  // Handles an open reward panel (true while one is open).
+  bool CloseRewardPanels(UiMainNormal& m, float dt);
+  float onReward_ = 0;
   float onMain_ = 0;
   float onSettlement_ = 0;
   float onGameOver_ = 0;

@@ -10,6 +10,7 @@
 #include "framework/vfx_util.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
+#include "ui/collection/reward_panels.h"
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
@@ -107,7 +108,7 @@ eng::Routine UI_Settlement::Progress(float start, float end) {
   UiMainNormal* m = UiMainNormal::_uiMain.get();
   eng::Transform* parent = m ? &m->transform() : nullptr;
   if (j >= 1 && j <= 1999) {
-    if (eng::GameObject* r = eng::Instantiate("Prefab/Snack/RewardBug", parent)) r->SendMessage("Init", j);
+    if (eng::GameObject* r = eng::Instantiate(kRewardBugTemplate, parent)) r->SendMessage("Init", j);
   } else if (j == 2001 || j == 4001) {
     co_await OpenBox(j);
   }
@@ -121,7 +122,7 @@ eng::Routine UI_Settlement::OpenBox(int j) {
   if (boxLid) boxLid->transform().SetLocalRotation(-35);
   co_await eng::WaitForSeconds(0.2f);
   UiMainNormal* m = UiMainNormal::_uiMain.get();
-  if (eng::GameObject* r = eng::Instantiate("Prefab/Snack/RewardMore", m ? &m->transform() : nullptr))
+  if (eng::GameObject* r = eng::Instantiate(kRewardMoreTemplate, m ? &m->transform() : nullptr))
     r->SendMessage("Init", j);
 }
 

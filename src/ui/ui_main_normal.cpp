@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collection/level_rewards.h"
 #include "core/registry.h"
 #include "engine/animation.h"
 #include "engine/log.h"
@@ -172,7 +173,14 @@ void UiMainNormal::ResetLeader() {
 }
 
 void UiMainNormal::PassLevel() {
-  NormalGameLevel::SetLevel(stored::SaturatedAdd(NormalGameLevel::Level(), 1));
+  {
+    // the pass and the level's reward are one change: a kill keeps both or neither
+    eng::Prefs::Transaction tx;
+    const int passed = NormalGameLevel::Level();
+    NormalGameLevel::SetLevel(stored::SaturatedAdd(passed, 1));
+    const auto row = txt_controller::GetLevelcheckpoint(passed);
+    LevelRewards::PayAtPass(row ? row->jiangli : 0);
+  }
   ++passedThisRun;
   eventhings::PlayerAllSpeed = 0;
   ResetLeader();
