@@ -35,6 +35,11 @@ bool FlowAutoplay::CloseRewardPanels(UiMainNormal& m, float dt) {
   AdMediationService* ads = AdMediationService::Instance();
   if (ads->provider().showing()) return true;  // an advert plays to its end
   if (onReward_ < 1.f) return true;
+  for (auto& it : more->rewardMoreItems)
+    if (it && !it->gameObject().activeSelf()) {
+      onReward_ = 0;  // boxes still opening: the look starts once every slot shows
+      return true;
+    }
   // take every advert slot while an advert is ready, then close once every slot is shown
   for (auto& it : more->rewardMoreItems)
     if (it && it->gameObject().activeInHierarchy() && it->adBtn && it->adBtn->gameObject().activeInHierarchy() &&
@@ -43,7 +48,7 @@ bool FlowAutoplay::CloseRewardPanels(UiMainNormal& m, float dt) {
       onReward_ = 0;
       return true;
     }
-  if (more->AllRevealed() && onReward_ > 1.5f) PressIfShown(more->bgBtn);
+  if (more->AllRevealed() && onReward_ > 2.f) PressIfShown(more->bgBtn);
   return true;
 }
 

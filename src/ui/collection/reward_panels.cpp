@@ -12,7 +12,7 @@
 #include "framework/ad_mediation_service.h"
 #include "framework/vfx_util.h"
 #include "ui/audio_controller.h"
-#include "ui/collection/figure_slot.h"
+#include "ui/collection/bug_figure.h"
 #include "ui/hud_templates.h"
 #include "ui/ui_style.h"
 
@@ -98,6 +98,13 @@ void Pop(Transform& t) {
 // [SECTION] bug reward
 // ---------------------------------------------------------------------------------------------
 void RewardBugController::Awake() {
+  if (bugSkeleton && !bugGradeController) {
+    bugGradeController = Bug::CreateBugGradeController(&bugSkeleton->transform());
+    if (bugGradeController) {  // the badge sized for the big figure
+      bugGradeController->transform().SetLocalPosition({120, 130});
+      bugGradeController->transform().SetLocalScale(2.2f);
+    }
+  }
   Expose("Init", [this](const std::any& a) { Init(ArgInt(a)); });
   if (bgBtn) bgBtn->onClick.AddListener([this] { Close(); });
 }
@@ -115,7 +122,8 @@ void RewardBugController::Init(int rewardId) {
   }
   rewardLvData = d.slots.front().rewardLvData;
   const RoleUnlockData* role = SnakeInfoManager::Instance().GetRoleUnlockData(rewardLvData.goods);
-  if (bugSkeleton) figureslot::Show(*bugSkeleton, rewardLvData.goods, 1);
+  bugfigure::PlayIdle(bugSkeleton.get(), rewardLvData.goods, 1);
+  if (bugGradeController) bugGradeController->SetGrade(1);
   if (bugNameText) bugNameText->text = role ? role->name : rewardLvData.name;
   if (detailText) detailText->text = role ? role->miaoshu : rewardLvData.miaoshu;
 }
@@ -140,6 +148,13 @@ void RewardMoreBox::Boom() {
 }
 
 void RewardMoreItem::Awake() {
+  if (bugSkeleton && !bugGradeController) {
+    bugGradeController = Bug::CreateBugGradeController(&bugSkeleton->transform());
+    if (bugGradeController) {
+      bugGradeController->transform().SetLocalPosition({-72, 72});
+      bugGradeController->transform().SetLocalScale(1.3f);
+    }
+  }
   if (adBtn) adBtn->onClick.AddListener([this] { OnAdButton(); });
 }
 
@@ -152,11 +167,10 @@ void RewardMoreItem::Redraw() {
   const RewardLvData& r = data.rewardLvData;
   if (bugSkeleton) {
     if (r.type == 1) {
-      if (figureKind_ != r.goods) figureslot::Show(*bugSkeleton, r.goods, 1);
-      figureKind_ = r.goods;
-      bugSkeleton->SetActive(true);
+      bugfigure::PlayIdle(bugSkeleton.get(), r.goods, 1);
+      if (bugGradeController) bugGradeController->SetGrade(1);
     } else {
-      bugSkeleton->SetActive(false);
+      bugSkeleton->gameObject().SetActive(false);
     }
   }
   if (goldIconObj) goldIconObj->SetActive(r.type == 2);
@@ -297,8 +311,7 @@ void BuildRewardBug(GameObject& root) {
   c->bgBtn = bg;
   Transform* f = Frame(&root.transform(), {0, 60}, {860, 1060}, "新伙伴加入！");
   Rays(f, {0, 170}, 640, look::kGold);
-  RectTransform* holder = Ui::CreateElement("bugSkeleton", f, {0, 170}, {360, 360});
-  c->bugSkeleton = &holder->gameObject();
+  c->bugSkeleton = bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 170}, {340, 340});
   Image* plate = Ui::CreateImage("NamePlate", f, {0, -100}, {560, 110}, look::kHeader, look::Rounded(0.5f));
   plate->raycastTarget = false;
   c->bugNameText = Label(&plate->transform(), "bugNameText", {0, 2}, {540, 100}, "", 60, Color::White());
@@ -358,8 +371,7 @@ void BuildItem(GameObject& root) {
   face->raycastTarget = false;
   Image* glow = Ui::CreateImage("Glow", t, {0, 80}, {240, 240}, look::kGold.WithAlpha(0.45f), Sprite::Glow());
   glow->raycastTarget = false;
-  RectTransform* holder = Ui::CreateElement("bugSkeleton", t, {0, 80}, {200, 200});
-  item->bugSkeleton = &holder->gameObject();
+  item->bugSkeleton = bugfigure::CreateSkeleton(t, "bugSkeleton", {0, 80}, {190, 190});
   item->goldIconObj = &look::CoinIcon("goldIcon", t, {0, 80}, 140)->gameObject();
   item->gemIconObj = &look::DiamondIcon("gemIcon", t, {0, 80}, 150)->gameObject();
   item->nameText = Label(t, "nameText", {0, -60}, {250, 70}, "", 44, look::kInk);
@@ -405,7 +417,7 @@ void BuildRewardMore(GameObject& root) {
   c->itemsObj = &items->gameObject();
   c->boxTouchTipsObj = &Hint(f, "boxTouchTips", {0, -380}, "宝箱正在打开……")->gameObject();
   c->touchTipsObj = &Hint(f, "touchTips", {0, -380}, "点击任意处关闭")->gameObject();
-  Label(f, "adHint", {0, -300}, {860, 60}, "看一段视频，再开一个宝箱", 34, look::kGrey);
+  Label(f, "adHint", {0, -300}, {860, 60}, "看一段视频，再领一份奖励", 34, look::kGrey);
 }
 
 // The ribbon burst over a reward's title: strips of colour that fly out and fall.
@@ -443,7 +455,7 @@ void BuildRibbon(GameObject& root) {
   };
   for (int i = 0; i < 36; ++i) {
     const float a = -70.f + 140.f * float(i) / 35.f + next(-6.f, 6.f);
-    const float speed = next(700.f, 1300.f);
+    const float speed = next(450.f, 850.f);
     Image* img = Ui::CreateImage("Strip", &holder->transform(), {}, {next(16.f, 26.f), next(34.f, 54.f)},
                                  colours[i % 6], look::Rounded(0.3f));
     img->raycastTarget = false;

@@ -20,6 +20,7 @@ class Button;
 class Text;
 class SkeletonAnimation;
 }  // namespace eng
+class BugGradeController;
 
 inline constexpr const char* kRewardBugTemplate = "Prefab/Snack/RewardBug";
 inline constexpr const char* kRewardMoreTemplate = "Prefab/Snack/RewardMore";
@@ -27,10 +28,11 @@ inline constexpr const char* kRibbonTemplate = "Prefab/VFX/ribbon";
 
 class RewardBugController : public eng::Component {
  public:
-  eng::Ref<eng::GameObject> bugSkeleton;  // holds the figure
+  eng::Ref<eng::SkeletonAnimation> bugSkeleton;
   eng::Ref<eng::Text> bugNameText, detailText;
   eng::Ref<eng::Button> bgBtn;
   RewardLvData rewardLvData;  // the row paid
+  eng::Ref<BugGradeController> bugGradeController;
 
   void Awake() override;
   void Start() override;
@@ -47,18 +49,17 @@ class RewardMoreBox : public eng::Component {
 
 class RewardMoreItem : public eng::Component {
  public:
-  eng::Ref<eng::GameObject> bugSkeleton, goldIconObj, gemIconObj, rightObj, takeTipsObj;
+  eng::Ref<eng::SkeletonAnimation> bugSkeleton;
+  eng::Ref<eng::GameObject> goldIconObj, gemIconObj, rightObj, takeTipsObj;
   eng::Ref<eng::Text> nameText;
   eng::Ref<eng::Button> adBtn;
   RewardMoreItemData data;
+  eng::Ref<BugGradeController> bugGradeController;
 
   void Awake() override;
   void SetData(const RewardMoreItemData& d);
   void OnAdButton();
   void Redraw();
-
- private:
-  int figureKind_ = 0;
 };
 
 class RewardMoreController : public eng::Component {
