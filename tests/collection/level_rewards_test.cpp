@@ -82,7 +82,9 @@ TEST_F(Rewards, SeededDrawsFollowTheWeights) {
     for (size_t i = 0; i < k.weights.size(); ++i) {
       const double expected = double(n) * k.weights[i] / double(total);
       EXPECT_NEAR(seen[int(i)], expected, 0.05 * n + 1) << "row " << i << " seed " << k.seed;
-      if (k.weights[i] == 0) EXPECT_EQ(seen[int(i)], 0) << "a row without weight is never picked";
+      if (k.weights[i] == 0) {
+        EXPECT_EQ(seen[int(i)], 0) << "a row without weight is never picked";
+      }
     }
   }
 }

@@ -138,7 +138,9 @@ TEST_F(RewardPanels, TheBoxPaysItsFreeSlotAtOnceAndOpensOnTime) {
   Seconds(0.1);  // 0.9 s: its slot shows
   EXPECT_TRUE(slotShown(p->freeIdx));
   for (int i = 0; i < kRewardMoreSlots; ++i)
-    if (i != p->freeIdx) EXPECT_FALSE(booming(i));
+    if (i != p->freeIdx) {
+      EXPECT_FALSE(booming(i));
+    }
   p->bgBtn->Press();
   Seconds(0.4);  // 1.3 s
   EXPECT_FALSE(Shown(p->touchTipsObj));
