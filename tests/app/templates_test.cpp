@@ -37,10 +37,7 @@ const std::map<std::string, int> kExpectedMissing = {
     // level rewards and the collection map
     {"Prefab/Snack/bugCardItem", 15},
     {"Prefab/Snack/bugDetail", 15},
-    {"Prefab/VFX/ribbon", 15},
     {"Prefab/Ui/heCheng/bugMap", 15},
-    {"Prefab/Snack/RewardBug", 15},
-    {"Prefab/Snack/RewardMore", 15},
     // the daily sign-in
     {"Prefab/ui/DailySign/dailySign", 16},
     {"Prefab/Ui/DailySign/SignedReward", 16},
