@@ -330,6 +330,8 @@ void MakeMonArray::MonsterPosS() {
   const std::array<eng::Ref<eng::Image>, 4> edges{top, down, left, right};
   const std::array<int, 2> e = EdgesOf(f);
   StopCoroutine(flash_);
+  for (const eng::Ref<eng::Image>& img : edges)  // a flash cut short leaves no edge lit
+    if (img) img->color = eng::Color(1, 1, 1, 0);
   flash_ = StartCoroutine(Flash({edges[size_t(e[0])], edges[size_t(e[1])]}));
 }
 

@@ -1,0 +1,168 @@
+// The scene "FightEndless" as a player meets it: b4 of the main screen opens it, start begins
+// the run, the leader dies, the revive offer and the results pay once, and the start screen
+// returns; the pause menu's end of game pays nothing; the way back to the normal mode.
+#include <gtest/gtest.h>
+
+#include "boot.h"
+#include "collection/snake_info_manager.h"
+#include "core/registry.h"
+#include "engine/resources.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "fight/hero_system.h"
+#include "fight/player_hp.h"
+#include "levels/gamep_level.h"
+#include "progression/skill_info_manager.h"
+#include "support/headless.h"
+#include "ui/endless/endless_autoplay.h"
+#include "ui/endless/endless_screens.h"
+#include "ui/endless_ui.h"
+#include "ui/game_over.h"
+#include "ui/pause_panel.h"
+#include "ui/ui_main_normal.h"
+
+namespace {
+
+class EndlessScene : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    fightreg::RestoreDefaults();
+    HeroSystem::_me.reset();
+    eng::Prefs::OpenInMemory();
+    eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
+    SnakeInfoManager::ResetInstance();
+    SkillInfoManager::Reset();
+    game::SetRunOptions({});
+    game::RegisterAll();
+  }
+  void TearDown() override {
+    SnakeInfoManager::ResetInstance();
+    SkillInfoManager::Reset();
+    fightreg::RestoreDefaults();
+    eng::Time::timeScale = 1;
+    Headless::TearDown();
+  }
+  static void Press(const eng::Ref<eng::Button>& b) {
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->gameObject().activeInHierarchy()) << b->gameObject().name;
+    b->Press();
+  }
+  void StartRun() {
+    UIstat* ui = UIstat::_uIstat.get();
+    ASSERT_NE(ui, nullptr);
+    Press(ui->buttonStrat);
+    Seconds(1);
+    ASSERT_TRUE(GamepLevel::_gamepLevel->isEndlessLevel);
+  }
+  void Die() {
+    PlayerHP* hp = PlayerHP::_playerHP.get();
+    ASSERT_NE(hp, nullptr);
+    hp->myNowMeHP = 1;
+    hp->wudi = false;
+    eng::GameObject* m = eng::CreateGameObject("probe");
+    m->tag = "Monster";
+    hp->OnContact(*m);
+  }
+};
+
+TEST_F(EndlessScene, TheMainScreensFourthButtonOpensTheEndlessStartScreen) {
+  eng::Prefs::SetInt("普通过关", 3);  // the button bar shows from level 2
+  eng::SceneManager::LoadScene("FightNormal");
+  Seconds(2);
+  Button5_MainUI* bar = nullptr;
+  for (Button5_MainUI* b : eng::FindObjectsOfType<Button5_MainUI>()) bar = b;
+  ASSERT_NE(bar, nullptr);
+  Press(bar->b4);
+  Frames(2);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "FightEndless");
+  UIstat* ui = UIstat::_uIstat.get();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_TRUE(ui->startScreen->activeInHierarchy());
+  EXPECT_EQ(eventhings::PlayerAllSpeed, 0);
+  // and back
+  eng::Button* back = nullptr;
+  for (eng::Button* b : ui->startScreen->GetComponentsInChildren<eng::Button>())
+    if (b->gameObject().name == "backNormal") back = b;
+  ASSERT_NE(back, nullptr);
+  back->Press();
+  Frames(2);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "FightNormal");
+}
+
+TEST_F(EndlessScene, AGameRunsDiesRevivesOnceEndsAndPaysItsResultsOnce) {
+  eng::Prefs::SetInt("金币", 1000);
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  StartRun();
+  Seconds(8);
+  GamepLevel* runner = GamepLevel::_gamepLevel.get();
+  EXPECT_GT(runner->allMonster, 0) << "waves come";
+  EXPECT_GT(runner->allbuffS + GamepLevel::buffsTakenThisRun, 0) << "buffs come";
+  // death: the revive offer; a gold revive pays 200 once
+  Die();
+  UIGameOver* over = UIGameOver::_UIGameOver.get();
+  ASSERT_NE(over, nullptr);
+  EXPECT_TRUE(over->gameOverUI->activeInHierarchy());
+  Press(over->coin_Button);
+  over->Jixugame_coin();  // a second press while the first is handled
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 800);
+  EXPECT_FALSE(over->gameOverUI->activeInHierarchy());
+  EXPECT_EQ(over->ResurrectedrOne, 1);
+  Seconds(4);
+  // the second death ends the game: explosion, results 1.7 s later
+  eventhings::playerCoins = 57;
+  runner->councilDiamonds = 3;
+  eventhings::playerkill = 12;
+  Die();
+  EXPECT_FALSE(runner->isEndlessLevel) << "the runner stops";
+  Seconds(1.8f);
+  ASSERT_TRUE(over->settlementUI->activeInHierarchy());
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 805);
+  EXPECT_EQ(eng::Prefs::GetInt("钻石"), 3);
+  EXPECT_EQ(eng::Prefs::GetInt("击杀"), 12);
+  Press(over->endGame_button);
+  Frames(2);
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 805);
+  UIstat* ui = UIstat::_uIstat.get();
+  EXPECT_TRUE(ui->startScreen->activeInHierarchy());
+  EXPECT_EQ(runner->gameEndlessLevel, 1);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  // a new game starts with full health
+  StartRun();
+  EXPECT_EQ(PlayerHP::_playerHP->myNowMeHP, eventhings::playerhp);
+  EXPECT_FALSE(PlayerHP::_playerHP->ImDead);
+}
+
+TEST_F(EndlessScene, EndingFromThePauseMenuPaysNothingButKeepsTheBestKills) {
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  StartRun();
+  auto* pause = eng::FindObjectOfType<PauseGameUI>();
+  ASSERT_NE(pause, nullptr);
+  Press(pause->myPauseButton);
+  EXPECT_EQ(eng::Time::timeScale, 0);
+  eventhings::playerCoins = 40;
+  eventhings::playerkill = 9;
+  Press(pause->endGameButton);
+  Press(pause->yes_button);
+  Frames(2);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 0);
+  EXPECT_EQ(eng::Prefs::GetInt("击杀"), 9);
+  EXPECT_FALSE(GamepLevel::_gamepLevel->isEndlessLevel);
+  EXPECT_TRUE(UIstat::_uIstat->startScreen->activeInHierarchy());
+  StartRun();  // and a new game can start
+}
+
+TEST_F(EndlessScene, TheBotBuysTheUpgradesItCanAffordCheapestFirst) {
+  eng::Prefs::SetInt("金币", 300 * 3 + 10);  // three first-level gold upgrades
+  eng::Prefs::SetInt("钻石", 4);             // no diamond upgrade (5)
+  EXPECT_EQ(EndlessAutoplay::BuyAffordableUpgrades(), 3);
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 10);
+  EXPECT_EQ(eng::Prefs::GetInt("钻石"), 4);
+  EXPECT_EQ(SkillInfoManager::TotalSubSkillLevels(), 18 + 3);
+}
+
+}  // namespace
