@@ -206,7 +206,27 @@ def entry(w, kind, birth, x, y, repeat, repeat_time):
             "repeatCount": repeat, "repeatCountTime": float(repeat_time)}
 
 
+def first_level():
+    # The first fight a new player sees: the first chaser comes in view of the leader, then
+    # short streams keep one or two on the field the whole time, so the fight is never empty.
+    # Streams count all their copies at once, so a quick player cannot cancel the later ones.
+    mons = [
+        entry(1, 2, 0.0, 0.0, 7.0, 0, 0.0),
+        entry(1, 2, 1.0, -5.0, 9.0, 3, 3.0),
+        entry(2, 2, 0.0, -7.0, 2.0, 2, 3.5),
+        entry(2, 2, 1.5, 7.0, -2.0, 2, 3.5),
+        entry(2, 2, 4.0, 0.0, -9.0, 0, 0.0),
+        entry(3, 2, 0.0, 6.0, 6.0, 0, 0.0),
+        entry(3, 2, 0.0, -6.0, -6.0, 0, 0.0),
+        entry(3, 2, 2.0, 0.0, 11.0, 3, 2.5),
+        entry(3, 2, 4.0, -7.0, 8.0, 0, 0.0),
+    ]
+    return {"lv": 1, "beijing": 0, "WarringBO": 0, "lv_bo": [0.0, 16.0, 18.0], "Mons": mons}
+
+
 def make_level(level):
+    if level == 1:
+        return first_level()
     rnd = random.Random(1000 + level)
     waves = wave_count(level)
     mons = []

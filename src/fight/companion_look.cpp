@@ -96,7 +96,11 @@ void CompanionLook::Draw(eng::DrawList& list) {
   const Color tint = skeleton ? skeleton->color : Color::White();
   if (tint.a <= 0) return;
   list.PushTransform(eng::Affine2::Of(transform()));
+  // drawn larger than the chain's spacing: the companions overlap a little, like a caterpillar,
+  // and each reads clearly at phone size under the fight's lens
+  list.PushTransform(eng::Affine2::Scale({kLookScale, kLookScale}));
   bugs::DrawBug(list, kind, grade, time_, recoil_ > 0 ? recoil_ / 0.15f : 0, tint);
+  list.PopTransform();
   list.PopTransform();
 }
 
@@ -126,13 +130,18 @@ void bugs::DrawBug(eng::DrawList& list, int kind, int grade, float time_, float 
   // legs (and spider legs)
   const int pairs = (st.features & kLongLegs) ? 4 : 3;
   const float legLen = (st.features & kLongLegs) ? 0.2f : 0.12f;
+  // each leg starts well under the body's edge and bends once at a knee, so it stays joined
+  // to the body at any size
   for (int i = 0; i < pairs; ++i) {
     const float y = bs.y * (0.25f - 0.5f * float(i) / float(pairs - 1 > 0 ? pairs - 1 : 1)) * 0.8f;
     const float w = (i % 2 ? wiggle : -wiggle);
+    const float reach = i == 0 ? 0.05f : (i == pairs - 1 ? -0.05f : 0.f);
     for (float side : {-1.f, 1.f}) {
-      const Vec2 a{side * bs.x * 0.4f, y};
-      const Vec2 b{side * (bs.x * 0.5f + legLen), y + w + (i == 0 ? 0.05f : -0.02f)};
-      list.Line(a, b, 0.035f, dark);
+      const Vec2 hip{side * bs.x * 0.2f, y};
+      const Vec2 knee{side * (bs.x * 0.5f + legLen * 0.45f), y + 0.02f + w};
+      const Vec2 foot{side * (bs.x * 0.5f + legLen), y + reach + w - 0.03f};
+      list.Line(hip, knee, 0.05f, dark);
+      list.Line(knee, foot, 0.04f, dark);
     }
   }
 

@@ -21,6 +21,8 @@ class CompanionLook : public eng::Renderer, public eng::AnimatorLook {
  public:
   int kind = 1;
   int grade = 1;
+  // the drawing's size over the template's (colliders and spacing stay as they are)
+  static constexpr float kLookScale = 1.45f;
   // the skeleton whose colour tints the look
   eng::Ref<eng::SkeletonAnimation> skeleton;
 

@@ -90,6 +90,7 @@ void PlayerHP::ResetHP() {
   myNowMeHP = eventhings::playerhp;
   ImDead = false;
   deathUnhandled = false;
+  playerhp_links::RefreshHearts();
 }
 
 // ---------------------------------------------------------------------------------------------

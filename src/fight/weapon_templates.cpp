@@ -85,6 +85,9 @@ void Bullet(eng::GameObject& root) {
 const eng::Color kGold = eng::Color::Hex(0xFFC83D), kIce = eng::Color::Hex(0x7FE3FF), kPoison = eng::Color::Hex(0x6BE36B),
                  kFire = eng::Color::Hex(0xFF7A2E), kVoid = eng::Color::Hex(0x8E5CFF), kSpark = eng::Color::Hex(0xBFEFFF),
                  kPink = eng::Color::Hex(0xFF6FB5), kTeal = eng::Color::Hex(0x3FE0C5), kWhite = eng::Color::White();
+// The dark rim round every shot's core: a bright core in a dark rim stands out on the light
+// meadow and dunes as well as on the night grove.
+const eng::Color kShotInk = eng::Color::Hex(0x2A1533);
 
 // The blast effect's look: its colour and size follow the blast kind the animator names.
 void BlastLook(eng::GameObject& root) {
@@ -153,22 +156,22 @@ void RegisterProjectiles() {
     Bullet(r);
     r.AddComponent<Playerbullet01>();
     Circle(r, 0.12f);
-    Look(r, eng::Sprite::Glow(), {0.45f, 0.6f}, kGold.WithAlpha(0.55f), {}, kOrder - 1, "glow");
-    Look(r, eng::Sprite::Capsule(), {0.13f, 0.34f}, eng::Color::Hex(0xFFF3B0));
+    Look(r, eng::Sprite::Glow(), {0.6f, 0.8f}, kGold.WithAlpha(0.55f), {}, kOrder - 1, "glow");
+    Look(r, eng::Sprite::Capsule().WithOutline(0.07f, kShotInk), {0.2f, 0.46f}, eng::Color::Hex(0xFFC928));
   });
   eng::Templates::Register("Prefab/bullet/bulletIce02", [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<PlayerbulletICE02>();
     Circle(r, 0.14f);
-    Look(r, eng::Sprite::Glow(), {0.5f, 0.6f}, kIce.WithAlpha(0.5f), {}, kOrder - 1, "glow");
-    Look(r, eng::Sprite::FreePolygon({{0, 0.5f}, {-0.5f, 0}, {0, -0.5f}, {0.5f, 0}}).WithOutline(0.04f, kWhite), {0.2f, 0.36f}, kIce);
+    Look(r, eng::Sprite::Glow(), {0.65f, 0.8f}, kIce.WithAlpha(0.5f), {}, kOrder - 1, "glow");
+    Look(r, eng::Sprite::FreePolygon({{0, 0.5f}, {-0.5f, 0}, {0, -0.5f}, {0.5f, 0}}).WithOutline(0.07f, kShotInk), {0.28f, 0.48f}, kIce);
   });
   eng::Templates::Register("Prefab/bullet/bulletPoison05", [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<bulletPoison05>();
     Circle(r, 0.13f);
     Look(r, eng::Sprite::Glow(), {0.5f, 0.5f}, kPoison.WithAlpha(0.5f), {}, kOrder - 1, "glow");
-    Fx(Look(r, eng::Sprite::Circle().WithOutline(0.05f, eng::Color::Hex(0x2E8B3A)), {0.24f, 0.24f}, kPoison))->pulse = 0.12f;
+    Fx(Look(r, eng::Sprite::Circle().WithOutline(0.08f, kShotInk), {0.32f, 0.32f}, kPoison))->pulse = 0.12f;
   });
   eng::Templates::Register("Prefab/bullet/bullet6715", [](eng::GameObject& r) {
     Bullet(r);
@@ -177,7 +180,7 @@ void RegisterProjectiles() {
     for (const char* a : {"flame_bullet", "iceberg_bullet", "blackhole_bullet"}) sk->DefineAnimation(a, 0.6f);
     Circle(r, 0.18f);
     Look(r, eng::Sprite::Glow(), {0.8f, 0.8f}, kWhite.WithAlpha(0.5f), {}, kOrder - 1, "glow");
-    Fx(Look(r, eng::Sprite::Star(6, 0.55f), {0.38f, 0.38f}, kWhite))->spin = 360;
+    Fx(Look(r, eng::Sprite::Star(6, 0.55f).WithOutline(0.06f, kShotInk), {0.46f, 0.46f}, kWhite))->spin = 360;
   });
   eng::Templates::Register("Prefab/bullet/Tornado", [](eng::GameObject& r) {
     Bullet(r);
@@ -239,7 +242,7 @@ void RegisterSpecials() {
         auto* c = Circle(r, size / 2);
         c->offset = at;
         Look(r, eng::Sprite::Glow(), {size * 2.2f, size * 2.2f}, kVoid.WithAlpha(0.5f), at, kOrder - 1, "glow");
-        Fx(Look(r, eng::Sprite::Circle().WithOutline(0.05f, kWhite), {size, size}, eng::Color::Hex(0xC9A6FF), at))->pulse = 0.1f;
+        Fx(Look(r, eng::Sprite::Circle().WithOutline(0.07f, kShotInk), {size, size}, eng::Color::Hex(0xC9A6FF), at))->pulse = 0.1f;
       }
     };
   };
@@ -272,7 +275,7 @@ void RegisterSpecials() {
     r.AddComponent<Bullet12>();
     Circle(r, 0.16f);
     Look(r, eng::Sprite::Glow(), {0.6f, 0.6f}, kPink.WithAlpha(0.5f), {}, kOrder - 1, "glow");
-    Fx(Look(r, eng::Sprite::Star(5, 0.45f), {0.34f, 0.34f}, kPink))->spin = 400;
+    Fx(Look(r, eng::Sprite::Star(5, 0.45f).WithOutline(0.06f, kShotInk), {0.42f, 0.42f}, kPink))->spin = 400;
   });
   eng::Templates::Register("Prefab/bullet/Hit12", [](eng::GameObject& r) {
     Bullet(r);
@@ -295,7 +298,7 @@ void RegisterSpecials() {
     r.AddComponent<bullet13hitMon>();
     auto* box = Trigger<eng::BoxCollider2D>(r);
     box->size = {0.6f, 0.22f};
-    Look(r, eng::Sprite::Capsule(), {0.6f, 0.16f}, kTeal.WithAlpha(0.9f));
+    Look(r, eng::Sprite::Capsule().WithOutline(0.05f, kShotInk), {0.6f, 0.18f}, kTeal);
     Look(r, eng::Sprite::Glow(), {0.8f, 0.4f}, kTeal.WithAlpha(0.4f), {}, kOrder - 1, "glow");
   });
   eng::Templates::Register("Prefab/bullet/bullet14", [](eng::GameObject& r) {

@@ -106,9 +106,17 @@ void Meadow(eng::GameObject& root) {
     const float r = s.Range(0.35f, 0.8f);
     Piece(root, "tuft", Sprite::Circle(Color::Hex(0x72BA62)), InsideArena(s, 0.6f), {r, r * 0.7f}, -97);
   }
+  // clover patches in the grass's own tones: soft, round and low in contrast, so nothing on
+  // the ground reads like a pick-up or a shot
   for (int i = 0; i < 22; ++i) {
-    const Color c = i % 3 == 0 ? Color::Hex(0xFFF3A0) : (i % 3 == 1 ? Color::Hex(0xFFFFFF) : Color::Hex(0xFFB3C7));
-    Piece(root, "flower", Sprite::Star(5, 0.5f, c), InsideArena(s, 0.8f), {0.32f, 0.32f}, -96, s.Range(0, 72));
+    const Vec2 at = InsideArena(s, 0.8f);
+    const float turn = s.Range(0, 120);
+    const Color leaf = Color::Hex(i % 2 ? 0x9AD67F : 0x93CF7A);
+    for (int k = 0; k < 3; ++k) {
+      const float a = (turn + 120.f * float(k)) * 3.14159265f / 180.f;
+      Piece(root, "clover", Sprite::Circle(leaf), at + Vec2{std::cos(a), std::sin(a)} * 0.12f, {0.22f, 0.22f}, -96);
+    }
+    Piece(root, "cloverHeart", Sprite::Circle(Color::Hex(0xB5E096)), at, {0.1f, 0.1f}, -96);
   }
   for (int i = 0; i < 40; ++i) {
     const float r = s.Range(0.8f, 1.6f);

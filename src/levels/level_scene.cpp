@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "core/fight_tables.h"
 #include "levels/camera_follow.h"
+#include "levels/edge_markers.h"
 #include "levels/fight_camera.h"
 #include "levels/normal_game_level.h"
 #include "monsters/monster_kinds.h"
@@ -100,6 +101,7 @@ void BuildFightCamera() {
   c->orthographicSize = vcam->GetComponent<NewCamera>()->lensOrthographicSize;
   c->backgroundColor = eng::Color::Hex(0x1E2A22);
   cam->AddComponent<FightCamera>();
+  cam->AddComponent<EdgeMarkers>()->sortingOrder = 90;
 }
 
 void BuildLevelRunner() {

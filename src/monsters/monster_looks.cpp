@@ -9,6 +9,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "monsters/monster_kinds.h"
+#include "monsters/monster_health.h"
 #include "monsters/monster_movement.h"
 
 namespace monsters {
@@ -221,13 +222,31 @@ void BuildBodyLook(eng::GameObject& body, int kind, eng::Animator& anim) {
   });
 }
 
+namespace {
+// In a crowd the numbers of untouched monsters would pile over each other and over the bodies
+// next to them, and they all read the same for one kind: a monster's number shows once it has
+// been hurt (the one the chain is shooting at), a boss's always.
+class HPLabelShow : public eng::Component {
+ public:
+  void Update() override {
+    auto* t = GetComponent<eng::WorldText>();
+    const MonHP* hp = transform().parent() ? transform().parent()->gameObject().GetComponent<MonHP>() : nullptr;
+    if (!t || !hp) return;
+    t->SetEnabled(hp->imBoss || hp->myHP < hp->MaxmyHP);
+  }
+};
+}  // namespace
+
 void BuildHPText(eng::GameObject& text, float radius) {
   auto* t = text.AddComponent<eng::WorldText>();
-  t->size = std::max(0.26f, radius * 0.7f);
+  // small and outlined: legible over any ground and any neighbour
+  t->size = std::max(0.28f, radius * 0.55f);
   t->color = kWhite;
-  t->outlineWidth = 0.03f;
+  t->outlineWidth = 0.05f;
   t->outlineColor = kInk;
   t->sortingOrder = 10;
+  t->SetEnabled(false);
+  text.AddComponent<HPLabelShow>();
 }
 
 void BuildShieldLook(eng::GameObject& shield, eng::GameObject& flash01, eng::GameObject& flash02, float radius) {

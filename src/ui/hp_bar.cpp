@@ -1,5 +1,9 @@
 #include "ui/hp_bar.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/registry.h"
 #include "engine/runtime.h"
 #include "fight/player_hp.h"
 #include "fight/player_hp_links.h"
@@ -16,6 +20,8 @@ void UIHP_image::Start() {
   playerhp_links::Screens::refreshHearts = [] {
     if (UIHP_image* hearts = _me.get()) hearts->Update01();
   };
+  // the hit points the leader has from the first frame on, not four hearts for a moment
+  Update01();
   InvokeRepeating("Update01", 0.1f, 0.1f);
 }
 
@@ -31,6 +37,22 @@ void UIHP_image::Update01() {
   const std::array<Ref<GameObject>, 4> hearts{h1, h2, h3, h4};
   for (int i = 0; i < 4; ++i)
     if (hearts[size_t(i)]) hearts[size_t(i)]->SetActive(i < health);
+  // an empty slot stands for a hit point lost, so there are as many slots as the leader's full
+  // health (more only while it has more); the plate fits them
+  const int slots = std::clamp(std::max(eventhings::playerhp, health), 1, 4);
+  auto* plate = GetComponent<RectTransform>();
+  if (!plate) return;
+  const float w = hud::HeartPlateWidth(slots);
+  plate->SetSizeDelta({w, plate->sizeDelta().y});
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 at{hud::HeartX(w, i), 0};
+    if (Transform* slot = transform().Find("Slot" + std::to_string(i + 1))) {
+      slot->gameObject().SetActive(i < slots);
+      if (auto* rt = slot->gameObject().GetComponent<RectTransform>()) rt->SetAnchoredPosition(at);
+    }
+    if (hearts[size_t(i)])
+      if (auto* rt = hearts[size_t(i)]->GetComponent<RectTransform>()) rt->SetAnchoredPosition(at);
+  }
 }
 
 std::array<bool, 4> UIHP_image::shown() const {
@@ -41,10 +63,15 @@ std::array<bool, 4> UIHP_image::shown() const {
 }
 
 namespace hud {
+namespace {
+constexpr float kHeart = 60, kStep = 74, kPad = 16;
+}
+float HeartPlateWidth(int hearts) { return kPad * 2 + kStep * float(hearts) - (kStep - kHeart); }
+float HeartX(float plateWidth, int i) { return -plateWidth / 2 + kPad + kHeart / 2 + float(i) * kStep; }
+
 void BuildHPImage(GameObject& root) {
-  // a slim plate at the top left, between the currency bar and the level strip
-  constexpr float kHeart = 60, kStep = 74, kPad = 16;
-  const Vec2 size{kPad * 2 + kStep * 4 - (kStep - kHeart), 84};
+  // a slim plate at the top left, under the currency bar
+  const Vec2 size{HeartPlateWidth(4), 84};
   LayoutRoot(root, {0, 1}, {0, 1}, {0, 1}, {40, -170}, size);
   Image* plate = root.AddComponent<Image>();
   plate->color = look::kPill;
@@ -53,7 +80,7 @@ void BuildHPImage(GameObject& root) {
   auto* bar = root.AddComponent<UIHP_image>();
   std::array<Ref<GameObject>*, 4> slots{&bar->h1, &bar->h2, &bar->h3, &bar->h4};
   for (int i = 0; i < 4; ++i) {
-    const Vec2 pos{-size.x / 2 + kPad + kHeart / 2 + float(i) * kStep, 0};
+    const Vec2 pos{HeartX(size.x, i), 0};
     // an empty heart stays behind each heart, so a lost one reads as lost
     Image* empty = Ui::CreateImage("Slot" + std::to_string(i + 1), &root.transform(), pos, {kHeart, kHeart * 0.9f},
                                    Color(1, 1, 1, 0.18f), look::Heart());

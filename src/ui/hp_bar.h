@@ -24,4 +24,8 @@ class UIHP_image : public eng::Component {
 
 namespace hud {
 void BuildHPImage(eng::GameObject& root);
+// The plate's width for that many heart slots.
+float HeartPlateWidth(int hearts);
+// The centre of heart i on a plate of that width.
+float HeartX(float plateWidth, int i);
 }

@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "levels/normal_game_level.h"
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
@@ -62,11 +63,14 @@ void BuildStartImage(eng::GameObject& root) {
 
 void BuildLevelImage(eng::GameObject& root) {
   auto* rt = root.AddComponent<eng::RectTransform>();
-  rt->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -250}, {980, 210});
+  rt->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {980, 250});
   root.AddComponent<eng::CanvasGroup>();
   auto* strip = root.AddComponent<Uistat_levelNormal>();
-  eng::Transform* t = &root.transform();
-  Card(t, "Back", {0, 0}, {980, 190}, eng::Color(1, 1, 1, 0.86f), 0.45f);
+  // the card holds the nodes and, under the current one, its caption: dark ink on a light
+  // card reads the same on every ground
+  eng::Transform* card = &Card(&root.transform(), "Back", {0, 0}, {980, 240}, eng::Color(1, 1, 1, 0.94f), 0.3f)
+                              ->transform();
+  eng::Transform* t = &eng::Ui::CreateElement("Nodes", &root.transform(), {0, 22}, {980, 190})->transform();
   // links between the nodes
   strip->gang2 = &Card(t, "gang2", {-220, 0}, {200, 18}, kGrey, 0.5f)->gameObject();
   strip->gang3 = &Card(t, "gang3", {-200, 0}, {70, 18}, eng::Color(0.56f, 0.64f, 0.68f, 0.4f), 0.5f)->gameObject();
@@ -89,7 +93,7 @@ void BuildLevelImage(eng::GameObject& root) {
     Label(&mark->transform(), "B", {0, 0}, {58, 58}, "王", 28, eng::Color::White());
     *bosses[i] = &mark->gameObject();
   }
-  Label(t, "Caption", {-110, -118}, {300, 50}, "当前关卡", 34, kInk);
+  Label(card, "Caption", {-110, -96}, {300, 44}, "当前关卡", 32, kInk);
   StripLook(root, current);
   strip->Myanimator = root.GetComponent<eng::Animator>();
 }
@@ -109,7 +113,11 @@ void BuildLogoImage(eng::GameObject& root) {
   };
   root.AddComponent<Drag>()->owner = logo;
   eng::Transform* t = &root.transform();
-  auto* hint = Card(t, "Hint", {0, -300}, {640, 96}, eng::Color(0, 0, 0, 0.35f), 0.5f);
+  // the game's name under the level strip, over the field
+  Big(Label(t, "Title", {0, 370}, {700, 150}, "SWARMTAIL", 104, eng::Color::White()), 7);
+  Label(t, "Subtitle", {0, 275}, {800, 64}, "虫群长尾 · 带上伙伴一起冲", 40, eng::Color::White())->outlineWidth = 3;
+  t->Find("Subtitle")->gameObject().GetComponent<eng::Text>()->outlineColor = eng::Color(0, 0, 0, 0.35f);
+  auto* hint = Card(t, "Hint", {0, -280}, {640, 96}, eng::Color(0, 0, 0, 0.35f), 0.5f);
   Label(&hint->transform(), "Text", {0, 0}, {640, 96}, "拖动屏幕 或 点击开始", 44, eng::Color::White());
   struct Bobber : eng::Component {
     void Start() override { rest_ = transform().localPosition(); }
@@ -121,12 +129,26 @@ void BuildLogoImage(eng::GameObject& root) {
     float t_ = 0;
   };
   hint->gameObject().AddComponent<Bobber>();
-  eng::Button* start = Btn(t, "startButton", {0, -470}, {560, 170}, "开始游戏", kOrange, 72);
+  eng::Button* start = Btn(t, "startButton", {0, -450}, {560, 170}, "开始游戏", kOrange, 72);
   logo->startButton = start;
-  eng::Button* ach = Btn(t, "achievementbutton", {-400, 420}, {200, 90}, "测试", kPurple, 40);
+  eng::Button* ach = Btn(t, "achievementbutton", {-430, 160}, {160, 90}, "测试", kPurple, 40);
   logo->achievementbutton = ach;
-  eng::Button* qq = Btn(t, "qqButton", {420, 420}, {150, 90}, "群", kBlue, 40);
+  eng::Button* qq = Btn(t, "qqButton", {450, 160}, {130, 90}, "群", kBlue, 40);
   logo->qqButton = qq;
+  // on the first level the button bar is not offered yet: the foot of the screen says what
+  // passing it opens
+  if (NormalGameLevel::Level() == 1) {
+    auto* next = Card(t, "NextUnlock", {0, -730}, {860, 150}, eng::Color(1, 1, 1, 0.9f), 0.3f);
+    eng::Transform* n = &next->transform();
+    const char* names[] = {"图鉴", "抽奖", "设置"};
+    const eng::Color colors[] = {kGreen, kOrange, kBlue};
+    for (int i = 0; i < 3; ++i) {
+      auto* chip = Card(n, std::string("chip") + std::to_string(i + 1), {-10.f + 150.f * i, 0}, {126, 96}, colors[i],
+                        0.3f);
+      Label(&chip->transform(), "Text", {0, 0}, {116, 96}, names[i], 36, eng::Color::White());
+    }
+    Label(n, "Text", {-270, 0}, {300, 120}, "通过第1关\n解锁", 38, kInk);
+  }
 }
 
 void BuildFiveButtons(eng::GameObject& root) {

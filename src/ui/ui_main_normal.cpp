@@ -157,6 +157,8 @@ void UiMainNormal::StartGame() {
   else UI_Joy->SetActive(true);
   DestroyIf(UI_logo_Image);
   DestroyIf(UI_5buttonS);
+  // the level strip belongs to the main screen: the fight keeps the top of the field clear
+  if (UI_level_Image) UI_level_Image->SetActive(false);
   if (!UI_HP) UI_HP = Create(kHP, &transform());
   StopCoroutine(zoom_);
   zoom_ = StartCoroutine(ZoomOut());
@@ -187,6 +189,7 @@ void UiMainNormal::PassLevel() {
   if (UI_Joy) UI_Joy->SetActive(false);
   UISettlement = Create(kSettlement, &transform());
   if (UI_level_Image) {
+    UI_level_Image->SetActive(true);
     UI_level_Image->transform().SetAsLastSibling();
     if (auto* strip = UI_level_Image->GetComponent<Uistat_levelNormal>()) strip->ShowPassAnim();
   }
@@ -233,6 +236,7 @@ void UiMainNormal::StartNextLevel() {
   DestroyIf(UI_logo_Image);
   UI_logo_Image = Create(kLogoImage, &transform());
   if (UI_logo_Image) UI_logo_Image->transform().SetAsFirstSibling();
+  if (UI_level_Image) UI_level_Image->SetActive(true);
   if (NormalGameLevel::Level() != 1) {
     DestroyIf(UI_5buttonS);
     UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());

@@ -198,6 +198,37 @@ TEST_F(Hud, HeartsFollowTheLeadersHealth) {
   EXPECT_EQ(bar.shown(), (std::array<bool, 4>{true, true, true, false}));
 }
 
+// A fresh leader with 3 hit points shows three hearts and three slots from the first drawn
+// frame on; a fourth slot appears only while it has a fourth hit point.
+TEST_F(Hud, HeartSlotsMatchTheLeadersFullHealthFromTheFirstFrame) {
+  GameObject* leader = CreateGameObject("Player");
+  PlayerHP* hp = leader->AddComponent<PlayerHP>();
+  GameObject* g = Instantiate(UIHP_image::kTemplate, &canvas->transform());
+  Frames(1);
+  UIHP_image& bar = *g->GetComponent<UIHP_image>();
+  EXPECT_EQ(bar.shown(), (std::array<bool, 4>{true, true, true, false})) << "before the first 0.1 s refresh";
+  auto slots = [&] {
+    int n = 0;
+    for (int i = 1; i <= 4; ++i)
+      if (Transform* t = g->transform().Find("Slot" + std::to_string(i)); t && t->gameObject().activeSelf()) ++n;
+    return n;
+  };
+  EXPECT_EQ(slots(), 3);
+  const float width3 = g->GetComponent<RectTransform>()->sizeDelta().x;
+  hp->myNowMeHP = 1;
+  bar.Update01();
+  EXPECT_EQ(slots(), 3) << "lost hit points stay as empty slots";
+  hp->myNowMeHP = 4;
+  bar.Update01();
+  EXPECT_EQ(slots(), 4);
+  EXPECT_GT(g->GetComponent<RectTransform>()->sizeDelta().x, width3);
+  // a restart shows the full hearts at once
+  hp->myNowMeHP = 0;
+  bar.Update01();
+  hp->ResetHP();
+  EXPECT_EQ(bar.shown(), (std::array<bool, 4>{true, true, true, false}));
+}
+
 TEST_F(Hud, ANewHealthBarRemovesTheOldOne) {
   Ref<GameObject> first = Instantiate(UIHP_image::kTemplate, &canvas->transform());
   Frames(1);
