@@ -1,9 +1,12 @@
 #include "editor/spawn_nodes.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "editor/placement_tools.h"
 #include "editor/sys_editor.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
@@ -68,6 +71,43 @@ JiedianScript* MakeNode(const std::string& tpl, eng::Vec2 at) {
 }
 }  // namespace
 
+namespace editor {
+std::vector<JiedianList> ReadPresets(bool* malformed) {
+  if (malformed) *malformed = false;
+  if (!LevelJson::DevRun()) return {};
+  const std::string path = LevelJson::JiedianPath();
+  if (!eng::Files::Exists(path)) {
+    eng::Log::Error("没有节点文件 " + path + ", 当作空列表 (第一次保存时创建)");
+    return {};
+  }
+  std::optional<std::vector<JiedianList>> all = LevelJson::GetJiedianData();
+  if (!all) {
+    if (malformed) *malformed = true;
+    eng::Log::Error("节点文件 " + path + " 读不懂, 当作空列表");
+    return {};
+  }
+  return *all;
+}
+
+bool SavePresets(const std::vector<JiedianList>& presets) {
+  bool malformed = false;
+  const std::string path = LevelJson::JiedianPath();
+  if (eng::Files::Exists(path) && !LevelJson::GetJiedianData()) malformed = true;
+  if (malformed) {
+    // the unreadable file is kept beside the new one, never overwritten
+    const std::string aside = path + ".broken";
+    std::error_code ec;
+    std::filesystem::remove(aside, ec);
+    if (eng::Files::MoveNoReplace(path, aside) != eng::Files::MoveResult::Moved) {
+      eng::Log::Error("节点文件 " + path + " 读不懂, 也移不开: 没有保存");
+      return false;
+    }
+    eng::Log::Error("读不懂的节点文件留在 " + aside);
+  }
+  return LevelJson::SaveJiedianData(presets);
+}
+}  // namespace editor
+
 void SaveJiedian::Awake() { _saveJiedian = this; }
 
 void SaveJiedian::Start() {
@@ -93,8 +133,8 @@ void SaveJiedian::ShowList() {
     for (int i = 0; i < list->transform().childCount(); ++i) old.push_back(&list->transform().GetChild(i)->gameObject());
     for (eng::GameObject* g : old) eng::DestroyImmediate(g);
   }
-  std::optional<std::vector<JiedianList>> presets = LevelJson::GetJiedianData();
-  if (!presets || presets->empty()) {
+  std::optional<std::vector<JiedianList>> presets = editor::ReadPresets();
+  if (presets->empty()) {
     if (list) list->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, 0);
     eng::Log::Info("没有发现节点");
     return;
@@ -140,9 +180,9 @@ void SaveJiedian::Save() {
     }
     preset.jiedianStateS.push_back(std::move(st));
   }
-  std::vector<JiedianList> all = LevelJson::GetJiedianData().value_or(std::vector<JiedianList>{});
+  std::vector<JiedianList> all = editor::ReadPresets();
   all.insert(all.begin(), std::move(preset));
-  if (!LevelJson::SaveJiedianData(all)) {
+  if (!editor::SavePresets(all)) {
     eng::Log::Error("节点保存失败, 文件未改动");
     return;
   }
@@ -151,8 +191,8 @@ void SaveJiedian::Save() {
 
 void SaveJiedian::Load(int n) {
   WarringToSave::Show();
-  std::optional<std::vector<JiedianList>> all = LevelJson::GetJiedianData();
-  if (!all || n < 1 || n > int(all->size())) {
+  std::optional<std::vector<JiedianList>> all = editor::ReadPresets();
+  if (n < 1 || n > int(all->size())) {
     eng::Log::Error("节点 " + N(n) + " 不存在");
     return;
   }
@@ -175,13 +215,13 @@ void SaveJiedian::Load(int n) {
 
 void SaveJiedian::Delete(int n) {
   if (!Writable()) return;
-  std::optional<std::vector<JiedianList>> all = LevelJson::GetJiedianData();
-  if (!all || n < 1 || n > int(all->size())) {
+  std::vector<JiedianList> all = editor::ReadPresets();
+  if (n < 1 || n > int(all.size())) {
     eng::Log::Error("节点 " + N(n) + " 不存在");
     return;
   }
-  all->erase(all->begin() + (n - 1));
-  if (!LevelJson::SaveJiedianData(*all)) eng::Log::Error("节点保存失败, 文件未改动");
+  all.erase(all.begin() + (n - 1));
+  if (!editor::SavePresets(all)) eng::Log::Error("节点保存失败, 文件未改动");
   ShowList();
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "levels/level_data.h"
 
 namespace eng {
 class Button;
@@ -30,6 +31,11 @@ inline constexpr const char* kJiedianTemplate = "Prefab/EditMap/Jiedian";
 inline constexpr const char* kJiedianImportTemplate = "Prefab/EditMap/JiedianZhuRu";
 inline constexpr const char* kJiedianRowTemplate = "Prefab/EditMap/JiedianRow";
 inline constexpr float kJiedianRowHeight = 60;
+// The preset file's presets. A missing file (before the first save) or an unreadable one reads
+// as an empty list with an error; outside a development run there are none.
+std::vector<JiedianList> ReadPresets(bool* malformed = nullptr);
+// Writes the presets; an unreadable preset file is first kept aside as "<file>.broken".
+bool SavePresets(const std::vector<JiedianList>& presets);
 }  // namespace editor
 
 // ---------------------------------------------------------------------------------------------

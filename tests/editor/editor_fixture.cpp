@@ -23,6 +23,7 @@ void EditorScene::SetUp() {
   }
   dir = TempDir();
   LevelJson::SetDataFolder(dir);
+  game::SetRunOptions({.autoplay = false, .dev = true});
   eng::Input::Reset();
 }
 
@@ -100,6 +101,15 @@ void EditorScene::Type(const std::string& path, const std::string& text) {
   ASSERT_FALSE(f->isFocused());
   ASSERT_EQ(f->text(), text) << path;
 }
+
+void EditorScene::Set(const std::string& path, const std::string& text) {
+  eng::GameObject* g = Obj(path);
+  auto* f = g ? g->GetComponent<eng::InputField>() : nullptr;
+  ASSERT_NE(f, nullptr) << path;
+  f->SetText(text);
+}
+
+std::optional<VexLevelData> EditorScene::Level(int lv) { return LevelJson::GetLevelData(lv); }
 
 void EditorScene::Key(const std::string& name) {
   eng::Input::InjectKeyDown(name);

@@ -1,6 +1,7 @@
 // The editor scene under test: a development run on a temporary data folder, driven as a
 // designer drives it, with pointer presses, typed text and keys through the engine's input.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class EditorScene : public Headless {
   // Focuses the field by a click, clears it and types the text, then Enter.
   void Type(const std::string& path, const std::string& text);
   void Key(const std::string& name);
+  // Sets a field's text directly (tests of the panels' rules, not of typing).
+  void Set(const std::string& path, const std::string& text);
   void HoldKey(const std::string& name, bool down);
 
   // Writes a level file into the temporary data folder.
@@ -39,6 +42,7 @@ class EditorScene : public Headless {
   std::vector<eng::GameObject*> Placed();
   int PlacedOfKind(int kind);
   bool Logged(const std::string& line);  // an exact captured line
+  std::optional<VexLevelData> Level(int lv);
 
   std::string dir;
 };
