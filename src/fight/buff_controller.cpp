@@ -328,6 +328,11 @@ std::array<eng::Sprite, 6> Glyphs() {
 }
 }  // namespace
 
+eng::Sprite Glyph(int kind) {
+  static const std::array<eng::Sprite, 6> glyphs = Glyphs();
+  return kind >= 1 && kind <= 6 ? glyphs[size_t(kind - 1)] : eng::Sprite::Circle();
+}
+
 void RegisterTemplates() {
   eng::Templates::Register(kBuffTemplate, [](eng::GameObject& root) {
     root.layer = layers::Pickup;

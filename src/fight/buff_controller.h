@@ -119,6 +119,8 @@ class killAllmonster : public eng::Component {
 };
 
 namespace buffs {
+// The picture of a buff kind (1..6) on its badge (the pick-up and the skill panel's icons).
+eng::Sprite Glyph(int kind);
 // Registers the pick-up and its base and frame effects.
 void RegisterTemplates();
 // Builds the shock wave under `parent` (the leader), named "killAllmonster".

@@ -4,11 +4,13 @@
 
 #include "core/registry.h"
 #include "engine/runtime.h"
+#include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "fight/player_hp.h"
 #include "levels/fight_camera.h"
 #include "levels/gamep_level.h"
+#include "ui/endless/skill_panel.h"
 #include "ui/endless_ui.h"
 #include "ui/exp_bar_levels.h"
 #include "ui/game_over.h"
@@ -48,6 +50,14 @@ void EndlessFlow::Awake() {
       return ui && ui->expBar ? ui->expBar->fillAmount : 0.f;
     };
   }
+}
+
+void EndlessFlow::Start() {
+  const std::string tab = eng::Prefs::GetString("endless_tab");
+  const char* names[4] = {"player", "skill", "companions", "money"};
+  for (int i = 0; i < 4; ++i)
+    if (tab == names[i])
+      if (UIstat* ui = UIstat::_uIstat.get()) ui->Tab(i);
 }
 
 void EndlessFlow::OnDestroy() {
@@ -227,6 +237,7 @@ eng::Image* EdgeWarning(eng::Transform* parent, const char* name, eng::Vec2 anch
 }  // namespace
 
 void RegisterTemplates() {
+  skillpanel::RegisterTemplates();
   eng::Templates::Register(kEndlessGameOverTemplate, BuildGameOver);
   eng::Templates::Register(kEndlessPauseTemplate, BuildPause);
   eng::Templates::Register(kEndlessPassTemplate, BuildPass);
@@ -273,6 +284,29 @@ void BuildInterface() {
       back->onClick.AddListener([f] {
         if (EndlessFlow* x = f.get()) x->BackToNormal();
       });
+    }
+
+  // the skill tab's board holds the skill panel
+  if (start)
+    if (UIstat* ui = start->GetComponent<UIstat>(); ui && ui->skillUPbroad_Image) {
+      eng::GameObject& board = *ui->skillUPbroad_Image;
+      auto* brt = board.GetComponent<eng::RectTransform>();
+      const eng::Vec2 size{1000, 740};
+      brt->SetSizeDelta(size);
+      brt->SetAnchoredPosition({0, -40});
+      for (eng::Transform* child : board.transform().children()) {
+        eng::GameObject& c = child->gameObject();
+        auto* crt = c.GetComponent<eng::RectTransform>();
+        if (c.name == "Text") c.SetActive(false);
+        else if (c.name == "TitleRibbon" && crt) crt->SetAnchoredPosition({0, size.y / 2 - 30});
+        else if (crt && c.name == "Face") crt->SetSizeDelta({size.x - 14, size.y - 18});
+        else if (crt) crt->SetSizeDelta(size);
+      }
+      if (eng::GameObject* panel = eng::Instantiate(kSkillPanelTemplate, &board.transform())) {
+        auto* prt = panel->GetComponent<eng::RectTransform>();
+        prt->SetOffsetMin({10, 16});
+        prt->SetOffsetMax({-10, -120});
+      }
     }
 
   // pause control, pass panel and the game-over panel on top

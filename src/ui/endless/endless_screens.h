@@ -13,12 +13,15 @@ inline constexpr const char* kEndlessPassTemplate = "Prefab/ui/EndlessPass";
 
 // Joins the endless interface to the runner: the start button starts the mode, the experience
 // bar shows the runner's level and progress, and the end of a game brings the start screen back.
+// The stored text "endless_tab" ("player", "skill", "companions" or "money") opens that tab of
+// the start screen when the scene starts (to look at a board).
 class EndlessFlow : public eng::Component {
  public:
   static inline eng::Ref<EndlessFlow> _me;
   eng::Ref<eng::GameObject> joystick, hearts, pause, startScreen;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   // The start button's delay has run out: the run begins.
   void StartRun();
