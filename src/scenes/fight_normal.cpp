@@ -29,6 +29,7 @@
 #include "ui/joystick.h"
 #include "ui/settlement.h"
 #include "ui/collection/reward_panels.h"
+#include "ui/collection/bug_map.h"
 #include "ui/ui_main_normal.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/mini_fight.h"
@@ -128,6 +129,7 @@ void RegisterFightNormal() {
   bugfigure::RegisterTemplates();
   minifight::RegisterTemplates();
   rewardpanels::RegisterTemplates();
+  bugmap::RegisterTemplates();
   eng::SceneManager::Register("FightNormal", BuildFightNormal);
 }
 

@@ -1,9 +1,13 @@
 #include "ui/flow_autoplay.h"
 
+#include <cstdlib>
+
+#include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "framework/ad_mediation_service.h"
+#include "ui/collection/bug_map.h"
 #include "ui/collection/reward_panels.h"
 #include "ui/game_over.h"
 #include "ui/settlement.h"
@@ -52,7 +56,32 @@ bool FlowAutoplay::CloseRewardPanels(UiMainNormal& m, float dt) {
   return true;
 }
 
-void FlowAutoplay::Start() { pauseAfter = eng::Prefs::GetFloat("autoplay_pause"); }
+void FlowAutoplay::Start() {
+  pauseAfter = eng::Prefs::GetFloat("autoplay_pause");
+  showMap = eng::Prefs::GetString("autoplay_map");
+}
+
+bool FlowAutoplay::ShowMap(UiMainNormal& m) {
+  if (showMap.empty()) return false;
+  if (!mapOpened_) {
+    eng::Transform* t = m.transform().Find("UI4button50C/5button(Clone)");
+    auto* bar = t ? t->gameObject().GetComponent<Button5_MainUI>() : nullptr;
+    if (!bar) return false;  // no bar before level 2: play on
+    PressIfShown(bar->b2);
+    mapOpened_ = true;
+    return true;
+  }
+  const int kind = std::atoi(showMap.c_str());
+  if (kind > 0 && !cardOpened_)
+    if (eng::GameObject* map = eng::Find("bugMap"))
+      if (auto* c = map->GetComponent<BugMapController>(); c && c->cardCount() >= kind && onMain_ > mainScreenWait + 1)
+        for (auto* card : map->GetComponentsInChildren<BugCardItemController>())
+          if (card->roleUnlockData.id == kind) {
+            PressIfShown(card->cardBtn);
+            cardOpened_ = true;
+          }
+  return true;
+}
 
 void FlowAutoplay::Update() {
   UiMainNormal* m = UiMainNormal::_uiMain.get();
@@ -64,6 +93,7 @@ void FlowAutoplay::Update() {
   onGameOver_ = s == Screen::GameOver ? onGameOver_ + dt : 0;
   switch (s) {
     case Screen::Main:
+      if (onMain_ >= mainScreenWait && ShowMap(*m)) break;
       if (onMain_ >= mainScreenWait && m->UI_logo_Image)
         if (auto* logo = m->UI_logo_Image->GetComponent<UI_logo_start>()) PressIfShown(logo->startButton);
       break;

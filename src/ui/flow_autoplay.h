@@ -4,6 +4,8 @@
 // looks at a new bug for a moment, and on a reward box takes each advert slot while an advert
 // is ready, then closes the box once every slot is shown.
 #pragma once
+#include <string>
+
 #include "engine/object.h"
 
 class UiMainNormal;
@@ -14,12 +16,18 @@ class FlowAutoplay : public eng::Component {
   // When the stored float "autoplay_pause" is above 0, the bot opens the pause menu once the
   // fight has run that many seconds and leaves it open (for looking at the paused screen).
   float pauseAfter = 0;
+  // The stored string "autoplay_map": "map" makes the bot open the collection map on the main
+  // screen and stay there; a kind's number also opens that kind's card (for looking at them).
+  std::string showMap;
   void Start() override;
   void Update() override;
 
  private:
   // Handles an open reward panel (true while one is open).
   bool CloseRewardPanels(UiMainNormal& m, float dt);
+  // Opens the map (and a card) once; true while the bot stays on the map.
+  bool ShowMap(UiMainNormal& m);
+  bool mapOpened_ = false, cardOpened_ = false;
   float onReward_ = 0;
   float onMain_ = 0;
   float onSettlement_ = 0;

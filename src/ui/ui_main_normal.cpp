@@ -23,6 +23,7 @@
 #include "progression/money_controller.h"
 #include "ui/audio_controller.h"
 #include "ui/banner_tips.h"
+#include "ui/collection/bug_map.h"
 #include "ui/collection/mini_fight.h"
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/joystick.h"
@@ -342,7 +343,7 @@ void Button5_MainUI::Meikaifang() {
 
 void Button5_MainUI::B2() {
   ButtonColorTeplace(p2.get());
-  g2 = eng::Instantiate("Prefab/Ui/heCheng/bugMap");
+  g2 = eng::Instantiate(kBugMapTemplate);
 }
 void Button5_MainUI::B3() {
   ButtonColorTeplace(p3.get());

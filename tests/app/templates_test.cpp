@@ -35,9 +35,6 @@ const std::map<std::string, int> kExpectedMissing = {
     {"Prefab/VFX/fx", 14},
     {"Prefab/Ui/heCheng/bugLucky", 14},
     // level rewards and the collection map
-    {"Prefab/Snack/bugCardItem", 15},
-    {"Prefab/Snack/bugDetail", 15},
-    {"Prefab/Ui/heCheng/bugMap", 15},
     // the daily sign-in
     {"Prefab/ui/DailySign/dailySign", 16},
     {"Prefab/Ui/DailySign/SignedReward", 16},
