@@ -1,5 +1,7 @@
 #include "boot.h"
 
+#include "collection/purchases.h"
+#include "collection/snake_info_manager.h"
 #include "core/registry.h"
 #include "engine/gallery.h"
 #include "engine/physics_gallery.h"
@@ -56,6 +58,15 @@ void FillReport(nlohmann::ordered_json& report) {
   report["passed"] = UiMainNormal::passedThisRun;
   report["revives"] = UiMainNormal::revivesThisRun;
   report["balances"] = {{"gold", MoneyController::AllGold()}, {"diamonds", MoneyController::AllDiamonds()}};
+  SnakeInfoManager& store = SnakeInfoManager::Instance();
+  nlohmann::ordered_json queue = nlohmann::ordered_json::array();
+  for (const BugData& b : store.GetBugDatas()) queue.push_back({{"id", b.id}, {"grade", b.grade}});
+  report["queue"] = queue;
+  int inBag = 0;
+  for (const BagItemData& e : store.GetBagItemDatas()) inBag += e.num;
+  report["bag"] = inBag;
+  report["draws"] = purchases::drawsThisRun;
+  report["merges"] = purchases::mergesThisRun;
   report["endless_level"] = GamepLevel::bestLevelThisRun;
   report["buffs_taken"] = GamepLevel::buffsTakenThisRun;
   report["skill_levels"] = SkillInfoManager::TotalSubSkillLevels();

@@ -33,6 +33,9 @@
 #include "ui/ui_main_normal.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/mini_fight.h"
+#include "ui/collection/lucky_screen.h"
+#include "ui/collection/lucky_showcase.h"
+#include "ui/collection/lucky_autoplay.h"
 #include "fight/companion_template.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
@@ -75,6 +78,7 @@ void BuildAutoplay() {
   eng::GameObject* g = eng::CreateGameObject("Autoplay");
   g->AddComponent<AutoplayBot>();
   g->AddComponent<FlowAutoplay>();
+  g->AddComponent<LuckyAutoplay>();
 }
 
 // The sound player and the steering settings applied at scene start.
@@ -104,6 +108,7 @@ const std::vector<ScenePart>& FightNormalParts() {
       {"sound player", BuildSoundPlayer},
       {"main screen", mainscreen::BuildMainScreen},
       {"battle preview", minifight::BuildSceneObjects},
+      {"lucky-draw showcase", luckyscreen::BuildShowcase},
       {"autoplay", BuildAutoplay},
   };
   return parts;
@@ -128,6 +133,7 @@ void RegisterFightNormal() {
   settlement::RegisterTemplates();
   bugfigure::RegisterTemplates();
   minifight::RegisterTemplates();
+  luckyscreen::RegisterTemplates();
   rewardpanels::RegisterTemplates();
   bugmap::RegisterTemplates();
   eng::SceneManager::Register("FightNormal", BuildFightNormal);

@@ -9,6 +9,7 @@
 #include "framework/ad_mediation_service.h"
 #include "ui/collection/bug_map.h"
 #include "ui/collection/reward_panels.h"
+#include "ui/collection/lucky_autoplay.h"
 #include "ui/game_over.h"
 #include "ui/settlement.h"
 #include "ui/ui_main_normal.h"
@@ -91,6 +92,8 @@ void FlowAutoplay::Update() {
   onMain_ = s == Screen::Main ? onMain_ + dt : 0;
   onSettlement_ = s == Screen::Settlement ? onSettlement_ + dt : 0;
   onGameOver_ = s == Screen::GameOver ? onGameOver_ + dt : 0;
+  // the collection bot shops on the main screen first
+  if (LuckyAutoplay::Busy()) onMain_ = 0;
   switch (s) {
     case Screen::Main:
       if (onMain_ >= mainScreenWait && ShowMap(*m)) break;

@@ -150,7 +150,7 @@ namespace {
 // The picture: a white rounded frame with the camera's texture inside and a small caption.
 void BuildRawImage(eng::GameObject& root) {
   auto* rt = root.AddComponent<eng::RectTransform>();
-  rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {744, 624});
+  rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {744, 624});
   auto* frame = root.AddComponent<eng::Image>();
   frame->sprite = eng::Ui::RoundedSprite(0.06f);
   frame->color = eng::Color::Hex(0xFFF6E5);

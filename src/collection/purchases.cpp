@@ -1,0 +1,96 @@
+#include "collection/purchases.h"
+
+#include <algorithm>
+
+#include "collection/collection_rules.h"
+#include "collection/snake_info_manager.h"
+#include "engine/storage.h"
+
+namespace purchases {
+namespace {
+SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
+}  // namespace
+
+Result Draw(const std::array<BugCardData, 3>& dealt) {
+  if (S().GoldNum() < collectionrules::kDrawPrice) return Result::NoGold;
+  eng::Prefs::Transaction tx;
+  S().SetGoldNum(S().GoldNum() - collectionrules::kDrawPrice);
+  S().SaveBugCardDataList(Cards(dealt.begin(), dealt.end()));
+  ++drawsThisRun;
+  return Result::Done;
+}
+
+int32_t CardPrice(const BugCardData& card) {
+  const LuckyDrawData* d = S().GetLuckyDrawData(card.id);
+  return d ? BugCardData::GetPrice(d->gold, card.grade) : 0;
+}
+
+Result TakeCard(Cards& cards, size_t slot, int32_t price) {
+  if (slot >= cards.size() || !cards[slot]) return Result::NoCard;
+  const BugCardData card = *cards[slot];
+  if (card.grade < 2 && !S().HasIdleCapacity()) return Result::QueueFull;
+  if (card.grade >= 2 && S().GetBugSynthesisIndexs(card.id, card.grade - 1, 3).size() < 3) return Result::NoMerge;
+  if (S().GoldNum() < price) return Result::NoGold;
+  eng::Prefs::Transaction tx;
+  if (price > 0) S().SetGoldNum(S().GoldNum() - price);
+  if (card.grade < 2) S().AddBugData(card.id, 1, 0, true);
+  else if (collectionrules::MergeInQueue(card.id, card.grade - 1)) ++mergesThisRun;
+  cards[slot].reset();
+  S().SaveBugCardDataList(cards);
+  return Result::Done;
+}
+
+Result Merge(const BugData& three, int32_t price, std::array<int32_t, 3>* where) {
+  if (S().GetBugSynthesisIndexs(three.id, three.grade, 3).size() < 3) return Result::NoMerge;
+  if (S().GoldNum() < price) return Result::NoGold;
+  eng::Prefs::Transaction tx;
+  if (price > 0) S().SetGoldNum(S().GoldNum() - price);
+  auto at = collectionrules::MergeInQueue(three.id, three.grade);
+  if (where && at) *where = *at;
+  ++mergesThisRun;
+  return Result::Done;
+}
+
+Result BuyCapacity() {
+  const auto price = collectionrules::NextCapacityPrice();
+  if (!price) return Result::AtUpperLimit;
+  if (S().GemNum() < *price) return Result::NoDiamonds;
+  eng::Prefs::Transaction tx;
+  S().SetGemNum(S().GemNum() - *price);
+  S().SetBugCapacity(S().BugCapacity() + 1);
+  return Result::Done;
+}
+
+Result RecycleQueueBug(int32_t index) {
+  const std::vector<BugData> q = S().GetBugDatas();
+  if (index < 0 || index >= int32_t(q.size()) || q.size() < 2) return Result::Refused;
+  eng::Prefs::Transaction tx;
+  S().SetGoldNum(S().GoldNum() + S().GetDustbinPrice(q[size_t(index)].id, q[size_t(index)].grade));
+  S().RemoveBugData(index, true);
+  return Result::Done;
+}
+
+Result RecycleBagBug(const BugData& bug) {
+  BagItemData* e = S().FindBugOfBag(bug.id, bug.grade);
+  if (!e || e->num <= 0) return Result::Refused;
+  eng::Prefs::Transaction tx;
+  e->num -= 1;
+  const BagItemData copy = *e;
+  S().SetGoldNum(S().GoldNum() + S().GetDustbinPrice(bug.id, bug.grade));
+  S().RemoveBagItemData(copy);
+  return Result::Done;
+}
+
+Result MoveBagBugToQueue(const BugData& bug, int32_t index) {
+  BagItemData* e = S().FindBugOfBag(bug.id, bug.grade);
+  if (!e || e->num <= 0) return Result::Refused;
+  if (!S().HasIdleCapacity()) return Result::QueueFull;
+  eng::Prefs::Transaction tx;
+  e->num -= 1;
+  const BagItemData copy = *e;
+  S().RemoveBagItemData(copy);
+  S().AddBugData(bug.id, bug.grade, index, true);
+  return Result::Done;
+}
+
+}  // namespace purchases
