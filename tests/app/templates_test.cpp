@@ -25,15 +25,6 @@ namespace fs = std::filesystem;
 
 // Templates a coming screen will register, with the issue that builds it.
 const std::map<std::string, int> kExpectedMissing = {
-    // the lucky draw: bag, merge tips, recycling, draw effect
-    {"Prefab/Snack/bagItem", 14},
-    {"Prefab/Snack/bugSynthesis", 14},
-    {"Prefab/Snack/dustbinTip", 14},
-    {"Prefab/Snack/noDustbinTip", 14},
-    {"Prefab/Snack/hechengDetail", 14},
-    {"Prefab/Snack/hechengTipsItem", 14},
-    {"Prefab/VFX/fx", 14},
-    {"Prefab/Ui/heCheng/bugLucky", 14},
     // level rewards and the collection map
     // the daily sign-in
     {"Prefab/ui/DailySign/dailySign", 16},
