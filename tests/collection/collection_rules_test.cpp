@@ -1,0 +1,194 @@
+// The collection's rules and purchases over the small fixture tables (tests/data/collection):
+// merging, the deal and its video cards, the merge tips and prices, the recycle guard, the
+// column's drop positions and empty slots, the capacity prices, and every purchase's refusals.
+#include "collection/collection_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "collection/purchases.h"
+#include "collection/snake_info_manager.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/storage.h"
+#include "support/headless.h"
+
+namespace {
+
+using purchases::Result;
+
+class Rules : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    eng::Resources::SetDataRoot(test::DataPath("collection"));
+    SnakeInfoManager::ResetInstance();
+  }
+  void TearDown() override {
+    SnakeInfoManager::ResetInstance();
+    eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
+    Headless::TearDown();
+  }
+  static SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
+  static void SetQueue(const std::vector<BugData>& q) {
+    while (!S().GetBugDatas().empty()) S().RemoveBugData(0, false);
+    for (const BugData& b : q) S().PushBugData(b.id, b.grade, true);
+  }
+};
+
+TEST_F(Rules, ThreeEqualBugsMergeIntoOneAtTheUppermostPlace) {
+  SetQueue({{1, 1}, {2, 1}, {1, 1}, {5, 1}, {1, 1}});
+  auto at = collectionrules::MergeInQueue(1, 1);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(*at, (std::array<int32_t, 3>{0, 2, 4}));
+  EXPECT_EQ(S().GetBugDatas(), (std::vector<BugData>{{1, 2}, {2, 1}, {5, 1}}));
+  EXPECT_EQ(eng::Prefs::GetString("BUG_DATA_LIST"), R"([{"id":1,"grade":2},{"id":2,"grade":1},{"id":5,"grade":1}])");
+  EXPECT_EQ(S().GetBugCount(1, 1), 0);
+  EXPECT_EQ(S().GetBugCount(1, 2), 1);
+  // two left: nothing changes, the paid merge takes no gold
+  SetQueue({{1, 1}, {2, 1}, {1, 1}});
+  S().SetGoldNum(500);
+  const std::string before = eng::Prefs::GetString("BUG_DATA_LIST");
+  EXPECT_FALSE(collectionrules::MergeInQueue(1, 1));
+  EXPECT_EQ(purchases::Merge({1, 1}, 15, nullptr), Result::NoMerge);
+  EXPECT_EQ(eng::Prefs::GetString("BUG_DATA_LIST"), before);
+  EXPECT_EQ(S().GoldNum(), 500);
+}
+
+TEST_F(Rules, DropPositionsAlongTheColumn) {
+  const std::vector<float> heights{120, 144, 120};  // grades 1, 2, 1
+  struct Case { float y; int32_t index; };
+  for (Case c : {Case{10, 0}, Case{0, 0}, Case{-30, 0}, Case{-90, 1}, Case{-130, 1}, Case{-200, 2},
+                 Case{-300, 2}, Case{-330, 3}, Case{-900, 3}})
+    EXPECT_EQ(collectionrules::DropIndex(c.y, heights), c.index) << c.y;
+  EXPECT_TRUE(collectionrules::OverColumn(149));
+  EXPECT_TRUE(collectionrules::OverColumn(-149));
+  EXPECT_FALSE(collectionrules::OverColumn(150));
+  EXPECT_FALSE(collectionrules::OverColumn(-151));
+  // empty slots 120 apart below the last figure
+  EXPECT_EQ(collectionrules::EmptySlotY(1), -60);
+  EXPECT_EQ(collectionrules::EmptySlotY(2), -180);
+  EXPECT_EQ(collectionrules::EmptySlotY(3), -300);
+  EXPECT_EQ(collectionrules::EmptySlotY(4), -420);
+}
+
+TEST_F(Rules, BelowLevelFourTheDealHoldsUnlockedKindsAndNoVideoCard) {
+  const std::set<int32_t> allowed{1, 2, 3, 5, 8};  // unlock <= 3 with an animation
+  EXPECT_EQ(collectionrules::EligibleKinds(3), (std::vector<int32_t>{1, 2, 3, 5, 8}));
+  for (int i = 0; i < 200; ++i)
+    for (const BugCardData& c : collectionrules::Deal(3)) {
+      EXPECT_TRUE(allowed.count(c.id)) << c.id;
+      EXPECT_EQ(c.grade, 1);
+      EXPECT_FALSE(c.videoFlag);
+      EXPECT_FALSE(c.focusFlag);
+    }
+  EXPECT_EQ(S().LuckyCount, 0);
+}
+
+TEST_F(Rules, FromLevelFourTheRareDrawsCarryOneVideoCardOfTheTopTier) {
+  // level 6: tiers 1, 1, 2, 2, 3, 4, 1 -> the top tier counts as 3: kinds 6 (tier 3) and 7 (tier 4)
+  for (int n = 1; n <= 25; ++n) {
+    const auto cards = collectionrules::Deal(6);
+    EXPECT_EQ(S().LuckyCount, n);
+    int videos = 0;
+    for (const BugCardData& c : cards) videos += c.videoFlag ? 1 : 0;
+    if (collectionrules::IsRareDraw(n)) {
+      ASSERT_EQ(videos, 1) << "draw " << n;
+      for (const BugCardData& c : cards)
+        if (c.videoFlag) EXPECT_TRUE(c.id == 6 || c.id == 7) << "draw " << n;
+    } else {
+      EXPECT_LE(videos, 1) << "draw " << n;
+    }
+  }
+  for (int n : {1, 3, 8, 10, 15, 20}) EXPECT_TRUE(collectionrules::IsRareDraw(n)) << n;
+  for (int n : {2, 4, 5, 9, 11, 12}) EXPECT_FALSE(collectionrules::IsRareDraw(n)) << n;
+  EXPECT_EQ(collectionrules::PickByWeight({0, 0}, 0), 0u);
+  EXPECT_EQ(collectionrules::PickByWeight({3, 1}, 2), 0u);
+  EXPECT_EQ(collectionrules::PickByWeight({3, 1}, 3), 1u);
+}
+
+TEST_F(Rules, MergeTipsListGradeTwoFirstAndPricesFollowTheCards) {
+  std::vector<BugData> q(7, BugData(1, 1));
+  for (int i = 0; i < 3; ++i) q.emplace_back(2, 2);
+  EXPECT_EQ(collectionrules::MergeTips(q), (std::vector<BugData>{{2, 2}, {1, 1}, {1, 1}}));
+  EXPECT_TRUE(collectionrules::MergeTips(std::vector<BugData>(6, BugData(1, 3))).empty());
+  EXPECT_EQ(collectionrules::MergePrice(2, 1), 23);  // kind 2 draws at 15 gold
+  EXPECT_EQ(collectionrules::MergePrice(2, 2), 68);
+}
+
+TEST_F(Rules, ARecycleIsRefusedWhileTheCardsNeedTheBug) {
+  const std::vector<BugData> q{{1, 1}, {1, 1}, {1, 1}, {2, 1}};
+  using C = std::optional<BugCardData>;
+  const C a2 = BugCardData{1, 2, false, false};
+  struct Case { std::vector<C> cards; BugData bug; bool refused; };
+  const Case cases[] = {
+      {{a2, std::nullopt, std::nullopt}, {1, 1}, true},   // three held, one card needs three
+      {{a2, std::nullopt, std::nullopt}, {2, 1}, false},  // another kind
+      {{C(BugCardData{1, 1, false, false}), std::nullopt, std::nullopt}, {1, 1}, false},  // same grade
+      {{std::nullopt, std::nullopt, std::nullopt}, {1, 1}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(collectionrules::RecycleRefused(q, c.cards, c.bug), c.refused);
+  std::vector<BugData> four = q;
+  four.emplace_back(1, 1);
+  EXPECT_FALSE(collectionrules::RecycleRefused(four, {a2, std::nullopt, std::nullopt}, {1, 1}));
+}
+
+TEST_F(Rules, TheQueuePlaceCostsItsRowAndStopsAtTheLimit) {
+  S().SetGemNum(60);
+  EXPECT_EQ(collectionrules::NextCapacityPrice(), 50);
+  EXPECT_EQ(purchases::BuyCapacity(), Result::Done);
+  EXPECT_EQ(S().GemNum(), 10);
+  EXPECT_EQ(eng::Prefs::GetInt("BUG_CAPACITY"), 9);
+  EXPECT_EQ(purchases::BuyCapacity(), Result::NoDiamonds);  // row 10 costs 80
+  EXPECT_EQ(S().BugCapacity(), 9);
+  S().SetGemNum(100);
+  EXPECT_EQ(purchases::BuyCapacity(), Result::Done);
+  EXPECT_EQ(purchases::BuyCapacity(), Result::AtUpperLimit);
+  EXPECT_EQ(S().GemNum(), 20);
+}
+
+TEST_F(Rules, PurchasesPayWithTheirGoodsOrChangeNothing) {
+  // a draw: exactly 100 gold is enough, 99 is not
+  S().SetGoldNum(100);
+  const std::array<BugCardData, 3> dealt{{{1, 1, false, false}, {2, 1, false, true}, {8, 1, false, false}}};
+  EXPECT_EQ(purchases::Draw(dealt), Result::Done);
+  EXPECT_EQ(S().GoldNum(), 0);
+  ASSERT_TRUE(S().ReadBugCardDataList());
+  EXPECT_EQ(S().ReadBugCardDataList()->size(), 3u);
+  S().SetGoldNum(99);
+  EXPECT_EQ(purchases::Draw(dealt), Result::NoGold);
+  EXPECT_EQ(S().GoldNum(), 99);
+  // a card: bug at the head, card gone, price paid
+  purchases::Cards cards = *S().ReadBugCardDataList();
+  EXPECT_EQ(purchases::TakeCard(cards, 2, purchases::CardPrice(*cards[2])), Result::Done);
+  EXPECT_EQ(S().GoldNum(), 87);
+  EXPECT_EQ(S().GetBugDatas().front(), BugData(8, 1));
+  EXPECT_FALSE((*S().ReadBugCardDataList())[2]);
+  EXPECT_EQ(purchases::TakeCard(cards, 2, 0), Result::NoCard);
+  // a full queue keeps the card and the gold
+  S().SetBugCapacity(int32_t(S().GetBugDatas().size()));
+  EXPECT_EQ(purchases::TakeCard(cards, 0, 10), Result::QueueFull);
+  EXPECT_TRUE(cards[0]);
+  EXPECT_EQ(S().GoldNum(), 87);
+  // the bag: recycle one of three, move one into the queue when there is room
+  S().AddBugToBag(2, 1, 3);
+  EXPECT_EQ(purchases::RecycleBagBug({2, 1}), Result::Done);
+  EXPECT_EQ(S().FindBugOfBag(2, 1)->num, 2);
+  EXPECT_EQ(S().GoldNum(), 87 + 15);
+  EXPECT_EQ(purchases::MoveBagBugToQueue({2, 1}, 0), Result::QueueFull);
+  S().SetBugCapacity(8);
+  EXPECT_EQ(purchases::MoveBagBugToQueue({2, 1}, 1), Result::Done);
+  EXPECT_EQ(S().GetBugDatas()[1], BugData(2, 1));
+  EXPECT_EQ(S().FindBugOfBag(2, 1)->num, 1);
+  EXPECT_EQ(purchases::MoveBagBugToQueue({2, 1}, 0), Result::Done);
+  EXPECT_EQ(S().FindBugOfBag(2, 1), nullptr);
+  EXPECT_EQ(eng::Prefs::GetString("BAG_DATA_LIST"), "[]");
+  EXPECT_EQ(purchases::RecycleBagBug({2, 1}), Result::Refused);
+  // the queue's only bug is never recycled
+  SetQueue({{1, 1}});
+  EXPECT_EQ(purchases::RecycleQueueBug(0), Result::Refused);
+  EXPECT_EQ(S().GetBugDatas().size(), 1u);
+}
+
+}  // namespace
