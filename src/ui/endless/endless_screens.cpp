@@ -10,6 +10,7 @@
 #include "fight/player_hp.h"
 #include "levels/fight_camera.h"
 #include "levels/gamep_level.h"
+#include "ui/endless/new_gift.h"
 #include "ui/endless/skill_panel.h"
 #include "ui/endless_ui.h"
 #include "ui/exp_bar_levels.h"
@@ -238,6 +239,7 @@ eng::Image* EdgeWarning(eng::Transform* parent, const char* name, eng::Vec2 anch
 
 void RegisterTemplates() {
   skillpanel::RegisterTemplates();
+  newgift::RegisterTemplate();
   eng::Templates::Register(kEndlessGameOverTemplate, BuildGameOver);
   eng::Templates::Register(kEndlessPauseTemplate, BuildPause);
   eng::Templates::Register(kEndlessPassTemplate, BuildPass);
@@ -307,6 +309,24 @@ void BuildInterface() {
         prt->SetOffsetMin({10, 16});
         prt->SetOffsetMax({-10, -120});
       }
+    }
+
+  // the money tab's board holds the timed gifts
+  if (start)
+    if (UIstat* ui = start->GetComponent<UIstat>(); ui && ui->moneyUPbroad_Image) {
+      eng::GameObject& board = *ui->moneyUPbroad_Image;
+      const eng::Vec2 size{1000, 740};
+      board.GetComponent<eng::RectTransform>()->SetSizeDelta(size);
+      board.GetComponent<eng::RectTransform>()->SetAnchoredPosition({0, -40});
+      for (eng::Transform* child : board.transform().children()) {
+        eng::GameObject& c = child->gameObject();
+        auto* crt = c.GetComponent<eng::RectTransform>();
+        if (c.name == "Text") c.SetActive(false);
+        else if (c.name == "TitleRibbon" && crt) crt->SetAnchoredPosition({0, size.y / 2 - 30});
+        else if (crt && c.name == "Face") crt->SetSizeDelta({size.x - 14, size.y - 18});
+        else if (crt) crt->SetSizeDelta(size);
+      }
+      eng::Instantiate(newgift::kTemplate, &board.transform());
     }
 
   // pause control, pass panel and the game-over panel on top

@@ -1,0 +1,90 @@
+// The timed gifts' clock: the 600 steps of the gold gift, the companion's countdown and text,
+// the payouts (once each), and the streak's reset.
+#include "rewards/new_gift_clock.h"
+
+#include <climits>
+
+#include "engine/storage.h"
+#include "progression/vex_system.h"
+#include "support/headless.h"
+
+namespace {
+
+class GiftClock : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    eng::Prefs::OpenInMemory();
+    giftclock::WriteDefaults();
+  }
+};
+
+TEST_F(GiftClock, TheGoldIsReadyAfter600StepsAndTheCompanionAfterAbout23Point98Hours) {
+  int steps = 0;
+  while (giftclock::Step(giftclock::kGoldMinutes) > 0) ++steps;
+  EXPECT_EQ(steps + 1, 600);
+  EXPECT_EQ(eng::Prefs::GetFloat(giftclock::kGoldMinutes), 0);
+  steps = 0;
+  while (giftclock::Step(giftclock::kHeroMinutes) > 0) ++steps;
+  const double hours = (steps + 1) / 3600.0;
+  EXPECT_GT(hours, 23.97);
+  EXPECT_LT(hours, 23.99);
+}
+
+TEST_F(GiftClock, CountdownTexts) {
+  struct Case {
+    float minutes;
+    const char* gold;
+    const char* hero;
+  };
+  for (Case c : {Case{3.5f, "3:30", "0:3:30"}, Case{23 * 60 + 59.5f, nullptr, "23:59:30"}, Case{7, "7:00", "0:7:00"},
+                 Case{23 * 60 + 5.125f, nullptr, "23:5:07"}}) {
+    if (c.gold) EXPECT_EQ(giftclock::GoldTimeText(c.minutes), c.gold) << c.minutes;
+    EXPECT_EQ(giftclock::HeroTimeText(c.minutes), c.hero) << c.minutes;
+  }
+}
+
+TEST_F(GiftClock, EachGiftPaysOnceAtItsStageAndTheGoldStopsAtItsLimit) {
+  eng::Prefs::SetInt("金币", 120);
+  EXPECT_FALSE(giftclock::TakeGold());  // still counting
+  eng::Prefs::SetInt(giftclock::kStage, 1);
+  EXPECT_TRUE(giftclock::TakeGold());
+  EXPECT_FALSE(giftclock::TakeGold());
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 3120);
+  EXPECT_EQ(giftclock::Stage(), 2);
+  EXPECT_FALSE(giftclock::TakeHero());
+  eng::Prefs::SetInt(giftclock::kStage, 3);
+  EXPECT_TRUE(giftclock::TakeHero());
+  EXPECT_FALSE(giftclock::TakeHero());
+  EXPECT_EQ(eng::Prefs::GetInt("红有"), 1);
+  EXPECT_EQ(giftclock::Stage(), 4);
+  eng::Prefs::SetInt(giftclock::kStage, 1);
+  eng::Prefs::SetInt("金币", INT32_MAX - 100);
+  EXPECT_TRUE(giftclock::TakeGold());
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), INT32_MAX);
+}
+
+TEST_F(GiftClock, TheStreakStartsAgainAfterSevenEntriesOrAGapOfMoreThanADay) {
+  const std::time_t now = 1'800'000'000;
+  struct Case {
+    int count;
+    double daysAgo;
+    bool kept;
+  };
+  for (Case c : {Case{7, 1, false}, Case{3, 2, false}, Case{3, 1, true}, Case{6, 1.5, true}, Case{9, 0, true}}) {
+    eng::Prefs::SetInt(giftclock::kStreak, c.count);
+    eng::Prefs::SetString(giftclock::kStreakDate, VexSystem::FormatDateTime(now - std::time_t(c.daysAgo * 86400)));
+    giftclock::StreakHousekeeping(now);
+    EXPECT_EQ(eng::Prefs::HasKey(giftclock::kStreak), c.kept) << c.count << " entries, " << c.daysAgo << " days ago";
+  }
+  eng::Prefs::DeleteKey(giftclock::kStreak);
+  eng::Prefs::DeleteKey(giftclock::kStreakDate);
+  giftclock::StreakHousekeeping(now);  // no record: nothing to reset
+  EXPECT_EQ(giftclock::AddStreakEntry(now), 1);
+  EXPECT_EQ(giftclock::AddStreakEntry(now), 2);
+  std::time_t stored = 0;
+  ASSERT_TRUE(VexSystem::ParseDateTime(eng::Prefs::GetString(giftclock::kStreakDate), stored));
+  EXPECT_EQ(stored, now);
+}
+
+}  // namespace
