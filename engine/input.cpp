@@ -41,6 +41,7 @@ struct State {
   std::unordered_set<int> held, down, up;
   std::string typed;
   std::vector<Touch> touches;
+  std::vector<PointerEvent> changes;  // this frame's pointer changes, in arrival order
   std::vector<int> ignored;      // fingers ignored while multi-touch is off
   bool buttons[3] = {}, buttonsDown[3] = {}, buttonsUp[3] = {};
   int primary = -1;              // pointer driving button 0
@@ -140,6 +141,7 @@ Touch Input::GetTouch(int i) {
   return i >= 0 && size_t(i) < t.size() ? t[size_t(i)] : Touch{};
 }
 const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<PointerEvent>& Input::pointerEvents() { return S().changes; }
 
 void Input::InjectPointerDown(int id, Vec2 pos) { Push(Make(Ev::PtrDown, id, pos)); }
 void Input::InjectPointerMove(int id, Vec2 pos) { Push(Make(Ev::PtrMove, id, pos)); }
@@ -198,6 +200,7 @@ void Input::Update() {
   s.up.clear();
   s.typed.clear();
   s.scroll = 0;
+  s.changes.clear();
   for (int b = 0; b < 3; ++b) s.buttonsDown[b] = s.buttonsUp[b] = false;
   // touches that ended last frame go; the rest hold still until moved
   s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
@@ -209,6 +212,15 @@ void Input::Update() {
   }
   auto find = [&](int id) {
     return std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+  };
+  auto note = [&](int id, TouchPhase phase, Vec2 pos) {
+    // a run of moves of one pointer keeps only its latest position
+    if (phase == TouchPhase::Moved && !s.changes.empty() && s.changes.back().id == id &&
+        s.changes.back().phase == TouchPhase::Moved) {
+      s.changes.back().position = pos;
+      return;
+    }
+    s.changes.push_back({id, phase, pos});
   };
   auto queue = std::move(s.queue);
   s.queue.clear();
@@ -232,6 +244,7 @@ void Input::Update() {
         }
         if (it != s.touches.end()) s.touches.erase(it);
         s.touches.push_back({e.code, e.pos, {}, TouchPhase::Began});
+        note(e.code, TouchPhase::Began, e.pos);
         if (s.primary < 0) {
           s.primary = e.code;
           s.buttons[0] = true;
@@ -247,6 +260,7 @@ void Input::Update() {
         it->deltaPosition += e.pos - it->position;
         it->position = e.pos;
         if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        note(e.code, TouchPhase::Moved, e.pos);
         break;
       }
       case Ev::PtrUp: {
@@ -260,6 +274,7 @@ void Input::Update() {
         it->deltaPosition += e.pos - it->position;
         it->position = e.pos;
         it->phase = TouchPhase::Ended;
+        note(e.code, TouchPhase::Ended, e.pos);
         if (e.code == s.primary) {
           s.primary = -1;
           s.buttons[0] = false;

@@ -6,6 +6,8 @@
 // - Pointer positions are reference pixels (1080 x 1920, origin bottom-left, like screen
 //   space), mapped through the window's letterbox.
 // - With multiTouchEnabled false only the first finger down counts until it is lifted.
+// - Every press and every release reaches pointerEvents() in the order it arrived, however
+//   short the tap: a press and release between two frames read Began then Ended in one frame.
 // - acceleration reads the device's accelerometer in g (flat on a table: (0, 0, -1)); on a
 //   desktop without one, the arrow keys and WASD tilt it smoothly by up to kTiltEmulation.
 //
@@ -25,6 +27,13 @@ struct Vec3 {
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One change of a pointer this frame (Began, Moved, Ended or Canceled).
+struct PointerEvent {
+  int id = 0;  // 0 the mouse, > 0 touch fingers
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;
+};
 
 struct Touch {
   int fingerId = 0;           // 0 for the mouse; touch fingers count up from 1
@@ -59,6 +68,10 @@ class Input {
   static int touchCount();
   static Touch GetTouch(int i);
   static const std::vector<Touch>& touches();
+  // This frame's pointer changes in arrival order: each press and release of every counted
+  // pointer, with the moves between them (a run of moves of one pointer is kept as its last
+  // position). The UI event system reads these, so no tap is lost however short.
+  static const std::vector<PointerEvent>& pointerEvents();
   static inline bool multiTouchEnabled = true;
 
   // ---------------------------------------------------------------- [SECTION] accelerometer

@@ -16,6 +16,10 @@
 //   its nearest parent that does. Drags begin once the pointer has moved kDragThreshold
 //   reference pixels from where it went down; a drag taken by another object ends the press
 //   without a click. Non-interactable selectables swallow clicks and do nothing.
+// - Every press and release of the frame's input reaches the event system in order, however
+//   short the tap. A press or drag whose object is hidden or destroyed is let go: that object
+//   gets nothing more from it (widgets drop their own drag state in OnDisable), no click
+//   follows and no other object takes the drag over.
 // - Widgets run on unscaled time (menus work while the game's time scale is 0).
 //
 // [SECTION] events   [SECTION] RectTransform   [SECTION] Canvas   [SECTION] graphics
@@ -466,6 +470,7 @@ class ScrollRect : public Component, public PointerHandler {
   void SetHorizontalNormalizedPosition(float x);
 
   void LateUpdate() override;
+  void OnDisable() override;  // a hidden list lets go of its drag
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;

@@ -63,6 +63,31 @@ std::map<int, PointerState>& Pointers() {
   static std::map<int, PointerState> p;
   return p;
 }
+// A press or drag whose object was hidden or destroyed lets go: nothing more reaches that
+// object from this press (not even once it shows again), no click follows, and no other
+// object takes the drag over.
+bool Gone(const Ref<GameObject>& r) {
+  GameObject* g = r.get();
+  return !g || !g->activeInHierarchy() || g->destroyPending();
+}
+void DropLostTargets(PointerState& st) {
+  PointerEventData& e = st.data;
+  if (e.dragging && Gone(e.pointerDrag)) {
+    e.dragging = false;
+    e.pointerDrag = nullptr;
+    e.eligibleForClick = false;
+    st.dragProbed = true;
+  }
+  if (e.pointerPress && Gone(e.pointerPress)) {
+    e.pointerPress = nullptr;
+    e.eligibleForClick = false;
+  }
+}
+void DropLostTargets() {
+  for (auto& [id, st] : Pointers())
+    if (st.down) DropLostTargets(st);
+}
+
 Ref<GameObject> g_selected;
 Vec2 g_mouse{-1, -1};
 bool g_readsInput = true;
@@ -98,6 +123,7 @@ void PointerMove(int id, Vec2 screen) {
   if (id == 0) g_mouse = screen;
   auto it = Pointers().find(id);
   if (it == Pointers().end() || !it->second.down) return;
+  DropLostTargets(it->second);
   PointerEventData& e = it->second.data;
   e.delta = screen - e.position;
   e.position = screen;
@@ -144,6 +170,7 @@ void PointerUp(int id, Vec2 screen) {
   auto it = Pointers().find(id);
   if (it == Pointers().end() || !it->second.down) return;
   if (id == 0) g_mouse = screen;
+  DropLostTargets(it->second);
   PointerEventData e = it->second.data;  // handlers may start a new press on this pointer
   Pointers().erase(it);
   e.delta = screen - e.position;
@@ -228,14 +255,17 @@ namespace {
 class EventSystemDriver : public Component {
  public:
   void Update() override {
+    DropLostTargets();
     if (!g_readsInput) return;
-    for (const Touch& t : Input::touches()) {
-      switch (t.phase) {
-        case TouchPhase::Began: EventSystem::PointerDown(t.fingerId, t.position); break;
-        case TouchPhase::Moved: EventSystem::PointerMove(t.fingerId, t.position); break;
+    // every press and release in the order it came, so a tap shorter than a frame still clicks
+    const std::vector<PointerEvent> changes = Input::pointerEvents();  // handlers may reset input
+    for (const PointerEvent& c : changes) {
+      switch (c.phase) {
+        case TouchPhase::Began: EventSystem::PointerDown(c.id, c.position); break;
+        case TouchPhase::Moved: EventSystem::PointerMove(c.id, c.position); break;
         case TouchPhase::Stationary: break;
         case TouchPhase::Ended:
-        case TouchPhase::Canceled: EventSystem::PointerUp(t.fingerId, t.position); break;
+        case TouchPhase::Canceled: EventSystem::PointerUp(c.id, c.position); break;
       }
     }
     if (Input::touchCount() == 0) g_mouse = Input::mousePosition();

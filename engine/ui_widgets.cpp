@@ -545,6 +545,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnDisable() { dragging_ = false; }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
   if (!content) { e.Pass(); return; }

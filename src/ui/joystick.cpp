@@ -86,6 +86,11 @@ void JoyStick::Awake() {
   stick::SetDeflectHook(&JoyStick::Deflect);
 }
 
+void JoyStick::OnDisable() {
+  keysDriving_ = false;
+  Release();
+}
+
 void JoyStick::OnDestroy() {
   if (live_.get() == this) live_.reset();
 }
@@ -201,6 +206,11 @@ eng::Vec2 JoyStickback::DragPosSIQU(eng::Vec2 p) const {
   return joymath::InsetClamp(p, childJULI, eng::kReferenceWidth, eng::kReferenceHeight);
 }
 
+void JoyStickback::OnDisable() {
+  onT = false;
+  if (JoyStick* s = Stick()) s->Release();
+}
+
 void JoyStickback::OnPointerDown(eng::PointerEventData& e) {
   if (eng::GameObject* s = joystick.get()) s->transform().SetPosition(e.position);
   v2StartDrag = e.position;
@@ -253,6 +263,13 @@ void KuaiBack::OnDrag(eng::PointerEventData& e) {
 }
 
 void KuaiBack::OnEndDrag(eng::PointerEventData&) {
+  startV2 = {};
+  onV2 = {};
+  Moving = false;
+}
+
+void KuaiBack::OnDisable() {
+  // a pad that is hidden mid-drag leaves no drag behind
   startV2 = {};
   onV2 = {};
   Moving = false;

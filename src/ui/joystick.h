@@ -71,6 +71,8 @@ class JoyStick : public eng::Component, public eng::PointerHandler {
   static void Deflect(eng::Vec2 deflection);
 
   void Awake() override;
+  // a stick that is hidden, disabled or destroyed lets go: its release may never arrive
+  void OnDisable() override;
   void OnDestroy() override;
   void FixedUpdate() override;
   void OnPointerDown(eng::PointerEventData& e) override;
@@ -107,6 +109,7 @@ class JoyStickback : public eng::Component, public eng::PointerHandler {
   float childJULI = 0;
 
   void Awake() override;
+  void OnDisable() override;
   void FixedUpdate() override;
   void OnPointerDown(eng::PointerEventData& e) override;
   void OnBeginDrag(eng::PointerEventData& e) override;
@@ -134,6 +137,7 @@ class KuaiBack : public eng::Component, public eng::PointerHandler {
   eng::Vec2 fightCanmeraPos{};
 
   void FixedUpdate() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void OnPointerDown(eng::PointerEventData& e) override;
   void OnBeginDrag(eng::PointerEventData& e) override;
