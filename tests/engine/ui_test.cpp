@@ -3,6 +3,9 @@
 // drawn canvas.
 #include "engine/ui.h"
 
+#include <SDL2/SDL.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +321,121 @@ TEST_F(UiTest, InputModuleFeedsPointersFromTheFrameInput) {
   Frames(1);
   EXPECT_EQ(clicks, 1);
   eng::Input::Reset();
+}
+
+// A tap shorter than a frame (a plain mouse click, a fast tap on glass) arrives as a press and
+// a release in the same frame: both reach the button, in order.
+TEST_F(UiTest, TapsShorterThanAFrameStillClickInOrder) {
+  eng::Button* b = eng::Ui::CreateButton("Ok", &canvas->transform(), {0, 0}, {300, 120}, "OK");
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  auto* drag = Rec(Box("Pad", nullptr, {0, -600}, {600, 400})->gameObject());
+  drag->beginDrag = drag->drag = drag->endDrag = true;
+  drag->click = false;
+  Frames(1);
+  struct Case {
+    const char* what;
+    std::function<void()> feed;
+    int clicks;
+    std::vector<std::string> log;
+  };
+  const Vec2 pad = kCentre + Vec2{0, -600};
+  const Case cases[] = {
+      {"the mouse, down and up", [&] { eng::Input::InjectMouseButton(0, true, kCentre);
+                                       eng::Input::InjectMouseButton(0, false, kCentre); }, 1, {}},
+      {"a finger, down and up", [&] { eng::Input::InjectPointerDown(3, kCentre);
+                                      eng::Input::InjectPointerUp(3, kCentre); }, 1, {}},
+      {"a double click", [&] { for (int i = 0; i < 2; ++i) {
+                                 eng::Input::InjectPointerDown(0, kCentre);
+                                 eng::Input::InjectPointerUp(0, kCentre); } }, 2, {}},
+      {"a flick: down, moves, up", [&] { eng::Input::InjectPointerDown(1, pad);
+                                         eng::Input::InjectPointerMove(1, pad + Vec2{40, 0});
+                                         eng::Input::InjectPointerMove(1, pad + Vec2{90, 0});
+                                         eng::Input::InjectPointerUp(1, pad + Vec2{90, 0}); },
+       0, {"Pad.down", "Pad.begin", "Pad.drag", "Pad.up", "Pad.end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clicks = 0;
+    log.clear();
+    c.feed();
+    Frames(1);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(log, c.log);
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_FALSE(eng::EventSystem::IsPointerOverGameObject(1));
+  }
+  eng::Input::Reset();
+}
+
+// The same through the window: SDL's own button events, pushed between two frames.
+TEST_F(UiTest, AWindowClickBetweenTwoFramesClicks) {
+  eng::WindowOptions wo;
+  wo.width = 540;
+  wo.height = 960;
+  wo.vsync = false;
+  if (!eng::Display::OpenWindow(wo)) GTEST_SKIP() << "no video driver";
+  eng::Button* b = eng::Ui::CreateButton("Ok", &canvas->transform(), {0, 0}, {300, 120}, "OK");
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  Frames(1);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = 270;  // the middle of the window
+    e.button.y = 480;
+    SDL_PushEvent(&e);
+  }
+  eng::Display::PumpEvents();
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  eng::Input::Reset();
+  eng::Display::Close();
+}
+
+// A press or a drag whose object is hidden lets go: the object (shown again while the finger
+// is still down) gets nothing more from that press, and no click follows.
+TEST_F(UiTest, HidingAPressedOrDraggedObjectLetsGoOfIt) {
+  auto* pad = Box("Pad", nullptr, {0, 0}, {600, 600});
+  auto* r = Rec(pad->gameObject());
+  r->beginDrag = r->drag = r->endDrag = true;
+  eng::Button* b = eng::Ui::CreateButton("Ok", &canvas->transform(), {0, 600}, {300, 120}, "OK");
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  eng::ScrollRect* list = eng::Ui::CreateScrollView("List", &canvas->transform(), {0, -700}, {600, 400}, 2000);
+  Frames(1);
+  // a drag on the pad, hidden and shown again while held
+  eng::EventSystem::PointerDown(1, kCentre);
+  eng::EventSystem::PointerMove(1, kCentre + Vec2{60, 0});
+  EXPECT_EQ(log, (std::vector<std::string>{"Pad.down", "Pad.begin", "Pad.drag"}));
+  pad->gameObject().SetActive(false);
+  Frames(1);
+  pad->gameObject().SetActive(true);
+  eng::EventSystem::PointerMove(1, kCentre + Vec2{120, 0});
+  eng::EventSystem::PointerUp(1, kCentre + Vec2{120, 0});
+  EXPECT_EQ(log.size(), 3u) << "no drag, up or end after the hide: " << log.back();
+  // a press on a button that is hidden: no click on release, even shown again
+  eng::EventSystem::PointerDown(1, b->transform().position());
+  EXPECT_TRUE(b->isPressed());
+  b->gameObject().SetActive(false);
+  EXPECT_FALSE(b->isPressed());
+  Frames(1);
+  b->gameObject().SetActive(true);
+  eng::EventSystem::PointerUp(1, b->transform().position());
+  EXPECT_EQ(clicks, 0);
+  // a scrolling list that is hidden stops dragging
+  const Vec2 at = list->transform().position();
+  eng::EventSystem::PointerDown(1, at);
+  eng::EventSystem::PointerMove(1, at + Vec2{0, 80});
+  EXPECT_TRUE(list->isDragging());
+  list->gameObject().SetActive(false);
+  EXPECT_FALSE(list->isDragging());
+  list->gameObject().SetActive(true);
+  eng::EventSystem::PointerMove(1, at + Vec2{0, 160});
+  EXPECT_FALSE(list->isDragging());
+  eng::EventSystem::PointerUp(1, at + Vec2{0, 160});
 }
 
 // ---- filled images -----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "ui/joystick.h"
 
@@ -169,6 +170,47 @@ TEST_F(Stick, DragOnTheStickDeflectsAndReleaseHidesIt) {
     EXPECT_FALSE(back->onT);
     Frames(2);
     EXPECT_EQ(JoyStick::angle, 0);
+  }
+}
+
+// The stick's release may never arrive once it is out of reach (a panel hides it mid-drag):
+// hidden, disabled or destroyed, it lets go at once.
+TEST_F(Stick, AStickOutOfReachLetsGo) {
+  struct Case {
+    const char* how;
+    std::function<void()> cut, restore;
+  };
+  const Case cases[] = {
+      {"canvas hidden", [&] { canvas->SetActive(false); }, [&] { canvas->SetActive(true); }},
+      {"stick disabled", [&] { stick->SetEnabled(false); }, [&] { stick->SetEnabled(true); }},
+      {"area hidden", [&] { back->gameObject().SetActive(false); }, [&] { back->gameObject().SetActive(true); }},
+      {"canvas destroyed", [&] { eng::Destroy(canvas); }, [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const Vec2 at = StickPos();
+    eng::Input::InjectPointerDown(1, at);
+    eng::Input::InjectPointerMove(1, at + Vec2{300, 0});
+    Frames(1);
+    ASSERT_NEAR(JoyStick::h, 1, 1e-4);
+    c.cut();
+    Frames(1);
+    EXPECT_EQ(JoyStick::h, 0);
+    EXPECT_EQ(JoyStick::v, 0);
+    eng::Input::InjectPointerUp(1, at + Vec2{300, 0});  // never reaches the stick
+    Frames(1);
+    c.restore();
+    Frames(1);
+    if (!eng::FindObjectOfType<JoyStick>()) continue;
+    EXPECT_FALSE(stick->meONDrag);
+    EXPECT_FALSE(back->onT);
+    EXPECT_EQ(BaseAlpha(), 0);
+    eng::Input::InjectKeyDown("a");  // the keys are not locked out by a stale finger
+    Frames(2);
+    EXPECT_NEAR(JoyStick::h, -1, 1e-4);
+    eng::Input::InjectKeyUp("a");
+    Frames(2);
+    EXPECT_EQ(JoyStick::h, 0);
   }
 }
 
