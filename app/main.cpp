@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
@@ -103,7 +104,10 @@ bool ScreenshotFinished(const app::Options& o) {
 bool OpenWindow() { return eng::Display::OpenWindow(); }
 void RunWindow(RunLimits& limits) {
   eng::Display::RunLoop([&] { return limits.Done(); });
+  // the loop also stops on the window's close without asking the limits first
+  if (limits.endedBy.empty()) limits.endedBy = "quit";
 }
+void OnDisplayLost(std::function<void()> fn) { eng::Display::OnDisplayLost(std::move(fn)); }
 #else
 bool PrepareScreenshot(const app::Options& o, bool) {
   if (o.screenshot.empty()) return true;
@@ -113,6 +117,7 @@ bool PrepareScreenshot(const app::Options& o, bool) {
 bool ScreenshotFinished(const app::Options&) { return true; }
 bool OpenWindow() { return false; }
 void RunWindow(RunLimits&) {}
+void OnDisplayLost(std::function<void()>) {}
 #endif
 
 // ---------------------------------------------------------------------------------------------
@@ -211,6 +216,16 @@ int main(int argc, char** argv) {
     limits.frames = o.frames;
     limits.seconds = o.seconds;
   }
+
+  if (windowed)
+    // the display can go at any moment (the X connection closed from outside): the run still
+    // leaves its report and a closed store, and ends with the display-lost status
+    OnDisplayLost([&] {
+      limits.endedBy = "display_lost";
+      if (!o.report.empty() && !WriteReport(o.report, BuildReport(limits, seed)))
+        std::fprintf(stderr, "swarmtail: could not write the report to %s\n", o.report.c_str());
+      eng::Prefs::Close();
+    });
 
   eng::SceneManager::LoadScene(o.scene);
   limits.startFrame = eng::Time::frameCount;

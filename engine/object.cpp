@@ -17,12 +17,14 @@ struct SlotEntry {
   Object* ptr = nullptr;
   uint32_t gen = 1;
 };
+// Like the world, the slot tables outlive static destruction: an object that outlives them
+// (in a world left standing at exit) must still find its slot.
 std::vector<SlotEntry>& Slots() {
-  static std::vector<SlotEntry> s;
+  static std::vector<SlotEntry>& s = *new std::vector<SlotEntry>;
   return s;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> f;
+  static std::vector<uint32_t>& f = *new std::vector<uint32_t>;
   return f;
 }
 }  // namespace

@@ -43,8 +43,11 @@ struct World {
   int64_t asyncFrame = -1;
   bool quit = false;
 };
+// The world is never destroyed by static destruction: a process that ends by exit() with a
+// live world (a library's fatal error path) must not run every object's destructor against
+// tables that are already gone. ResetWorld empties it in an orderly way instead.
 World& W() {
-  static World w;
+  static World& w = *new World;
   return w;
 }
 std::map<std::string, TemplateBuilder, std::less<>>& TemplateMap() {

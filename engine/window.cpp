@@ -5,14 +5,17 @@
 // it also presents, so any loop that drives RunFrame shows its frames. Screenshots read the
 // drawn frame back before it is presented.
 //
-// [SECTION] state   [SECTION] opening   [SECTION] letterbox   [SECTION] events
+// [SECTION] state   [SECTION] display loss   [SECTION] opening   [SECTION] letterbox   [SECTION] events
 // [SECTION] frames   [SECTION] screenshots
 #include "engine/window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -65,6 +68,41 @@ void EnsureHook() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// [SECTION] display loss
+// Xlib's default answer to a lost connection is exit(1) from inside whatever call noticed it.
+// Its handler is replaced (looked up in the library SDL already loaded, so nothing links
+// against X): the game saves what it can and the process ends at once with its own status.
+// ---------------------------------------------------------------------------------------------
+namespace {
+std::function<void()>& LostHandler() {
+  static std::function<void()>& h = *new std::function<void()>;
+  return h;
+}
+int OnXConnectionLost(void*) {
+  static bool once = false;
+  if (!once) {
+    once = true;
+    Log::Error("The connection to the display was lost; the run ends");
+    if (LostHandler()) LostHandler()();
+  }
+  std::fflush(nullptr);
+  std::_Exit(Display::kDisplayLostStatus);
+}
+void WatchDisplayConnection() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(&OnXConnectionLost);
+  dlclose(x11);  // SDL keeps the library loaded
+}
+}  // namespace
+
+void Display::OnDisplayLost(std::function<void()> handler) { LostHandler() = std::move(handler); }
+
+// ---------------------------------------------------------------------------------------------
 // [SECTION] opening
 // ---------------------------------------------------------------------------------------------
 bool Display::OpenWindow(const WindowOptions& o) {
@@ -103,6 +141,7 @@ bool Display::OpenWindow(const WindowOptions& o) {
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) d.accel = SDL_SensorOpen(i);
   }
   SDL_StartTextInput();
+  WatchDisplayConnection();
   EnsureHook();
   Input::Update();  // make sure the input hook exists before the first frame
   return true;
@@ -267,6 +306,12 @@ void Display::PumpEvents() {
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        // the desktop's quit keys, also without a window manager to turn them into a close
+        if ((e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) ||
+            (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT))) {
+          Quit();
+          break;
+        }
         rdetail::KeyEvent(int(e.key.keysym.sym), true);
         break;
       case SDL_KEYUP: rdetail::KeyEvent(int(e.key.keysym.sym), false); break;

@@ -6,8 +6,12 @@
 // - The headless display needs no X server: it draws into a software surface, only when a
 //   frame is wanted (a scheduled screenshot, CaptureFrame, or SetRenderEveryFrame).
 // - A screenshot is the whole output as a player would see it, saved as PNG.
-// - Closing the window calls eng::Quit; losing focus or being minimised reports
+// - Closing the window (its close button, the window manager's Alt+F4, or Ctrl+Q / Alt+F4
+//   typed into it) calls eng::Quit; losing focus or being minimised reports
 //   NotifyApplicationFocus(false) / NotifyApplicationPause(true), and the reverse on return.
+// - Losing the display under a running window (the X connection closed from outside) logs one
+//   error line, runs the OnDisplayLost handler once and ends the process with exit status
+//   kDisplayLostStatus, without static destructors and without returning into the library.
 //
 // [SECTION] opening   [SECTION] frames   [SECTION] screenshots
 #pragma once
@@ -59,6 +63,12 @@ Vec2 OutputToReference(Vec2 px);
 Vec2 ReferenceToOutput(Vec2 ref);
 void ToggleFullscreen();
 bool IsFullscreen();
+
+// Exit status of a process whose display was lost.
+inline constexpr int kDisplayLostStatus = 3;
+// The last chance to save when the display is lost (write the report, close the store). It runs
+// inside the display library's fatal error path: it must not touch the display.
+void OnDisplayLost(std::function<void()> handler);
 
 // ---------------------------------------------------------------- [SECTION] frames
 // Pumps window events into Input and the runtime (window mode; headless: nothing).

@@ -185,3 +185,22 @@ TEST_F(Lifecycle, ScenesLoadFreshAndKeepDontDestroyOnLoad) {
 }
 
 }  // namespace
+
+// A library may end the process with exit() while the world is full (a lost display does,
+// from inside its error handler): static destruction must not tear the world down a second
+// time, so the process ends with that status rather than a heap abort.
+TEST(LifecycleAtExit, ExitWithALiveWorldEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        eng::ResetWorld();
+        eng::GameObject* root = eng::CreateGameObject("Root");
+        for (int i = 0; i < 3; ++i) {
+          eng::GameObject* child = eng::CreateGameObject("Child" + std::to_string(i), &root->transform());
+          child->AddComponent<Probe>()->tagName = child->name;
+        }
+        eng::RunFrame(1.f / 60);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
