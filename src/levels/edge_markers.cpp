@@ -45,6 +45,11 @@ std::vector<EdgeMarkers::Marker> EdgeMarkers::Markers(eng::Vec2 centre, eng::Vec
     if (d.y < -1e-6f) t = std::min(t, bottom / d.y);
     if (t > 1e8f) continue;
     const eng::Vec2 at = centre + d * std::max(0.f, t);
+    // a group off screen gets one marker, for its nearest monster
+    const bool covered = std::any_of(out.begin(), out.end(), [&](const Marker& m) {
+      return (m.at - at).sqrMagnitude() < size * size;
+    });
+    if (covered) continue;
     const float angle = std::atan2(-d.x, d.y) * 180.f / 3.14159265f;
     out.push_back({at, angle, monsters::KindColor(f.kind)});
   }

@@ -1,6 +1,8 @@
 #include "ui/settlement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "collection/snake_info_manager.h"
 #include "engine/animation.h"
@@ -12,6 +14,7 @@
 #include "progression/money_controller.h"
 #include "ui/collection/reward_panels.h"
 #include "ui/gold_diamond_show_ui.h"
+#include "ui/hud_templates.h"
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
@@ -169,47 +172,75 @@ void BuildSettlement(eng::GameObject& root) {
   anim->unscaledTime = true;
   s->anim = anim;
   eng::Transform* t = &root.transform();
-  auto* card = Card(t, "Card", {0, -150}, {880, 1120}, kCream, 0.08f);
+  // The card sits below the level strip (drawn over the settlement) with room round every
+  // piece: the title ribbon straddles its top edge, the stars hang under the ribbon, the
+  // payout, the next reward and its bar follow, and the button keeps a margin above the
+  // card's foot. Card-local heights run from +560 (top) to -560 (foot).
+  constexpr float kCardY = -230;
+  auto* card = Card(t, "Card", {0, kCardY}, {880, 1120}, kCream, 0.08f);
   eng::Transform* c = &card->transform();
-  auto* ribbon = Card(c, "Ribbon", {0, 480}, {760, 160}, kGreen, 0.4f);
-  Label(&ribbon->transform(), "Title", {0, 0}, {700, 150}, "闯关成功！", 80, eng::Color::White());
+  auto* ribbon = Card(c, "Ribbon", {0, 560}, {720, 140}, kGreen, 0.4f);
+  Label(&ribbon->transform(), "Title", {0, 0}, {680, 130}, "闯关成功！", 76, eng::Color::White());
   for (int i = 0; i < 3; ++i)
-    eng::Ui::CreateImage("Star" + std::to_string(i), c, {-170.f + 170 * i, 330.f + (i == 1 ? 30 : 0)},
-                         {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f}, kGold, eng::Sprite::Star(5, 0.5f));
-  // the payout: the groups are the places the stars and jewels fly from
-  auto* money = eng::Ui::CreateElement("jiedian2_money", t, {0, 20}, {760, 150});
+    eng::Ui::CreateImage("Star" + std::to_string(i), c, {-165.f + 165 * i, i == 1 ? 380.f : 360.f},
+                         {i == 1 ? 160.f : 120.f, i == 1 ? 160.f : 120.f}, kGold,
+                         eng::Sprite::Star(5, 0.5f).WithOutline(0.05f, eng::Color::Hex(0xE0A000)));
+  // the payout: the groups are the places the stars and jewels fly from; the icons are the
+  // currency bar's own coin and jewel
+  auto* money = eng::Ui::CreateElement("jiedian2_money", t, {0, kCardY + 200}, {760, 150});
   auto* goldG = eng::Ui::CreateElement("Gold_Image_txt", &money->transform(), {-190, 0}, {340, 130});
-  eng::Ui::CreateImage("Icon", &goldG->transform(), {-100, 0}, {100, 100}, kGold, eng::Sprite::Circle());
-  s->gold = Label(&goldG->transform(), "gold", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
+  hud::look::CoinIcon("Icon", &goldG->transform(), {-90, 0}, 110);
+  s->gold = Label(&goldG->transform(), "gold", {70, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
   auto* diaG = eng::Ui::CreateElement("Diamonds_Image_txt", &money->transform(), {190, 0}, {340, 130});
-  eng::Ui::CreateImage("Icon", &diaG->transform(), {-100, 0}, {90, 100}, kBlue, eng::Sprite::FreePolygon({{0, 0.5f}, {-0.5f, 0}, {0, -0.5f}, {0.5f, 0}}));
-  s->diamond = Label(&diaG->transform(), "diamond", {60, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
+  hud::look::DiamondIcon("Icon", &diaG->transform(), {-90, 0}, 110);
+  s->diamond = Label(&diaG->transform(), "diamond", {70, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
   s->goldGOB = &goldG->gameObject();
   s->diamondGOB = &diaG->gameObject();
   s->midpos = &eng::Ui::CreateElement("midpos", &money->transform(), {0, 0}, {10, 10})->gameObject();
+  Card(c, "Divider", {0, 100}, {700, 6}, eng::Color::Hex(0xE8DCC4), 0.5f);
   // towards the next reward
-  Label(c, "Towards", {0, 20}, {760, 70}, "下一个奖励", 44, kGrey);
-  s->giftNameText = Label(c, "giftNameText", {0, -50}, {760, 80}, "", 50, kInk);
-  auto* pic = eng::Ui::CreateImage("ShowImage", c, {0, -170}, {100, 100}, kGold, eng::Sprite::Star(5, 0.5f));
+  Label(c, "Towards", {0, 45}, {760, 60}, "下一个奖励", 40, kGrey);
+  s->giftNameText = Label(c, "giftNameText", {0, -15}, {760, 70}, "", 50, kInk);
+  auto* pic = eng::Ui::CreateImage("ShowImage", c, {0, -140}, {100, 100}, kGold, eng::Sprite::Star(5, 0.5f));
   pic->gameObject().SetActive(false);
   s->ShowImage = pic;
-  auto* boxBody = Card(c, "Box", {0, -180}, {170, 130}, kOrange, 0.15f);
+  auto* boxBody = Card(c, "Box", {0, -150}, {170, 130}, kOrange, 0.15f);
   auto* lid = Card(&boxBody->transform(), "Lid", {0, 70}, {190, 50}, eng::Color::Hex(0xE07A00), 0.3f);
   Card(&boxBody->transform(), "Band", {0, 0}, {36, 130}, kGold, 0.2f);
   boxBody->gameObject().AddComponent<eng::SkeletonAnimation>()->DefineAnimation("open", 0.4f);
   boxBody->gameObject().SetActive(false);
   s->box = &boxBody->gameObject();
   s->boxLid = &lid->gameObject();
-  // the bar: its fill grows from the left edge
-  Card(c, "BarBack", {0, -310}, {700, 60}, eng::Color::Hex(0xDDD3C0), 0.5f);
-  auto* holder = eng::Ui::CreateElement("giftJinduTiao", c, {-350, -310}, {700, 60});
+  // the bar: its fill grows from the left edge; the percentage in ink reads on the fill and
+  // on the empty track alike
+  Card(c, "BarBack", {0, -290}, {700, 60}, eng::Color::Hex(0xDDD3C0), 0.5f);
+  auto* holder = eng::Ui::CreateElement("giftJinduTiao", c, {-350, -290}, {700, 60});
   holder->SetPivot({0, 0.5f});
-  holder->SetAnchoredPosition({-350, -310});
+  holder->SetAnchoredPosition({-350, -290});
   auto* fill = Card(&holder->transform(), "Fill", {0, 0}, {700, 60}, kOrange, 0.5f);  // fills the holder
   (void)fill;
   s->giftJinduTiao = &holder->gameObject();
-  s->percentageText = Label(c, "percentageText", {0, -310}, {300, 60}, "0%", 40, eng::Color::White());
-  s->passLevel = Btn(c, "passLevel", {0, -470}, {560, 150}, "领取并继续", kGreen, 60);
+  s->percentageText = Label(c, "percentageText", {0, -290}, {300, 60}, "0%", 40, kInk);
+  s->percentageText->outlineWidth = 3;
+  s->percentageText->outlineColor = eng::Color(1, 1, 1, 0.7f);
+  s->passLevel = Btn(c, "passLevel", {0, -440}, {560, 150}, "领取并继续", kGreen, 60);
+  // once the button is pressed the card leaves with the payout flying off, so no empty card
+  // stands while the balances roll
+  eng::Ref<eng::GameObject> cardRef = &card->gameObject();
+  eng::Ref<eng::GameObject> moneyRef = &money->gameObject();
+  eng::Ref<eng::GameObject> rootRef = &root;
+  auto leaving = std::make_shared<float>(-1.f);
+  anim->AddLook([=](eng::Animator& a, float dt) {
+    if (a.ConsumeTrigger("EndButton")) *leaving = 0;
+    if (*leaving < 0) return;
+    *leaving = std::min(1.f, *leaving + dt / 0.35f);
+    const float k = *leaving;
+    for (eng::GameObject* g : {cardRef.get(), moneyRef.get()})
+      if (g) g->transform().SetLocalScale(std::max(0.01f, 1 - 0.15f * k));
+    if (eng::GameObject* r = rootRef.get())
+      if (auto* group = r->GetComponent<eng::CanvasGroup>()) group->alpha = 1 - k;
+  });
+  root.AddComponent<eng::CanvasGroup>();
 }
 }  // namespace
 

@@ -58,6 +58,8 @@ TEST_F(Flow, MainFightSettlementMainRaisesTheLevelAndPays) {
   Seconds(3.5);
   EXPECT_EQ(Now(), Screen::Fight);
   EXPECT_NEAR(Main().LensSize(), UiMainNormal::kFightLens, 1e-4);
+  ASSERT_TRUE(Main().UI_level_Image);
+  EXPECT_FALSE(Main().UI_level_Image->activeSelf()) << "the level strip belongs to the main screen";
   const int gold = MoneyController::AllGold();
   const auto row = txt_controller::GetLevelcheckpoint(1);
   ASSERT_TRUE(row);
@@ -70,6 +72,7 @@ TEST_F(Flow, MainFightSettlementMainRaisesTheLevelAndPays) {
   Frames(2);
   EXPECT_EQ(Now(), Screen::Settlement);
   EXPECT_EQ(MoneyController::AllGold(), gold + row->gold);
+  EXPECT_TRUE(Main().UI_level_Image->activeSelf()) << "the strip shows the pass over the settlement";
   {  // once the level is passed nothing left in the field hurts the leader
     PlayerHP* hp = PlayerHP::_playerHP.get();
     ASSERT_NE(hp, nullptr);
