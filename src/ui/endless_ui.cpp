@@ -134,9 +134,11 @@ void UIstat::GoOn() {
   starting_ = false;
   eventhings::PlayerAllSpeed = 1;
   if (activeScene == "FightEndless") {
-    if (startEndlessLevel) startEndlessLevel();
+    // the bar starts empty at 1; the runner then shows the level it starts from (the stored
+    // checkpoint), so a run from level 20 does not read 1
     if (levelText) levelText->text = "1";
     if (expBar) expBar->fillAmount = 0;
+    if (startEndlessLevel) startEndlessLevel();
   } else if (activeScene == "FightNormal") {
     if (NormalGameLevel* level = NormalGameLevel::_NormalGameLevel.get()) level->NormalLevelStart();
   }

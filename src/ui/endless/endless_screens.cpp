@@ -7,7 +7,13 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "engine/random.h"
+#include "fight/buff_controller.h"
+#include "fight/companion_template.h"
+#include "fight/hero_controller.h"
 #include "fight/player_hp.h"
+#include "monsters/monster_health.h"
+#include "monsters/monster_templates.h"
 #include "levels/fight_camera.h"
 #include "levels/gamep_level.h"
 #include "ui/endless/new_gift.h"
@@ -78,6 +84,39 @@ void EndlessFlow::StartRun() {
   if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) {
     runner->StopRunner();
     runner->LevelmakeEndless();
+  }
+  if (eng::Prefs::GetString("endless_look") == "cap") StartCoroutine(CapLook());
+}
+
+eng::Routine EndlessFlow::CapLook() {
+  eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
+  co_await eng::WaitForSeconds(0.5f);
+  for (int i = int(eventhings::heroTranS.size()); i < everEndless::maxGethero; ++i)
+    if (eng::GameObject* c = eng::Instantiate(companions::kHeroTemplate, eventhings::playerPos, 0, heroes))
+      if (auto* hc = c->GetComponent<Hero_controller>()) {
+        hc->heroID = i % 15 + 1;
+        hc->heroLv = i % 3 + 1;
+      }
+  for (int k = 0;; ++k) {
+    GamepLevel* runner = GamepLevel::_gamepLevel.get();
+    if (!runner || !runner->isEndlessLevel) co_return;
+    if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
+    int alive = 0;
+    if (eventhings::AllmonsterS_Object)
+      for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
+        if (auto* m = t->gameObject().GetComponent<MonHP>(); m && !m->Imdead) ++alive;
+    const std::vector<int> kinds = GamepLevel::KindsAt(runner->gameEndlessLevel);
+    for (; alive < everEndless::theMaxMonsters; ++alive) {
+      const int kind = alive == 0 ? 6 : kinds[size_t(eng::Random::Range(0, int(kinds.size())))];
+      eng::Vec2 at{eng::Random::Range(-8.f, 8.f), eng::Random::Range(-14.f, 14.f)};
+      if ((at - eventhings::playerPos).magnitude() < 3) at = -at;
+      if (eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0,
+                                                eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr))
+        if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
+    }
+    if (k % 4 == 0)
+      if (buffController* b = buffController::_buffController.get()) b->runBuff(k / 4 % 6 + 1);
+    co_await eng::WaitForSeconds(0.5f);
   }
 }
 

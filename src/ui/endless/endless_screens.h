@@ -30,6 +30,12 @@ class EndlessFlow : public eng::Component {
   // The normal mode's main screen.
   void BackToNormal();
   int games = 0;  // games started in this scene
+
+ private:
+  // The stored text "endless_look" = "cap": each run starts at the monster cap with a full
+  // chain of 40 mixed companions, an invincible leader and a buff every two seconds (a look at
+  // the busiest field the mode makes).
+  eng::Routine CapLook();
 };
 
 namespace endlessui {

@@ -1,0 +1,113 @@
+// The endless mode at its cap: the real scene "FightEndless" with its runner making waves at
+// endless level 8, 110 monsters of the level's mixed kinds (a boss among them, topped up as
+// they die), a 40-companion chain of mixed kinds and grades, and a buff taken every two seconds
+// so that all six fight skills fire, for 60 simulated seconds at 60 frames a second. Reports the
+// mean and worst frame against the 16.7 ms budget; BM_FightAtCaps (bench_fight.cpp) is the
+// normal-mode fight to compare with in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "boot.h"
+#include "core/fight_tables.h"
+#include "core/registry.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "fight/buff_controller.h"
+#include "fight/companion_template.h"
+#include "fight/hero_controller.h"
+#include "fight/player_hp.h"
+#include "levels/gamep_level.h"
+#include "monsters/monster_health.h"
+#include "monsters/monster_templates.h"
+#include "ui/endless_ui.h"
+
+namespace {
+
+constexpr double kFrameBudget = 1.0 / 60.0;
+constexpr int kMonsters = 110, kCompanions = 40, kLevel = 8;
+
+int LiveMonsters() {
+  int n = 0;
+  if (!eventhings::AllmonsterS_Object) return 0;
+  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
+    if (auto* hp = t->gameObject().GetComponent<MonHP>(); hp && !hp->Imdead) ++n;
+  return n;
+}
+
+void SpawnMixed(bool boss) {
+  eng::Transform* box = eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr;
+  const std::vector<int> kinds = GamepLevel::KindsAt(kLevel);
+  const int kind = boss ? 6 : kinds[size_t(eng::Random::Range(0, int(kinds.size())))];
+  eng::Vec2 at{eng::Random::Range(-8.f, 8.f), eng::Random::Range(-14.f, 14.f)};
+  if (eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, box))
+    if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
+}
+
+void BM_EndlessAtCap(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  eng::Prefs::OpenInMemory();
+  eng::Prefs::SetInt(GamepLevel::kStoredLevel, kLevel);
+  static bool registered = false;
+  if (!registered) {
+    game::RegisterAll();
+    registered = true;
+  }
+  double worst = 0, total = 0;
+  int64_t frames = 0;
+  size_t peakShots = 0;
+  int buffs = 0;
+  for (auto _ : state) {
+    eng::ResetWorld();
+    eng::Random::InitState(11);
+    txt_controller::LoadDefaultTables();
+    eng::SceneManager::LoadScene("FightEndless");
+    eng::RunFrame(1.f / 60.f);
+    if (UIstat* ui = UIstat::_uIstat.get()) ui->StartButton();
+    for (int f = 0; f < 60; ++f) eng::RunFrame(1.f / 60.f);  // the start screen slides away
+    eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
+    for (int i = int(eventhings::heroTranS.size()); i < kCompanions; ++i) {
+      eng::Vec2 at = eng::Rotate({0, 2.5f + 0.15f * float(i % 5)}, 360.f * float(i) / kCompanions);
+      if (eng::GameObject* c = eng::Instantiate(companions::kHeroTemplate, at, 0, heroes))
+        if (auto* hc = c->GetComponent<Hero_controller>()) {
+          hc->heroID = i % 15 + 1;
+          hc->heroLv = i % 3 + 1;
+        }
+    }
+    SpawnMixed(true);
+    for (int i = 1; i < kMonsters; ++i) SpawnMixed(false);
+    for (int f = 0; f < 60 * 60; ++f) {
+      if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;  // the leader stays in the fight
+      if (f % 120 == 0)
+        if (buffController* b = buffController::_buffController.get()) {
+          b->runBuff(buffs % 6 + 1);
+          ++buffs;
+        }
+      auto t0 = std::chrono::steady_clock::now();
+      eng::RunFrame(1.f / 60.f);
+      double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, dt);
+      total += dt;
+      ++frames;
+      size_t shots = eventhings::allbulletS_Object ? size_t(eventhings::allbulletS_Object->transform().childCount()) : 0;
+      peakShots = std::max(peakShots, shots);
+      for (int k = LiveMonsters(); k < kMonsters; ++k) SpawnMixed(false);
+    }
+  }
+  const double mean = total / double(std::max<int64_t>(frames, 1));
+  state.counters["mean_frame_ms"] = mean * 1e3;
+  state.counters["worst_frame_ms"] = worst * 1e3;
+  state.counters["mean_share_of_16.7ms"] = mean / kFrameBudget;
+  state.counters["worst_share_of_16.7ms"] = worst / kFrameBudget;
+  state.counters["peak_live_projectiles"] = double(peakShots);
+  state.counters["companions"] = double(eventhings::heroTranS.size());
+  state.counters["buffs_run"] = double(buffs);
+  state.counters["kills"] = double(MonHP::deathsThisRun);
+}
+BENCHMARK(BM_EndlessAtCap)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
