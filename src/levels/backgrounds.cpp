@@ -167,11 +167,14 @@ void NightGrove(eng::GameObject& root) {
     const float r = s.Range(0.25f, 0.6f);
     Piece(root, "moss", Sprite::Circle(Color::Hex(0x43376F)), InsideArena(s, 0.6f), {r, r}, -97);
   }
+  // mushrooms with a faint glow: a muted cap on a stem, dim enough that no one reads them as a
+  // pick-up or a shot
   for (int i = 0; i < 18; ++i) {
     const Vec2 at = InsideArena(s, 0.9f);
-    const Color c = i % 2 ? Color::Hex(0x5CE1E6) : Color::Hex(0xFF7AD9);
-    Piece(root, "mushroomGlow", Sprite::Glow(c.WithAlpha(0.45f)), at, {1.1f, 1.1f}, -96);
-    Piece(root, "mushroom", Sprite::Circle(c), at, {0.28f, 0.22f}, -95);
+    const Color c = i % 2 ? Color::Hex(0x4E9FA8) : Color::Hex(0x9A5A98);
+    Piece(root, "mushroomGlow", Sprite::Glow(c.WithAlpha(0.22f)), at, {0.9f, 0.9f}, -96);
+    Piece(root, "mushroomStem", Sprite::Box(Color::Hex(0x6E6390), 0.4f), at + Vec2{0, -0.08f}, {0.08f, 0.16f}, -95);
+    Piece(root, "mushroom", Sprite::Capsule(c), at + Vec2{0, 0.02f}, {0.3f, 0.14f}, -95);
   }
   for (int i = 0; i < 34; ++i) {
     const float r = s.Range(0.9f, 1.7f);
