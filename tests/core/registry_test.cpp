@@ -66,6 +66,38 @@ TEST_F(Registry, ChangedValuesStayUntilRestored) {
   EXPECT_EQ(eventhings::herobuffS[2][3], 2);
 }
 
+// Every value of the four lists is changed, then each is back at the default its list gives.
+void Change(int& v) { v += 7; }
+void Change(int64_t& v) { v += 7; }
+void Change(float& v) { v += 7; }
+void Change(eng::Vec2& v) { v = v + eng::Vec2{7, 7}; }
+void Change(HeroBuffSchedule& v) { v[0][0] += 7; }
+
+TEST_F(Registry, RestoreDefaultsPutsBackEveryListedValue) {
+#define CHANGE_EV(type, n, ...) Change(eventhings::n);
+#define CHANGE_SK(type, n, ...) Change(everSkillS::n);
+#define CHANGE_EN(type, n, ...) Change(everEndless::n);
+#define CHANGE_JOY(type, n, ...) Change(joy_Controller::n);
+  EVENTHINGS_TUNING(CHANGE_EV)
+  EVERSKILLS_TUNING(CHANGE_SK)
+  EVERENDLESS_TUNING(CHANGE_EN)
+  JOY_TUNING(CHANGE_JOY)
+  fightreg::RestoreDefaults();
+#define CHECK(owner, type, n, ...)                                  \
+  {                                                                 \
+    const type listed = __VA_ARGS__;                                \
+    EXPECT_TRUE(owner::n == listed) << #owner "::" #n;              \
+  }
+#define CHECK_EV(type, n, ...) CHECK(eventhings, type, n, __VA_ARGS__)
+#define CHECK_SK(type, n, ...) CHECK(everSkillS, type, n, __VA_ARGS__)
+#define CHECK_EN(type, n, ...) CHECK(everEndless, type, n, __VA_ARGS__)
+#define CHECK_JOY(type, n, ...) CHECK(joy_Controller, type, n, __VA_ARGS__)
+  EVENTHINGS_TUNING(CHECK_EV)
+  EVERSKILLS_TUNING(CHECK_SK)
+  EVERENDLESS_TUNING(CHECK_EN)
+  JOY_TUNING(CHECK_JOY)
+}
+
 TEST_F(Registry, PositionCopyFollowsTheLeaderAndKeepsTheLastValueWithout) {
   eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
   Frames(1);
