@@ -362,11 +362,32 @@ TEST_F(Status, AMonsterAtFullHealthShowsNoHealEffect) {
   EXPECT_EQ(m->myHP, 125);  // a twentieth of 500 per second
 }
 
-TEST(LevelSize, Factors) {
-  EXPECT_FLOAT_EQ(LevelSizeFactor(3), 1.5f);
-  EXPECT_FLOAT_EQ(LevelSizeFactor(2), 1.3f);
-  EXPECT_FLOAT_EQ(LevelSizeFactor(1), 1.1f);
-  EXPECT_FLOAT_EQ(LevelSizeFactor(0), 1.1f);
+// A companion's shot is drawn larger the higher its grade: 1.1 times the template at grades 0
+// and 1, 1.3 at grade 2, 1.5 at grade 3.
+struct SizeCase {
+  int grade;
+  float factor;
+};
+class ShotSize : public Weapons, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ShotSize, GrowsWithTheCompanionsGrade) {
+  const SizeCase c = GetParam();
+  eng::GameObject* plain = eng::Instantiate("Prefab/bullet/bullet01");
+  ASSERT_NE(plain, nullptr);
+  const float templateScale = plain->transform().localScale().x;
+  eng::Destroy(plain);
+  Shooter(1, c.grade);
+  Monster({0, 2});
+  Playerbullet01* shot = nullptr;
+  for (int i = 0; i < 200 && !shot; ++i) {
+    Frames(1);
+    shot = eventhings::allbulletS_Object->GetComponentInChildren<Playerbullet01>();
+  }
+  ASSERT_NE(shot, nullptr) << "grade " << c.grade << " fired";
+  EXPECT_NEAR(shot->transform().localScale().x, templateScale * c.factor, 1e-4) << "grade " << c.grade;
 }
+INSTANTIATE_TEST_SUITE_P(Grades, ShotSize,
+                         ::testing::Values(SizeCase{0, 1.1f}, SizeCase{1, 1.1f}, SizeCase{2, 1.3f}, SizeCase{3, 1.5f}),
+                         [](const auto& info) { return "grade" + std::to_string(info.param.grade); });
 
 }  // namespace

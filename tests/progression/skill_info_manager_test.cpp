@@ -42,7 +42,9 @@ TEST_F(Skills, ShippedTableHasSixSkillsOfThreeSubSkillsWithGapFreeLevelsAndPrice
         EXPECT_EQ(r->lv, lv);
         EXPECT_EQ(r->id, SkillInfoManager::SubSkillId(m->mainId, sub));
         EXPECT_TRUE(r->goldtype == 1 || r->goldtype == 2);
-        if (row) EXPECT_GE(r->Number() + (r->Numbers().size() > 1 ? r->Numbers()[1] : 0), row->Number());
+        if (row) {
+          EXPECT_GE(r->Number() + (r->Numbers().size() > 1 ? r->Numbers()[1] : 0), row->Number());
+        }
         row = r;
         ++lv;
       }

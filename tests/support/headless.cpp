@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "engine/storage.h"
 
@@ -28,11 +29,29 @@ void Headless::Seconds(double seconds) {
 
 std::string DataPath(const std::string& rel) { return std::string(SWARMTAIL_TEST_DATA) + "/" + rel; }
 
+namespace {
+// The folders TempDir made; they go when the test program ends.
+struct TempDirs {
+  std::vector<std::filesystem::path> made;
+  ~TempDirs() {
+    for (const auto& dir : made) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  }
+};
+TempDirs& Made() {
+  static TempDirs dirs;
+  return dirs;
+}
+}  // namespace
+
 std::string TempDir() {
   namespace fs = std::filesystem;
   std::random_device rd;
   auto dir = fs::temp_directory_path() / ("swarmtail-test-" + std::to_string(rd()) + std::to_string(rd()));
   fs::create_directories(dir);
+  Made().made.push_back(dir);
   return dir.string();
 }
 

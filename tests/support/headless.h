@@ -24,7 +24,7 @@ class Headless : public ::testing::Test {
 
 // Path of a fixture under tests/data.
 std::string DataPath(const std::string& rel);
-// A fresh temporary directory for this test.
+// A fresh temporary directory for this test; every one is removed when the test program ends.
 std::string TempDir();
 
 }  // namespace test
