@@ -15,6 +15,7 @@
 #include "support/headless.h"
 #include "ui/audio_controller.h"
 #include "ui/game_over.h"
+#include "ui/hp_bar.h"
 #include "ui/pause_panel.h"
 #include "ui/settlement.h"
 #include "ui/ui_main_normal.h"
@@ -127,7 +128,11 @@ TEST_F(Flow, GameOverRevivesOnceThenRestarts) {
   gg = Panel("GameOver-Image(Clone)");
   EXPECT_FALSE(gg->transform().Find("Card/guanggo_fuhuo")->gameObject().activeSelf());
   EXPECT_TRUE(gg->transform().Find("Card/again_gameMid")->gameObject().activeSelf());
+  hp->myNowMeHP = 0;
+  UIHP_image::_me->Update01();
   Press(gg, "Card/again_gameMid");
+  // the hearts show the restored hit points at once, not empty slots for a moment
+  EXPECT_EQ(UIHP_image::_me->shown(), (std::array<bool, 4>{true, true, true, false}));
   Frames(2);
   EXPECT_EQ(NormalGameLevel::_NormalGameLevel->maximumResurrectionCount, 1);
   EXPECT_EQ(eng::Time::timeScale, 1);
