@@ -85,6 +85,9 @@ void BuildBar(GameObject& root, bool diamonds, Ref<Text>& text, Ref<Button>& btn
   t->outlineWidth = 2;
   t->outlineColor = Color(0, 0, 0, 0.5f);
   Button* b = Ui::CreateButton("AddButton", &root.transform(), {150, 0}, {68, 68}, "+", look::kGreen);
+  // its action does nothing, so it is not shown: a screen that has something to sell behind it
+  // shows it and binds it
+  b->gameObject().SetActive(false);
   text = t;
   btn = b;
 }

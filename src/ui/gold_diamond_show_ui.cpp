@@ -77,10 +77,8 @@ Text* CurrencyPill(Transform* parent, const std::string& name, Vec2 pos, bool go
                         TextAnchor::MiddleLeft);
   t->outlineWidth = 2;
   t->outlineColor = Color(0, 0, 0, 0.5f);
-  // a small "+" plate at the right end, as on every shop bar
-  Image* plus = Ui::CreateImage("Plus", &pill->transform(), {160, 0}, {64, 64}, look::kGreen, Sprite::Circle());
-  plus->raycastTarget = false;
-  look::Label("Text", &plus->transform(), {0, 3}, {64, 64}, "+", 52, Color::White());
+  // no "+" plate: the bar has nothing to sell from here, and a plate that does nothing
+  // looks like a broken button
   return t;
 }
 }  // namespace

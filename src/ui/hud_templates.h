@@ -20,6 +20,9 @@ namespace hud {
 void RegisterHudTemplates();
 
 // Drawing order of the HUD's own overlay canvases (above every screen of the game).
+// Full-screen panels with a dimmed backdrop (update, gift, group info) draw at this order, over
+// every screen's own parts whatever they were opened under.
+constexpr int kPanelSortingOrder = overlay::kPanelSortingOrder;
 constexpr int kVfxSortingOrder = overlay::kVfxSortingOrder;
 constexpr int kAdvertSortingOrder = overlay::kAdvertSortingOrder;
 constexpr int kBannerSortingOrder = overlay::kBannerSortingOrder;

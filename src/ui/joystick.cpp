@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "fight/hero_system.h"
+#include "ui/pause_panel.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths
@@ -312,6 +313,19 @@ void RegisterCanvas(const char* path) {
     auto* stick = base->gameObject().AddComponent<JoyStick>();
     stick->maxDis = 110;
     area->gameObject().AddComponent<JoyStickback>()->joystick = &base->gameObject();
+
+    // the pause button: top right, on the hearts' row under the currency bar, above the area
+    eng::Button* pause = eng::Ui::CreateButton("JoyPause", &root.transform(), {0, 0}, {kPauseButtonSize, kPauseButtonSize},
+                                               "", eng::Color(0.09f, 0.12f, 0.18f, 0.72f));
+    pause->GetComponent<eng::RectTransform>()->Set({1, 1}, {1, 1}, {1, 1}, kPauseButtonOffset,
+                                                   {kPauseButtonSize, kPauseButtonSize});
+    if (auto* face = pause->GetComponent<eng::Image>()) face->sprite = eng::Ui::RoundedSprite(0.3f);
+    for (float x : {-17.f, 17.f}) {
+      eng::Image* bar = eng::Ui::CreateImage("Bar", &pause->transform(), {x, 0}, {20, 52}, eng::Color::White(),
+                                             eng::Ui::RoundedSprite(0.4f));
+      bar->raycastTarget = false;
+    }
+    pause->gameObject().AddComponent<JoyPause>();
   });
 }
 

@@ -147,6 +147,10 @@ class KuaiBack : public eng::Component, public eng::PointerHandler {
 namespace joystickui {
 // The joystick canvas: touch area, stick base and knob.
 inline constexpr const char* kCanvasTemplate = "Prefab/ui/UIJoy/Canvas-UIJoy";
+// The canvas's pause button ("JoyPause"): its size and its offset from the top-right corner
+// (reference pixels), on the row of the hearts under the currency bar.
+inline constexpr float kPauseButtonSize = 112;
+inline constexpr eng::Vec2 kPauseButtonOffset{-32, -160};
 // Registers the joystick canvas template under `path`.
 void RegisterCanvas(const char* path = kCanvasTemplate);
 }  // namespace joystickui

@@ -13,6 +13,7 @@
 #include "fight/leader_movement.h"
 #include "levels/normal_game_level.h"
 #include "ui/audio_controller.h"
+#include "ui/back_key.h"
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
@@ -243,11 +244,9 @@ void StartSettingGet::Apply() {
 void JoyPause::Awake() {
   if (auto* b = GetComponent<eng::Button>()) b->onClick.AddListener([this] { Pause(); });
 }
+// The same pause as the screen manager's: one panel however often it is pressed.
 void JoyPause::Pause() {
-  Audio_Controller::Button02();
-  eng::Time::timeScale = 0;
-  if (UiMainNormal* m = UiMainNormal::_uiMain.get())
-    m->UIPause_Panel = eng::Instantiate("Prefab/ui/Pause_Panel", &m->transform());
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->PauseButton();
 }
 
 // ---- the panel's template ----------------------------------------------------------------------
@@ -295,6 +294,9 @@ void BuildPausePanel(eng::GameObject& root) {
   p->yes_button = Btn(&qc->transform(), "yes_button", {-180, -150}, {300, 120}, "确定", kRed, 50);
   p->no_button = Btn(&qc->transform(), "no_button", {180, -150}, {300, 120}, "取消", kGreen, 50);
   p->querenUI = &q->gameObject();
+  // Esc closes the confirmation when it shows (as its 取消 does), else the panel (as its ×)
+  BackKey::Attach(root, p->backToGameButton2.get());
+  BackKey::Attach(q->gameObject(), p->no_button.get());
 }
 }  // namespace
 

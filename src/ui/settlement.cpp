@@ -93,6 +93,11 @@ void UI_Settlement::Start() {
     giftNameText->text = "更多奖励敬请期待";
   }
   if (giftJinduTiao) giftJinduTiao->transform().SetLocalScale({p.start, 1});
+  // the button shows dimmed until the bar has filled and it works
+  if (passLevel) {
+    passLevel->SetInteractable(false);
+    SetButtonColor(passLevel.get(), kGrey);
+  }
   StartCoroutine(Progress(p.start, p.end));
 }
 
@@ -115,7 +120,11 @@ eng::Routine UI_Settlement::Progress(float start, float end) {
   } else if (j == 2001 || j == 4001) {
     co_await OpenBox(j);
   }
-  if (passLevel) passLevel->onClick.AddListener([this] { OnPassLevel(); });
+  if (passLevel) {
+    passLevel->onClick.AddListener([this] { OnPassLevel(); });
+    passLevel->SetInteractable(true);
+    SetButtonColor(passLevel.get(), kGreen);
+  }
   passBound = true;
 }
 

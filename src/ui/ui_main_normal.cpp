@@ -5,6 +5,7 @@
 #include "collection/level_rewards.h"
 #include "core/registry.h"
 #include "engine/animation.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
@@ -22,6 +23,7 @@
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
 #include "ui/audio_controller.h"
+#include "ui/back_key.h"
 #include "ui/banner_tips.h"
 #include "ui/collection/bug_map.h"
 #include "ui/collection/mini_fight.h"
@@ -198,9 +200,26 @@ void UiMainNormal::PassLevel() {
 }
 
 void UiMainNormal::PauseButton() {
+  if (UIPause_Panel) return;  // pressed again while the panel opens: one panel
   Audio_Controller::Button02();
   eng::Time::timeScale = 0;
   UIPause_Panel = Create(kPause, &transform());
+}
+
+// The desktop's keys: Esc and P pause a fight; Esc closes the top panel elsewhere, and P
+// resumes a paused fight. Nothing while a text field takes the keys.
+void UiMainNormal::Update() {
+  const bool esc = eng::Input::GetKeyDown("escape"), p = eng::Input::GetKeyDown("p");
+  if (!esc && !p) return;
+  if (eng::GameObject* sel = eng::EventSystem::currentSelectedGameObject())
+    if (auto* field = sel->GetComponent<eng::InputField>(); field && field->isFocused()) return;
+  const Screen now = CurrentScreen();
+  if (now == Screen::Fight) {
+    if (!BackKey::AnyOpen()) PauseButton();
+    else if (esc) BackKey::PressTop();
+    return;
+  }
+  if (esc || now == Screen::Paused) BackKey::PressTop();
 }
 
 void UiMainNormal::OutLevel() {
@@ -309,7 +328,10 @@ void UI_logo_start::QQButton() {
 }
 
 void TestResultPanel::Start() {
-  if (auto* b = GetComponent<eng::Button>()) b->onClick.AddListener([this] { eng::Destroy(&gameObject()); });
+  if (auto* b = GetComponent<eng::Button>()) {
+    b->onClick.AddListener([this] { eng::Destroy(&gameObject()); });
+    if (!GetComponent<BackKey>()) BackKey::Attach(gameObject(), b);
+  }
   eng::Destroy(&gameObject(), 3.f);
 }
 

@@ -42,6 +42,7 @@ class UiMainNormal : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;

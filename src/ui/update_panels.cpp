@@ -8,6 +8,7 @@
 #include "core/fight_tables.h"
 #include "progression/money_controller.h"
 #include "progression/vex_system.h"
+#include "ui/back_key.h"
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/hud_templates.h"
 
@@ -30,8 +31,13 @@ std::vector<long> VersionParts(const std::string& v) {
   return out;
 }
 
-// A dimmed full-screen backdrop under a panel, so the screen behind takes no taps.
+// A dimmed full-screen backdrop under a panel. The panel draws on a canvas of its own above
+// every screen (whatever it was opened under: the start panel, the button bar's parent), so
+// what is behind it, the button bar and the currency bar too, is dimmed and takes no taps.
 void Backdrop(GameObject& root) {
+  auto* own = root.AddComponent<Canvas>();
+  own->overrideSorting = true;
+  own->sortingOrder = hud::kPanelSortingOrder;
   Image* dim = Ui::CreateImage("Mask", &root.transform(), {}, {1080, 1920}, hud::look::kDim);
   dim->rectTransform().Stretch();
 }
@@ -124,6 +130,7 @@ void BuildUpdatePanel(GameObject& root) {
   ui->nowVersion = now;
   ui->yes = now_;
   ui->no = later;
+  BackKey::Attach(root, later);  // Esc: 以后再说 (a forced update hides it: no way out)
 }
 
 void BuildUpdateGift(GameObject& root) {
@@ -162,5 +169,6 @@ void BuildGroupInfo(GameObject& root) {
   number->outlineWidth = 0;
   auto* qq = root.AddComponent<Uiqq>();
   qq->closeButton = look::CloseButton("Close", p, {390, 370}, 96);
+  BackKey::Attach(root, qq->closeButton.get());
 }
 }  // namespace hud

@@ -14,6 +14,7 @@
 #include "fight/player_hp.h"
 #include "levels/normal_game_level.h"
 #include "support/headless.h"
+#include "ui/back_key.h"
 #include "ui/joystick.h"
 #include "ui/settlement.h"
 #include "ui/ui_main_normal.h"
@@ -33,6 +34,11 @@ class DesktopInput : public test::Headless {
       game::RegisterAll();
       registered = true;
     }
+    Load(1);
+  }
+  // The fight scene on the main screen of `level` (the button bar shows from level 2).
+  void Load(int level) {
+    NormalGameLevel::SetLevel(level);
     eng::SceneManager::LoadScene("FightNormal");
     Seconds(1.5);
   }
@@ -135,6 +141,147 @@ TEST_F(DesktopInput, ReleasingOverAnInterruptingPanelLeavesTheNextFightsStickAtR
     Main().OutLevel();
     Seconds(1);
   }
+}
+
+// Esc and P pause a fight, as the HUD's pause button does: one panel however often pressed.
+// Esc closes the top panel (the confirmation before the panel), P resumes a paused fight.
+TEST_F(DesktopInput, ThePauseButtonEscAndPPauseTheFight) {
+  StartFight();
+  eng::GameObject* joy = Main().UI_Joy.get();
+  eng::Button* pause = ButtonAt(joy, "JoyPause");
+  ASSERT_NE(pause, nullptr) << "the fight HUD shows a pause button";
+  ASSERT_TRUE(pause->gameObject().activeInHierarchy());
+  struct Case {
+    const char* open;
+    const char* close;
+  };
+  const Case cases[] = {{"button", "escape"}, {"escape", "p"}, {"p", "escape"}, {"button", "p"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.open) + " then " + c.close);
+    if (std::string(c.open) == "button") {
+      // pressed twice in one frame, and once more after: still one panel
+      Input::InjectMouseButton(0, true, pause->transform().position());
+      Input::InjectMouseButton(0, false, pause->transform().position());
+      Click(pause);
+    } else {
+      Key(c.open);
+    }
+    Frames(1);
+    EXPECT_EQ(Now(), Screen::Paused);
+    EXPECT_EQ(eng::Time::timeScale, 0);
+    int panels = 0;
+    for (int i = 0; i < Main().transform().childCount(); ++i)
+      panels += Main().transform().GetChild(i)->gameObject().name == "Pause_Panel(Clone)";
+    EXPECT_EQ(panels, 1);
+    EXPECT_FALSE(joy->activeSelf()) << "the stick and the button hide under the panel";
+    Key(c.close);
+    Frames(1);
+    EXPECT_EQ(Now(), Screen::Fight);
+    EXPECT_EQ(eng::Time::timeScale, 1);
+    EXPECT_TRUE(joy->activeSelf());
+  }
+  // Esc over the end-game confirmation dismisses it, and with it the whole panel
+  Key("escape");
+  Click(ButtonAt(Main().UIPause_Panel.get(), "Card/endGameButton"));
+  EXPECT_TRUE(Find(Main().UIPause_Panel.get(), "querenUI")->activeSelf());
+  Key("escape");
+  Frames(1);
+  EXPECT_EQ(Main().UIPause_Panel.get(), nullptr);
+  EXPECT_EQ(Now(), Screen::Fight);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+}
+
+// Away from a fight Esc closes the top panel and nothing else; a panel with no way out (the
+// settlement) stays.
+TEST_F(DesktopInput, EscClosesTheTopPanelAndOnlyThat) {
+  Load(2);
+  ASSERT_EQ(Now(), Screen::Main);
+  Key("escape");
+  Key("p");
+  EXPECT_EQ(Now(), Screen::Main) << "nothing open: nothing happens";
+  EXPECT_NE(Main().UI_logo_Image.get(), nullptr);
+  // the settings from the button bar
+  eng::GameObject* bar = Find(&Main().gameObject(), "UI4button50C/5button(Clone)");
+  ASSERT_NE(bar, nullptr);
+  Click(ButtonAt(bar, "b5"));
+  eng::Transform* settings = Main().transform().Find("Pause_Panel(Clone)");
+  ASSERT_NE(settings, nullptr);
+  Key("escape");
+  Frames(1);
+  EXPECT_EQ(Main().transform().Find("Pause_Panel(Clone)"), nullptr);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  // the group info
+  Click(ButtonAt(Main().UI_logo_Image.get(), "qqButton"));
+  ASSERT_NE(Find(Main().UI_logo_Image.get(), "Ui_qq(Clone)"), nullptr);
+  Key("escape");
+  Frames(1);
+  EXPECT_EQ(Find(Main().UI_logo_Image.get(), "Ui_qq(Clone)"), nullptr);
+  EXPECT_NE(Main().UI_logo_Image.get(), nullptr) << "one Esc closes one panel";
+  // the settlement has no way out but its button
+  StartFight();
+  NormalGameLevel::_NormalGameLevel->StopXIECHENG();
+  NormalGameLevel::_NormalGameLevel->InTheLevel = false;
+  Main().PassLevel();
+  Frames(2);
+  Key("escape");
+  Key("p");
+  Frames(1);
+  EXPECT_EQ(Now(), Screen::Settlement);
+  EXPECT_EQ(eng::Time::timeScale, 1);
+}
+
+// A panel that covers the screen takes every pointer inside it: with the group info open, the
+// button bar and the currency bar under it are dimmed and a click on 设置 opens nothing.
+TEST_F(DesktopInput, AFullScreenPanelTakesThePointersOverTheButtonBar) {
+  Load(2);
+  eng::GameObject* bar = Find(&Main().gameObject(), "UI4button50C/5button(Clone)");
+  ASSERT_NE(bar, nullptr);
+  eng::Button* settings = ButtonAt(bar, "b5");
+  ASSERT_EQ(eng::EventSystem::RaycastTop(settings->transform().position()), &settings->gameObject());
+  Click(ButtonAt(Main().UI_logo_Image.get(), "qqButton"));
+  eng::GameObject* qq = Find(Main().UI_logo_Image.get(), "Ui_qq(Clone)");
+  ASSERT_NE(qq, nullptr);
+  eng::GameObject* mask = Find(qq, "Mask");
+  for (Vec2 at : {settings->transform().position(), Vec2{540, 1880}, Vec2{60, 60}}) {
+    SCOPED_TRACE(at.x);
+    EXPECT_EQ(eng::EventSystem::RaycastTop(at), mask);
+  }
+  Click(settings);
+  Frames(1);
+  EXPECT_EQ(Main().transform().Find("Pause_Panel(Clone)"), nullptr);
+  EXPECT_NE(Find(Main().UI_logo_Image.get(), "Ui_qq(Clone)"), nullptr);
+  // the backdrop draws over the bar: the panel's canvas is above the screen's
+  auto* panelCanvas = qq->GetComponent<eng::Canvas>();
+  ASSERT_NE(panelCanvas, nullptr);
+  EXPECT_GT(panelCanvas->sortingOrder, Main().GetComponent<eng::Canvas>()->sortingOrder);
+  EXPECT_TRUE(panelCanvas->overrideSorting);
+}
+
+// The settlement's button shows dimmed while it does not work yet, and lit once it does; the
+// currency bar shows no "+" that would do nothing.
+TEST_F(DesktopInput, ButtonsLookAliveOnlyWhileTheyWork) {
+  EXPECT_EQ(Find(Main().UI_Gold_Diamonds.get(), "Gold-Image/Plus"), nullptr);
+  EXPECT_EQ(Find(Main().UI_Gold_Diamonds.get(), "Diamonds-Image/Plus"), nullptr);
+  StartFight();
+  NormalGameLevel::_NormalGameLevel->StopXIECHENG();
+  NormalGameLevel::_NormalGameLevel->InTheLevel = false;
+  Main().PassLevel();
+  Frames(2);
+  auto* s = Main().UISettlement->GetComponent<UI_Settlement>();
+  eng::Button* pass = ButtonAt(Main().UISettlement.get(), "Card/passLevel");
+  ASSERT_NE(pass, nullptr);
+  auto* face = pass->GetComponent<eng::Image>();
+  const eng::Color waiting = face->color;
+  EXPECT_FALSE(pass->IsInteractable()) << "dimmed while the bar fills";
+  Click(pass);
+  Seconds(0.5);
+  EXPECT_FALSE(s->imEnd);
+  Seconds(2.5);
+  ASSERT_TRUE(s->passBound);
+  EXPECT_TRUE(pass->IsInteractable());
+  EXPECT_NE(face->color, waiting) << "lit once it works";
+  Click(pass);
+  EXPECT_TRUE(s->imEnd);
 }
 
 }  // namespace
