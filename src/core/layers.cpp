@@ -17,6 +17,9 @@ void Setup() {
   // companions never meet each other, walls, shots or pick-ups
   for (int other : {Hero, Wall, MonsterBullet, Pickup}) IgnoreLayerCollision(Hero, other, true);
   IgnoreLayerCollision(Hero, Player, true);
+  // pick-ups (coins, buffs) meet the leader and the field's bounds, never each other or monsters:
+  // a crowd of dropped coins makes no contacts among itself
+  for (int other : {Pickup, Monster}) IgnoreLayerCollision(Pickup, other, true);
   // monster shots meet the leader (and nothing of their own side)
   for (int other : {MonsterBullet, Wall, Pickup}) IgnoreLayerCollision(MonsterBullet, other, true);
 }

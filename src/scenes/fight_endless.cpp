@@ -55,6 +55,7 @@ void Bound(const char* name, const char* tag, eng::Vec2 at, eng::Vec2 size) {
   eng::GameObject* parent = eventhings::Allwalls_Object.get();
   eng::GameObject* g = eng::CreateGameObject(name, parent ? &parent->transform() : nullptr);
   g->tag = tag;
+  g->layer = layers::Wall;  // met by pick-ups, not by shots or companions
   g->transform().SetPosition(at);
   auto* c = g->AddComponent<eng::BoxCollider2D>();
   c->isTrigger = true;

@@ -269,12 +269,14 @@ TEST_F(Buffs, PickUpCountsItselfRunsItsBuffOnTheSensorAndTurnsAtTheBoundary) {
   // a boundary turns it towards the middle
   eng::GameObject* wall = eng::CreateGameObject("wall");
   wall->tag = "buffwall";
+  wall->layer = layers::Wall;
   wall->transform().SetPosition({3.6f, 0});
   wall->AddComponent<eng::BoxCollider2D>()->size = {0.5f, 4};
   Seconds(0.2f);
   EXPECT_NEAR(eng::HeadingToDir(b->transform().rotation()).x, -1, 1e-3);
   // the leader's pick-up sensor takes it
   eng::GameObject* sensor = eng::CreateGameObject("Getbuff");
+  sensor->layer = layers::Player;
   sensor->transform().SetPosition(b->transform().position());
   auto* sc = sensor->AddComponent<eng::CircleCollider2D>();
   sc->isTrigger = true;
@@ -284,6 +286,10 @@ TEST_F(Buffs, PickUpCountsItselfRunsItsBuffOnTheSensorAndTurnsAtTheBoundary) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(onField, 0);
   EXPECT_EQ(ctl->flamesMade, 1);
+  // a pick-up never meets monsters or other pick-ups (a crowd of coins makes no contacts)
+  EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(layers::Pickup, layers::Pickup));
+  EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(layers::Pickup, layers::Monster));
+  EXPECT_FALSE(eng::Physics2D::GetIgnoreLayerCollision(layers::Pickup, layers::Player));
 }
 
 }  // namespace
