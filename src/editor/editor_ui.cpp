@@ -114,11 +114,11 @@ void BuildPresetRow(eng::GameObject& root) {
   bg->sprite = eng::Ui::RoundedSprite(0.2f);
   auto* row = root.AddComponent<JiedianShowGOB>();
   row->id = eng::Ui::CreateText("id", &root.transform(), {-82, 0}, {32, 50}, "1", 26, kBlue);
-  row->myTxt = eng::Ui::CreateText("myTxt", &root.transform(), {-22, 0}, {88, 50}, "", 22, kInk,
+  row->myTxt = eng::Ui::CreateText("myTxt", &root.transform(), {-26, 0}, {80, 50}, "", 22, kInk,
                                    eng::TextAnchor::MiddleLeft);
   row->myTxt->wrap = false;
-  row->Loadjiedian = eng::Ui::CreateButton("Loadjiedian", &root.transform(), {45, 0}, {44, 44}, "读", kGreen);
-  row->DelthisJiedian = eng::Ui::CreateButton("DelthisJiedian", &root.transform(), {78, 0}, {40, 44}, "删", kRed);
+  row->Loadjiedian = eng::Ui::CreateButton("Loadjiedian", &root.transform(), {40, 0}, {40, 44}, "读", kGreen);
+  row->DelthisJiedian = eng::Ui::CreateButton("DelthisJiedian", &root.transform(), {80, 0}, {38, 44}, "删", kRed);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -97,6 +96,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   if (shot) {
     Frames(2);
     EXPECT_TRUE(eng::Display::SaveScreenshot(shot));
+    eng::Display::Close();
   }
   auto saved = LevelJson::GetLevelData(51);
   ASSERT_TRUE(saved);
@@ -169,7 +169,6 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
     }
   }
   // (wave 2 repeats the same spots: it may have begun too)
-  std::printf("spawns expected %zu seen %zu\n", expected.size(), seen.size());
   EXPECT_TRUE(std::includes(seen.begin(), seen.end(), expected.begin(), expected.end()))
       << expected.size() << " spawns expected, " << seen.size() << " seen";
 }
