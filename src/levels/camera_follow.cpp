@@ -161,17 +161,24 @@ void NewCamera::BackToZero() {
   confinerEnabled = true;
 }
 
+Vec2 NewCamera::ConfineField(const std::vector<Vec2>& polygon, Vec2 desired, float lens, float aspect, float covered) {
+  const float f = std::clamp(covered, 0.f, 0.9f);
+  // the field below the covered top: its centre sits lens * f below the camera's
+  const Vec2 drop{0, lens * f};
+  return Confine(polygon, desired - drop, {lens * aspect, lens * (1 - f)}) + drop;
+}
+
 void NewCamera::Follow(float aspect, float dt) {
   if (!followEnabled) return;
   Vec2 target = eventhings::playerPos;
-  if (confinerEnabled)
-    target = Confine(shape_, target, {lensOrthographicSize * aspect, lensOrthographicSize});
+  const float lens = lensOrthographicSize;
+  if (confinerEnabled) target = ConfineField(shape_, target, lens, aspect, coveredTop);
   Vec2 now = transform().position();
   if (damping > 0 && dt > 0) {
     // closes about 95 % of the gap in `damping` seconds, whatever the frame rate
     float k = 1.f - std::exp(-3.f * dt / damping);
     now = now + (target - now) * k;
-    if (confinerEnabled) now = Confine(shape_, now, {lensOrthographicSize * aspect, lensOrthographicSize});
+    if (confinerEnabled) now = ConfineField(shape_, now, lens, aspect, coveredTop);
   } else {
     now = target;
   }

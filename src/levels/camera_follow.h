@@ -36,6 +36,10 @@ class NewCamera : public eng::Component {
   float damping = 0.12f;            // seconds to close most of a gap; 0 snaps
   bool followEnabled = true;
   bool confinerEnabled = true;
+  // The share of the view's height, from its top, that the screen's own parts cover (the fight
+  // HUD), 0 to 0.9. The confiner keeps the field below it inside the bounding shape: at the top
+  // wall the camera rises that much further, so the leader stays in sight below the HUD.
+  float coveredTop = 0;
 
   void Awake() override;
   void OnDestroy() override;
@@ -50,6 +54,10 @@ class NewCamera : public eng::Component {
   // The centre nearest to `desired` at which a view of `halfExtents` stays inside the convex
   // polygon (either winding); the best-centred one when the view cannot fit.
   static eng::Vec2 Confine(const std::vector<eng::Vec2>& polygon, eng::Vec2 desired, eng::Vec2 halfExtents);
+  // The camera centre nearest to `desired` whose field below the covered top stays inside the
+  // polygon, for a view of half height `lens` and that aspect.
+  static eng::Vec2 ConfineField(const std::vector<eng::Vec2>& polygon, eng::Vec2 desired, float lens, float aspect,
+                                float coveredTop);
 
  private:
   std::vector<eng::Vec2> shape_;

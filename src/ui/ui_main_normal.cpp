@@ -208,7 +208,24 @@ void UiMainNormal::PauseButton() {
 
 // The desktop's keys: Esc and P pause a fight; Esc closes the top panel elsewhere, and P
 // resumes a paused fight. Nothing while a text field takes the keys.
+// The fight HUD's lowest edge (the currency bar, the hearts, the pause button) tells the follow
+// camera how much of the view's top is covered, so its confiner keeps the field below it.
+float UiMainNormal::HudCoveredTop() const {
+  if (!UI_HP) return 0;  // no fight HUD: nothing of the field is hidden
+  float bottom = eng::kReferenceHeight;
+  auto lower = [&](eng::GameObject* g) {
+    if (!g || !g->activeInHierarchy()) return;
+    if (auto* rt = g->GetComponent<eng::RectTransform>()) bottom = std::min(bottom, rt->worldBounds().y);
+  };
+  lower(UI_Gold_Diamonds.get());
+  lower(UI_HP.get());
+  if (UI_Joy)
+    if (eng::Transform* t = UI_Joy->transform().Find("JoyPause")) lower(&t->gameObject());
+  return std::clamp((eng::kReferenceHeight - bottom) / eng::kReferenceHeight, 0.f, 0.9f);
+}
+
 void UiMainNormal::Update() {
+  if (NewCamera* c = FollowCamera(CMvcam1)) c->coveredTop = HudCoveredTop();
   const bool esc = eng::Input::GetKeyDown("escape"), p = eng::Input::GetKeyDown("p");
   if (!esc && !p) return;
   if (eng::GameObject* sel = eng::EventSystem::currentSelectedGameObject())

@@ -56,6 +56,8 @@ class UiMainNormal : public eng::Component {
 
   // The screen now shown (derived from what is open).
   Screen CurrentScreen() const;
+  // The share of the view's height, from the top, that the fight HUD covers (0 off a fight).
+  float HudCoveredTop() const;
   // The follow camera's lens size.
   float LensSize() const;
   void SetLensSize(float s);

@@ -154,6 +154,31 @@ TEST(Confiner, KeepsTheWholeViewInsideThePolygon) {
   EXPECT_EQ(NewCamera::Confine({}, {30, 40}, {5, 9}), (eng::Vec2{30, 40}));
 }
 
+// With the top fifth of the view covered (the HUD), the field below it is what must stay inside:
+// at the top wall the camera rises by the covered height, elsewhere nothing changes.
+TEST(Confiner, TheFieldBelowACoveredTopStaysInside) {
+  const std::vector<eng::Vec2> box = {{-10, -16}, {10, -16}, {10, 16}, {-10, 16}};
+  const float a = 9.f / 16.f;
+  struct Case {
+    eng::Vec2 desired;
+    float covered;
+    eng::Vec2 want;
+  };
+  const Case cases[] = {
+      {{0, 14}, 0, {0, 6}},        // the whole view inside: the wall at the view's top
+      {{0, 14}, 0.2f, {0, 10}},    // the field's top (10 + 10 - 4) on the wall
+      {{0, -14}, 0.2f, {0, -6}},   // the bottom wall: the view's bottom on it, as before
+      {{0, 1}, 0.2f, {0, 1}},      // in the middle nothing moves
+      {{0, 30}, 5, {0, 24}},       // an absurd share is held at 0.9: a field 2 high under the wall
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.covered);
+    eng::Vec2 got = NewCamera::ConfineField(box, c.desired, 10, a, c.covered);
+    EXPECT_NEAR(got.x, c.want.x, 1e-3);
+    EXPECT_NEAR(got.y, c.want.y, 1e-3);
+  }
+}
+
 TEST_F(Camera, TheFollowCameraDrivesTheCameraInsideTheBackground) {
   eng::GameObject* v = eng::CreateGameObject("CMvcam1");
   NewCamera* nc = v->AddComponent<NewCamera>();

@@ -3,15 +3,20 @@
 // and button, and buttons that look alive only while they work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "boot.h"
 #include "core/registry.h"
 #include "core/stick_state.h"
 #include "engine/input.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "fight/player_hp.h"
+#include "levels/camera_follow.h"
 #include "levels/normal_game_level.h"
 #include "support/headless.h"
 #include "ui/back_key.h"
@@ -282,6 +287,57 @@ TEST_F(DesktopInput, ButtonsLookAliveOnlyWhileTheyWork) {
   EXPECT_NE(face->color, waiting) << "lit once it works";
   Click(pass);
   EXPECT_TRUE(s->imEnd);
+}
+
+// The start countdown holds the leader at the start, heading and place alike (it does not slide
+// while facing up); the first wave frees both in the same step.
+TEST_F(DesktopInput, TheStartCountdownHoldsTheLeadersPlaceAndHeadingTogether) {
+  Click(ButtonAt(Main().UI_logo_Image.get(), "startButton"));
+  Input::InjectKeyDown("d");
+  eng::GameObject* leader = eventhings::playercq.get();
+  ASSERT_NE(leader, nullptr);
+  bool freed = false;
+  for (int i = 0; i < 60 * 4 && !freed; ++i) {
+    Frames(1);
+    const bool moved = leader->transform().position().x > 0.01f;
+    const bool turned = std::fabs(leader->transform().rotation()) > 0.01f;
+    EXPECT_EQ(moved, turned) << "at " << eng::Time::time;
+    freed = moved && turned;
+  }
+  EXPECT_TRUE(freed);
+  EXPECT_NEAR(leader->transform().rotation(), -90, 1e-3);
+  Input::InjectKeyUp("d");
+}
+
+// Steered into the top wall, the leader stays in the visible field below the fight HUD: the
+// camera's confiner keeps the field under the HUD's lowest edge inside the arena.
+TEST_F(DesktopInput, AtTheTopWallTheLeaderStaysBelowTheHud) {
+  StartFight();
+  Seconds(1);
+  const float covered = Main().HudCoveredTop();
+  EXPECT_GT(covered, 0.1f) << "the currency bar, the hearts and the pause button";
+  EXPECT_LT(covered, 0.25f);
+  const float hudBottom = eng::kReferenceHeight * (1 - covered);
+  eng::GameObject* leader = eventhings::playercq.get();
+  Input::InjectKeyDown("w");
+  float lastY = -1e9f;
+  for (int i = 0; i < 40; ++i) {  // until it stands against the wall
+    Seconds(0.5);
+    const float y = leader->transform().position().y;
+    if (std::fabs(y - lastY) < 1e-3f) break;
+    lastY = y;
+  }
+  Seconds(1);  // the camera settles
+  Input::InjectKeyUp("w");
+  const eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const Vec2 top = cam->WorldToScreenPoint(leader->transform().position() + Vec2{0, 0.5f});
+  EXPECT_LT(top.y, hudBottom) << "the leader's head is under the HUD";
+  // and the camera did not rise further than it needed: the wall sits at the HUD's edge
+  float wallY = -1e9f;
+  for (Vec2 p : NewCamera::_newCamera->boundingShape()) wallY = std::max(wallY, p.y);
+  const Vec2 wall = cam->WorldToScreenPoint({0, wallY});
+  EXPECT_NEAR(wall.y, hudBottom, 4);
 }
 
 }  // namespace
