@@ -172,6 +172,7 @@ void BagController::LayOut() {
 void BagController::Refresh() {
   LayOut();
   if (tipsIconObj) tipsIconObj->SetActive(!items.empty());
+  if (eng::Transform* hint = transform().Find("empty")) hint->gameObject().SetActive(items.empty());
   StartCoroutine(FitNextFrame());
 }
 

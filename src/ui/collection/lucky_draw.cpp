@@ -313,7 +313,7 @@ void HeChengTipsItem::SetData(const BugData& d) {
   const RoleUnlockData* r = S().GetRoleUnlockData(d.id);
   const float k = Bug::ScaleFor(d.grade);
   if (bugImage && r) {
-    luckyart::SetImage(bugImage.get(), r->icon, true);
+    luckyart::SetImage(bugImage.get(), r->icon);
     bugImage->transform().SetLocalScale(k);
   }
   if (auto* rt = GetComponent<eng::RectTransform>()) rt->SetSizeDelta({120, k * 70 + 60});
@@ -361,7 +361,7 @@ void HeChengTipsController::Rebuild() {
   for (size_t k = 0; k < objs.size() && k < tips.size(); ++k) {
     objs[k]->GetComponent<HeChengTipsItem>()->SetData(tips[k]);
     const int c = int(k) % 3, r = int(k) / 3;
-    objs[k]->transform().SetLocalPosition({-140.f + 140.f * float(c), -80.f - 150.f * float(r)});
+    objs[k]->transform().SetLocalPosition({-140.f + 140.f * float(c), -100.f - 150.f * float(r)});
   }
   if (hechengNumText) {
     hechengNumText->text = std::to_string(tips.size());

@@ -180,7 +180,7 @@ void BuildScreen(eng::GameObject& root) {
   Outlined(Label(&bagBack->transform(), "title", {-150, 120}, {160, 50}, "背包", 32, Color::White()));
   auto* tipsIcon = eng::Ui::CreateImage("tipsIcon", &bagBack->transform(), {-90, 126}, {24, 24}, kRed, eng::Sprite::Circle());
   bag->tipsIconObj = &tipsIcon->gameObject();
-  Label(&bagBack->transform(), "empty", {0, -10}, {440, 60}, "奖励的虫在队伍满时放这里", 26, Color(1, 1, 1, 0.35f));
+  Label(&bagRt->transform(), "empty", {0, 10}, {440, 60}, "奖励的虫在队伍满时放这里", 26, Color(1, 1, 1, 0.35f));
   eng::RectTransform* layout = eng::Ui::CreateElement("layout", &bagRt->transform(), {0, 0}, {450, 150});
   bag->layoutTf = layout;
   bag->bugsController = bugs;
@@ -280,7 +280,9 @@ void BuildBagItem(eng::GameObject& root) {
   auto* rt = root.AddComponent<eng::RectTransform>();
   rt->SetSizeDelta({140, 140});
   auto* item = root.AddComponent<BagItem>();
-  auto* num = Outlined(Label(&root.transform(), "num", {30, -56}, {100, 40}, "x1", 30, Color::White()));
+  auto* pill = Card(&root.transform(), "count", {42, -52}, {76, 40}, Color(0, 0, 0, 0.55f), 0.5f);
+  pill->raycastTarget = false;
+  auto* num = Outlined(Label(&pill->transform(), "num", {0, 0}, {76, 40}, "x1", 28, Color::White()), 2);
   item->bugNumText = num;
 }
 
