@@ -12,6 +12,7 @@
 #include "framework/stored_value.h"
 #include "levels/camera_follow.h"
 #include "levels/fight_camera.h"
+#include "levels/level_bounds.h"
 #include "levels/level_json.h"
 #include "monsters/mode_links.h"
 #include "monsters/monster_health.h"
@@ -105,6 +106,12 @@ void NormalGameLevel::LoadLevel() {
     }
   }
   thisLevel.Mons = std::move(kept);
+  // a level with nothing to fight would pass at once and pay: it is refused like a missing one
+  levelBroken = false;
+  if (!levelMissing && !levels::HoldToBounds(thisLevel, LevelName(lv))) {
+    levelMissing = true;
+    levelBroken = true;
+  }
 
   if (!GameBackground) GameBackground = eng::Find(kGameBackground);
   if (eng::GameObject* old = nowBG.get()) eng::Destroy(*old);
@@ -132,7 +139,9 @@ void NormalGameLevel::NormalLevelStart() {
     InTheLevel = false;
     const int lv = Level();
     // past the last shipped level the player has finished them all; any other gap is a fault
-    if (lv > 1 && LevelJson::GetLevelData(lv - 1))
+    if (levelBroken)
+      Notice(LevelName(lv) + "的关卡数据有误, 暂时无法开始");
+    else if (lv > 1 && LevelJson::GetLevelData(lv - 1))
       Notice("恭喜通关! 已完成全部" + std::to_string(lv - 1) + "关\n新关卡敬请期待");
     else
       Notice(LevelName(lv) + "的关卡数据缺失, 暂时无法开始");
@@ -237,6 +246,8 @@ eng::Routine NormalGameLevel::SHuafushuMon(MonsterPos m, float delay) {
 eng::Routine NormalGameLevel::MakeMonster03(MonsterPos m) {
   const eng::Vec2 at{m.x, m.y};
   co_await eng::WaitForSeconds(eventhings::makeMonWaitTime);
+  // a field already at its cap makes the spawn wait for room (the wave stays outstanding)
+  while (CountMonsters() >= levels::kMaxLiveMonsters) co_await eng::WaitForSeconds(0.25f);
   eng::GameObject* box = eventhings::AllmonsterS_Object.get();
   eng::GameObject* mon = eng::Instantiate(MonS[size_t(m.MonID - 1)], at, 0, box ? &box->transform() : nullptr);
   if (mon)

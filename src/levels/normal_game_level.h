@@ -81,6 +81,7 @@ class NormalGameLevel : public eng::Component {
   int maximumResurrectionCount = 1;
   VexLevelData thisLevel;
   bool levelMissing = false;  // the current level has no usable file
+  bool levelBroken = false;   // ... because it has nothing to fight within the bounds
 
   // set up with the scene
   std::vector<std::string> MonS;  // template of monster kind k at index k-1

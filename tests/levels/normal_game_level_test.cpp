@@ -1,4 +1,5 @@
 #include "levels/normal_game_level.h"
+#include "levels/level_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -301,14 +302,7 @@ TEST_F(Runner, ASplitStillDueKeepsTheWaveOpen) {
 }
 
 TEST_F(Runner, LevelsWithoutWavesOrWithAnEmptyLastWave) {
-  // no waves at all: passed as the start delay ends
-  WriteLevel(1, {}, {});
   NormalGameLevel* r = MakeRunner();
-  Start(r);
-  Until(2.95);
-  EXPECT_EQ(passes, 0);
-  Until(3.05);
-  EXPECT_EQ(passes, 1);
 
   // an empty last wave reached by clearing ends at once
   WriteLevel(1, {0, 30}, {Entry(1, 1, 0)});
@@ -405,17 +399,67 @@ TEST_F(Runner, AMissingOrBrokenLevelShowsANoticeAndStartsNothing) {
   }
 }
 
+TEST_F(Runner, ALevelWithNothingToFightIsRefusedNotPaid) {
+  NormalGameLevel* r = MakeRunner();
+  struct Case {
+    const char* what;
+    std::vector<float> waits;
+    std::vector<MonsterPos> mons;
+  };
+  const Case cases[] = {
+      {"no waves at all", {}, {}},
+      {"waves but no entries", {0, 5}, {}},
+      {"entries only for waves that do not exist", {0}, {Entry(2, 1, 0), Entry(0, 1, 0)}},
+      {"births beyond any play time", {0}, {Entry(1, 1, 1e7f), Entry(1, 1, -3)}},
+      {"positions far outside the arena", {0}, {Entry(1, 1, 0, 0, 0, {500, 0}), Entry(1, 1, 0, 0, 0, {0, -1e9f})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLevel(1, c.waits, c.mons);
+    passes = 0;
+    notices.clear();
+    eng::Log::ClearCapture();
+    Start(r);
+    Until(8);
+    EXPECT_EQ(passes, 0) << "a level with nothing to fight never passes and pays";
+    EXPECT_FALSE(r->InTheLevel);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), "第1关的关卡数据有误, 暂时无法开始");
+    EXPECT_GE(eng::Log::Count(eng::LogLevel::Error), 1);
+    for (const auto& line : eng::Log::Lines(eng::LogLevel::Error)) EXPECT_NE(line.find("第1关"), std::string::npos) << line;
+  }
+}
+
+TEST_F(Runner, HugeLevelsAreCutToTheirBounds) {
+  // a million copies of one entry, and a hundred thousand entries: cut, logged in a few lines
+  std::vector<MonsterPos> mons(100000, Entry(1, 1, 0.5f));
+  mons[0] = Entry(1, 1, 0, 1000000, 0);
+  WriteLevel(1, {0}, mons);
+  NormalGameLevel* r = MakeRunner();
+  Start(r);
+  EXPECT_LE(r->thisLevel.Mons.size(), levels::LevelBounds{}.maxEntries);
+  int copies = 0;
+  for (const MonsterPos& m : r->thisLevel.Mons) copies += m.repeatCount >= 2 ? m.repeatCount : 1;
+  EXPECT_LE(copies, levels::LevelBounds{}.maxTotalCopies);
+  EXPECT_LE(eng::Log::Count(eng::LogLevel::Error), 5) << "one line per kind of fault, not per entry";
+  EXPECT_TRUE(r->InTheLevel) << "what is within the bounds is played";
+  Until(6);
+  EXPECT_LE(r->CountMonsters(), levels::kMaxLiveMonsters) << "the field never holds more than its cap";
+}
+
 TEST_F(Runner, WithoutAMainFlowAPassedLevelLeadsToTheNext) {
   NormalGameLevel::passLevelHandler = nullptr;
-  WriteLevel(1, {}, {});
+  WriteLevel(1, {0}, {Entry(1, 1, 0)});
   WriteLevel(2, {0}, {Entry(1, 2, 0)});
   NormalGameLevel* r = MakeRunner();
   Start(r);
-  Until(3.1);
+  Until(4.5);
+  KillAll();
+  Until(4.5 + 1.0);
   EXPECT_EQ(NormalGameLevel::Level(), 2);
   EXPECT_EQ(r->thisLevel.lv, 2);
   EXPECT_TRUE(r->InTheLevel);
-  Until(3.1 + 3.1);
+  Until(5.5 + 3.1);
   EXPECT_EQ(r->boci, 1);
 }
 
