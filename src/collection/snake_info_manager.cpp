@@ -44,6 +44,8 @@ void SnakeInfoManager::LazyInit() {
   _rewardLvDatas = ExcelData::ReadCSV<RewardLvData>("CSV/reward_lv");
 
   _maxBugCapacity = int32_t(_bugCapacityDatas.size());
+  // without its price table the queue would hold no bug at all: it keeps the starting places
+  if (_maxBugCapacity == 0) _maxBugCapacity = kDefaultCapacity;
   _bugGrades.assign(_roleUnlockDatas.size(), {0, 0, 0});
 
   // A stored capacity above the table is lowered here but not written back.

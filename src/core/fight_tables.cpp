@@ -1,9 +1,11 @@
 #include "core/fight_tables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 #include "engine/log.h"
+#include "core/fault_notice.h"
 #include "core/text_asset.h"
 
 // [SECTION] Cells and lines   [SECTION] Tables   [SECTION] Lookups
@@ -111,6 +113,17 @@ bool txt_controller::ReadTables(const std::optional<std::string>& monsterHP,
   if (ok && checkpoints && LevelcheckpointList.empty()) ok = ReadCheckpoints(*checkpoints);
   if (ok && rewards && rewardputonglist.empty()) ok = ReadRewards(*rewards);
   if (ok && weapons && ReadBBAttackDictionary.empty()) ok = ReadWeapons(*weapons);
+  // a table read and found without rows leaves the fight unplayable or unpaid: say so (a bad
+  // row has already said why reading stopped)
+  const auto empty = [ok](const std::optional<std::string>& text, bool none, std::string_view table) {
+    if (ok && text && none)
+      faults::Report("table " + std::string(table) + " has no rows; the fight cannot be played as designed without it",
+                     "Table " + std::string(table) + " is missing or empty: reinstall the game");
+  };
+  empty(monsterHP, MonsterHPTxtDictionary.empty(), kMonsterHPTable);
+  empty(checkpoints, LevelcheckpointList.empty(), kCheckpointTable);
+  empty(rewards, rewardputonglist.empty(), kRewardTable);
+  empty(weapons, ReadBBAttackDictionary.empty(), kWeaponTable);
   return ok;
 }
 
@@ -164,6 +177,12 @@ bool txt_controller::ReadCheckpoints(std::string_view text) {
       return false;
     if (LevelcheckpointList.count(c.LevelID))
       return r.Fail("LevelID " + std::to_string(c.LevelID) + " occurs twice");
+    if (c.gold < 0 || c.diamond < 0) {  // a reward never takes money away
+      eng::Log::Error("table " + std::string(kCheckpointTable) + ": line " + std::to_string(i + 2) +
+                      ": a negative gold or diamond reward is read as 0");
+      c.gold = std::max(c.gold, 0);
+      c.diamond = std::max(c.diamond, 0);
+    }
     LevelcheckpointList[c.LevelID] = std::move(c);
   }
   return true;
@@ -178,6 +197,11 @@ bool txt_controller::ReadRewards(std::string_view text) {
         !r.Number(4, w.heroID) || !r.Number(5, w.count) || !r.Number(6, w.probability))
       return false;
     if (r.size() > 7) r.Text(7, w.icon);
+    if (w.count < 0) {  // a reward never takes anything away
+      eng::Log::Error("table " + std::string(kRewardTable) + ": line " + std::to_string(i + 2) +
+                      ": a negative count is read as 0");
+      w.count = 0;
+    }
     rewardputonglist.push_back(std::move(w));
   }
   return true;
@@ -239,6 +263,8 @@ void txt_controller::ReadVersion(std::string_view text) {
 // [SECTION] Lookups
 // ---------------------------------------------------------------------------------------------
 BBattack02 txt_controller::GetBBAttack(int id, int level) {
+  // without any weapon rows every companion still fires a plain shot, so a level can be won
+  if (ReadBBAttackDictionary.empty()) return BBattack02{level, "", 1, 0.5f, 2.6f, 100, 0};
   auto kind = ReadBBAttackDictionary.find(id);
   if (kind == ReadBBAttackDictionary.end()) return {};
   auto row = kind->second.levelToatt.find(level);

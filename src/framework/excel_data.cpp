@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "core/fault_notice.h"
 #include "framework/singleton.h"
 
 // ---- Csv -------------------------------------------------------------------------------------
@@ -75,6 +76,23 @@ ExcelData::Table ExcelData::Split(std::string_view text) {
   t.rows.reserve(lines.size() - 1);
   for (size_t i = 1; i < lines.size(); ++i) t.rows.push_back(SplitRecord(lines[i]));
   return t;
+}
+
+std::string ExcelData::WithRecordEnds(std::string_view path, std::string text) {
+  if (text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos) return text;
+  eng::Log::Error("table " + std::string(path) + " ends its lines with line feeds only; read line by line");
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+void ExcelData::ReportEmpty(std::string_view path) {
+  faults::Report("table " + std::string(path) + " has no records; the game cannot be played as designed without it",
+                 "Table " + std::string(path) + " is missing or empty: reinstall the game");
 }
 
 // ---- cells -----------------------------------------------------------------------------------

@@ -44,10 +44,14 @@ class ExcelData {
   static constexpr std::string_view rexCsvSplitter = ",(?=(?:[^\"]*\"[^\"]*\")*(?![^\"]*\"))";
 
   // Reads the text resource at `path` ("CSV/role_unlock", no extension). A missing resource
-  // gives no records (the resource loader logs it).
+  // gives no records (the resource loader logs it). Every table read by path is one the game
+  // needs: no records at all is reported as a fault (logged and shown on the main screen). A
+  // text saved with line feeds only is read line by line, with an error naming the table.
   template <class T>
   static std::vector<T> ReadCSV(std::string_view path) {
-    return ReadCSVText<T>(LoadText(path));
+    std::vector<T> out = ReadCSVText<T>(WithRecordEnds(path, LoadText(path)));
+    if (out.empty()) ReportEmpty(path);
+    return out;
   }
   template <class T>
   static std::vector<T> ReadCSVText(std::string_view text) {
@@ -83,5 +87,7 @@ class ExcelData {
       LogUndefinedType(typeid(T), typeid(M));
   }
   static std::string LoadText(std::string_view path);
+  static std::string WithRecordEnds(std::string_view path, std::string text);
+  static void ReportEmpty(std::string_view path);
   static void LogUndefinedType(const std::type_info& record, const std::type_info& field);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "collection/level_rewards.h"
+#include "core/fault_notice.h"
 #include "core/registry.h"
 #include "engine/animation.h"
 #include "engine/input.h"
@@ -130,6 +131,8 @@ eng::Routine UiMainNormal::OrderedLoading() {
   co_await eng::WaitForSeconds(1.f);
   // a save file the store could not use this run is said once, on the first main screen
   if (std::string notice = eng::Prefs::TakeNotice(); !notice.empty()) BannerTips::Show(notice);
+  // so is a design table the game needs that was found empty
+  for (const std::string& line : faults::TakePlayerLines()) BannerTips::Show(line);
   // the button bar is not offered on the very first level, nor once a fight has begun
   if (NormalGameLevel::Level() != 1 && UI_logo_Image && !UI_5buttonS)
     UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());
