@@ -1,4 +1,5 @@
 #include "core/fight_tables.h"
+#include "core/fault_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,28 @@ TEST_F(FightTables, BadRowStopsItsTableAndTheLaterOnes) {
     for (const auto& [id, g] : txt_controller::ReadBBAttackDictionary) levels += g.levelToatt.size();
     EXPECT_EQ(levels, c.wpLevels);
   }
+}
+
+TEST_F(FightTables, EmptyTablesAreFaultsAndRewardsNeverTakeMoneyAway) {
+  faults::TakePlayerLines();
+  const std::string header = "LevelID,name,type,gold,diamond,jiangli\n";
+  ASSERT_TRUE(txt_controller::ReadTables("level,k1\n", header + "1,a,1,-50,-2,0\n",
+                                         "id,miaoshu,name,type,heroID,count,probability\n1,x,y,1,1,-3,100\n",
+                                         kWeaponHeader));
+  // the checkpoint and reward rows are kept, their negative amounts read as 0
+  ASSERT_TRUE(txt_controller::GetLevelcheckpoint(1));
+  EXPECT_EQ(txt_controller::GetLevelcheckpoint(1)->gold, 0);
+  EXPECT_EQ(txt_controller::GetLevelcheckpoint(1)->diamond, 0);
+  EXPECT_EQ(txt_controller::GetRewardputong(1).at(0).count, 0);
+  // the header-only hit-point and weapon tables are faults the player is told of
+  EXPECT_EQ(faults::TakePlayerLines().size(), 2u);
+  EXPECT_TRUE(eng::Log::Contains("weapons"));
+  EXPECT_TRUE(eng::Log::Contains("monster hit points"));
+  // without weapon rows a companion still fires a plain shot, so a level can be won
+  const BBattack02 plain = txt_controller::GetBBAttack(3, 2);
+  EXPECT_GT(plain.attPoint, 0);
+  EXPECT_GT(plain.attSpeed, 0);
+  EXPECT_GT(plain.shotRange, 0);
 }
 
 TEST_F(FightTables, LineEndsAndTablesReadOnce) {

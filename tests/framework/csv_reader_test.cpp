@@ -1,9 +1,13 @@
 #include "framework/excel_data.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/fault_notice.h"
 #include "engine/json.h"
+#include "engine/resources.h"
 #include "support/headless.h"
 
 namespace {
@@ -140,6 +144,59 @@ TEST(CsvQuoting, RecordsSplitOnlyAtCommasOutsideQuotes) {
   EXPECT_EQ(ExcelData::SplitRecord("a,\"b,c\",d"), (std::vector<std::string>{"a", "\"b,c\"", "d"}));
   EXPECT_EQ(ExcelData::SplitRecord(",,"), (std::vector<std::string>{"", "", ""}));
   EXPECT_EQ(ExcelData::SplitRecord("\"x\"\",\"\"y\",z"), (std::vector<std::string>{"\"x\"\",\"\"y\"", "z"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Tables read by path from a data folder of the test's own.
+class CsvTables : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    oldRoot = eng::Resources::DataRoot();
+    dir = test::TempDir();
+    std::filesystem::create_directories(dir + "/CSV");
+    eng::Resources::SetDataRoot(dir);
+    faults::TakePlayerLines();
+  }
+  void TearDown() override {
+    eng::Resources::SetDataRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+    Headless::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir + "/CSV/" + name + ".csv") << text; }
+  std::string dir, oldRoot;
+};
+
+TEST_F(CsvTables, ATableTheGameNeedsSaysSoWhenItCannotBeRead) {
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t rows;
+    bool fault;  // reported to the player as well
+  };
+  const Case cases[] = {
+      {"line feeds only", "id,name,speed,count\n1,a,1,2\n2,b,1,3\n", 2, false},
+      {"header only", "id,name,speed,count\r\n", 0, true},
+      {"empty", "", 0, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Log::ClearCapture();
+    const std::string name = "t" + std::to_string(++n);
+    Write(name, c.text);
+    auto rows = ExcelData::ReadCSV<Row>("CSV/" + name);
+    EXPECT_EQ(rows.size(), c.rows);
+    EXPECT_GE(eng::Log::Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(eng::Log::Contains("CSV/" + name));
+    EXPECT_EQ(faults::TakePlayerLines().size(), c.fault ? 1u : 0u);
+  }
+  // the player hears of each table once a run, however often it is read
+  ExcelData::ReadCSV<Row>("CSV/t2");
+  EXPECT_TRUE(faults::TakePlayerLines().empty());
 }
 
 }  // namespace
