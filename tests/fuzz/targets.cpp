@@ -1,0 +1,110 @@
+#include "fuzz/targets.h"
+
+#include <string_view>
+
+#include "collection/snake_info_manager.h"
+#include "core/fight_tables.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "framework/excel_data.h"
+#include "framework/serialization.h"
+#include "framework/stored_json.h"
+#include "levels/level_bounds.h"
+#include "levels/level_data.h"
+#include "progression/skill_info_manager.h"
+
+namespace fuzzing {
+namespace {
+
+std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+
+// A record with a field of every type the column reader fills.
+struct AnyRow {
+  int32_t id = 0;
+  std::string name;
+  float speed = 0;
+  int32_t count = 0;
+  ENG_JSON_FIELDS(AnyRow, id, name, speed, count)
+};
+
+struct Bug {
+  int id = 0;
+  int grade = 0;
+  std::vector<float> path;
+  std::optional<std::string> tag;
+  ENG_JSON_FIELDS(Bug, id, grade, path, tag)
+};
+
+int LevelFile(const uint8_t* data, size_t size) {
+  if (auto level = levels::LevelFromJson(Text(data, size), "fuzz")) levels::HoldToBounds(*level, "fuzz");
+  levels::PresetsFromJson(Text(data, size), "fuzz");
+  eng::Log::ClearCapture();
+  return 0;
+}
+
+int DesignTables(const uint8_t* data, size_t size) {
+  const std::string text(Text(data, size));
+  ExcelData::ReadCSVText<AnyRow>(text);
+  txt_controller::ClearTables();
+  txt_controller::ReadTables(text, text, text, text);
+  txt_controller::ReadVersion(text);
+  txt_controller::ClearTables();
+  eng::Log::ClearCapture();
+  return 0;
+}
+
+int StoredLists(const uint8_t* data, size_t size) {
+  const std::string text(Text(data, size));
+  eng::Prefs::DeleteAll();
+  for (const char* key : {"BUG_DATA_LIST", "BAG_DATA_LIST", "BUG_CARD_DATA_LIST", "SKILL_LV_DICT"})
+    eng::Prefs::SetString(key, text);
+  SnakeInfoManager::ResetInstance();
+  SnakeInfoManager::Instance();
+  SkillInfoManager::InitSkillLv();
+  ReadStoredJson("BUG_DATA_LIST", StoredShape::Array);
+  SnakeInfoManager::ResetInstance();
+  eng::Log::ClearCapture();
+  return 0;
+}
+
+int JsonHelpers(const uint8_t* data, size_t size) {
+  eng::JsonParse p = eng::ParseJson(Text(data, size));
+  if (p) {
+    eng::JsonExcerpt(p.value);
+    Serialization<int, int> dict;
+    dict.FromJson(p.value);
+  }
+  Bug bug;
+  eng::FromJsonText(Text(data, size), bug);
+  std::vector<Bug> bugs;
+  eng::FromJsonText(Text(data, size), bugs);
+  eng::ToJson(bug);
+  eng::Log::ClearCapture();
+  return 0;
+}
+
+}  // namespace
+
+const std::vector<Target>& Targets() {
+  static const std::vector<Target> targets = {
+      {"level_file", LevelFile},
+      {"design_tables", DesignTables},
+      {"stored_lists", StoredLists},
+      {"json_helpers", JsonHelpers},
+  };
+  return targets;
+}
+
+const Target* Find(const std::string& name) {
+  for (const Target& t : Targets())
+    if (name == t.name) return &t;
+  return nullptr;
+}
+
+void Prepare() {
+  eng::Log::SetEcho(false);
+  eng::Prefs::OpenInMemory();
+}
+
+}  // namespace fuzzing
