@@ -59,7 +59,7 @@ void BM_EndlessAtCap(benchmark::State& state) {
   }
   double worst = 0, total = 0;
   int64_t frames = 0;
-  size_t peakShots = 0;
+  size_t peakShots = 0, peakOthers = 0;
   int buffs = 0;
   for (auto _ : state) {
     eng::ResetWorld();
@@ -95,6 +95,9 @@ void BM_EndlessAtCap(benchmark::State& state) {
       ++frames;
       size_t shots = eventhings::allbulletS_Object ? size_t(eventhings::allbulletS_Object->transform().childCount()) : 0;
       peakShots = std::max(peakShots, shots);
+      // coins, warnings and death effects
+      if (eventhings::AllotherS_Object)
+        peakOthers = std::max(peakOthers, size_t(eventhings::AllotherS_Object->transform().childCount()));
       for (int k = LiveMonsters(); k < kMonsters; ++k) SpawnMixed(false);
     }
   }
@@ -104,6 +107,7 @@ void BM_EndlessAtCap(benchmark::State& state) {
   state.counters["mean_share_of_16.7ms"] = mean / kFrameBudget;
   state.counters["worst_share_of_16.7ms"] = worst / kFrameBudget;
   state.counters["peak_live_projectiles"] = double(peakShots);
+  state.counters["peak_coins_and_effects"] = double(peakOthers);
   state.counters["companions"] = double(eventhings::heroTranS.size());
   state.counters["buffs_run"] = double(buffs);
   state.counters["kills"] = double(MonHP::deathsThisRun);

@@ -342,9 +342,9 @@ void RegisterTemplates() {
     eng::GameObject* icon = eng::CreateGameObject("mySprite", &root.transform());
     auto* badge = icon->AddComponent<eng::SpriteRenderer>();
     badge->sprite = eng::Sprite::RoundedBox(0.3f).WithOutline(0.07f, eng::Color::White());
-    badge->size = {0.72f, 0.72f};
+    badge->size = {0.86f, 0.86f};
     badge->sortingOrder = 16;
-    auto* glyph = Look(*icon, "glyph", eng::Sprite::Circle(), {0.46f, 0.46f}, eng::Color::White(), 17);
+    auto* glyph = Look(*icon, "glyph", eng::Sprite::Circle(), {0.54f, 0.54f}, eng::Color::White(), 17);
     auto* b = root.AddComponent<thisBuff>();
     b->mySprite = icon;
     b->mySpriteRenderer = badge;

@@ -26,6 +26,7 @@
 #include "fight/buff_controller.h"
 #include "fight/leader_rig.h"
 #include "fight/player_bullets.h"
+#include "levels/camera_follow.h"
 #include "levels/gamep_level.h"
 #include "levels/level_scene.h"
 #include "progression/vex_system.h"
@@ -94,6 +95,16 @@ void BuildLeader() {
   buffs::BuildShockWave(&leader->transform());
 }
 
+// One of the level grounds under the fight; the follow camera keeps inside its polygon.
+void BuildGround() {
+  eng::GameObject* holder = eng::Find("===GameBackground===");
+  eng::GameObject* ground = eng::Instantiate(levels::BackgroundTemplate(1), eng::Vec2{}, 0,
+                                             holder ? &holder->transform() : nullptr);
+  if (!ground) return;
+  if (auto* bounds = ground->GetComponent<Get2DtoCamera>(); bounds && NewCamera::_newCamera)
+    NewCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
+}
+
 void BuildSoundPlayer() {
   eng::GameObject* g = eng::CreateGameObject("Audio_Controller");
   g->AddComponent<Audio_Controller>();
@@ -122,6 +133,7 @@ const std::vector<ScenePart>& FightEndlessParts() {
       {"tables", levels::BuildTables},
       {"background holder", levels::BuildBackgroundHolder},
       {"fight camera", levels::BuildFightCamera},
+      {"ground", BuildGround},
       {"endless runner", levels::BuildEndlessRunner},
       {"sound player", BuildSoundPlayer},
       {"interface", endlessui::BuildInterface},
