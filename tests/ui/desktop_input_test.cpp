@@ -222,6 +222,21 @@ TEST_F(DesktopInput, EscClosesTheTopPanelAndOnlyThat) {
   Frames(1);
   EXPECT_EQ(Find(Main().UI_logo_Image.get(), "Ui_qq(Clone)"), nullptr);
   EXPECT_NE(Main().UI_logo_Image.get(), nullptr) << "one Esc closes one panel";
+  // the lucky draw, its capacity panel first
+  Click(ButtonAt(bar, "b3"));
+  Frames(2);
+  eng::GameObject* lucky = eng::Find("bugLucky");
+  ASSERT_NE(lucky, nullptr);
+  eng::GameObject* buy = Find(lucky, "buyBugCapacity");
+  ASSERT_NE(buy, nullptr);
+  buy->SetActive(true);
+  Key("escape");
+  Frames(1);
+  EXPECT_FALSE(buy->activeSelf());
+  EXPECT_NE(eng::Find("bugLucky"), nullptr);
+  Key("escape");
+  Frames(2);
+  EXPECT_EQ(eng::Find("bugLucky"), nullptr);
   // the settlement has no way out but its button
   StartFight();
   NormalGameLevel::_NormalGameLevel->StopXIECHENG();

@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "ui/back_key.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_art.h"
 #include "ui/collection/lucky_screen.h"
@@ -232,6 +233,7 @@ void BuildScreen(eng::GameObject& root) {
   eng::Button* close = Btn(t, "close", {460, 880}, {110, 110}, "×", kRed, 70);
   eng::GameObject* uiObj = eng::CreateGameObject("BugLuckyUI", t);
   uiObj->AddComponent<BugLuckyUI>()->closeBtn = close;
+  BackKey::Attach(root, close);  // Esc closes the screen as its × does
   TopBar(t);
 
   // the capacity panels (shown and hidden, never created or destroyed)
@@ -247,6 +249,7 @@ void BuildScreen(eng::GameObject& root) {
   eng::Button* closeBuy = Btn(&bp->transform(), "closeBtn", {320, 220}, {80, 80}, "×", kGrey, 50);
   eng::GameObject* buyObj = &buyPanel->gameObject();
   closeBuy->onClick.AddListener([buyObj] { buyObj->SetActive(false); });
+  BackKey::Attach(*buyObj, closeBuy);
   buyObj->SetActive(false);
   preview->buyBugCapacityObj = buyObj;
 
@@ -261,6 +264,7 @@ void BuildScreen(eng::GameObject& root) {
   eng::Button* closeFull = Btn(&fp->transform(), "closeBtn", {320, 180}, {80, 80}, "×", kGrey, 50);
   eng::GameObject* fullObj = &full->gameObject();
   closeFull->onClick.AddListener([fullObj] { fullObj->SetActive(false); });
+  BackKey::Attach(*fullObj, closeFull);
   fullObj->SetActive(false);
   lucky->buyBugCapacityTipsObj = fullObj;
 
