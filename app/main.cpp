@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include "boot.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -46,6 +48,19 @@ extern "C" void OnInterrupt(int) { g_interrupted = 1; }
 int BadArgument(const std::string& problem) {
   std::fprintf(stderr, "swarmtail: %s (see --help)\n", problem.c_str());
   return 2;
+}
+
+// A store file named on the command line must be a file (or not exist yet) in a folder that
+// exists and can be written: the game never makes folders for it. "" when it is usable.
+std::string PrefsProblem(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "--prefs " + path + " is a folder; name a file in it";
+  fs::path parent = fs::path(path).parent_path();
+  if (parent.empty()) parent = ".";
+  if (!fs::is_directory(parent, ec)) return "--prefs " + path + ": the folder " + parent.string() + " does not exist";
+  if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(parent.c_str(), W_OK) != 0)
+    return "--prefs " + path + " cannot be written";
+  return "";
 }
 
 // Where a run stands, checked before each frame.
@@ -168,6 +183,10 @@ int main(int argc, char** argv) {
   if (!app::ParseOptions(argc, argv, o, problem)) return BadArgument(problem);
   if (o.help) {
     std::fputs(app::Usage(), stdout);
+    game::RegisterAll();
+    std::string scenes;
+    for (const std::string& name : eng::SceneManager::Names()) scenes += (scenes.empty() ? "" : ", ") + name;
+    std::printf("\nscenes: %s\n", scenes.c_str());
     return 0;
   }
 
@@ -184,6 +203,8 @@ int main(int argc, char** argv) {
     return BadArgument("data folder not found: " + data + (o.data.empty() ? " (name one with --data DIR)" : ""));
   eng::Resources::SetDataRoot(data);
 
+  if (!o.prefs.empty())
+    if (std::string problem = PrefsProblem(o.prefs); !problem.empty()) return BadArgument(problem);
   eng::Prefs::Open(o.prefs.empty() ? eng::Prefs::DefaultPath() : o.prefs);
 
   uint64_t seed = o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();

@@ -28,7 +28,23 @@ const char* Usage() {
   return "usage: swarmtail [--data DIR] [--prefs FILE] [--scene NAME] [--dev] [--seed N]\n"
          "                 [--set KEY=int:V|float:V|str:V ...]\n"
          "                 [--headless (--seconds S | --frames N)] [--autoplay]\n"
-         "                 [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]\n";
+         "                 [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]\n"
+         "\n"
+         "  --data DIR            the data folder (default: data/ of the source tree, else the installed one)\n"
+         "  --prefs FILE          the store of progress and settings (default: prefs.sqlite in the user's\n"
+         "                        preference folder); a new file starts afresh\n"
+         "  --scene NAME          the first scene (default FightNormal; the scenes are listed below)\n"
+         "  --dev                 a development run: the level editor writes level files under the data folder\n"
+         "  --seed N              seeds the game's random source (default: a fresh seed, shown in the report)\n"
+         "  --set KEY=TYPE:V ...  writes values into the store for good before the first scene loads;\n"
+         "                        TYPE is int (32-bit), float or str\n"
+         "  --headless            no window and no sound, frames of 1/60 s; needs --seconds or --frames\n"
+         "  --seconds S, --frames N  how long the run lasts\n"
+         "  --autoplay            a bot plays\n"
+         "  --report FILE|-       writes the run report (JSON) to a file or standard output at the end\n"
+         "  --screenshot FILE.png --at SECONDS  saves the picture of the first frame at or after that time\n"
+         "  --log FILE            also writes every log line to a file\n"
+         "  --help                this text\n";
 }
 
 bool ParseSetting(const std::string& text, Setting& out, std::string& error) {

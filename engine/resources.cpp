@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <SDL.h>
+
 #include "engine/log.h"
 
 namespace eng::Resources {
@@ -34,6 +36,13 @@ bool IsFile(const fs::path& p) {
 
 std::string DefaultDataRoot() {
   std::error_code ec;
+  // an installed program (bin/swarmtail) has its data beside it in share/swarmtail/data,
+  // wherever the installation was put
+  if (char* base = SDL_GetBasePath()) {
+    const fs::path installed = fs::path(base) / ".." / "share" / "swarmtail" / "data";
+    SDL_free(base);
+    if (fs::is_directory(installed, ec)) return fs::weakly_canonical(installed, ec).string();
+  }
   if (fs::is_directory(SWARMTAIL_SOURCE_DATA, ec)) return SWARMTAIL_SOURCE_DATA;
   return SWARMTAIL_INSTALL_DATA;
 }

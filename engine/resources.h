@@ -18,7 +18,9 @@ namespace Resources {
 
 const std::string& DataRoot();
 void SetDataRoot(std::string dir);
-// The folder DataRoot starts with: SWARMTAIL_SOURCE_DATA if it is a folder, else SWARMTAIL_INSTALL_DATA.
+// The folder DataRoot starts with: an installed program's own share/swarmtail/data (beside its
+// bin/ folder) if there is one, else SWARMTAIL_SOURCE_DATA if it is a folder, else
+// SWARMTAIL_INSTALL_DATA.
 std::string DefaultDataRoot();
 // <data>/<rel>, without any lookup or check.
 std::string PathFor(std::string_view rel);

@@ -373,6 +373,11 @@ void DoLoadScene(const std::string& name) {
 
 void SceneManager::Register(std::string name, std::function<void()> build) { SceneMap()[std::move(name)] = std::move(build); }
 bool SceneManager::Has(std::string_view name) { return SceneMap().find(name) != SceneMap().end(); }
+std::vector<std::string> SceneManager::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, build] : SceneMap()) names.push_back(name);
+  return names;
+}
 void SceneManager::LoadScene(std::string_view name) {
   if (!W().inFrame) DoLoadScene(std::string(name));
   else W().pendingScene = std::string(name);

@@ -74,6 +74,8 @@ size_t ObjectCount();
 namespace SceneManager {
 void Register(std::string name, std::function<void()> build);
 bool Has(std::string_view name);
+// The registered scenes, by name.
+std::vector<std::string> Names();
 // Outside a frame the load happens at once; inside a frame at the end of it.
 void LoadScene(std::string_view name);
 // Loads at the end of the next frame.

@@ -307,8 +307,25 @@ def write(path, text):
     os.replace(tmp, path)
 
 
+USAGE = """usage: scripts/make_levels.py [DATA_FOLDER]
+
+Writes the weapon, monster hit-point, level checkpoint and level reward tables (CSV/), the
+level files (Datas/Lv<n>.txt) and the level editor's presets (Datas/jiedian/jiedianS.txt)
+under DATA_FOLDER (default: the data/ folder next to this script). The folder must exist."""
+
+
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
+    args = sys.argv[1:]
+    if args and args[0] in ("-h", "--help"):
+        print(USAGE)
+        return 0
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print(USAGE, file=sys.stderr)
+        return 2
+    data = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "data")
+    if not os.path.isdir(data):
+        print(f"make_levels.py: the data folder {data} does not exist", file=sys.stderr)
+        return 2
     write(os.path.join(data, "CSV", "role_BB_AttLv.csv"), weapon_table())
     write(os.path.join(data, "CSV", "monster_hp.csv"), hp_table())
     write(os.path.join(data, "CSV", "levelcheckpoint.csv"), checkpoint_table())
@@ -318,7 +335,8 @@ def main():
         write(os.path.join(data, "Datas", f"Lv{level}.txt"), text)
     write(os.path.join(data, "Datas", "jiedian", "jiedianS.txt"),
           json.dumps(presets(), ensure_ascii=False, separators=(",", ":")))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -186,6 +186,8 @@ TEST_F(CommandLine, BadArgumentsExitTwoWithOneLineNamingTheProblem) {
       {{"--at", "1"}, "--screenshot"},
       {{"--scene", "NoSuchScene", "--headless", "--frames", "1"}, "NoSuchScene"},
       {{"--report", "/no/such/folder/r.json", "--headless", "--frames", "1"}, "/no/such/folder/r.json"},
+      {{"--prefs", dir_, "--headless", "--frames", "1"}, "is a folder"},
+      {{"--prefs", dir_ + "/missing/p.sqlite", "--headless", "--frames", "1"}, "/missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -195,6 +197,23 @@ TEST_F(CommandLine, BadArgumentsExitTwoWithOneLineNamingTheProblem) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.out, "");
   }
+  EXPECT_FALSE(fs::exists(dir_ + "/missing")) << "a store's folder is never made for it";
+}
+
+TEST_F(CommandLine, TheReportsKeysComeInTheOrderTheReadmeLists) {
+  Outcome r = Game({"--headless", "--frames", "2", "--report", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> reported;
+  for (const auto& [key, value] : Json::parse(r.out).items()) reported.push_back(key);
+  // the README's table: the rows "| `key` | ..." of its section "Run report"
+  const std::string readme = ReadFile((fs::path(SWARMTAIL_SOURCE_DATA).parent_path() / "README.md").string());
+  const size_t from = readme.find("## Run report"), to = readme.find("\n## ", from + 1);
+  ASSERT_NE(from, std::string::npos);
+  std::istringstream section(readme.substr(from, to - from));
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(section, line);)
+    if (line.starts_with("| `")) listed.push_back(line.substr(3, line.find('`', 3) - 3));
+  EXPECT_EQ(reported, listed);
 }
 
 TEST_F(CommandLine, ErrorLinesReachTheReportAndTheLogFile) {
