@@ -204,7 +204,8 @@ TEST_F(CommandLine, TheReportsKeysComeInTheOrderTheReadmeLists) {
   Outcome r = Game({"--headless", "--frames", "2", "--report", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> reported;
-  for (const auto& [key, value] : Json::parse(r.out).items()) reported.push_back(key);
+  const Json report = Json::parse(r.out);
+  for (const auto& [key, value] : report.items()) reported.push_back(key);
   // the README's table: the rows "| `key` | ..." of its section "Run report"
   const std::string readme = ReadFile((fs::path(SWARMTAIL_SOURCE_DATA).parent_path() / "README.md").string());
   const size_t from = readme.find("## Run report"), to = readme.find("\n## ", from + 1);
