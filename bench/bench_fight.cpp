@@ -1,29 +1,40 @@
-// A headless fight at the endless mode's caps: 40 companions of all 15 kinds at mixed grades
-// against 110 monsters (topped up as they die) for 60 simulated seconds at 60 frames a second.
-// Reports the mean and worst frame cost against the 16.7 ms budget and the peak number of live
-// projectiles and effects.
+// The normal fight as it is played, at the endless mode's caps and beyond: the real scene
+// "FightNormal" with the bot pressing start and steering the leader (kept alive), a level
+// running its waves, 40 companions of all 15 kinds at mixed grades, and N live monsters of
+// mixed kinds (topped up by live health components as they die), the same seeded fight in
+// every repetition. BM_Fight/110 is the endless cap; /220, /440 and /880 show how the cost
+// grows with the horde (ratio_to_half: this size's mean over the half size's, same run).
+// Counters: frame_ms (mean simulated frame), worst_ms, share_of_16.7ms, monsters_alive (mean),
+// companions, projectiles (mean live), peak_rss_mb.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "boot.h"
+#include "core/fight_tables.h"
 #include "core/registry.h"
+#include "core/run_options.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "fight/companion_template.h"
-#include "core/fight_tables.h"
 #include "fight/hero_controller.h"
+#include "fight/player_hp.h"
+#include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
+#include "ui/ui_main_normal.h"
 
 namespace {
 
 constexpr double kFrameBudget = 1.0 / 60.0;
-constexpr int kMonsters = 110, kCompanions = 40;
+constexpr int kCompanions = 40;
+constexpr int kMeasuredFrames = 60 * 20;
 
 // The shipped weapon table when it is there, else a representative one.
 void EnsureWeaponTable() {
@@ -36,34 +47,62 @@ void EnsureWeaponTable() {
   txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, t);
 }
 
+int LiveMonsters() {
+  int n = 0;
+  if (!eventhings::AllmonsterS_Object) return 0;
+  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
+    if (auto* hp = t->gameObject().GetComponent<MonHP>(); hp && !hp->Imdead && t->gameObject().activeSelf()) ++n;
+  return n;
+}
+
 void SpawnMonster() {
   eng::Transform* box = eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr;
   int kind = eng::Random::Range(1, 9);
-  if (kind == 6) kind = 7;  // one boss kind at most is enough: the laser boss has its own timetable
+  if (kind == 6) kind = 7;  // the laser boss has its own timetable; one kind of boss is not the horde
   eng::Vec2 at{eng::Random::Range(-8.f, 8.f), eng::Random::Range(-14.f, 14.f)};
-  eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, box);
+  if (eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, box))
+    if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
 }
 
-void BM_FightAtCaps(benchmark::State& state) {
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+std::map<int, double>& Means() {
+  static std::map<int, double> m;
+  return m;
+}
+
+void BM_Fight(benchmark::State& state) {
+  const int monsters = int(state.range(0));
   eng::Log::SetEcho(false);
-  eng::Prefs::OpenInMemory();
-  eng::Prefs::SetString("BUG_DATA_LIST", "[]");
   static bool registered = false;
   if (!registered) {
+    game::RunOptions o;
+    o.autoplay = true;  // the bot presses start and steers
+    game::SetRunOptions(o);
     game::RegisterAll();
     registered = true;
   }
-  double worst = 0, total = 0;
+  double worst = 0, total = 0, aliveSum = 0, shotSum = 0;
   int64_t frames = 0;
-  size_t peakShots = 0;
+  size_t companions = 0;
+  bool inLevel = true;
   for (auto _ : state) {
+    state.PauseTiming();
     eng::ResetWorld();
+    eng::Prefs::OpenInMemory();
+    eng::Prefs::SetString("BUG_DATA_LIST", "[]");
     eng::Random::InitState(7);
     EnsureWeaponTable();
     eng::SceneManager::LoadScene("FightNormal");
-    eventhings::PlayerAllSpeed = 1;
+    // the main screen, the bot's start press and the level's opening
+    for (int f = 0; f < 60 * 3 && !(NormalGameLevel::_NormalGameLevel && NormalGameLevel::_NormalGameLevel->InTheLevel); ++f)
+      eng::RunFrame(1.f / 60.f);
     eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
-    for (int i = 0; i < kCompanions; ++i) {
+    for (int i = int(eventhings::heroTranS.size()); i < kCompanions; ++i) {
       eng::Vec2 at = eng::Rotate({0, 2.5f + 0.15f * float(i % 5)}, 360.f * float(i) / kCompanions);
       if (eng::GameObject* c = eng::Instantiate(companions::kHeroTemplate, at, 0, heroes))
         if (auto* hc = c->GetComponent<Hero_controller>()) {
@@ -71,28 +110,38 @@ void BM_FightAtCaps(benchmark::State& state) {
           hc->heroLv = i % 3 + 1;
         }
     }
-    for (int i = 0; i < kMonsters; ++i) SpawnMonster();
-    for (int f = 0; f < 60 * 60; ++f) {
+    for (int k = LiveMonsters(); k < monsters; ++k) SpawnMonster();
+    state.ResumeTiming();
+    for (int f = 0; f < kMeasuredFrames; ++f) {
+      if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;  // the leader stays in the fight
       auto t0 = std::chrono::steady_clock::now();
       eng::RunFrame(1.f / 60.f);
       double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       worst = std::max(worst, dt);
       total += dt;
       ++frames;
-      size_t shots = eventhings::allbulletS_Object ? size_t(eventhings::allbulletS_Object->transform().childCount()) : 0;
-      peakShots = std::max(peakShots, shots);
-      int alive = eventhings::AllmonsterS_Object ? eventhings::AllmonsterS_Object->transform().childCount() : 0;
-      for (int k = alive; k < kMonsters; ++k) SpawnMonster();
+      shotSum += eventhings::allbulletS_Object ? double(eventhings::allbulletS_Object->transform().childCount()) : 0;
+      int alive = LiveMonsters();
+      aliveSum += alive;
+      for (int k = alive; k < monsters; ++k) SpawnMonster();
     }
+    companions = eventhings::heroTranS.size();
+    UiMainNormal* ui = UiMainNormal::_uiMain.get();
+    inLevel = inLevel && ui && ui->CurrentScreen() == Screen::Fight;
   }
   const double mean = total / double(std::max<int64_t>(frames, 1));
-  state.counters["mean_frame_ms"] = mean * 1e3;
-  state.counters["worst_frame_ms"] = worst * 1e3;
-  state.counters["mean_share_of_16.7ms"] = mean / kFrameBudget;
-  state.counters["worst_share_of_16.7ms"] = worst / kFrameBudget;
-  state.counters["peak_live_projectiles"] = double(peakShots);
-  state.counters["kills"] = double(MonHP::deathsThisRun);
+  Means()[monsters] = mean;
+  state.counters["frame_ms"] = mean * 1e3;
+  state.counters["worst_ms"] = worst * 1e3;
+  state.counters["share_of_16.7ms"] = mean / kFrameBudget;
+  state.counters["monsters_alive"] = aliveSum / double(std::max<int64_t>(frames, 1));
+  state.counters["companions"] = double(companions);
+  state.counters["projectiles"] = shotSum / double(std::max<int64_t>(frames, 1));
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  state.counters["still_fighting"] = inLevel ? 1 : 0;  // 1: every measured frame ended in the fight
+  if (auto it = Means().find(monsters / 2); it != Means().end() && it->second > 0)
+    state.counters["ratio_to_half"] = mean / it->second;
 }
-BENCHMARK(BM_FightAtCaps)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Fight)->Arg(110)->Arg(220)->Arg(440)->Arg(880)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -222,7 +222,8 @@ class Component : public Object {
   uint32_t order_ = 0;          // index in the runtime's component list
   std::vector<Method> methods_;
   std::vector<PendingInvoke> invokes_;
-  std::vector<std::shared_ptr<struct RoutineSlot>> routines_;
+  std::vector<std::shared_ptr<struct RoutineSlot>> routines_;  // stepped each frame, in start order
+  std::vector<std::shared_ptr<struct RoutineSlot>> parked_;    // waiting on a clock (any order)
 };
 
 // Arguments of SendMessage and exposed methods: numbers convert between int and float.

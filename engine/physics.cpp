@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <tuple>
 
@@ -136,6 +137,9 @@ struct PhysWorld {
   std::vector<Rigidbody2D*> bodies;    // enabled, by creation order
   std::unordered_map<const GameObject*, Rigidbody2D*> bodyOf;  // objects carrying an enabled body
   std::map<PairKey, Pair> pairs;
+  // the same keys by their later collider (hi, lo, trigger): a collider's pairs are found
+  // without a scan (those where it is lo lie together in `pairs`, where it is hi here)
+  std::set<PairKey> byHi;
   std::array<uint32_t, 32> ignore{};   // bit b of ignore[a]: layers a and b never meet
   uint32_t filterVersion = 1;
   std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
@@ -151,6 +155,22 @@ struct PhysWorld {
 PhysWorld& P() {
   static PhysWorld w;
   return w;
+}
+
+std::map<PairKey, Pair>::iterator ErasePair(std::map<PairKey, Pair>::iterator it) {
+  PhysWorld& p = P();
+  p.byHi.erase({it->first.hi, it->first.lo, it->first.trigger});
+  return p.pairs.erase(it);
+}
+// The keys of every pair the collider with this sequence number is part of, in key order.
+std::vector<PairKey> PairsOf(uint64_t seq) {
+  PhysWorld& p = P();
+  std::vector<PairKey> out;
+  for (auto it = p.byHi.lower_bound({seq, 0, false}); it != p.byHi.end() && it->lo == seq; ++it)
+    out.push_back({it->hi, it->lo, it->trigger});
+  for (auto it = p.pairs.lower_bound({seq, 0, false}); it != p.pairs.end() && it->first.lo == seq; ++it)
+    out.push_back(it->first);
+  return out;
 }
 
 void StepHook();
@@ -671,7 +691,9 @@ void Count(b2Contact* contact, int delta) {
     if (it != pairs.end() && it->second.count > 0) --it->second.count;
     return;
   }
-  Pair& pr = pairs[key];
+  auto [slot, inserted] = pairs.try_emplace(key);
+  if (inserted) P().byHi.insert({key.hi, key.lo, key.trigger});
+  Pair& pr = slot->second;
   if (!pr.a) {
     pr.a = sa < sb ? ca : cb;
     pr.b = sa < sb ? cb : ca;
@@ -887,7 +909,7 @@ void ProcessContacts() {
   auto& pairs = P().pairs;
   for (auto it = pairs.begin(); it != pairs.end();) {
     Pair& pr = it->second;
-    if (!pr.a || !pr.b) { it = pairs.erase(it); continue; }
+    if (!pr.a || !pr.b) { it = ErasePair(it); continue; }
     bool trigger = it->first.trigger;
     if (pr.count > 0) {
       Event e{pr.entered ? Phase::Stay : Phase::Enter, trigger, pr.a, pr.b, {}, {}, {}, false};
@@ -902,7 +924,7 @@ void ProcessContacts() {
       ++it;
     } else {
       if (pr.entered) events.push_back({Phase::Exit, trigger, pr.a, pr.b, {}, {}, {}, false});
-      it = pairs.erase(it);
+      it = ErasePair(it);
     }
   }
   Deliver(events);
@@ -925,11 +947,12 @@ void EndPairsNow(Collider2D& c) {
   auto& pairs = P().pairs;
   uint64_t seq = PA::S(c).seq;
   std::vector<Event> events;
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->first.lo != seq && it->first.hi != seq) { ++it; continue; }
+  for (const PairKey& k : PairsOf(seq)) {
+    auto it = pairs.find(k);
+    if (it == pairs.end()) continue;
     if (it->second.entered)
       events.push_back({Phase::Exit, it->first.trigger, it->second.a, it->second.b, {}, {}, {}, false});
-    it = pairs.erase(it);
+    ErasePair(it);
   }
   Deliver(events);
 }
@@ -1029,8 +1052,8 @@ Collider2D::~Collider2D() {
   DestroyOwnBody(*this);
   DestroyFixtures(*this);
   auto& pairs = P().pairs;
-  for (auto it = pairs.begin(); it != pairs.end();)
-    it = it->first.lo == state_->seq || it->first.hi == state_->seq ? pairs.erase(it) : std::next(it);
+  for (const PairKey& k : PairsOf(state_->seq))
+    if (auto it = pairs.find(k); it != pairs.end()) ErasePair(it);
 }
 
 void Collider2D::OnEnable() {

@@ -1,5 +1,6 @@
 #include "engine/routine.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <new>
@@ -136,6 +137,7 @@ RoutineHandle Component::StartCoroutine(Routine r) {
   auto slot = std::make_shared<RoutineSlot>();
   slot->handle = r.release();
   slot->id = detail::NextRoutineId();
+  slot->owner = this;
   if (!slot->handle) return {};
   if (!gameObject().activeInHierarchy()) {
     Log::Warning("Coroutine couldn't be started because the game object '" + gameObject().name + "' is inactive!");
@@ -159,6 +161,7 @@ void Component::StopCoroutine(RoutineHandle h) {
   auto s = h.slot.lock();
   if (!s) return;
   s->stopped = true;
+  if (s->parkIndex != RoutineSlot::kNotParked) RuntimeAccess::Unpark(*s);
   if (!s->running && s->handle) {
     s->handle.destroy();
     s->handle = {};
@@ -166,7 +169,11 @@ void Component::StopCoroutine(RoutineHandle h) {
 }
 
 void Component::StopAllCoroutines() {
-  for (auto& s : routines_) StopCoroutine(RoutineHandle{s});
+  // in start order, the parked ones among the others
+  std::vector<std::shared_ptr<RoutineSlot>> all(routines_);
+  all.insert(all.end(), parked_.begin(), parked_.end());
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  for (auto& s : all) StopCoroutine(RoutineHandle{s});
 }
 
 }  // namespace eng

@@ -92,12 +92,21 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
+class Component;
+
 // A running routine as its starter sees it: StopCoroutine takes it.
+// A routine waiting on a clock (seconds, real seconds) is parked: it leaves its component's
+// per-frame list for the runtime's timer queue, so that a waiting routine costs nothing per
+// frame, and returns to the list, in start order, in the frame its wake time comes.
 struct RoutineSlot {
+  static constexpr uint32_t kNotParked = UINT32_MAX;
   Routine::Handle handle;
   bool running = false;   // being resumed right now
   bool stopped = false;
-  uint64_t id = 0;
+  uint64_t id = 0;        // start order
+  Component* owner = nullptr;
+  uint32_t parkIndex = kNotParked;  // index in the owner's parked list
+  uint32_t parkGen = 0;             // tells a stale timer entry from the current one
   ~RoutineSlot();
 };
 struct RoutineHandle {

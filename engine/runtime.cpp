@@ -4,7 +4,9 @@
 #include "engine/storage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <queue>
 
 #include "engine/detail/world.h"
 #include "engine/log.h"
@@ -21,6 +23,15 @@ struct Delayed {
   Ref<Object> target;
   double due;
 };
+// A parked routine's wake time on one clock; the queue holds the earliest on top.
+struct Timer {
+  double until;
+  uint64_t id;  // start order: equal times wake in the order the routines started
+  uint32_t gen;
+  std::weak_ptr<RoutineSlot> slot;
+  bool operator>(const Timer& o) const { return until != o.until ? until > o.until : id > o.id; }
+};
+using TimerQueue = std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>>;
 struct HookEntry {
   int id;
   Hook hook;
@@ -31,6 +42,8 @@ struct World {
   std::vector<Component*> comps;                     // creation order, holes compacted at frame end
   std::vector<Ref<Component>> pendingStart;
   std::vector<Ref<Component>> scheduled;
+  TimerQueue scaledTimers;    // routines parked on WaitForSeconds
+  TimerQueue realTimers;      // routines parked on WaitForSecondsRealtime
   std::vector<Delayed> delayed;
   std::vector<Ref<Object>> doomed;                   // marked this frame
   std::vector<Ref<GameObject>> built;                // objects made during the current template build
@@ -104,6 +117,19 @@ void RuntimeAccess::Schedule(Component* c) {
   W().scheduled.push_back(c);
 }
 void RuntimeAccess::StopRoutinesOf(Component* c) { c->StopAllCoroutines(); }
+std::shared_ptr<RoutineSlot> RuntimeAccess::Unpark(RoutineSlot& s) {
+  auto& v = s.owner->parked_;
+  uint32_t i = s.parkIndex;
+  s.parkIndex = RoutineSlot::kNotParked;
+  if (i >= v.size() || v[i].get() != &s) return nullptr;
+  std::shared_ptr<RoutineSlot> out = std::move(v[i]);
+  if (i + 1 != v.size()) {
+    v[i] = std::move(v.back());
+    v[i]->parkIndex = i;
+  }
+  v.pop_back();
+  return out;
+}
 bool RuntimeAccess::Building() { return W().building > 0; }
 void RuntimeAccess::NoteBuilt(GameObject* g) { W().built.push_back(g); }
 
@@ -258,6 +284,7 @@ void RuntimeAccess::DestroyComponentNow(Component* c) {
   if (c->awoken_) c->OnDestroy();
   if (!ref) return;
   c->routines_.clear();
+  c->parked_.clear();
   if (c->order_ < W().comps.size() && W().comps[c->order_] == c) W().comps[c->order_] = nullptr;
   GameObject* g = c->owner_;
   auto& v = g->components_;
@@ -297,6 +324,7 @@ void RuntimeAccess::DestroyObjectNow(GameObject* root) {
     if (!g) continue;
     for (auto& c : g->components_) {
       c->routines_.clear();
+      c->parked_.clear();
       if (c->order_ < W().comps.size() && W().comps[c->order_] == c.get()) W().comps[c->order_] = nullptr;
     }
     g->components_.clear();
@@ -433,13 +461,50 @@ void RuntimeAccess::LatePhase() {
     if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->LateUpdate();
   }
 }
+namespace {
+// The clock a routine waits on, through the children it awaits; nullptr when it waits on
+// something else (a frame, a fixed step, a predicate).
+const Routine::promise_type* ClockWait(Routine::Handle h) {
+  while (h && !h.done()) {
+    const auto& p = h.promise();
+    if (p.kind == WaitKind::Child) { h = p.child; continue; }
+    if ((p.kind == WaitKind::Seconds || p.kind == WaitKind::Realtime) && !std::isnan(p.until)) return &p;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void RuntimeAccess::RoutinePhase(bool fixed) {
   World& w = W();
+  if (!fixed) {  // clock waits are only ever over in the frame's routine phase
+    // Routines whose wake time has come go back on their component's list, in start order.
+    // Waking a little early is harmless: the step checks the wait itself and parks it again.
+    std::vector<Component*> touched;
+    auto wakeDue = [&](TimerQueue& q, double now) {
+      while (!q.empty() && q.top().until - 1e-9 <= now) {
+        Timer t = q.top();
+        q.pop();
+        std::shared_ptr<RoutineSlot> s = t.slot.lock();
+        if (!s || s->parkGen != t.gen || s->parkIndex == RoutineSlot::kNotParked) continue;
+        touched.push_back(s->owner);
+        s->owner->routines_.push_back(Unpark(*s));
+      }
+    };
+    wakeDue(w.scaledTimers, Time::time);
+    wakeDue(w.realTimers, Time::realtimeSinceStartup);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (Component* c : touched)
+      std::sort(c->routines_.begin(), c->routines_.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  }
   for (size_t i = 0; i < w.scheduled.size(); ++i) {
     Ref<Component> ref = w.scheduled[i];
     Component* c = ref.get();
     if (!c || c->destroyPending_ || !c->owner_->activeH_) continue;
     // routines
+    bool park = false;
     for (size_t k = 0; k < c->routines_.size(); ++k) {
       auto slot = c->routines_[k];
       if (slot->stopped || !slot->handle) continue;
@@ -451,10 +516,28 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
         if (slot->handle) slot->handle.destroy();
         slot->handle = {};
         slot->stopped = true;
+      } else if (ClockWait(slot->handle)) {
+        park = true;
       }
     }
+    // finished ones leave, clock waits move to the timer queues
     auto& rv = c->routines_;
-    rv.erase(std::remove_if(rv.begin(), rv.end(), [](auto& s) { return s->stopped || !s->handle; }), rv.end());
+    size_t kept = 0;
+    for (size_t k = 0; k < rv.size(); ++k) {
+      RoutineSlot& s = *rv[k];
+      if (s.stopped || !s.handle) continue;
+      const Routine::promise_type* wait = park ? ClockWait(s.handle) : nullptr;
+      if (!wait) {
+        if (kept != k) rv[kept] = std::move(rv[k]);
+        ++kept;
+        continue;
+      }
+      s.parkIndex = uint32_t(c->parked_.size());
+      ++s.parkGen;
+      (wait->kind == WaitKind::Seconds ? w.scaledTimers : w.realTimers).push({wait->until, s.id, s.parkGen, rv[k]});
+      c->parked_.push_back(std::move(rv[k]));
+    }
+    rv.resize(kept);
     if (fixed) continue;
     // invokes due now, in the order they were made
     std::vector<uint64_t> due;
@@ -484,7 +567,7 @@ void RuntimeAccess::Compact() {
   sch.erase(std::remove_if(sch.begin(), sch.end(), [](const Ref<Component>& r) {
               Component* c = r.get();
               if (!c) return true;
-              if (c->routines_.empty() && c->invokes_.empty()) { c->scheduled_ = false; return true; }
+              if (c->routines_.empty() && c->parked_.empty() && c->invokes_.empty()) { c->scheduled_ = false; return true; }
               return false;
             }),
             sch.end());
@@ -547,6 +630,8 @@ void ResetWorld() {
   w.comps.clear();
   w.pendingStart.clear();
   w.scheduled.clear();
+  w.scaledTimers = {};
+  w.realTimers = {};
   w.delayed.clear();
   w.doomed.clear();
   w.built.clear();

@@ -16,6 +16,7 @@ struct RuntimeAccess {
   static void Disable(Component* c);           // OnDisable if OnEnable was delivered
   static void Schedule(Component* c);          // routines or invokes pending
   static void StopRoutinesOf(Component* c);
+  static std::shared_ptr<struct RoutineSlot> Unpark(struct RoutineSlot& s);  // off the owner's parked list
   static bool Building();                      // inside a template build
   static void NoteBuilt(GameObject* g);
   static void SetActiveCache(GameObject& g, bool activeH) { g.activeH_ = activeH; }

@@ -1,6 +1,7 @@
 // Routines, fixed steps, calls by name and messages under time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,79 @@ TEST_F(Routines, StopAllFromInsideARoutineIsSafe) {
   s->StartCoroutine(s->Body());
   Frames(4);
   EXPECT_EQ(s->after, 0);
+}
+
+// Routines waiting on a clock leave the per-frame list and come back when due: the order in
+// which routines resume within a frame stays the order they were started, whatever each waits
+// on, and stopping or destroying a waiting routine still ends it.
+TEST_F(Routines, WaitingRoutinesResumeInStartOrder) {
+  struct Log : eng::Component {
+    std::vector<std::string> log;
+    eng::Routine Sleep(std::string n, float s) {
+      co_await eng::WaitForSeconds(s);
+      log.push_back(n);
+    }
+    eng::Routine SleepReal(std::string n, float s) {
+      co_await eng::WaitForSecondsRealtime(s);
+      log.push_back(n);
+    }
+    eng::Routine Ticker(std::string n) {
+      for (;;) {
+        co_await eng::NextFrame();
+        log.push_back(n);
+      }
+    }
+    eng::Routine Nested(std::string n, float s) {
+      co_await Sleep(n + "-child", s);
+      log.push_back(n);
+    }
+    eng::Routine Twice(std::string n, float a, float b) {
+      co_await eng::WaitForSeconds(a);
+      log.push_back(n + "1");
+      co_await eng::WaitForSeconds(b);
+      log.push_back(n + "2");
+    }
+  };
+  auto* a = eng::CreateGameObject("A")->AddComponent<Log>();
+  auto* b = eng::CreateGameObject("B")->AddComponent<Log>();
+  std::vector<std::string> shared;
+  a->StartCoroutine(a->Sleep("a", 0.5f));
+  a->StartCoroutine(a->Ticker("tick"));
+  a->StartCoroutine(a->SleepReal("real", 0.5f));
+  auto stopped = a->StartCoroutine(a->Sleep("stopped", 0.5f));
+  a->StartCoroutine(a->Nested("nested", 0.5f));
+  a->StartCoroutine(a->Twice("twice", 0.25f, 0.25f));
+  a->StartCoroutine(a->Sleep("late", 0.5f + 1.f / 60.f));
+  auto gone = b->StartCoroutine(b->Sleep("gone", 0.5f));
+  Frames(2);  // every clock waiter is parked by now
+  a->StopCoroutine(stopped);
+  EXPECT_FALSE(stopped.running());
+  eng::Destroy(&b->gameObject());
+  // run up to the frame in which the half-second waits are due
+  while (eng::Time::time + 1e-9 < 0.5) {
+    a->log.clear();
+    Frames(1);
+  }
+  EXPECT_EQ(a->log, (std::vector<std::string>{"a", "tick", "real", "nested-child", "nested", "twice2"}));
+  a->log.clear();
+  Frames(3);  // the one due a frame later comes after the frame's ticker
+  EXPECT_EQ(std::count(a->log.begin(), a->log.end(), "late"), 1);
+  EXPECT_EQ(a->log.at(0), "tick");
+  EXPECT_FALSE(gone.running());
+  a->log.clear();
+  Seconds(1);
+  for (const std::string& n : a->log) EXPECT_EQ(n, "tick");
+
+  // stopping all of them, waiting or not, ends every one
+  auto w1 = a->StartCoroutine(a->Sleep("w1", 5));
+  auto w2 = a->StartCoroutine(a->SleepReal("w2", 5));
+  Frames(2);
+  a->StopAllCoroutines();
+  a->log.clear();
+  Seconds(6);
+  EXPECT_TRUE(a->log.empty());
+  EXPECT_FALSE(w1.running());
+  EXPECT_FALSE(w2.running());
 }
 
 struct Caller : eng::Component {
