@@ -293,3 +293,34 @@ TEST_F(Buffs, PickUpCountsItselfRunsItsBuffOnTheSensorAndTurnsAtTheBoundary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pick-up's drift and the shock wave's growth come out the same at 30, 60 and 144 frames
+// a second.
+class BuffFrameRates : public Buffs, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BuffFrameRates, DriftAndShockWaveDoNotDependOnTheFrameRate) {
+  frameTime = 1.f / GetParam();
+  eng::GameObject* b = eng::Instantiate(kBuffTemplate, eng::Vec2{0, 0}, 0, nullptr);
+  ASSERT_NE(b, nullptr);
+  Seconds(1.45);  // before the first new heading (1.5 s) it rests
+  b->GetComponent<thisBuff>()->NewHeading();
+  const eng::Vec2 from = b->transform().position();
+  Seconds(2);
+  EXPECT_NEAR((b->transform().position() - from).magnitude(), 2 * eventhings::buffMoveSpeed, 0.05f);
+  eng::GameObject* wave = buffs::BuildShockWave(nullptr);
+  auto* k = wave->GetComponent<killAllmonster>();
+  auto* c = wave->GetComponent<eng::CircleCollider2D>();
+  k->killallMonsStart();
+  Seconds(0.5);
+  EXPECT_TRUE(k->running());
+  Seconds(0.6);
+  EXPECT_FALSE(k->running());
+  EXPECT_FLOAT_EQ(c->radius, k->myrad);
+  EXPECT_FALSE(c->enabled());
+}
+INSTANTIATE_TEST_SUITE_P(Fps, BuffFrameRates, ::testing::Values(30.f, 60.f, 144.f),
+                         [](const auto& info) { return std::to_string(int(info.param)) + "fps"; });
+
+}  // namespace
