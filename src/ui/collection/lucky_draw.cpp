@@ -363,6 +363,8 @@ void HeChengTipsController::Rebuild() {
     const int c = int(k) % 3, r = int(k) / 3;
     objs[k]->transform().SetLocalPosition({-140.f + 140.f * float(c), -100.f - 150.f * float(r)});
   }
+  if (frameRTf)
+    if (eng::Transform* none = frameRTf->transform().Find("none")) none->gameObject().SetActive(tips.empty());
   if (hechengNumText) {
     hechengNumText->text = std::to_string(tips.size());
     if (eng::Transform* badge = hechengNumText->transform().parent()) badge->gameObject().SetActive(!tips.empty());

@@ -169,6 +169,7 @@ void BuildScreen(eng::GameObject& root) {
   fr->raycastTarget = false;
   tc->frameRTf = &fr->rectTransform();
   Label(&fr->transform(), "hint", {0, 165}, {460, 50}, "点一组三只，合成更强的虫", 28, kGrey);
+  Label(&fr->transform(), "none", {0, -10}, {440, 120}, "队伍里凑齐三只同样的虫\n就能在这里合成", 30, Color::Hex(0xB0BEC5));
   eng::RectTransform* content = eng::Ui::CreateElement("content", &fr->transform(), {0, 150}, {460, 10});
   tc->contentTf = content;
 
