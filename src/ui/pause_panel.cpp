@@ -5,6 +5,7 @@
 #include "ui/game_over.h"
 
 #include "core/registry.h"
+#include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
@@ -177,6 +178,27 @@ void PauseGameUI::Awake() {
   BindToggles(false);
   ShowAll();
 }
+void PauseGameUI::Update() {
+  const bool esc = eng::Input::GetKeyDown("escape"), p = eng::Input::GetKeyDown("p");
+  if (!esc && !p) return;
+  if (eng::GameObject* sel = eng::EventSystem::currentSelectedGameObject())
+    if (auto* field = sel->GetComponent<eng::InputField>(); field && field->isFocused()) return;
+  if (querenUI && querenUI->activeInHierarchy()) {
+    if (esc) Dismiss();
+    return;
+  }
+  if (PauseUI && PauseUI->activeInHierarchy()) {
+    Resume();
+    return;
+  }
+  // the key presses the pause button only where a finger could: shown and not under a panel
+  eng::Button* b = myPauseButton.get();
+  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return;
+  auto* rt = b->GetComponent<eng::RectTransform>();
+  eng::GameObject* hit = rt ? eng::EventSystem::RaycastTop(rt->worldBounds().center()) : nullptr;
+  if (hit && (hit == &b->gameObject() || hit->transform().IsChildOf(&b->transform()))) Pause();
+}
+
 void PauseGameUI::Pause() {
   Audio_Controller::Button02();
   eng::Time::timeScale = 0;

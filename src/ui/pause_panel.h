@@ -58,6 +58,9 @@ class PauseGameUI : public PauseSettings {
   eng::Ref<eng::Button> myPauseButton;
   eng::Ref<eng::GameObject> PauseUI;
   void Awake() override;
+  // Esc and P: pause as the pause button would (only while nothing covers it), resume from the
+  // menu; Esc over the confirmation dismisses it.
+  void Update() override;
   void Pause();
   void Resume();
   void EndStep1();

@@ -6,6 +6,7 @@
 #include "boot.h"
 #include "collection/snake_info_manager.h"
 #include "core/registry.h"
+#include "engine/input.h"
 #include "engine/resources.h"
 #include "engine/storage.h"
 #include "engine/time.h"
@@ -155,6 +156,46 @@ TEST_F(EndlessScene, EndingFromThePauseMenuPaysNothingButKeepsTheBestKills) {
   EXPECT_FALSE(GamepLevel::_gamepLevel->isEndlessLevel);
   EXPECT_TRUE(UIstat::_uIstat->startScreen->activeInHierarchy());
   StartRun();  // and a new game can start
+}
+
+// Esc and P pause the endless run as its pause button does, and resume it; not on the start
+// screen, and not while the game-over panel covers the button.
+TEST_F(EndlessScene, EscAndPPauseAndResumeTheRun) {
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  auto key = [&](const char* k) {
+    eng::Input::InjectKeyDown(k);
+    eng::Input::InjectKeyUp(k);
+    Frames(1);
+  };
+  key("p");
+  EXPECT_EQ(eng::Time::timeScale, 1) << "the start screen has nothing to pause";
+  StartRun();
+  auto* pause = eng::FindObjectOfType<PauseGameUI>();
+  ASSERT_NE(pause, nullptr);
+  for (const char* k : {"escape", "p"}) {
+    SCOPED_TRACE(k);
+    key(k);
+    EXPECT_EQ(eng::Time::timeScale, 0);
+    EXPECT_TRUE(pause->PauseUI->activeSelf());
+    key(k);
+    EXPECT_EQ(eng::Time::timeScale, 1);
+    EXPECT_FALSE(pause->PauseUI->activeSelf());
+  }
+  // Esc over the end-of-game confirmation dismisses it and resumes
+  key("p");
+  Press(pause->endGameButton);
+  key("escape");
+  EXPECT_FALSE(pause->querenUI->activeSelf());
+  EXPECT_EQ(eng::Time::timeScale, 1);
+  // the game-over panel covers the pause button: the keys leave it alone
+  Die();
+  Frames(2);
+  const float scale = eng::Time::timeScale;
+  key("p");
+  EXPECT_EQ(eng::Time::timeScale, scale);
+  EXPECT_FALSE(pause->PauseUI->activeSelf());
+  eng::Input::Reset();
 }
 
 TEST_F(EndlessScene, TheBotBuysTheUpgradesItCanAffordCheapestFirst) {
