@@ -9,6 +9,8 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "core/fight_tables.h"
+#include "core/fault_notice.h"
+#include "levels/level_bounds.h"
 #include "levels/level_json.h"
 #include "levels/level_scene.h"
 #include "monsters/monster_kinds.h"
@@ -91,6 +93,13 @@ TEST_F(ShippedContent, LevelsTablesAndTemplatesAgree) {
   // every passed level has a reward ahead of it: the last level carries one
   EXPECT_NE(txt_controller::GetLevelcheckpoint(last)->jiangli, 0);
   EXPECT_FALSE(txt_controller::GetLevelcheckpoint(last + 1));
+
+  // every level lies within the bounds the runner holds level files to, and no table the game
+  // needs read empty
+  eng::Log::ClearCapture();
+  for (VexLevelData d : levels) EXPECT_TRUE(levels::HoldToBounds(d, "level " + std::to_string(d.lv)));
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
+  EXPECT_TRUE(faults::TakePlayerLines().empty());
 
   // the weapon table: kinds 1 to 15, levels 0 to 3, each group numbered by its own id
   ASSERT_EQ(txt_controller::ReadBBAttackDictionary.size(), 15u);
