@@ -95,6 +95,23 @@ TEST_F(Hud, RollingDownShowsTheBalanceAtTheFirstStep) {
   EXPECT_EQ(ui.mydiamond->text, "120");
 }
 
+TEST_F(Hud, ACounterRollsUpToAFullPurseWithoutOverflowing) {
+  Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
+  Frames(1);
+  GoldDiamondShowUI& ui = *GoldDiamondShowUI::_me;
+  MoneyController::SetAllGold(0);
+  ui.GunGold();
+  Frames(2);
+  MoneyController::AddGold(int64_t(1) << 40);  // far beyond a 32-bit purse: it fills up
+  ui.GunGold();
+  for (int i = 0; i < 200; ++i) {
+    Frames(1);
+    EXPECT_EQ(ui.mygold->text.find('-'), std::string::npos) << "shown " << ui.mygold->text;
+  }
+  EXPECT_EQ(MoneyController::AllGold(), 2147483647);
+  EXPECT_EQ(ui.mygold->text, "2147483647");
+}
+
 TEST_F(Hud, ANewPayoutTakesOverARollingCounter) {
   Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
   Frames(1);
