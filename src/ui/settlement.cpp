@@ -12,7 +12,9 @@
 #include "framework/vfx_util.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
+#include "ui/collection/lucky_art.h"
 #include "ui/collection/reward_panels.h"
+#include "ui/hud_templates.h"
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/hud_templates.h"
 #include "ui/ui_main_normal.h"
@@ -82,8 +84,10 @@ void UI_Settlement::Start() {
     if (row.id < 2000) {
       if (ShowImage) {
         ShowImage->gameObject().SetActive(true);
+        // the kind's picture (its bug drawn over a soft backdrop when no picture file exists)
         const RoleUnlockData* role = SnakeInfoManager::Instance().GetRoleUnlockData(row.heroID);
-        if (role) ShowImage->sprite = eng::Sprite::TextureOr("textures/lucky/" + role->icon, eng::Sprite::Star(5, 0.5f));
+        if (role) luckyart::SetImage(ShowImage.get(), role->icon, true);
+        ShowImage->color = eng::Color::White();
         ShowImage->transform().SetLocalScale(1.6f);
       }
     } else if (row.id == 2001 || row.id == 4001) {
@@ -131,7 +135,6 @@ eng::Routine UI_Settlement::Progress(float start, float end) {
 eng::Routine UI_Settlement::OpenBox(int j) {
   if (box)
     if (auto* sk = box->GetComponent<eng::SkeletonAnimation>()) sk->SetAnimation(0, "open", false);
-  if (boxLid) boxLid->transform().SetLocalRotation(-35);
   co_await eng::WaitForSeconds(0.2f);
   UiMainNormal* m = UiMainNormal::_uiMain.get();
   if (eng::GameObject* r = eng::Instantiate(kRewardMoreTemplate, m ? &m->transform() : nullptr))
@@ -210,16 +213,18 @@ void BuildSettlement(eng::GameObject& root) {
   // towards the next reward
   Label(c, "Towards", {0, 45}, {760, 60}, "下一个奖励", 40, kGrey);
   s->giftNameText = Label(c, "giftNameText", {0, -15}, {760, 70}, "", 50, kInk);
-  auto* pic = eng::Ui::CreateImage("ShowImage", c, {0, -140}, {100, 100}, kGold, eng::Sprite::Star(5, 0.5f));
+  // the reward ahead: the bug it gives (shown at 1.6 times its picture's size inside a holder
+  // that fits it between the name and the bar) or the box it opens
+  auto* showHolder = eng::Ui::CreateElement("ShowHolder", c, {0, -156}, {100, 100});
+  showHolder->transform().SetLocalScale(0.58f);
+  auto* pic = eng::Ui::CreateImage("ShowImage", &showHolder->transform(), {0, 0}, {100, 100}, eng::Color::White());
+  pic->raycastTarget = false;
   pic->gameObject().SetActive(false);
   s->ShowImage = pic;
-  auto* boxBody = Card(c, "Box", {0, -150}, {170, 130}, kOrange, 0.15f);
-  auto* lid = Card(&boxBody->transform(), "Lid", {0, 70}, {190, 50}, eng::Color::Hex(0xE07A00), 0.3f);
-  Card(&boxBody->transform(), "Band", {0, 0}, {36, 130}, kGold, 0.2f);
-  boxBody->gameObject().AddComponent<eng::SkeletonAnimation>()->DefineAnimation("open", 0.4f);
-  boxBody->gameObject().SetActive(false);
-  s->box = &boxBody->gameObject();
-  s->boxLid = &lid->gameObject();
+  eng::GameObject* boxObj = rewardpanels::MakeRewardBox(c, "Box", {0, -142}, 0.6f);
+  boxObj->SetActive(false);
+  s->box = boxObj;
+  if (eng::Transform* lid = boxObj->transform().Find("Lid")) s->boxLid = &lid->gameObject();
   // the bar: its fill grows from the left edge; the percentage in ink reads on the fill and
   // on the empty track alike
   Card(c, "BarBack", {0, -290}, {700, 60}, eng::Color::Hex(0xDDD3C0), 0.5f);

@@ -57,7 +57,23 @@ class BoxBurstLook : public Component {
   void LateUpdate() override {
     auto* sk = GetComponent<SkeletonAnimation>();
     if (!sk || !body || !lid) return;
-    const bool boom = sk->AnimationName() == "boom";
+    const std::string anim = sk->AnimationName();
+    if (anim == "open") {
+      // the settlement's box: the lid springs up and tips back, the box stays
+      const float len = sk->AnimationLength("open");
+      const float p = len > 0 ? std::min(1.f, sk->AnimationTime() / len) : 1.f;
+      body->transform().SetLocalRotation(0);
+      body->transform().SetLocalScale(1 + 0.08f * std::sin(p * 3.14159f));
+      lid->transform().SetLocalPosition({-p * 40.f, 78 + p * 70.f});
+      lid->transform().SetLocalRotation(p * 35.f);
+      if (group) group->alpha = 1;
+      if (flash) {
+        flash->color.a = 0.8f * p;
+        flash->transform().SetLocalScale(0.6f + p * 0.6f);
+      }
+      return;
+    }
+    const bool boom = anim == "boom";
     const float len = sk->AnimationLength("boom");
     const float p = boom && len > 0 ? std::min(1.f, sk->AnimationTime() / len) : 0.f;
     const float swell = p < 0.45f ? p / 0.45f : 1.f;
@@ -322,12 +338,16 @@ void BuildRewardBug(GameObject& root) {
   Hint(f, "touchTips", {0, -450}, "点击任意处继续");
 }
 
-void BuildBox(GameObject& root) {
-  RectTransform* rt = root.AddComponent<RectTransform>();
+// A closed reward box drawn in flat shapes, posed by its skeleton: "idle" (still), "boom" (it
+// bursts and goes), "open" (its lid springs open).
+SkeletonAnimation* BuildBoxLook(GameObject& root) {
+  RectTransform* rt = root.GetComponent<RectTransform>();
+  if (!rt) rt = root.AddComponent<RectTransform>();
   rt->SetSizeDelta({240, 240});
   auto* sk = root.AddComponent<SkeletonAnimation>();
   sk->DefineAnimation("idle", 1.f);
   sk->DefineAnimation("boom", 0.5f);
+  sk->DefineAnimation("open", 0.4f);
   auto* group = root.AddComponent<CanvasGroup>();
   group->blocksRaycasts = false;
   auto* look = root.AddComponent<BoxBurstLook>();
@@ -357,8 +377,10 @@ void BuildBox(GameObject& root) {
   look->lid = &lid->gameObject();
   look->group = group;
   look->flash = flash;
-  root.AddComponent<RewardMoreBox>()->boxSkeleton = sk;
+  return sk;
 }
+
+void BuildBox(GameObject& root) { root.AddComponent<RewardMoreBox>()->boxSkeleton = BuildBoxLook(root); }
 
 void BuildItem(GameObject& root) {
   RectTransform* rt = root.AddComponent<RectTransform>();
@@ -464,6 +486,15 @@ void BuildRibbon(GameObject& root) {
   }
 }
 }  // namespace
+
+GameObject* rewardpanels::MakeRewardBox(Transform* parent, const std::string& name, Vec2 pos, float scale) {
+  GameObject* g = CreateGameObject(name);
+  g->transform().SetParent(parent, false);
+  BuildBoxLook(*g);
+  g->GetComponent<RectTransform>()->SetAnchoredPosition(pos);
+  g->transform().SetLocalScale(scale);
+  return g;
+}
 
 void rewardpanels::RegisterTemplates() {
   Templates::Register(kRewardBugTemplate, BuildRewardBug);

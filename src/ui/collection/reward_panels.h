@@ -8,10 +8,12 @@
 // box bursts; the panel closes only once every slot is shown. An advert slot pays only for an
 // advert watched to its end, and its button works once.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "collection/bug_data.h"
 #include "collection/level_rewards.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -84,4 +86,7 @@ class RewardMoreController : public eng::Component {
 
 namespace rewardpanels {
 void RegisterTemplates();
+// The reward box's look as a child of parent (the settlement shows the box a level leads to):
+// its SkeletonAnimation plays "open" to lift the lid.
+eng::GameObject* MakeRewardBox(eng::Transform* parent, const std::string& name, eng::Vec2 pos, float scale);
 }
