@@ -351,6 +351,8 @@ void BoxCollider2D::Describe(ColliderShapes& out) const { out.Box(offset, size);
 void CapsuleCollider2D::Describe(ColliderShapes& out) const {
   out.Capsule(offset, size, direction == CapsuleDirection2D::Vertical);
 }
+std::vector<Vec2> PolygonCollider2D::UnitSquare() { return {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}; }
+
 void PolygonCollider2D::Describe(ColliderShapes& out) const { out.Polygon(points, offset); }
 
 namespace {

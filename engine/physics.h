@@ -186,7 +186,10 @@ class CapsuleCollider2D : public Collider2D {
 class PolygonCollider2D : public Collider2D {
  public:
   // One outline, either winding; concave outlines are split into triangles.
-  std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  // (a unit square by default; built by a function, as GCC 12 warns wrongly about the
+  // temporaries of a braced list in a default member initialiser)
+  std::vector<Vec2> points = UnitSquare();
+  static std::vector<Vec2> UnitSquare();
 
  protected:
   void Describe(ColliderShapes& out) const override;

@@ -139,7 +139,7 @@ std::string VexSystem::ChangeStrToTime(const std::string& decimaTime) {
 std::string VexSystem::FormatDateTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  char buf[32];
+  char buf[80];  // room for six ints at their widest, so no field is ever cut
   std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return buf;

@@ -90,7 +90,7 @@ class BugsController : public eng::Component, public Tarrow::IMsgReceiver, publi
   void UpdateBugCapacity();
   BugSynthesisController* GenBugSynthesisController();
   void OnBugDown(Bug* bug);
-  void OnBugDrag(Bug* bug) {}
+  void OnBugDrag(Bug* /*bug*/) {}
   void OnBugUp(Bug* bug);
   // The figures' data, head first (tests).
   std::vector<BugData> Shown() const;
