@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -175,14 +176,23 @@ std::vector<PairKey> PairsOf(uint64_t seq) {
 
 void StepHook();
 
+void MakeWorld(PhysWorld& p) {
+  p.world = std::make_unique<b2World>(b2Vec2(0, 0));
+  p.world->SetContactListener(&p.listener);
+  p.world->SetContactFilter(&p.filter);
+  p.world->SetAllowSleeping(false);
+}
+
+// A world whose last body went is made afresh: Box2D's pools and proxy numbers then start
+// over, so the same set-up steps the same way however much ran before it.
+void FreshWorldIfEmpty() {
+  PhysWorld& p = P();
+  if (p.world && p.world->GetBodyCount() == 0 && !p.world->IsLocked()) MakeWorld(p);
+}
+
 b2World& World() {
   PhysWorld& p = P();
-  if (!p.world) {
-    p.world = std::make_unique<b2World>(b2Vec2(0, 0));
-    p.world->SetContactListener(&p.listener);
-    p.world->SetContactFilter(&p.filter);
-    p.world->SetAllowSleeping(false);
-  }
+  if (!p.world) MakeWorld(p);
   if (!p.hook) p.hook = AddHook(Hook::PhysicsStep, StepHook);
   return *p.world;
 }
@@ -502,6 +512,7 @@ void DestroyBody(Rigidbody2D& rb) {
   s.angVel = s.body->GetAngularVelocity() * kRad2Deg;
   P().world->DestroyBody(s.body);
   s.body = nullptr;
+  FreshWorldIfEmpty();
 }
 }  // namespace
 
@@ -529,6 +540,7 @@ void DestroyOwnBody(Collider2D& c) {
   if (s.body == s.ownBody) DestroyFixtures(c);
   if (!g_physicsGone) P().world->DestroyBody(s.ownBody);
   s.ownBody = nullptr;
+  if (!g_physicsGone) FreshWorldIfEmpty();
 }
 
 Rigidbody2D* FindRigidbody(const Collider2D& c) {
@@ -932,6 +944,50 @@ void ProcessContacts() {
   Deliver(events);
 }
 
+// Continuous collision (Box2D's time-of-impact pass) only matters when a solid body could pass
+// through a solid shape within one step; its cost grows with the number of contacts times
+// the number of impacts, so a dense horde of slow bodies pays dearly for nothing. A step
+// uses it only when some moving solid body covers more than half the thinnest solid shape
+// in the world (edges and chains count as thin as Box2D's skin).
+bool NeedsContinuous(b2World& world, float dt) {
+  float thinnest = std::numeric_limits<float>::max(), farthest = 0;
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    bool solid = false;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      solid = true;
+      const b2Shape* shape = f->GetShape();
+      float extent = 2 * b2_polygonRadius;
+      if (shape->GetType() == b2Shape::e_circle) {
+        extent = 2 * shape->m_radius;
+      } else if (shape->GetType() == b2Shape::e_polygon) {
+        const auto* poly = static_cast<const b2PolygonShape*>(shape);
+        b2Vec2 lo = poly->m_vertices[0], hi = lo;
+        for (int i = 1; i < poly->m_count; ++i) {
+          lo = b2Min(lo, poly->m_vertices[i]);
+          hi = b2Max(hi, poly->m_vertices[i]);
+        }
+        extent = std::min(hi.x - lo.x, hi.y - lo.y) + 2 * shape->m_radius;
+      }
+      thinnest = std::min(thinnest, extent);
+    }
+    if (!solid || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+    float reach = b->GetLinearVelocity().Length() * dt;
+    if (b->GetAngularVelocity() != 0) {  // a spinning shape's far edge moves too
+      float r = 0;
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) {
+          const b2AABB& box = f->GetAABB(0);
+          r = std::max(r, (box.upperBound - box.lowerBound).Length() * 0.5f);
+        }
+      reach += std::abs(b->GetAngularVelocity()) * dt * r;
+    }
+    farthest = std::max(farthest, reach);
+  }
+  if (!std::isfinite(farthest)) return true;
+  return farthest > 0.5f * thinnest;
+}
+
 void StepHook() {
   PhysWorld& p = P();
   if (!Time::inFixedStep || Time::fixedDeltaTime <= 0 || !p.world) return;
@@ -939,6 +995,7 @@ void StepHook() {
   float dt = Time::fixedDeltaTime;
   SyncAll();
   PreStep(dt);
+  p.world->SetContinuousPhysics(NeedsContinuous(*p.world, dt));
   p.world->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
   PostStep();
   ProcessContacts();
