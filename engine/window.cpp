@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "engine/input.h"
 #include "engine/log.h"
@@ -78,24 +79,46 @@ std::function<void()>& LostHandler() {
   static std::function<void()>& h = *new std::function<void()>;
   return h;
 }
-int OnXConnectionLost(void*) {
+[[noreturn]] void EndForLostDisplay(const std::string& why) {
   static bool once = false;
   if (!once) {
     once = true;
-    Log::Error("The connection to the display was lost; the run ends");
+    Log::Error(why);
     if (LostHandler()) LostHandler()();
   }
   std::fflush(nullptr);
   std::_Exit(Display::kDisplayLostStatus);
+}
+int OnXConnectionLost(void*) { EndForLostDisplay("The connection to the display was lost; the run ends"); }
+// The head of Xlib's XErrorEvent (its layout has not changed since X11R6).
+struct XErrorHead {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code, request_code, minor_code;
+};
+// An X error that reaches this handler is one SDL did not expect, and Xlib's default answer
+// would be exit(1): the window was destroyed from outside, or the display refuses it.
+int OnXError(void*, void* event) {
+  const auto* e = static_cast<const XErrorHead*>(event);
+  EndForLostDisplay("The game's window was destroyed or refused by the display (X error " +
+                    std::to_string(e ? e->error_code : 0) + " on request " + std::to_string(e ? e->request_code : 0) +
+                    "); the run ends");
 }
 void WatchDisplayConnection() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!x11) return;
-  using Handler = int (*)(void*);
-  using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(&OnXConnectionLost);
+  using IOHandler = int (*)(void*);
+  using SetIOHandler = IOHandler (*)(IOHandler);
+  using ErrorHandler = int (*)(void*, void*);
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  if (auto set = reinterpret_cast<SetIOHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(&OnXConnectionLost);
+  // SDL traps the errors it expects with handlers of its own around those calls; the rest end
+  // the run here instead of in Xlib's default handler
+  if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"))) set(&OnXError);
   dlclose(x11);  // SDL keeps the library loaded
 }
 }  // namespace

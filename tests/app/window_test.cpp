@@ -190,25 +190,37 @@ TEST_F(Window, TheQuitKeysEndTheRunAsQuit) {
   }
 }
 
-// The X connection killed from outside (the server's client kill, as a session that ends does):
-// one clear error line, the report written, the store closed, exit status 3, no heap abort.
+// The window taken away from outside: its X connection killed (as a session that ends does),
+// or the window itself destroyed. One clear error line, the report written, the store closed,
+// exit status 3, no heap abort.
 TEST_F(Window, LosingTheDisplayWritesTheReportAndExitsThree) {
-  StartGame({"--seconds", "30"});
-  std::string w = WaitForWindow();
-  ASSERT_FALSE(w.empty()) << ReadFile(game_.err);
-  std::this_thread::sleep_for(1000ms);
-  Xdo("windowkill " + w);
-  ASSERT_TRUE(game_.Wait(20s));
-  const std::string err = ReadFile(game_.err);
-  EXPECT_EQ(game_.status, 3) << err;
-  EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
-  EXPECT_NE(err.find("The connection to the display was lost"), std::string::npos) << err;
-  Json r = ReadReport();
-  ASSERT_TRUE(r.is_object()) << "the report is written";
-  EXPECT_EQ(r["ended_by"], "display_lost");
-  EXPECT_EQ(r["log_errors"].size(), 1u) << r.dump();
-  // the store was closed properly: no journal left behind, and it opens again
-  EXPECT_FALSE(std::ifstream(dir_ + "/prefs.sqlite-wal").good() && !ReadFile(dir_ + "/prefs.sqlite-wal").empty());
+  struct Case {
+    const char* how;
+    const char* line;
+  };
+  const Case cases[] = {{"windowkill", "The connection to the display was lost"},
+                        {"windowclose", "The game's window was destroyed or refused by the display"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    StartGame({"--seconds", "30"});
+    std::string w = WaitForWindow();
+    ASSERT_FALSE(w.empty()) << ReadFile(game_.err);
+    std::this_thread::sleep_for(1000ms);
+    Xdo(std::string(c.how) + " " + w);
+    ASSERT_TRUE(game_.Wait(20s));
+    const std::string err = ReadFile(game_.err);
+    EXPECT_EQ(game_.status, 3) << err;
+    EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    Json r = ReadReport();
+    ASSERT_TRUE(r.is_object()) << "the report is written";
+    EXPECT_EQ(r["ended_by"], "display_lost");
+    EXPECT_EQ(r["log_errors"].size(), 1u) << r.dump();
+    // the store was closed properly: no journal left with changes in it
+    EXPECT_TRUE(ReadFile(dir_ + "/prefs.sqlite-wal").empty());
+    game_ = Child{};
+    dir_ = test::TempDir();
+  }
 }
 
 }  // namespace
