@@ -299,13 +299,22 @@ void MonDeadAnimDes::Start() { eng::Destroy(gameObject(), stateTime); }
 // ---------------------------------------------------------------------------------------------
 // the coin pick-up
 // ---------------------------------------------------------------------------------------------
-void MonsterCoin::Start() { eng::Destroy(gameObject(), lifeTime); }
+void MonsterCoin::Start() {
+  eng::Destroy(gameObject(), lifeTime);
+  if (eng::Transform* f = transform().Find("face")) face_ = &f->gameObject();
+}
 
 void MonsterCoin::Update() {
+  spin_ += eng::Time::deltaTime;
+  if (eng::GameObject* f = face_.get()) f->transform().SetLocalScale({std::fabs(std::cos(spin_ * 3.f)) * 0.8f + 0.2f, 1});
   if (taken_ || !eventhings::playercq) return;
   eng::Vec2 here = transform().position(), leader = eventhings::playerPos;
-  if (eng::Vec2::Distance(here, leader) < magnetRadius)
+  const float d = eng::Vec2::Distance(here, leader);
+  if (d < magnetRadius)
     transform().SetPosition(eng::Vec2::MoveTowards(here, leader, magnetSpeed * eng::Time::deltaTime));
+  // touching the leader takes it: a distance test, so a field of dropped coins costs the
+  // physics nothing
+  if (eng::Vec2::Distance(transform().position(), leader) < pickupRadius) PickUp();
 }
 
 

@@ -131,17 +131,21 @@ class MonDeadAnimDes : public eng::Component {
   void Start() override;
 };
 
-// The coin pick-up: drifts to the leader when near and counts itself when touched.
+// The coin pick-up: drifts to the leader when near and counts itself when it touches the
+// leader (by distance; it has no collider).
 class MonsterCoin : public eng::Component {
  public:
   float lifeTime = 12;
   float magnetRadius = 1.6f;
   float magnetSpeed = 7;
+  float pickupRadius = 0.5f;  // the coin's and the leader's radius together
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;
   void PickUp();
 
  private:
+  eng::Ref<eng::GameObject> face_;  // the turning face
+  float spin_ = 0;
   bool taken_ = false;
 };

@@ -308,13 +308,7 @@ void BuildCoinLook(eng::GameObject& root) {
   Part(*face, "disc", Outlined(eng::Sprite::Circle(eng::Color::Hex(0xffc300))), {0.32f, 0.32f}, {}, kOrderCoin);
   Part(*face, "inner", eng::Sprite::Ring(0.18f, eng::Color::Hex(0xe09f00)), {0.22f, 0.22f}, {}, kOrderCoin + 1);
   Part(*face, "shine", eng::Sprite::Star(4, 0.35f, kWhite), {0.12f, 0.12f}, {-0.05f, 0.05f}, kOrderCoin + 1);
-  auto* anim = root.AddComponent<eng::Animator>();
-  eng::Ref<eng::GameObject> faceRef = face;
-  auto t = std::make_shared<float>(0.f);
-  anim->AddLook([faceRef, t](eng::Animator&, float dt) {
-    *t += dt;
-    if (eng::GameObject* f = faceRef.get()) f->transform().SetLocalScale({std::fabs(std::cos(*t * 3.f)) * 0.8f + 0.2f, 1});
-  });
+  (void)face;  // the coin turns its face itself (MonsterCoin), without an animator per coin
 }
 
 void BuildWarningLineLook(eng::GameObject& root, float length) {

@@ -134,9 +134,6 @@ void RegisterMonsterTemplates() {
   eng::Templates::Register("Prefab/Monskills/Coin", [](eng::GameObject& root) {
     root.layer = layers::Pickup;
     root.AddComponent<MonsterCoin>();
-    auto* area = root.AddComponent<eng::CircleCollider2D>();
-    area->isTrigger = true;
-    area->radius = 0.2f;
     BuildCoinLook(root);
   });
 
