@@ -2,7 +2,7 @@
 // endless level 8, 110 monsters of the level's mixed kinds (a boss among them, topped up as
 // they die), a 40-companion chain of mixed kinds and grades, and a buff taken every two seconds
 // so that all six fight skills fire, for 60 simulated seconds at 60 frames a second. Reports the
-// mean and worst frame against the 16.7 ms budget; BM_FightAtCaps (bench_fight.cpp) is the
+// mean and worst frame against the 16.7 ms budget; BM_Fight/110 (bench_fight.cpp) is the
 // normal-mode fight to compare with in the same run.
 #include <benchmark/benchmark.h>
 
