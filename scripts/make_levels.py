@@ -45,7 +45,7 @@ WEAPONS = {
     15: [(10, 3.0, 2.6, 100, 0), (8, 3.0, 2.6, 100, 0), (15, 2.8, 2.8, 120, 0), (30, 2.5, 3.0, 140, 0)],
 }
 
-# monster kinds 1..8: hit points at level 1
+# hit points at level 1 by monster kind (one entry per kind of the game's kind table)
 BASE_HP = {1: 3, 2: 2, 3: 6, 4: 22, 5: 18, 6: 160, 7: 6, 8: 9}
 INTRO = {1: 2, 2: 1, 3: 3, 5: 7, 7: 8, 8: 4, 9: 5, 10: 6}  # level -> kind first seen there
 # level -> reward id: 1..15 a companion of that kind, 2001 and 4001 reward boxes
@@ -258,10 +258,10 @@ def weapon_table():
 
 
 def hp_table():
-    lines = ["level," + ",".join(f"hp{k}" for k in range(1, 9))]
+    lines = ["level," + ",".join(f"hp{k}" for k in sorted(BASE_HP))]
     for level in range(1, LEVELS + 1):
         g = hp_growth(level)
-        lines.append(f"{level}," + ",".join(str(max(1, round(BASE_HP[k] * g))) for k in range(1, 9)))
+        lines.append(f"{level}," + ",".join(str(max(1, round(BASE_HP[k] * g))) for k in sorted(BASE_HP)))
     return "\n".join(lines) + "\n"
 
 

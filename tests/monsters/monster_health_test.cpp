@@ -10,6 +10,7 @@
 #include "core/fight_tables.h"
 #include "support/fight_fixture.h"
 #include "monsters/mode_links.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_skills.h"
 
 namespace {
@@ -209,7 +210,7 @@ TEST_F(MonsterHealth, AnUnknownKindDropsNothingAndSaysSo) {
   LoadFight("FightEndless");
   MonHP* m = Spawn(1);
   Frames(1);
-  m->GetComponent<trophies>()->DropTrophies(9);
+  m->GetComponent<trophies>()->DropTrophies(int(monsters::MonsterKinds().size()) + 1);  // past the last kind
   EXPECT_TRUE(eng::Log::Contains("获取怪物id出错了:NewMonster01(Clone)"));
   EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "Coin"), 0);
 }
