@@ -132,6 +132,34 @@ Response Perform(const Request& req) {
   client.set_write_timeout(sec, usec);
   client.set_follow_location(true);
 
+  if (req.maxBodyBytes > 0) {
+    // the body arrives through a receiver that stops reading once it passes the bound
+    httplib::Request hreq;
+    hreq.method = req.method;
+    hreq.path = url.target;
+    hreq.headers = headers;
+    if (req.method == "POST") {
+      hreq.headers.emplace("Content-Type", contentType);
+      hreq.body = req.body;
+    }
+    bool tooLong = false;
+    std::string body;
+    hreq.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
+      if (body.size() + n > req.maxBodyBytes) return !(tooLong = true);
+      body.append(data, n);
+      return true;
+    };
+    httplib::Response hres;
+    httplib::Error error = httplib::Error::Success;
+    if (!client.send(hreq, hres, error)) {
+      if (tooLong) return fail("the answer is longer than " + std::to_string(req.maxBodyBytes) + " bytes");
+      return fail(Describe(error));
+    }
+    r.status = hres.status;
+    r.body = std::move(body);
+    for (const auto& [name, value] : hres.headers) r.headers.emplace_back(name, value);
+    return r;
+  }
   httplib::Result res = req.method == "GET" ? client.Get(url.target, headers)
                                             : client.Post(url.target, headers, req.body, contentType);
   if (!res) return fail(Describe(res.error()));

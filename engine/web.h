@@ -12,6 +12,7 @@
 //
 // A routine can wait for a request: `co_await WaitUntil([r] { return r->done; });`.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ struct Request {
   std::string contentType;
   // Bounds connecting and each wait for data (and each send).
   float timeoutSeconds = 10;
+  // Bounds the answer's body: a longer one is cut off and the request fails with a network
+  // error saying so (nothing of it is kept). 0: no bound.
+  size_t maxBodyBytes = 0;
 };
 
 struct Response {

@@ -39,6 +39,9 @@ class WebTest : public test::Headless {
       res.set_header("X-Seen-Token", req.has_header("Token") ? "[" + req.get_header_value("Token") + "]" : "absent");
       res.set_content(req.body, "application/json");
     });
+    server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(3 * 1024 * 1024, 'x'), "text/plain");
+    });
     server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
       res.status = 500;
       res.set_content("server broke", "text/plain");
@@ -120,6 +123,34 @@ TEST_F(WebTest, GetAndPostCarryHeadersAndBodies) {
   EXPECT_EQ(broken->status, 500);
   EXPECT_EQ(broken->body, "server broke");
   EXPECT_TRUE(broken->error.empty());
+}
+
+TEST_F(WebTest, AnAnswerLongerThanItsBoundFailsAndKeepsNothing) {
+  auto send = [&](const std::string& path, const std::string& method) {
+    eng::Web::Request r;
+    r.method = method;
+    r.url = Url(path);
+    r.body = "{}";
+    r.headers = {{"Content-Type", "application/json"}, {"Token", "k"}};
+    r.maxBodyBytes = 64 * 1024;
+    return eng::Web::Send(r);
+  };
+  auto huge = send("/huge", "GET");
+  auto fine = send("/echo", "POST");
+  auto broken = send("/broken", "GET");
+  ASSERT_TRUE(WaitUntil([&] { return huge->done && fine->done && broken->done; }));
+  EXPECT_TRUE(huge->networkError);
+  EXPECT_NE(huge->error.find("longer than 65536 bytes"), std::string::npos) << huge->error;
+  EXPECT_TRUE(huge->body.empty());
+  // within the bound the request is as without one: the body, its type and headers arrive
+  EXPECT_FALSE(fine->networkError) << fine->error;
+  EXPECT_EQ(fine->status, 201);
+  EXPECT_EQ(fine->body, "{}");
+  bool sawType = false;
+  for (auto& [n, v] : fine->headers) sawType |= n == "X-Seen-Type" && v == "application/json";
+  EXPECT_TRUE(sawType);
+  EXPECT_EQ(broken->status, 500);
+  EXPECT_EQ(broken->body, "server broke");
 }
 
 TEST_F(WebTest, AnswersAreDeliveredOnlyAtTheStartOfAFrame) {
