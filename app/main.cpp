@@ -4,7 +4,9 @@
 // the game's registrations and run options -> the first scene -> frames -> report.
 //
 // [SECTION] helpers   [SECTION] display   [SECTION] report   [SECTION] main
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -91,8 +93,19 @@ std::optional<int64_t> FramesFor(const app::Options& o) {
   return std::nullopt;
 }
 
-void RunHeadless(RunLimits& limits) {
-  while (!limits.Done()) eng::RunFrame(kHeadlessFrame);
+// With `realtime`, each frame waits until the real clock has caught up with the simulated one,
+// so what the game meets outside itself (the game server's clock) sees the same time pass.
+void RunHeadless(RunLimits& limits, bool realtime) {
+  const auto start = std::chrono::steady_clock::now();
+  int64_t frames = 0;
+  while (!limits.Done()) {
+    eng::RunFrame(kHeadlessFrame);
+    if (realtime) {
+      ++frames;
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(double(frames) * kHeadlessFrame)));
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +265,7 @@ int main(int argc, char** argv) {
   limits.startFrame = eng::Time::frameCount;
   limits.startTime = eng::Time::unscaledTime;
   if (windowed) RunWindow(limits);
-  else RunHeadless(limits);
+  else RunHeadless(limits, o.realtime);
 
   int status = ScreenshotFinished(o) ? 0 : 1;
   eng::Web::CancelAll();

@@ -27,7 +27,7 @@ bool Number(std::string_view s, double& out) {
 const char* Usage() {
   return "usage: swarmtail [--data DIR] [--prefs FILE] [--scene NAME] [--dev] [--seed N]\n"
          "                 [--set KEY=int:V|float:V|str:V ...]\n"
-         "                 [--headless (--seconds S | --frames N)] [--autoplay]\n"
+         "                 [--headless (--seconds S | --frames N) [--realtime]] [--autoplay]\n"
          "                 [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]\n"
          "\n"
          "  --data DIR            the data folder (default: data/ of the source tree, else the installed one)\n"
@@ -40,6 +40,8 @@ const char* Usage() {
          "                        TYPE is int (32-bit), float or str\n"
          "  --headless            no window and no sound, frames of 1/60 s; needs --seconds or --frames\n"
          "  --seconds S, --frames N  how long the run lasts\n"
+         "  --realtime            headless frames keep pace with the real clock (the game server sees\n"
+         "                        the same time pass as the game)\n"
          "  --autoplay            a bot plays\n"
          "  --report FILE|-       writes the run report (JSON) to a file or standard output at the end\n"
          "  --screenshot FILE.png --at SECONDS  saves the picture of the first frame at or after that time\n"
@@ -131,6 +133,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       o.autoplay = true;
     } else if (name == "--headless") {
       o.headless = true;
+    } else if (name == "--realtime") {
+      o.realtime = true;
     } else if (name == "--seed") {
       if (!value("a whole number", v)) return false;
       uint64_t s = 0;
@@ -205,6 +209,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
   }
   if (o.seconds && o.frames) {
     error = "--seconds and --frames cannot be combined";
+    return false;
+  }
+  if (o.realtime && !o.headless) {
+    error = "--realtime needs --headless";
     return false;
   }
   if (o.headless && !o.seconds && !o.frames) {

@@ -2,7 +2,7 @@
 //
 //   swarmtail [--data DIR] [--prefs FILE] [--scene NAME] [--dev] [--seed N]
 //             [--set KEY=int:V|float:V|str:V ...]
-//             [--headless (--seconds S | --frames N)] [--autoplay]
+//             [--headless (--seconds S | --frames N) [--realtime]] [--autoplay]
 //             [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]
 //
 // A bad argument gives one line naming the problem; the caller exits with status 2.
@@ -28,6 +28,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::vector<Setting> settings;
   bool headless = false;
+  bool realtime = false;   // headless frames keep pace with the real clock
   std::optional<double> seconds;
   std::optional<int64_t> frames;
   bool autoplay = false;

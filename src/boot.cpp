@@ -21,6 +21,9 @@
 #include "ui/hud_templates.h"
 #include "ui/collection/bug_gallery.h"
 #include "ui/ui_main_normal.h"
+#include "ui/rewards/daily_sign_controller.h"
+#include "rewards/daily_sign_info_manager.h"
+#include "rewards/hang_up_info_manager.h"
 
 namespace game {
 void RegisterAll() {
@@ -34,6 +37,7 @@ void RegisterAll() {
   monsters::RegisterMonsterGallery();
   hud::RegisterHudTemplates();
   buggallery::Register();
+  rewardsui::RegisterTemplates();
 }
 void FillReport(nlohmann::ordered_json& report) {
   levels::FillReport(report);
@@ -57,6 +61,8 @@ void FillReport(nlohmann::ordered_json& report) {
   report["screen"] = main ? ScreenName(main->CurrentScreen()) : "none";
   report["passed"] = UiMainNormal::passedThisRun;
   report["revives"] = UiMainNormal::revivesThisRun;
+  report["idle_gold"] = HangUpInfoManager::paidThisRun;
+  report["sign_days"] = DailySignInfoManager::HasInstance() ? DailySignInfoManager::Instance().TakenDays() : 0;
   report["balances"] = {{"gold", MoneyController::AllGold()}, {"diamonds", MoneyController::AllDiamonds()}};
   SnakeInfoManager& store = SnakeInfoManager::Instance();
   nlohmann::ordered_json queue = nlohmann::ordered_json::array();

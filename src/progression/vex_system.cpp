@@ -63,9 +63,9 @@ void VexSystem::Awake() {
 }
 
 void VexSystem::StartUp() {
-  // The server clock is started here once it is part of the game (ServerTimeManager.InitServerTime
-  // without a callback). Asking the ad service whether a video is ready creates it, so the
-  // advert provider starts early.
+  // The server clock starts synchronising (ServerTimeManager.InitServerTime without a callback).
+  // Asking the ad service whether a video is ready creates it, so the advert provider starts early.
+  if (initServerTime) initServerTime();
   AdMediationService::Instance()->IsRewardedVideoReady();
   eng::Input::multiTouchEnabled = false;  // one finger steers
 
@@ -211,7 +211,10 @@ eng::Routine VexSystem::GetRequest(std::string version) {
   IsUpdateUser();
   if (url.empty()) co_return;
   auto answer = eng::Web::Get(url);
-  co_await eng::WaitUntil([answer] { return answer->done; });
+  // the predicate holds a plain pointer, `answer` keeps the response alive: a shared_ptr copied
+  // into the awaited predicate was released twice by the compiler's coroutine lowering
+  const eng::Web::Response* r = answer.get();
+  co_await eng::WaitUntil([r] { return r->done; });
   OnVersionAnswer(*answer, version);
 }
 

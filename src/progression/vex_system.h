@@ -6,8 +6,8 @@
 // created (Awake). Every profile then runs the stamina catch-up against "lastTime" and starts
 // the online clock (which stores "lastTime" and "退出时倒计时" every second of real time), and
 // starts the version check with the app's version. The check always runs the update-gift
-// step; it asks the version server only when `url` is set (no address is configured by
-// default, so offline and headless runs make no request).
+// step; it asks the version server only when `url` is set (empty here; the game sets it to its
+// game server's "/PlimVersion.txt" at start-up, tests leave it empty).
 //
 // Keys written here: "游戏次数", "体力", "单局复活", "最大复活", "次留时间", "无尽等级", "普通过关",
 // "新金币", "新钻石", "退出时倒计时", "lastTime", "版本号". Date-times are stored as local time
@@ -36,6 +36,8 @@ class VexSystem : public eng::Component {
   // The version file on the version server, "http://host:port/PlimVersion.txt"; empty: no
   // version server is configured and the check stops after the update-gift step.
   static inline std::string url;
+  // The start-up's first step: synchronise the server clock (the timed rewards plug it in).
+  static inline std::function<void()> initServerTime;
   // The game's pages in three app stores (the update panel opens one; the last two are the same).
   static inline std::string storeUrl1 = "https://store.example.com/app/swarmtail";
   static inline std::string storeUrl2 = "https://apps.example.com/details?id=com.swarmtail.game";

@@ -11,6 +11,7 @@
 #include "ui/collection/reward_panels.h"
 #include "ui/collection/lucky_autoplay.h"
 #include "ui/game_over.h"
+#include "ui/rewards/daily_sign_controller.h"
 #include "ui/settlement.h"
 #include "ui/ui_main_normal.h"
 
@@ -96,6 +97,8 @@ void FlowAutoplay::Update() {
   if (LuckyAutoplay::Busy()) onMain_ = 0;
   switch (s) {
     case Screen::Main:
+      // the sign-in and the jackpot first; start waits while they are being answered
+      if (rewardsui::AutoplayRewards(onMain_)) break;
       if (onMain_ >= mainScreenWait && ShowMap(*m)) break;
       if (onMain_ >= mainScreenWait && m->UI_logo_Image)
         if (auto* logo = m->UI_logo_Image->GetComponent<UI_logo_start>()) PressIfShown(logo->startButton);

@@ -7,6 +7,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "levels/normal_game_level.h"
+#include "ui/rewards/hang_up_controller.h"
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
@@ -149,6 +150,7 @@ void BuildLogoImage(eng::GameObject& root) {
     }
     Label(n, "Text", {-270, 0}, {300, 120}, "通过第1关\n解锁", 38, kInk);
   }
+  rewardsui::BuildHangUp(t);  // the idle-income jackpot
 }
 
 void BuildFiveButtons(eng::GameObject& root) {

@@ -31,6 +31,7 @@
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/joystick.h"
 #include "ui/pause_panel.h"
+#include "ui/rewards/daily_sign_controller.h"
 #include "ui/ui_style.h"
 
 using namespace uistyle;
@@ -280,8 +281,8 @@ void UiMainNormal::StartNextLevel() {
   if (NormalGameLevel::Level() != 1) {
     DestroyIf(UI_5buttonS);
     UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());
-    // the daily sign-in popup joins here once the sign-in manager exists: it is asked whether
-    // today's reward has been taken and, at most once per run, opens its panel
+    // the daily sign-in: offered at most once per run while today's reward is open
+    rewardsui::OfferDailySign(false);
   }
   if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->LoadLevel();
   StopCoroutine(zoom_);
@@ -324,7 +325,8 @@ void UI_logo_start::Awake() {
 }
 
 void UI_logo_start::Start() {
-  // the daily sign-in offer from level 15 on waits for the sign-in manager
+  // from level 15 on the start panel offers the daily sign-in too (outside a fight only)
+  if (NormalGameLevel::Level() > 14) rewardsui::OfferDailySign(true);
 }
 
 void UI_logo_start::Startgame() {

@@ -1,0 +1,60 @@
+// VelkHttp: the game's one HTTP client for the game server's API. It posts a record as JSON
+// and hands the answer's text (or a failure) to callbacks, on the main thread; the frame never
+// waits for the network (the engine's web client works on a worker).
+//
+//   VelkHttp::Instance()->PostRequest("/userapp/v1.Time/checkTime", nlohmann::ordered_json::object(),
+//                                     [](const std::string& text) { ... }, [] { /* failed */ }, true);
+//
+// Rules:
+// - The server's address `HOST()` is the setting "server_url" (scheme and host, e.g.
+//   "http://127.0.0.1:18620"; a trailing slash is dropped). An address that is not http(s)
+//   logs an error and the request fails at once (errorAction).
+// - Every post carries "Content-Type: application/json" and "Token: <Token>" (empty unless set);
+//   the token is never logged.
+// - A request fails (errorAction, and an error line) when no answer comes within kTimeoutSeconds
+//   or the answer is longer than kMaxAnswerBytes. An HTTP error status (404, 500) is an answer:
+//   the callback gets its text and decides.
+// - A callback that throws is logged as an error; nothing else is affected.
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/routine.h"
+#include "framework/singleton.h"
+
+namespace eng::Web {
+struct Response;
+}
+
+namespace Tarrow {
+using DelegateHttpRequest = std::function<void(const std::string& text)>;
+}
+
+class VelkHttp : public Tarrow::CSingletonMono<VelkHttp> {
+ public:
+  static constexpr const char* kServerUrlSetting = "server_url";
+  static constexpr const char* kDefaultServerUrl = "http://127.0.0.1:18620";
+  static constexpr float kTimeoutSeconds = 4;
+  static constexpr size_t kMaxAnswerBytes = 64 * 1024;
+
+  // The game server's base address now (the setting, else the default).
+  static std::string HOST();
+
+  const std::string& Token() const { return _token; }
+  void SetToken(std::string token) { _token = std::move(token); }
+
+  // Posts Obj as JSON to HOST() + api. NeedAnimation is accepted and not used.
+  void PostRequest(const std::string& api, const nlohmann::ordered_json& Obj, Tarrow::DelegateHttpRequest Callback,
+                   std::function<void()> errorAction, bool NeedAnimation);
+
+  // Requests started and not yet answered.
+  int pending() const { return pending_; }
+
+ private:
+  eng::Routine Post(std::string url, std::string body, Tarrow::DelegateHttpRequest callback,
+                    std::function<void()> errorAction);
+  std::string _token;
+  int pending_ = 0;
+};

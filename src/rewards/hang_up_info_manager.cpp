@@ -1,0 +1,179 @@
+#include "rewards/hang_up_info_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "framework/excel_data.h"
+#include "framework/velk_http.h"
+#include "progression/money_controller.h"
+#include "rewards/rewards_hooks.h"
+
+// [SECTION] server time request   [SECTION] table and state   [SECTION] gold
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] server time request
+// ---------------------------------------------------------------------------------------------
+std::optional<int64_t> HangUpInfoManager::ParseTimeReply(const std::string& text) {
+  const auto reply = nlohmann::json::parse(text, nullptr, false);
+  const std::string shown = text.substr(0, 200);
+  if (reply.is_discarded() || !reply.is_object()) {
+    eng::Log::Error("the server time reply is not a JSON object: " + shown);
+    return std::nullopt;
+  }
+  const auto code = reply.find("code");
+  if (code == reply.end() || !code->is_number_integer() || code->get<int64_t>() != 1) {
+    eng::Log::Warning("the server time reply carries no code 1: " + shown);
+    return std::nullopt;
+  }
+  const auto data = reply.find("data");
+  if (data == reply.end() || !data->is_object()) {
+    eng::Log::Error("the server time reply has no \"data\": " + shown);
+    return std::nullopt;
+  }
+  const auto time = data->find("time");
+  if (time == data->end() || !time->is_number_integer() || (time->is_number_unsigned() && time->get<uint64_t>() > uint64_t(INT64_MAX)) ||
+      time->get<int64_t>() <= 0) {
+    eng::Log::Error("the server time reply's \"time\" is not a positive integer: " + shown);
+    return std::nullopt;
+  }
+  return time->get<int64_t>();
+}
+
+void HangUpInfoManager::GetServerTime(std::function<void(int64_t)> action, std::function<void()> errorAction,
+                                      std::function<void()> unanswered) {
+  VelkHttp::Instance()->PostRequest(
+      kTimePath, nlohmann::ordered_json::object(),
+      [action = std::move(action), unanswered = std::move(unanswered)](const std::string& text) {
+        if (auto time = ParseTimeReply(text)) {
+          if (action) action(*time);
+        } else if (unanswered) {
+          unanswered();
+        }
+      },
+      std::move(errorAction), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] table and state
+// ---------------------------------------------------------------------------------------------
+void HangUpInfoManager::LazyInit() {
+  _hangUpDatas = ExcelData::ReadCSV<HangUpData>(kTable);
+  _hangUpLevel = 1;
+  _hangUpStartServerTime = std::max<int64_t>(0, eng::Prefs::GetInt64(kServerKey));
+  _hangUpStartLocalTime = std::max<int64_t>(0, eng::Prefs::GetInt64(kLocalKey));
+  if (_hangUpStartServerTime == 0) _hangUpStartLocalTime = 0;
+}
+
+const HangUpData* HangUpInfoManager::GetHangUpData(int32_t grade) const {
+  if (grade < 1 || size_t(grade) > _hangUpDatas.size()) {
+    eng::Log::Error("not found HangUpData with grade=" + std::to_string(grade));
+    return nullptr;
+  }
+  return &_hangUpDatas[size_t(grade - 1)];
+}
+
+int64_t HangUpInfoManager::NowTimeOfLocal() {
+  if (localClock) return localClock();
+  return int64_t(std::time(nullptr));
+}
+
+void HangUpInfoManager::Store() const {
+  eng::Prefs::SetInt64(kServerKey, _hangUpStartServerTime);
+  eng::Prefs::SetInt64(kLocalKey, _hangUpStartLocalTime);
+}
+
+void HangUpInfoManager::InitServerTime(std::function<void()> action) {
+  if (startInFlight_) return;  // one start request at a time; the panel asks again when made again
+  startInFlight_ = true;
+  GetServerTime(
+      [action = std::move(action)](int64_t time) {
+        HangUpInfoManager& m = Instance();
+        m.startInFlight_ = false;
+        if (m._hangUpStartServerTime <= 0) {
+          m._hangUpStartServerTime = time;
+          m._hangUpStartLocalTime = NowTimeOfLocal();
+          eng::Prefs::Transaction tx;
+          m.Store();
+        }
+        if (action) action();
+      },
+      [] { Instance().startInFlight_ = false; }, [] { Instance().startInFlight_ = false; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] gold
+// ---------------------------------------------------------------------------------------------
+int32_t HangUpInfoManager::CalGold(int64_t diffTime) const {
+  const HangUpData* row = GetHangUpData();
+  if (!row) return 0;
+  if (row->time <= 0) {
+    eng::Log::Error("HangUpData " + std::to_string(row->id) + ": time must be above 0");
+    return 0;
+  }
+  const int64_t d = std::min<int64_t>(diffTime, row->maxtime);
+  if (d < row->time) return 0;
+  const int64_t gold = int64_t(row->gold) * (d / row->time);
+  return int32_t(std::clamp<int64_t>(gold, 0, INT32_MAX));
+}
+
+void HangUpInfoManager::UpdateData() {
+  const HangUpData* row = GetHangUpData();
+  if (!row || row->maxtime <= 0) {
+    _jackpotGoodNum = 0;
+    _jackpotProgress = 0;
+    return;
+  }
+  const int64_t d = std::min<int64_t>(GetDiffTime(), row->maxtime);
+  _jackpotGoodNum = CalGold(d);
+  _jackpotProgress = d <= 0 ? 0.f : float(double(d) / double(row->maxtime));
+}
+
+std::string HangUpInfoManager::SecondsLeftText(int64_t seconds) {
+  std::string text = kSecondsLeft;
+  text.replace(text.find("{0}"), 3, std::to_string(seconds));
+  return text;
+}
+
+void HangUpInfoManager::TakeGold(std::function<void(int32_t)> successAction) {
+  if (takeInFlight_) return;  // the press before this one is still being answered
+  if (!IsShowHangUp()) {
+    InitServerTime(nullptr);  // nothing has accumulated yet: start instead of paying
+    return;
+  }
+  takeInFlight_ = true;
+  GetServerTime(
+      [successAction = std::move(successAction)](int64_t now) {
+        HangUpInfoManager& m = Instance();
+        m.takeInFlight_ = false;
+        const HangUpData* row = m.GetHangUpData();
+        if (!row) return;
+        const int64_t d = now - m._hangUpStartServerTime;  // below 0: a reply older than the start
+        const int32_t g = d > 0 ? m.CalGold(d) : 0;
+        if (g < 1) {
+          rewards::ShowTip(SecondsLeftText(row->time - std::clamp<int64_t>(d, 0, row->time)));
+          return;
+        }
+        eng::Prefs::Transaction tx;  // the restart and the gold land together
+        m._hangUpStartServerTime = now;
+        m._hangUpStartLocalTime = NowTimeOfLocal();
+        m.Store();
+        paidThisRun += g;
+        if (successAction) successAction(g);
+      },
+      [] {
+        Instance().takeInFlight_ = false;
+        rewards::ShowTip(kCollectFailed);
+      },
+      // a reply of another form: the press is answered and nothing happens
+      [] { Instance().takeInFlight_ = false; });
+}
+
+int32_t HangUpInfoManager::GoldNum() const { return MoneyController::AllGold(); }
+
+void HangUpInfoManager::SetGoldNum(int32_t value) {
+  MoneyController::SetAllGold(value);
+  DispatchMessage(Tarrow::ECustomMessageType::UPDATE_GOLD, MoneyController::AllGold(), true);
+}

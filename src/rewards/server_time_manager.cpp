@@ -1,0 +1,34 @@
+#include "rewards/server_time_manager.h"
+
+#include <cmath>
+
+#include "engine/time.h"
+#include "framework/vfx_util.h"
+#include "rewards/hang_up_info_manager.h"
+
+void ServerTimeManager::LazyInit() { InitServerTime(nullptr); }
+
+void ServerTimeManager::InitServerTime(std::function<void()> action) {
+  if (initServerFlag) {
+    if (action) action();
+    return;
+  }
+  HangUpInfoManager::GetServerTime(
+      [action = std::move(action)](int64_t time) {
+        ServerTimeManager::Instance().OnServerTime(time);
+        if (action) action();
+      },
+      nullptr);
+}
+
+void ServerTimeManager::OnServerTime(int64_t time) {
+  initServerFlag = true;
+  stamp = time;
+  realtimeSinceStartup = eng::Time::realtimeSinceStartup;
+}
+
+int64_t ServerTimeManager::CurrentStamp() const {
+  return stamp + int64_t(std::trunc(eng::Time::realtimeSinceStartup - realtimeSinceStartup));
+}
+
+std::tm ServerTimeManager::CurrentDateTime() const { return DateTimeExtend::UnixTimeStamp2DateTime(CurrentStamp()); }
