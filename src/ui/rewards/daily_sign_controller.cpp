@@ -214,13 +214,18 @@ void rewardsui::OfferDailySign(bool outsideFight) {
   });
 }
 
-bool rewardsui::AutoplayRewards(float onMain) {
+bool rewardsui::AutoplayRewards(float) {
   UiMainNormal* m = UiMainNormal::_uiMain.get();
   if (!m) return false;
   // the reward panel: close it once it has been seen
+  static eng::Ref<eng::GameObject> seen;
+  static float seenFor = 0;
   if (eng::Transform* r = m->transform().Find("SignedReward(Clone)")) {
+    // a player looks at the prize for a moment, then taps anywhere
+    if (seen.get() != &r->gameObject()) seen = &r->gameObject(), seenFor = 0;
+    seenFor += eng::Time::unscaledDeltaTime;
     if (auto* reward = r->gameObject().GetComponent<DailySignRewardController>())
-      if (onMain > 0.3f && reward->bgBtn) reward->bgBtn->Press();
+      if (seenFor > 1.5f && reward->bgBtn) reward->bgBtn->Press();
     return true;
   }
   if (AdMediationService::HasInstance() && AdMediationService::Instance()->provider().showing()) return true;
@@ -306,6 +311,16 @@ void BuildRibbon(eng::GameObject& root) {
   }
 }
 
+// The see-through sheet over the screen behind a panel; pressing it closes the panel.
+eng::Button* Shade(eng::Transform* parent, eng::Color color) {
+  auto* img = eng::Ui::CreateImage("bg", parent, {0, 0}, {0, 0}, color);
+  img->rectTransform().Stretch();
+  auto* b = img->gameObject().AddComponent<eng::Button>();
+  b->pressedScale = 1;
+  b->pressedColor = eng::Color::White();
+  return b;
+}
+
 eng::Image* Coin(eng::Transform* parent, const std::string& name, eng::Vec2 pos, float d) {
   auto* coin = eng::Ui::CreateImage(name, parent, pos, {d, d}, kGold, eng::Sprite::Circle());
   coin->raycastTarget = false;
@@ -371,10 +386,7 @@ void BuildDailySign(eng::GameObject& root) {
   FullScreen(root);
   auto* c = root.AddComponent<DailySignController>();
   eng::Transform* t = &root.transform();
-  eng::Button* bg = eng::Ui::CreateButton("bg", t, {0, 0}, {0, 0}, "", kShade);
-  bg->GetComponent<eng::RectTransform>()->Stretch();
-  bg->pressedScale = 1;
-  c->bgBtn = bg;
+  c->bgBtn = Shade(t, kShade);
 
   eng::Image* frame = Card(t, "frame", {0, 20}, {960, 1180}, kCream, 0.08f);
   frame->gameObject().AddComponent<eng::Button>()->pressedScale = 1;  // a press on the calendar is not a close
@@ -418,10 +430,7 @@ void BuildSignedReward(eng::GameObject& root) {
   FullScreen(root);
   auto* c = root.AddComponent<DailySignRewardController>();
   eng::Transform* t = &root.transform();
-  eng::Button* bg = eng::Ui::CreateButton("bg", t, {0, 0}, {0, 0}, "", eng::Color(0.05f, 0.07f, 0.1f, 0.72f));
-  bg->GetComponent<eng::RectTransform>()->Stretch();
-  bg->pressedScale = 1;
-  c->bgBtn = bg;
+  c->bgBtn = Shade(t, eng::Color(0.05f, 0.07f, 0.1f, 0.72f));
   auto* frame = eng::Ui::CreateElement("frame", t, {0, 60}, {820, 900});
   eng::Transform* f = &frame->transform();
   // the rays behind the prize
@@ -439,8 +448,8 @@ void BuildSignedReward(eng::GameObject& root) {
   eng::Transform* ct = &content->transform();
   c->goldIconObj = &Coin(ct, "goldIcon", {0, 70}, 200)->gameObject();
   c->gemIconObj = &Gem(ct, "gemIcon", {0, 70}, 210)->gameObject();
-  c->bugSkeleton = rewardsui::CreateBugFigure("bug", ct, {0, 70}, 230);
-  c->numText = Label(ct, "num", {0, -100}, {600, 90}, "0", 80, kOrange);
+  c->bugSkeleton = rewardsui::CreateBugFigure("bug", ct, {0, 100}, 200);
+  c->numText = Label(ct, "num", {0, -86}, {600, 90}, "0", 80, kOrange);
   c->numText->outlineWidth = 4;
   c->numText->outlineColor = eng::Color(0, 0, 0, 0.2f);
   c->nameText = Label(ct, "name", {0, -180}, {640, 70}, "Gold", 50, kInk);
