@@ -223,7 +223,8 @@ TEST_F(CommandLine, ErrorLinesReachTheReportAndTheLogFile) {
   Outcome r = Game({"--headless", "--frames", "2", "--report", "-", "--log", log});
   ASSERT_EQ(r.status, 0) << r.err;
   Json report = Json::parse(r.out);
-  ASSERT_EQ(report["log_errors"].size(), 1u);
+  // the store's error comes first (a run without a game server may log its failed requests after it)
+  ASSERT_GE(report["log_errors"].size(), 1u);
   EXPECT_NE(report["log_errors"][0].get<std::string>().find(prefs_), std::string::npos);
   EXPECT_NE(ReadFile(log).find(prefs_), std::string::npos);
 }

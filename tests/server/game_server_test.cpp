@@ -103,11 +103,15 @@ TEST(GameServer, ServesLoopbackOnlyByDefault) {
     if (std::string(buf).rfind("127.", 0) != 0) other = buf;
   }
   freeifaddrs(list);
-  EXPECT_NE(server.StandardError().find("listening on 127.0.0.1:"), std::string::npos);
+  if (!other.empty()) {
+    httplib::Client c(other, server.port());
+    c.set_connection_timeout(1, 0);
+    c.set_read_timeout(1, 0);
+    EXPECT_FALSE(c.Post("/userapp/v1.Time/checkTime", "{}", "application/json")) << other;
+  }
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_NE(server.StandardError().find("listening on 127.0.0.1:"), std::string::npos) << server.StandardError();
   if (other.empty()) GTEST_SKIP() << "this machine has no address besides loopback";
-  httplib::Client c(other, server.port());
-  c.set_connection_timeout(1, 0);
-  EXPECT_FALSE(c.Post("/userapp/v1.Time/checkTime", "{}", "application/json"));
 }
 
 TEST(GameServer, WritesOneAccessLinePerRequestAndStopsCleanlyOnSigterm) {
