@@ -218,11 +218,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::atomic<bool> stopped{false};
-  std::thread stopper([&server, &stopped, stopSignals] {
+  std::atomic<bool> stopped{false}, listenEnded{false};
+  std::thread stopper([&server, &stopped, &listenEnded, stopSignals] {
     int sig = 0;
     sigwait(&stopSignals, &sig);
     stopped = true;
+    // a signal that comes before the accept loop runs would find nothing to stop: wait for it
+    while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.stop();
   });
 
@@ -230,6 +232,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   log.Line(UtcNow() + " listening on " + o.host + ":" + std::to_string(port));
   const bool ok = server.listen_after_bind();
+  listenEnded = true;
   // listening ended without a stop signal (a failure): wake the waiting thread to join it
   if (!stopped) pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
