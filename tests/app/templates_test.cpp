@@ -24,12 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Templates a coming screen will register, with the issue that builds it.
-const std::map<std::string, int> kExpectedMissing = {
-    // level rewards and the collection map
-    // the daily sign-in
-    {"Prefab/ui/DailySign/dailySign", 16},
-    {"Prefab/Ui/DailySign/SignedReward", 16},
-};
+const std::map<std::string, int> kExpectedMissing = {};
 
 // The template paths written in the game's source, each with the first file naming it.
 std::map<std::string, std::string> PathsInSource() {
