@@ -1,4 +1,4 @@
-// The timed rewards over the fixture tables of tests/data/rewards (idle row: 60 s, 10 gold, cap
+// The timed rewards over the fixture tables of tests/data/timed_rewards (idle row: 60 s, 10 gold, cap
 // 3600 s; sign-in days: 500 gold, 20 diamonds, 2 bugs of kind 2, 100 gold, 5 diamonds, 1 bug of
 // kind 3, 1000 gold), local time in UTC, a phone clock the test sets, and the banner captured.
 #pragma once
@@ -82,7 +82,7 @@ class RewardsTest : public Headless {
     return Pump([] { return !VelkHttp::HasInstance() || VelkHttp::Instance()->pending() == 0; }, limit);
   }
 
-  const char* dataFolder = "rewards";
+  const char* dataFolder = "timed_rewards";
   int64_t phone = 1'700'000'000;
   std::vector<std::string> tips;
   double longestFrame = 0;

@@ -165,7 +165,7 @@ TEST_F(Jackpot, AServerThatIsDownShowsTheFailureAndPaysNothing) {
 
 class JackpotOverflow : public test::RewardsTest {
  public:
-  JackpotOverflow() { dataFolder = "rewards_overflow"; }
+  JackpotOverflow() { dataFolder = "timed_rewards_overflow"; }
 };
 
 TEST_F(JackpotOverflow, AHugeRowPaysTheLargestAmountNeverANegativeOne) {

@@ -13,6 +13,7 @@
 #include "rewards/rewards_hooks.h"
 #include "rewards/server_time_manager.h"
 #include "ui/banner_tips.h"
+#include "ui/collection/reward_panels.h"  // the ribbon effect
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/rewards/hang_up_controller.h"
 #include "ui/rewards/reward_bug_figure.h"
@@ -272,45 +273,6 @@ struct Pulse : eng::Component {
   }
 };
 
-// Confetti: pieces thrown up from the title that tumble and fall.
-struct Ribbon : eng::Component {
-  struct Piece {
-    eng::Ref<eng::RectTransform> rt;
-    eng::Vec2 v;
-    float spin;
-  };
-  std::vector<Piece> pieces;
-  void Update() override {
-    const float dt = eng::Time::unscaledDeltaTime;
-    for (auto& p : pieces) {
-      if (!p.rt) continue;
-      p.v.y -= 900 * dt;
-      p.v.x *= 1 - 0.8f * dt;
-      p.rt->SetAnchoredPosition(p.rt->anchoredPosition() + p.v * dt);
-      p.rt->transform().SetLocalRotation(p.rt->transform().localRotation() + p.spin * dt);
-    }
-  }
-};
-
-void BuildRibbon(eng::GameObject& root) {
-  auto* rt = root.AddComponent<eng::RectTransform>();
-  rt->SetSize({10, 10});
-  auto* ribbon = root.AddComponent<Ribbon>();
-  auto* holder = eng::Ui::CreateElement("pieces", &root.transform(), {0, 0}, {10, 10});
-  const eng::Color colors[] = {kRed, kGold, kGreen, kBlue, kPurple, kOrange};
-  for (int i = 0; i < 28; ++i) {
-    const float a = -80.f + 160.f * float(i) / 27.f + 7.f * std::sin(float(i) * 2.3f);
-    const float speed = 700.f + 260.f * std::fabs(std::sin(float(i) * 1.7f));
-    const float rad = a * 3.14159265f / 180.f;
-    auto* piece = eng::Ui::CreateImage("p" + std::to_string(i), &holder->transform(), {0, 0},
-                                       {i % 3 ? 18.f : 26.f, i % 2 ? 34.f : 14.f}, colors[i % 6],
-                                       eng::Ui::RoundedSprite(0.3f));
-    piece->raycastTarget = false;
-    ribbon->pieces.push_back({&piece->rectTransform(), {std::sin(rad) * speed, std::cos(rad) * speed},
-                              (i % 2 ? 1.f : -1.f) * (180.f + 40.f * float(i % 5))});
-  }
-}
-
 // The see-through sheet over the screen behind a panel; pressing it closes the panel.
 eng::Button* Shade(eng::Transform* parent, eng::Color color) {
   auto* img = eng::Ui::CreateImage("bg", parent, {0, 0}, {0, 0}, color);
@@ -465,7 +427,6 @@ void BuildSignedReward(eng::GameObject& root) {
 void rewardsui::RegisterTemplates() {
   eng::Templates::Register(kDailySignTemplate, BuildDailySign);
   eng::Templates::Register(kSignedRewardTemplate, BuildSignedReward);
-  eng::Templates::Register(kRibbonTemplate, BuildRibbon);
   rewards::showTip = [](const std::string& text) { BannerTips::Show(text); };
   rewards::Install();
 }
