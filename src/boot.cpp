@@ -61,8 +61,6 @@ void FillReport(nlohmann::ordered_json& report) {
   report["screen"] = main ? ScreenName(main->CurrentScreen()) : "none";
   report["passed"] = UiMainNormal::passedThisRun;
   report["revives"] = UiMainNormal::revivesThisRun;
-  report["idle_gold"] = HangUpInfoManager::paidThisRun;
-  report["sign_days"] = DailySignInfoManager::HasInstance() ? DailySignInfoManager::Instance().TakenDays() : 0;
   report["balances"] = {{"gold", MoneyController::AllGold()}, {"diamonds", MoneyController::AllDiamonds()}};
   SnakeInfoManager& store = SnakeInfoManager::Instance();
   nlohmann::ordered_json queue = nlohmann::ordered_json::array();
@@ -73,6 +71,8 @@ void FillReport(nlohmann::ordered_json& report) {
   report["bag"] = inBag;
   report["draws"] = purchases::drawsThisRun;
   report["merges"] = purchases::mergesThisRun;
+  report["idle_gold"] = HangUpInfoManager::paidThisRun;
+  report["sign_days"] = DailySignInfoManager::HasInstance() ? DailySignInfoManager::Instance().TakenDays() : 0;
   report["endless_level"] = GamepLevel::bestLevelThisRun;
   report["buffs_taken"] = GamepLevel::buffsTakenThisRun;
   report["skill_levels"] = SkillInfoManager::TotalSubSkillLevels();
