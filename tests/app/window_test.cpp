@@ -215,7 +215,10 @@ TEST_F(Window, LosingTheDisplayWritesTheReportAndExitsThree) {
     Json r = ReadReport();
     ASSERT_TRUE(r.is_object()) << "the report is written";
     EXPECT_EQ(r["ended_by"], "display_lost");
-    EXPECT_EQ(r["log_errors"].size(), 1u) << r.dump();
+    // one error for the display (a run without a game server also logs its failed requests)
+    int displayErrors = 0;
+    for (const auto& line : r["log_errors"]) displayErrors += line.get<std::string>().find(c.line) != std::string::npos;
+    EXPECT_EQ(displayErrors, 1) << r.dump();
     // the store was closed properly: no journal left with changes in it
     EXPECT_TRUE(ReadFile(dir_ + "/prefs.sqlite-wal").empty());
     game_ = Child{};
