@@ -12,7 +12,7 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 std::string VelkHttp::HOST() {
   std::string url = eng::Prefs::GetString(kServerUrlSetting);
-  if (url.empty()) url = kDefaultServerUrl;
+  if (url.empty()) url = defaultHost;
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }
@@ -25,6 +25,11 @@ void VelkHttp::PostRequest(const std::string& api, const nlohmann::ordered_json&
   eng::Log::Info("== HTTP REQUEST ==");
   eng::Log::Info("URL:" + url);
   eng::Log::Info("data:" + body + "\n");
+  if (host.empty()) {
+    eng::Log::Info("no game server is set (\"server_url\"): the request is not sent");
+    if (errorAction) errorAction();
+    return;
+  }
   if (host.rfind("http://", 0) != 0 && host.rfind("https://", 0) != 0) {
     eng::Log::Error("the setting \"server_url\" is not an http(s) address: " + host.substr(0, 200));
     if (errorAction) errorAction();

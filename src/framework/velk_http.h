@@ -39,7 +39,10 @@ class VelkHttp : public Tarrow::CSingletonMono<VelkHttp> {
   static constexpr float kTimeoutSeconds = 4;
   static constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
-  // The game server's base address now (the setting, else the default).
+  // The address used when the setting is absent. Tests that name no server clear it: then
+  // every request fails at once (errorAction) with an info line, not an error.
+  static inline std::string defaultHost = kDefaultServerUrl;
+  // The game server's base address now (the setting, else defaultHost).
   static std::string HOST();
 
   const std::string& Token() const { return _token; }

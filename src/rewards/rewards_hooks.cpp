@@ -14,7 +14,8 @@ void ShowTip(const std::string& text) {
 
 void Install() {
   VexSystem::initServerTime = [] { ServerTimeManager::Instance().InitServerTime(nullptr); };
-  VexSystem::url = VelkHttp::HOST() + "/PlimVersion.txt";
+  const std::string host = VelkHttp::HOST();
+  VexSystem::url = host.empty() ? "" : host + "/PlimVersion.txt";  // no server: no version check
 }
 
 }  // namespace rewards

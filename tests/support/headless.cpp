@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/storage.h"
+#include "framework/velk_http.h"
 
 namespace test {
 
@@ -14,6 +15,8 @@ void Headless::SetUp() {
   eng::Log::ClearCapture();
   eng::Random::InitState(1234);
   eng::Prefs::OpenInMemory();
+  // no game server unless a test names one ("server_url"): nothing leaves the machine
+  VelkHttp::defaultHost.clear();
 }
 
 void Headless::TearDown() { eng::ResetWorld(); }
