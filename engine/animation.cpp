@@ -71,13 +71,13 @@ void Animator::RemoveLook(int id) {
 }
 
 namespace {
-// Looks on the object and below it, leaving out subtrees driven by an animator of their own.
-void CollectLooks(GameObject& g, const Animator* self, std::vector<Ref<Component>>& out) {
+// Look components on the object and below it, leaving out subtrees driven by an animator of
+// their own. Whether each is enabled and active is asked when it runs.
+void CollectLooks(GameObject& g, const Animator* self, std::vector<std::pair<Ref<Component>, AnimatorLook*>>& out) {
   for (auto& c : g.components())
-    if (dynamic_cast<AnimatorLook*>(c.get()) && c->enabled() && !c->gameObject().destroyPending()) out.push_back(c.get());
+    if (auto* look = dynamic_cast<AnimatorLook*>(c.get())) out.emplace_back(c.get(), look);
   for (Transform* ch : g.transform().children()) {
     GameObject& cg = ch->gameObject();
-    if (!cg.activeInHierarchy()) continue;
     if (Animator* other = cg.GetComponent<Animator>(); other && other != self) continue;
     CollectLooks(cg, self, out);
   }
@@ -94,10 +94,26 @@ void Animator::Tick(float dt) {
     l.second(*this, dt);
     if (!self) return;
   }
-  std::vector<Ref<Component>> comps;
-  CollectLooks(gameObject(), this, comps);
-  for (auto& r : comps) {
-    if (Component* c = r.get()) dynamic_cast<AnimatorLook*>(c)->Animate(*this, dt);
+  const uint32_t version = transform().treeVersion();
+  if (!lookCacheValid_ || lookCacheVersion_ != version) {
+    lookCache_.clear();
+    CollectLooks(gameObject(), this, lookCache_);
+    lookCacheVersion_ = version;
+    lookCacheValid_ = true;
+  }
+  if (lookCache_.empty()) return;
+  // the looks that run this tick, chosen before any of them runs
+  std::vector<std::pair<Ref<Component>, AnimatorLook*>> due;
+  due.reserve(lookCache_.size());
+  GameObject* own = &gameObject();
+  for (auto& [ref, look] : lookCache_) {
+    Component* c = ref.get();
+    if (!c || !c->enabled() || c->gameObject().destroyPending()) continue;
+    if (&c->gameObject() != own && !c->gameObject().activeInHierarchy()) continue;
+    due.emplace_back(ref, look);
+  }
+  for (auto& [ref, look] : due) {
+    if (ref.get()) look->Animate(*this, dt);
     if (!self) return;
   }
 }

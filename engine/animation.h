@@ -88,6 +88,10 @@ class Animator : public Component {
   std::string state_;
   float stateTime_ = 0;
   int64_t lastTickFrame_ = -1;
+  // the look components on the object and below it, kept while the subtree's shape holds
+  std::vector<std::pair<Ref<Component>, AnimatorLook*>> lookCache_;
+  uint32_t lookCacheVersion_ = 0;
+  bool lookCacheValid_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

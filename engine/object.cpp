@@ -99,6 +99,10 @@ Transform* Transform::root() {
   return t;
 }
 
+void Transform::NoteTreeChange() {
+  for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
+}
+
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p == parent_) return;
   if (p && p->IsChildOf(this)) {
@@ -111,9 +115,13 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_->NoteTreeChange();
   }
   parent_ = p;
-  if (p) p->children_.push_back(this);
+  if (p) {
+    p->children_.push_back(this);
+    p->NoteTreeChange();
+  }
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -135,6 +143,7 @@ void Transform::SetSiblingIndex(int i) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   i = std::clamp(i, 0, int(sib.size()));
   sib.insert(sib.begin() + i, this);
+  parent_->NoteTreeChange();
 }
 void Transform::SetAsLastSibling() {
   if (parent_) SetSiblingIndex(int(parent_->children_.size()));
@@ -255,6 +264,7 @@ GameObject::~GameObject() {
   if (transform_.parent_) {
     auto& sib = transform_.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
+    transform_.parent_->NoteTreeChange();
   }
   for (Transform* c : transform_.children_) c->parent_ = nullptr;
 }
@@ -263,6 +273,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  transform_.NoteTreeChange();
   RuntimeAccess::Register(raw);
   if (activeH_ && !RuntimeAccess::Building()) RuntimeAccess::Awaken(raw);
 }

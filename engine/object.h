@@ -127,11 +127,17 @@ class Transform {
   Transform* Find(std::string_view path) const;  // "a/b/c" below this transform
   Transform* root();
   bool IsChildOf(const Transform* p) const;
+  // Counts changes to the shape of the hierarchy at and below this object (children added,
+  // removed or reordered, components added or removed), so that a walk over the subtree can
+  // be kept and redone only when it changed.
+  uint32_t treeVersion() const { return treeVersion_; }
+  void NoteTreeChange();  // this object and every ancestor
 
  private:
   friend class GameObject;
   friend struct RuntimeAccess;
   GameObject& owner_;
+  uint32_t treeVersion_ = 0;
   Vec2 localPos_{};
   float localRot_ = 0;
   Vec2 localScale_{1, 1};

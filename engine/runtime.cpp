@@ -290,6 +290,7 @@ void RuntimeAccess::DestroyComponentNow(Component* c) {
   auto& v = g->components_;
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->get() == c) { v.erase(it); break; }
+  g->transform().NoteTreeChange();
 }
 
 void RuntimeAccess::DestroyObjectNow(GameObject* root) {

@@ -87,6 +87,37 @@ TEST_F(AnimationTest, LooksRunEachFrameAtTheAnimatorsSpeedOnlyWhileEnabled) {
   EXPECT_NEAR(steps.back(), 2.f / 60, 1e-5);
 }
 
+// The looks an animator drives follow the hierarchy as it changes: a look added or moved
+// below it joins, one moved away or put under an animator of its own leaves, a hidden one
+// rests, a destroyed one goes.
+TEST_F(AnimationTest, LooksFollowTheHierarchyAsItChanges) {
+  eng::GameObject* body = eng::CreateGameObject("Body");
+  body->AddComponent<eng::Animator>();
+  eng::GameObject* arm = eng::CreateGameObject("Arm", &body->transform());
+  Frames(2);
+  auto* late = arm->AddComponent<RecordingLook>();  // added after the animator's first ticks
+  eng::GameObject* stray = eng::CreateGameObject("Stray");
+  auto* moved = stray->AddComponent<RecordingLook>();
+  Frames(2);
+  EXPECT_EQ(late->calls, 2);
+  EXPECT_EQ(moved->calls, 0);
+  stray->transform().SetParent(&arm->transform());
+  Frames(2);
+  EXPECT_EQ(moved->calls, 2);
+  arm->SetActive(false);
+  Frames(2);
+  EXPECT_EQ(late->calls, 4);
+  arm->SetActive(true);
+  stray->AddComponent<eng::Animator>();  // the stray now has an animator of its own
+  Frames(2);
+  EXPECT_EQ(late->calls, 6);
+  EXPECT_EQ(moved->calls, 4);  // driven once a frame by its own animator only
+  stray->transform().SetParent(nullptr);
+  eng::Destroy(late);
+  Frames(2);
+  EXPECT_EQ(moved->calls, 6);
+}
+
 TEST_F(AnimationTest, AnimatorStateHelperCountsTime) {
   auto* a = eng::CreateGameObject("Body")->AddComponent<eng::Animator>();
   a->Play("chuxian");
