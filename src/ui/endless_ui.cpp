@@ -206,7 +206,9 @@ Routine LevelupForSkill::Slide(float dir) {
 // [SECTION] TextFly
 // ---------------------------------------------------------------------------------------------
 void TextFly::Start() { Destroy(&gameObject(), kLife); }
-void TextFly::Update() { transform().SetLocalPosition(transform().localPosition() + Vec2{0, 1}); }
+void TextFly::Update() {
+  transform().SetLocalPosition(transform().localPosition() + Vec2{0, kRise * float(Time::unscaledDeltaTime)});
+}
 
 // ---------------------------------------------------------------------------------------------
 // templates

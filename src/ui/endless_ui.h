@@ -98,11 +98,13 @@ class LevelupForSkill : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] TextFly
 // ---------------------------------------------------------------------------------------------
-// Rises by one unit every frame and removes itself 2.8 s after it starts.
+// Rises 60 units a second (one a frame at 60 frames a second, at any frame rate, paused or
+// not) and removes itself 2.8 s after it starts.
 class TextFly : public eng::Component {
  public:
   static constexpr const char* kTemplate = "Prefab/ui/TextFly";
   static constexpr float kLife = 2.8f;
+  static constexpr float kRise = 60.f;  // units a second
   void Start() override;
   void Update() override;
 };

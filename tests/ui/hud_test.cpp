@@ -16,6 +16,7 @@
 #include "progression/money_controller.h"
 #include "support/headless.h"
 #include "ui/banner_tips.h"
+#include "ui/endless_ui.h"
 #include "ui/currency_bars.h"
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/hp_bar.h"
@@ -314,6 +315,29 @@ TEST_F(Hud, NoticesShowHalfASecondAndIgnoreRequestsMeanwhile) {
   Frames(1);
   EXPECT_EQ(NoCoin::_noCoin.get(), &n);
   EXPECT_FALSE(other);
+}
+
+}  // namespace
+
+namespace {
+
+class FlyingText : public test::Headless {};
+
+TEST_F(FlyingText, RisesTheSameAtAnyFrameRate) {
+  std::vector<float> risen;
+  for (float fps : {30.f, 60.f, 144.f}) {
+    SCOPED_TRACE(fps);
+    frameTime = 1.f / fps;
+    eng::GameObject* go = eng::CreateGameObject("TextFly");
+    go->AddComponent<TextFly>();
+    Frames(1);  // Start
+    const float from = go->transform().localPosition().y;
+    Seconds(1.0);
+    risen.push_back(go->transform().localPosition().y - from);
+    eng::Destroy(*go);
+    Frames(1);
+  }
+  for (float r : risen) EXPECT_NEAR(r, TextFly::kRise, 3.f);  // a frame's rise at the most apart
 }
 
 }  // namespace
