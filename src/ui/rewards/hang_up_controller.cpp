@@ -113,7 +113,7 @@ void rewardsui::CountdownRing::LateUpdate() {
 // [SECTION] layout
 // ---------------------------------------------------------------------------------------------
 void rewardsui::BuildHangUp(eng::Transform* startPanel) {
-  auto* root = eng::Ui::CreateElement("hangUp", startPanel, {-330, 200}, {320, 380});
+  auto* root = eng::Ui::CreateElement("hangUp", startPanel, {-355, 25}, {320, 380});
   auto* c = root->gameObject().AddComponent<HangUpController>();
   eng::Transform* r = &root->transform();
 

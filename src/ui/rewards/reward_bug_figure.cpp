@@ -36,10 +36,10 @@ void RewardBugFigure::Update() {
 
 void RewardBugFigure::DrawUi(eng::UiDrawContext& ctx) {
   if (!look_ || kind_ <= 0) return;
-  // the look is about half a unit across: draw it scaled to the figure's size
+  // the look is about three quarters of a unit across: draw it scaled to the figure's size
   eng::Transform& t = transform();
   const eng::Vec2 keep = t.localScale();
-  t.SetLocalScale(keep * (size / 0.55f));
+  t.SetLocalScale(keep * (size / 0.8f));
   look_->Draw(ctx.list);
   t.SetLocalScale(keep);
 }
