@@ -1,5 +1,7 @@
 #include "rewards/hang_up_info_manager.h"
 
+#include "engine/json.h"
+
 #include <algorithm>
 #include <climits>
 #include <ctime>
@@ -17,9 +19,11 @@
 // [SECTION] server time request
 // ---------------------------------------------------------------------------------------------
 std::optional<int64_t> HangUpInfoManager::ParseTimeReply(const std::string& text) {
-  const auto reply = nlohmann::json::parse(text, nullptr, false);
+  // a reply is outside input: parsed within the JSON bounds (depth, size) like every other
+  const eng::JsonParse parsed = eng::ParseJson(text);
+  const eng::Json& reply = parsed.value;
   const std::string shown = text.substr(0, 200);
-  if (reply.is_discarded() || !reply.is_object()) {
+  if (!parsed || !reply.is_object()) {
     eng::Log::Error("the server time reply is not a JSON object: " + shown);
     return std::nullopt;
   }

@@ -13,6 +13,7 @@
 #include "levels/level_bounds.h"
 #include "levels/level_data.h"
 #include "progression/skill_info_manager.h"
+#include "rewards/hang_up_info_manager.h"
 
 namespace fuzzing {
 namespace {
@@ -84,6 +85,12 @@ int JsonHelpers(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int TimeReply(const uint8_t* data, size_t size) {
+  HangUpInfoManager::ParseTimeReply(std::string(Text(data, size)));
+  eng::Log::ClearCapture();
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
@@ -92,6 +99,7 @@ const std::vector<Target>& Targets() {
       {"design_tables", DesignTables},
       {"stored_lists", StoredLists},
       {"json_helpers", JsonHelpers},
+      {"time_reply", TimeReply},
   };
   return targets;
 }
