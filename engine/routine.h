@@ -12,6 +12,8 @@
 // - A routine stops when StopCoroutine/StopAllCoroutines is called, when its object is
 //   deactivated, or when its component is destroyed; its frame is freed then.
 // - Frames come from a pool, so thousands of short routines do not churn the heap.
+// - A routine waiting on WaitForSeconds or WaitForSecondsRealtime costs nothing per frame: it
+//   waits in a timer queue and rejoins the frame's list when due, in start order.
 #pragma once
 #include <coroutine>
 #include <cstddef>
