@@ -17,20 +17,30 @@
 // ---------------------------------------------------------------------------------------------
 namespace companions {
 
+Hero_controller* AddCompanionBody(eng::GameObject& root) {
+  auto* body = root.AddComponent<eng::Rigidbody2D>();
+  body->bodyType = eng::RigidbodyType2D::Kinematic;
+  body->constraints = eng::RigidbodyConstraints2D::FreezeRotation;
+
+  eng::GameObject* look = eng::CreateGameObject("body", &root.transform());
+  auto* anim = look->AddComponent<eng::Animator>();
+  auto* skeleton = look->AddComponent<eng::SkeletonAnimation>();
+  skeleton->DefineAnimation("idle", 1.f);
+  skeleton->DefineAnimation("atk", 0.3f);
+  auto* drawn = look->AddComponent<CompanionLook>();
+  drawn->skeleton = skeleton;
+
+  auto* hc = root.AddComponent<Hero_controller>();
+  hc->myAnimator = anim;
+  hc->skeleton = skeleton;
+  hc->look = drawn;
+  return hc;
+}
+
 void RegisterTemplate(const char* effectTemplate) {
   const std::string effect = effectTemplate;
   eng::Templates::Register(kHeroTemplate, [effect](eng::GameObject& root) {
-    auto* body = root.AddComponent<eng::Rigidbody2D>();
-    body->bodyType = eng::RigidbodyType2D::Kinematic;
-    body->constraints = eng::RigidbodyConstraints2D::FreezeRotation;
-
-    eng::GameObject* look = eng::CreateGameObject("body", &root.transform());
-    auto* anim = look->AddComponent<eng::Animator>();
-    auto* skeleton = look->AddComponent<eng::SkeletonAnimation>();
-    skeleton->DefineAnimation("idle", 1.f);
-    skeleton->DefineAnimation("atk", 0.3f);
-    auto* drawn = look->AddComponent<CompanionLook>();
-    drawn->skeleton = skeleton;
+    AddCompanionBody(root);
 
     eng::GameObject* hit = eng::CreateGameObject("myhitMon", &root.transform());
     auto* area = hit->AddComponent<eng::CircleCollider2D>();
@@ -42,10 +52,6 @@ void RegisterTemplate(const char* effectTemplate) {
     for (int i = 0; i < 6; ++i)
       eng::CreateGameObject("pos" + std::to_string(i + 1), &gun->transform())->transform().SetLocalPosition(muzzles[i]);
 
-    auto* hc = root.AddComponent<Hero_controller>();
-    hc->myAnimator = anim;
-    hc->skeleton = skeleton;
-    hc->look = drawn;
     auto* fp = root.AddComponent<followPlayer>();
     fp->myhitMon = hit;
     fp->wudi_chong_effect = effect;

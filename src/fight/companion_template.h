@@ -10,6 +10,8 @@
 #include "engine/animation.h"
 #include "engine/render.h"
 
+class Hero_controller;
+
 namespace companions {
 
 inline constexpr const char* kHeroTemplate = "Prefab/Hero/hero";
@@ -17,6 +19,10 @@ constexpr float kHitRadius = 0.22f;
 
 // the companion pick-up of the endless field
 inline constexpr const char* kPickupTemplate = "Prefab/Hero/GetHeroS";
+
+// The part of a companion the fight and the collection's preview share: the kinematic body
+// that keeps its rotation, the drawn bug ("body") and the Hero_controller wired to its looks.
+Hero_controller* AddCompanionBody(eng::GameObject& root);
 
 // Registers the companion template (its effects use `effectTemplate`).
 void RegisterTemplate(const char* effectTemplate);

@@ -1,16 +1,14 @@
 // The game binary with a pre-seeded store: balances in the report, first-start keys kept
 // between runs, a seeded or unreadable stored queue and the chain it gives.
-#include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game_run.h"
 #include "support/headless.h"
 
 namespace {
@@ -19,30 +17,11 @@ using Json = nlohmann::ordered_json;
 
 // Runs the game headless for one second (the chain reads the queue 0.3 s in) over the store file `prefs`; returns its report.
 Json RunWith(const std::string& prefs, std::vector<std::string> args) {
-  const std::string dir = test::TempDir();
-  const std::string report = dir + "/report.json";
-  args.insert(args.begin(), {"--prefs", prefs, "--headless", "--seconds", "1", "--report", report});
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::string bin = SWARMTAIL_BINARY;
-    std::vector<char*> argv{bin.data()};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
-  }
+  args.insert(args.begin(), {"--prefs", prefs, "--seconds", "1"});
   int status = 0;
-  waitpid(pid, &status, 0);
+  Json report = apptest::RunGameReport(std::move(args), &status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  return Json::parse(text.str(), nullptr, false);
+  return report;
 }
 
 bool ErrorMentions(const Json& report, const std::string& text) {

@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "fight/companion_look.h"
+#include "fight/companion_template.h"
 #include "fight/hero_controller.h"
 #include "fight/shoot.h"
 #include "monsters/monster_health.h"
@@ -199,22 +200,9 @@ void BuildCamera(eng::GameObject& root) {
 
 // A companion for the preview: the fight's look and weapon, no place in the chain.
 void BuildPreviewBug(eng::GameObject& root) {
-  auto* body = root.AddComponent<eng::Rigidbody2D>();
-  body->bodyType = eng::RigidbodyType2D::Kinematic;
-  body->constraints = eng::RigidbodyConstraints2D::FreezeRotation;
-  eng::GameObject* look = eng::CreateGameObject("body", &root.transform());
-  auto* anim = look->AddComponent<eng::Animator>();
-  auto* skeleton = look->AddComponent<eng::SkeletonAnimation>();
-  skeleton->DefineAnimation("idle", 1.f);
-  skeleton->DefineAnimation("atk", 0.3f);
-  auto* drawn = look->AddComponent<CompanionLook>();
-  drawn->skeleton = skeleton;
+  CompanionLook* drawn = companions::AddCompanionBody(root)->look.get();
   drawn->sortingOrder = 20;
-  look->transform().SetLocalScale(1.6f);
-  auto* hc = root.AddComponent<Hero_controller>();
-  hc->myAnimator = anim;
-  hc->skeleton = skeleton;
-  hc->look = drawn;
+  drawn->transform().SetLocalScale(1.6f);
   shoot* s = shoot::AttachTo(root);
   s->imNotYanshi = false;
   root.layer = layers::Hero;
