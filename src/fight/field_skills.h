@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "fight/weapon_templates.h"
 #include "engine/routine.h"
 #include "fight/special_bullets.h"
 
@@ -16,7 +17,7 @@ class skillfireAndICE : public eng::Component {
   int ID = 0;
   int level = 0;
   int damageBonus = 0;  // percent added to a flame's or ice field's hit (the skill's level)
-  std::string smallBlast = "Prefab/skill/fireAndIce";
+  std::string smallBlast = weapons::kFireAndIceTemplate;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;
@@ -32,7 +33,7 @@ class skillfireAndICE : public eng::Component {
 class GateKillMons : public eng::Component {
  public:
   eng::Vec2 myStartPos{};
-  std::string effect = "Prefab/skill/BlackHoleEffect";
+  std::string effect = weapons::kBlackHoleEffectTemplate;
   int level = 1;
   int damageBonus = 0;  // percent added to the hit on a boss (the skill's level)
   float effectScale = 1;  // the effect's size (a bigger hole has a bigger swirl)

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "fight/weapon_templates.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -41,7 +42,7 @@ class Playerbullet01 : public eng::Component {
  public:
   bool doAnim = true;
   int myLevel = 1;
-  std::string blast = "Prefab/bullet/aoe_bullet";
+  std::string blast = weapons::kAoeBulletTemplate;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;
@@ -49,8 +50,8 @@ class Playerbullet01 : public eng::Component {
 
 class PlayerbulletICE02 : public eng::Component {
  public:
-  std::string blast = "Prefab/bullet/aoe_bullet";
-  std::string myhitColl = "Prefab/bullet/IceHit";
+  std::string blast = weapons::kAoeBulletTemplate;
+  std::string myhitColl = weapons::kIceHitTemplate;
   bool doAnim = true;
   int myLevel = 1;
   float sizeIce = 1;
@@ -76,8 +77,8 @@ class bulletPoison05 : public eng::Component {
 
 class Playerbullet67_15 : public eng::Component {
  public:
-  std::string fireICEbullet1 = "Prefab/skill/fireAndIce";
-  std::string HeiGate = "Prefab/skill/HeiGate";
+  std::string fireICEbullet1 = weapons::kFireAndIceTemplate;
+  std::string HeiGate = weapons::kHeiGateTemplate;
   int id = 6;
   int myLevel = 1;
   eng::Vec2 vector2{};
@@ -90,7 +91,7 @@ class Playerbullet67_15 : public eng::Component {
 // The tornado of weapon kind 8 and of the tornado burst.
 class Skillbullet05 : public eng::Component {
  public:
-  std::string burst = "Prefab/skill/fireAndIce";
+  std::string burst = weapons::kFireAndIceTemplate;
   bool doAnim = true;
   int mylevel = 0;
   int bonusPercent = 0;  // extra damage of the tornado burst's skill level

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "fight/weapon_templates.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -25,23 +26,23 @@ class shoot : public eng::Component {
  public:
   int gunID = 0;
   // projectile templates
-  std::string bullet01 = "Prefab/bullet/bullet01";
-  std::string bulletIce02 = "Prefab/bullet/bulletIce02";
-  std::string bullet6715 = "Prefab/bullet/bullet6715";
-  std::string bullet09lv1 = "Prefab/bullet/bullet09lv1";
-  std::string bullet09lv2 = "Prefab/bullet/bullet09lv2";
-  std::string bullet09lv3 = "Prefab/bullet/bullet09lv3";
-  std::string bullet10baozha = "Prefab/bullet/bullet10baozha";
-  std::string bulletRay11 = "Prefab/bullet/bulletRay11";
-  std::string bullet12 = "Prefab/bullet/bullet12";
-  std::string bullet13 = "Prefab/bullet/bullet13";
-  std::string bullet14 = "Prefab/bullet/bullet14";
-  std::string bulletSkill01 = "Prefab/skill/bulletSkill01";
-  std::string TornadobulletSkill5 = "Prefab/bullet/Tornado";
-  std::string lightningNode = "Prefab/bullet/LightNode";
-  std::string flameTemplate = "Prefab/bullet/Flame04";
-  std::string firebulletHitColliider = "Prefab/bullet/FireHit";
-  std::string poisonTemplate = "Prefab/bullet/bulletPoison05";
+  std::string bullet01 = weapons::kBullet01Template;
+  std::string bulletIce02 = weapons::kBulletIce02Template;
+  std::string bullet6715 = weapons::kBullet6715Template;
+  std::string bullet09lv1 = weapons::kBullet09lv1Template;
+  std::string bullet09lv2 = weapons::kBullet09lv2Template;
+  std::string bullet09lv3 = weapons::kBullet09lv3Template;
+  std::string bullet10baozha = weapons::kBullet10baozhaTemplate;
+  std::string bulletRay11 = weapons::kBulletRay11Template;
+  std::string bullet12 = weapons::kBullet12Template;
+  std::string bullet13 = weapons::kBullet13Template;
+  std::string bullet14 = weapons::kBullet14Template;
+  std::string bulletSkill01 = weapons::kBulletSkill01Template;
+  std::string TornadobulletSkill5 = weapons::kTornadoTemplate;
+  std::string lightningNode = weapons::kLightNodeTemplate;
+  std::string flameTemplate = weapons::kFlame04Template;
+  std::string firebulletHitColliider = weapons::kFireHitTemplate;
+  std::string poisonTemplate = weapons::kBulletPoison05Template;
 
   eng::Ref<eng::GameObject> myGun;
   eng::Ref<eng::GameObject> pos1, pos2, pos3, pos4, pos5, pos6;

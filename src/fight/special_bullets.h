@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "fight/weapon_templates.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -41,9 +42,9 @@ class bulletLight03Node : public eng::Component {
   int myLevel = 1;
   bool imCanAtt = false;
   eng::Ref<eng::GameObject> target;
-  std::string boltTemplate = "Prefab/bullet/LightBolt";
+  std::string boltTemplate = weapons::kLightBoltTemplate;
   eng::Ref<eng::GameObject> myLightbullet;
-  std::string nodeTemplate = "Prefab/bullet/LightNode";
+  std::string nodeTemplate = weapons::kLightNodeTemplate;
   eng::Ref<eng::GameObject> mySon03Node;
   eng::Ref<eng::GameObject> myFather;
   bool attackEd = false;
@@ -112,7 +113,7 @@ class BulletRay11 : public eng::Component {
 class Bullet12 : public eng::Component {
  public:
   int level = 1;
-  std::string hit12 = "Prefab/bullet/Hit12";
+  std::string hit12 = weapons::kHit12Template;
   bool imNotYanshi = true;
   HitList monss;
   void Start() override;
@@ -128,7 +129,7 @@ class Bullet12hit : public eng::Component {
  public:
   std::string mon2 = "NewMonster02";
   int level = 1;
-  std::string suoding = "Prefab/bullet/Suoding12";
+  std::string suoding = weapons::kSuoding12Template;
   int64_t allHP = 0;
   std::vector<eng::Ref<eng::GameObject>> mons;
   bool imNotyanshi = true;
@@ -158,7 +159,7 @@ class bullet13 : public eng::Component {
  public:
   eng::Ref<eng::GameObject> fatherTran;
   int level = 1;
-  std::string myCollier2d = "Prefab/bullet/Wave13Hit";
+  std::string myCollier2d = weapons::kWave13HitTemplate;
   void Start() override;
   void Update() override;
 

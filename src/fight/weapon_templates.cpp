@@ -152,28 +152,28 @@ void SkillLook(eng::GameObject& root) {
 // [SECTION] projectiles
 // ---------------------------------------------------------------------------------------------
 void RegisterProjectiles() {
-  eng::Templates::Register("Prefab/bullet/bullet01", [](eng::GameObject& r) {
+  eng::Templates::Register(kBullet01Template, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<Playerbullet01>();
     Circle(r, 0.12f);
     Look(r, eng::Sprite::Glow(), {0.6f, 0.8f}, kGold.WithAlpha(0.55f), {}, kOrder - 1, "glow");
     Look(r, eng::Sprite::Capsule().WithOutline(0.07f, kShotInk), {0.2f, 0.46f}, eng::Color::Hex(0xFFC928));
   });
-  eng::Templates::Register("Prefab/bullet/bulletIce02", [](eng::GameObject& r) {
+  eng::Templates::Register(kBulletIce02Template, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<PlayerbulletICE02>();
     Circle(r, 0.14f);
     Look(r, eng::Sprite::Glow(), {0.65f, 0.8f}, kIce.WithAlpha(0.5f), {}, kOrder - 1, "glow");
     Look(r, eng::Sprite::FreePolygon({{0, 0.5f}, {-0.5f, 0}, {0, -0.5f}, {0.5f, 0}}).WithOutline(0.07f, kShotInk), {0.28f, 0.48f}, kIce);
   });
-  eng::Templates::Register("Prefab/bullet/bulletPoison05", [](eng::GameObject& r) {
+  eng::Templates::Register(kBulletPoison05Template, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<bulletPoison05>();
     Circle(r, 0.13f);
     Look(r, eng::Sprite::Glow(), {0.5f, 0.5f}, kPoison.WithAlpha(0.5f), {}, kOrder - 1, "glow");
     Fx(Look(r, eng::Sprite::Circle().WithOutline(0.08f, kShotInk), {0.32f, 0.32f}, kPoison))->pulse = 0.12f;
   });
-  eng::Templates::Register("Prefab/bullet/bullet6715", [](eng::GameObject& r) {
+  eng::Templates::Register(kBullet6715Template, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<Playerbullet67_15>();
     auto* sk = r.AddComponent<eng::SkeletonAnimation>();
@@ -182,24 +182,24 @@ void RegisterProjectiles() {
     Look(r, eng::Sprite::Glow(), {0.8f, 0.8f}, kWhite.WithAlpha(0.5f), {}, kOrder - 1, "glow");
     Fx(Look(r, eng::Sprite::Star(6, 0.55f).WithOutline(0.06f, kShotInk), {0.46f, 0.46f}, kWhite))->spin = 360;
   });
-  eng::Templates::Register("Prefab/bullet/Tornado", [](eng::GameObject& r) {
+  eng::Templates::Register(kTornadoTemplate, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<Skillbullet05>();
     Circle(r, 0.3f);
     Fx(Look(r, eng::Sprite::Ring(0.25f), {0.7f, 0.7f}, eng::Color::Hex(0xE8F4FF, 0.85f)))->spin = -540;
     Fx(Look(r, eng::Sprite::Star(3, 0.35f), {0.5f, 0.5f}, eng::Color::Hex(0xB8D8F0, 0.9f), {}, kOrder + 1, "swirl"))->spin = -900;
   });
-  eng::Templates::Register("Prefab/bullet/FireHit", [](eng::GameObject& r) {
+  eng::Templates::Register(kFireHitTemplate, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<bulletFire04hitCollider>();
     Circle(r, 0.6f);
   });
-  eng::Templates::Register("Prefab/bullet/IceHit", [](eng::GameObject& r) {
+  eng::Templates::Register(kIceHitTemplate, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<bulletICE02HitColliider>();
     Circle(r, 0.6f);
   });
-  eng::Templates::Register("Prefab/bullet/Flame04", [](eng::GameObject& r) {
+  eng::Templates::Register(kFlame04Template, [](eng::GameObject& r) {
     r.layer = layers::PlayerBullet;
     r.AddComponent<bulletfire04>();
     // a beam whose base sits on the shooter: 1/0.158 units tall before the flame's scale
@@ -207,7 +207,7 @@ void RegisterProjectiles() {
     Look(r, eng::Sprite::LinearGradient(kFire.WithAlpha(0.9f), kGold.WithAlpha(0.15f), 0), {0.5f, h}, kWhite, {0, h / 2},
          kOrder - 2, "beam");
   });
-  eng::Templates::Register("Prefab/bullet/aoe_bullet", [](eng::GameObject& r) {
+  eng::Templates::Register(kAoeBulletTemplate, [](eng::GameObject& r) {
     r.layer = layers::PlayerBullet;
     r.AddComponent<eng::Animator>();
     r.AddComponent<aoe_bullet>();
@@ -219,13 +219,13 @@ void RegisterProjectiles() {
 // [SECTION] special weapons
 // ---------------------------------------------------------------------------------------------
 void RegisterSpecials() {
-  eng::Templates::Register("Prefab/bullet/LightNode", [](eng::GameObject& r) {
+  eng::Templates::Register(kLightNodeTemplate, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<bulletLight03Node>();
     Circle(r, 1.8f);  // the reach of a jump
     Fx(Look(r, eng::Sprite::Star(4, 0.3f), {0.3f, 0.3f}, kSpark))->spin = 720;
   });
-  eng::Templates::Register("Prefab/bullet/LightBolt", [](eng::GameObject& r) {
+  eng::Templates::Register(kLightBoltTemplate, [](eng::GameObject& r) {
     r.layer = layers::PlayerBullet;
     r.AddComponent<bulletLight03>();
     const float h = 1 / 0.52f;
@@ -246,10 +246,10 @@ void RegisterSpecials() {
       }
     };
   };
-  eng::Templates::Register("Prefab/bullet/bullet09lv1", balls(2, 1.0f, 0.32f));
-  eng::Templates::Register("Prefab/bullet/bullet09lv2", balls(3, 1.15f, 0.36f));
-  eng::Templates::Register("Prefab/bullet/bullet09lv3", balls(4, 1.3f, 0.4f));
-  eng::Templates::Register("Prefab/bullet/bullet10baozha", [](eng::GameObject& r) {
+  eng::Templates::Register(kBullet09lv1Template, balls(2, 1.0f, 0.32f));
+  eng::Templates::Register(kBullet09lv2Template, balls(3, 1.15f, 0.36f));
+  eng::Templates::Register(kBullet09lv3Template, balls(4, 1.3f, 0.4f));
+  eng::Templates::Register(kBullet10baozhaTemplate, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<Bullet10>();
     Circle(r, 1.2f);
@@ -259,7 +259,7 @@ void RegisterSpecials() {
                          {}, kOrder - 1, "core"));
     core->growFrom = 0.2f; core->growTo = 1; core->fadeTo = 0; core->life = 0.75f;
   });
-  eng::Templates::Register("Prefab/bullet/bulletRay11", [](eng::GameObject& r) {
+  eng::Templates::Register(kBulletRay11Template, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<BulletRay11>();
     auto* box = Trigger<eng::BoxCollider2D>(r, false);
@@ -270,14 +270,14 @@ void RegisterSpecials() {
     auto* core = Fx(Look(r, eng::Sprite::Box(), {0.12f, 3}, kWhite.WithAlpha(0.9f), {0, 1.5f}, kOrder + 1, "core"));
     core->fadeTo = 0; core->life = 0.6f;
   });
-  eng::Templates::Register("Prefab/bullet/bullet12", [](eng::GameObject& r) {
+  eng::Templates::Register(kBullet12Template, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<Bullet12>();
     Circle(r, 0.16f);
     Look(r, eng::Sprite::Glow(), {0.6f, 0.6f}, kPink.WithAlpha(0.5f), {}, kOrder - 1, "glow");
     Fx(Look(r, eng::Sprite::Star(5, 0.45f).WithOutline(0.06f, kShotInk), {0.42f, 0.42f}, kPink))->spin = 400;
   });
-  eng::Templates::Register("Prefab/bullet/Hit12", [](eng::GameObject& r) {
+  eng::Templates::Register(kHit12Template, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<Bullet12hit>();
     Circle(r, 1.0f);
@@ -285,15 +285,15 @@ void RegisterSpecials() {
     ring->growFrom = 1.1f; ring->growTo = 0.2f; ring->life = 1.0f;
     Look(r, eng::Sprite::RadialGradient(kPink.WithAlpha(0.35f), kPink.WithAlpha(0)), {2, 2}, kWhite, {}, kOrder - 1, "core");
   });
-  eng::Templates::Register("Prefab/bullet/Suoding12", [](eng::GameObject& r) {
+  eng::Templates::Register(kSuoding12Template, [](eng::GameObject& r) {
     r.AddComponent<bullet12suoding>();
     Fx(Look(r, eng::Sprite::Ring(0.1f), {0.8f, 0.8f}, kPink))->spin = 180;
   });
-  eng::Templates::Register("Prefab/bullet/bullet13", [](eng::GameObject& r) {
+  eng::Templates::Register(kBullet13Template, [](eng::GameObject& r) {
     r.layer = layers::PlayerBullet;
     r.AddComponent<bullet13>();
   });
-  eng::Templates::Register("Prefab/bullet/Wave13Hit", [](eng::GameObject& r) {
+  eng::Templates::Register(kWave13HitTemplate, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<bullet13hitMon>();
     auto* box = Trigger<eng::BoxCollider2D>(r);
@@ -301,7 +301,7 @@ void RegisterSpecials() {
     Look(r, eng::Sprite::Capsule().WithOutline(0.05f, kShotInk), {0.6f, 0.18f}, kTeal);
     Look(r, eng::Sprite::Glow(), {0.8f, 0.4f}, kTeal.WithAlpha(0.4f), {}, kOrder - 1, "glow");
   });
-  eng::Templates::Register("Prefab/bullet/bullet14", [](eng::GameObject& r) {
+  eng::Templates::Register(kBullet14Template, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<bullet14>();
     Circle(r, 1.0f);
@@ -325,14 +325,14 @@ void RegisterFieldSkills() {
     Circle(r, 0.6f, false);
     SkillLook(r);
   };
-  eng::Templates::Register("Prefab/skill/fireAndIce", fireAndIce);
-  eng::Templates::Register("Prefab/skill/bulletSkill01", fireAndIce);
-  eng::Templates::Register("Prefab/skill/HeiGate", [](eng::GameObject& r) {
+  eng::Templates::Register(kFireAndIceTemplate, fireAndIce);
+  eng::Templates::Register(kBulletSkill01Template, fireAndIce);
+  eng::Templates::Register(kHeiGateTemplate, [](eng::GameObject& r) {
     Bullet(r);
     r.AddComponent<GateKillMons>();
     Circle(r, 0.8f);
   });
-  eng::Templates::Register("Prefab/skill/BlackHoleEffect", [](eng::GameObject& r) {
+  eng::Templates::Register(kBlackHoleEffectTemplate, [](eng::GameObject& r) {
     r.AddComponent<eng::Animator>();
     Look(r, eng::Sprite::RadialGradient(eng::Color::Hex(0x12002A), kVoid.WithAlpha(0)), {2.2f, 2.2f}, kWhite, {},
          kOrder - 3, "well");
