@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "monsters/monster_templates.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -26,8 +27,8 @@ class JIguangboss : public eng::Component {
   float QuanBullet = 22;
   bool rayIScd = false;  // pauses both countdowns
   eng::Ref<eng::GameObject> warningLine, ray;
-  std::string bulletJiedianS = "Prefab/Monskills/BossBullets";
-  std::string myBulletQuan = "Prefab/Monskills/BossRing";
+  std::string bulletJiedianS = monsters::kBossBulletsTemplate;
+  std::string myBulletQuan = monsters::kBossRingTemplate;
   eng::Ref<eng::Animator> bodyAnim;
 
   void Awake() override;

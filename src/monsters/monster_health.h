@@ -16,6 +16,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "monsters/monster_templates.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -47,7 +48,7 @@ class MonHP : public eng::Component {
   eng::Ref<eng::GameObject> bodyObject;      // the body animation object (pulsed on hits)
   eng::Ref<eng::Animator> myAnim;            // the body animator
   eng::Ref<eng::Animator> myAnim2;           // a second animator a child behaviour registers
-  std::string effectsMonsterDead = "Prefab/Monskills/MonDeadEffect";
+  std::string effectsMonsterDead = monsters::kMonDeadEffectTemplate;
   eng::Ref<eng::Component> baohucircleCollider2D;  // kind 4: the shield circle
   eng::Ref<eng::GameObject> protectFlash01, protectFlash02;  // kind 4: the shield flash
 
@@ -104,7 +105,7 @@ int64_t EndlessGrownHP(int64_t hp, int64_t maxHp, int endlessLevel);
 // ---------------------------------------------------------------------------------------------
 class trophies : public eng::Component {
  public:
-  std::string coinTemplate = "Prefab/Monskills/Coin";
+  std::string coinTemplate = monsters::kCoinTemplate;
   void DropTrophies(int id);
   void Drop(int percentage);
   // tries a death makes at endless level L

@@ -11,7 +11,7 @@
 // On every monster template: the skill templates; the first is the death-skill object.
 class monSkill_controller : public eng::Component {
  public:
-  std::vector<std::string> Mskill{"Prefab/Monskills/DeadSkill"};
+  std::vector<std::string> Mskill{monsters::kDeadSkillTemplate};
   // creates the death-skill object where the monster stands, told the monster's kind
   void Myskill01();
 };

@@ -125,13 +125,13 @@ void RegisterMonsterTemplates() {
     }
   });
 
-  eng::Templates::Register("Prefab/Monskills/DeadSkill", [](eng::GameObject& root) { root.AddComponent<MonSkill01>(); });
-  eng::Templates::Register("Prefab/Monskills/MonDeadEffect", [](eng::GameObject& root) {
+  eng::Templates::Register(kDeadSkillTemplate, [](eng::GameObject& root) { root.AddComponent<MonSkill01>(); });
+  eng::Templates::Register(kMonDeadEffectTemplate, [](eng::GameObject& root) {
     auto* anim = root.AddComponent<eng::Animator>();
     root.AddComponent<MonDeadeffect>()->anim = anim;
     BuildDeathEffectLook(root, *anim);
   });
-  eng::Templates::Register("Prefab/Monskills/Coin", [](eng::GameObject& root) {
+  eng::Templates::Register(kCoinTemplate, [](eng::GameObject& root) {
     root.layer = layers::Pickup;
     root.AddComponent<MonsterCoin>();
     BuildCoinLook(root);
@@ -152,7 +152,7 @@ void RegisterMonsterTemplates() {
     BuildRayLook(root, kWarningLength, kRayWidth);
   });
   // the normal attack: a fan of three bullets
-  eng::Templates::Register("Prefab/Monskills/BossBullets", [](eng::GameObject& root) {
+  eng::Templates::Register(kBossBulletsTemplate, [](eng::GameObject& root) {
     root.AddComponent<BossBulletGroup>();
     for (int i = -1; i <= 1; ++i) {
       eng::GameObject* b = eng::CreateGameObject("bullet", &root.transform());
@@ -162,7 +162,7 @@ void RegisterMonsterTemplates() {
     }
   });
   // the ring: sixteen bullets all round
-  eng::Templates::Register("Prefab/Monskills/BossRing", [](eng::GameObject& root) {
+  eng::Templates::Register(kBossRingTemplate, [](eng::GameObject& root) {
     root.AddComponent<BossBulletGroup>();
     for (int i = 0; i < 16; ++i) {
       float heading = float(i) * 22.5f;

@@ -16,6 +16,11 @@ namespace monsters {
 inline constexpr const char* kSplitMonsterTemplate = "Prefab/Monskills/Split/NewMonster02";
 // the battle preview's practice monster (kind 2, a demonstration monster)
 inline constexpr const char* kPracticeMonsterTemplate = "Prefab/Minifight/NewMonster02";
+inline constexpr const char* kDeadSkillTemplate = "Prefab/Monskills/DeadSkill";
+inline constexpr const char* kMonDeadEffectTemplate = "Prefab/Monskills/MonDeadEffect";
+inline constexpr const char* kCoinTemplate = "Prefab/Monskills/Coin";
+inline constexpr const char* kBossBulletsTemplate = "Prefab/Monskills/BossBullets";
+inline constexpr const char* kBossRingTemplate = "Prefab/Monskills/BossRing";
 void RegisterMonsterTemplates();
 // The template path of a kind (its row of monster_kinds.h), or "" for no kind.
 std::string MonsterTemplate(int kind);
