@@ -320,4 +320,4 @@ void BuildGameOver(eng::GameObject& root) {
 }
 }  // namespace
 
-void gameover::RegisterTemplates() { eng::Templates::Register("Prefab/ui/GameOver-Image", BuildGameOver); }
+void gameover::RegisterTemplates() { eng::Templates::Register(kGameOverTemplate, BuildGameOver); }

@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "fight/weapon_templates.h"
 
 namespace eng {
 class Button;
@@ -34,7 +35,7 @@ class UIGameOver : public eng::Component {
   eng::Ref<eng::Button> tili_Button, coin_Button, GuangGO_X3_button, endGame_button;
   eng::Ref<eng::Text> timeDeadCountdown, topkill_text, nowkill_text, levelcoin1, zuanshi_text_JS, GameCoin, GameDiamonds;
   eng::Ref<eng::GameObject> noTili_image, noCoin_image;
-  std::string explosion = "Prefab/bullet/aoe_bullet";
+  std::string explosion = weapons::kAoeBulletTemplate;
   int GetDiamonds = 0;
   int resCoinCount = 200;
   int resCoinNow = 200;
@@ -70,5 +71,6 @@ class UIGameOver : public eng::Component {
 };
 
 namespace gameover {
+inline constexpr const char* kGameOverTemplate = "Prefab/ui/GameOver-Image";
 void RegisterTemplates();
 }

@@ -200,10 +200,10 @@ namespace mainscreen {
 
 void RegisterTemplates() {
   eng::Templates::Register("Prefab/ui/Start_Image", BuildStartImage);
-  eng::Templates::Register("Prefab/ui/LevelImage", BuildLevelImage);
-  eng::Templates::Register("Prefab/ui/logo-Image", BuildLogoImage);
-  eng::Templates::Register("Prefab/ui/5button", BuildFiveButtons);
-  eng::Templates::Register("Prefab/Ui/ceshi100Image", BuildTestResultPanel);
+  eng::Templates::Register(kLevelImageTemplate, BuildLevelImage);
+  eng::Templates::Register(kLogoImageTemplate, BuildLogoImage);
+  eng::Templates::Register(kFiveButtonsTemplate, BuildFiveButtons);
+  eng::Templates::Register(kTestResultTemplate, BuildTestResultPanel);
 }
 
 void BuildMainScreen() {

@@ -322,4 +322,4 @@ void BuildPausePanel(eng::GameObject& root) {
 }
 }  // namespace
 
-void pausepanel::RegisterTemplates() { eng::Templates::Register("Prefab/ui/Pause_Panel", BuildPausePanel); }
+void pausepanel::RegisterTemplates() { eng::Templates::Register(kPausePanelTemplate, BuildPausePanel); }

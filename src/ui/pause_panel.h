@@ -83,6 +83,7 @@ class JoyPause : public eng::Component {
 };
 
 namespace pausepanel {
+inline constexpr const char* kPausePanelTemplate = "Prefab/ui/Pause_Panel";
 // Sets the leader's tilt flag.
 void SetTilt(bool on);
 void RegisterTemplates();

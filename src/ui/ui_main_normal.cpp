@@ -26,13 +26,17 @@
 #include "ui/audio_controller.h"
 #include "ui/back_key.h"
 #include "ui/banner_tips.h"
+#include "ui/collection/lucky_screen.h"
 #include "ui/collection/bug_map.h"
 #include "ui/collection/mini_fight.h"
+#include "ui/game_over.h"
 #include "ui/gold_diamond_show_ui.h"
+#include "ui/hp_bar.h"
 #include "ui/joystick.h"
 #include "ui/pause_panel.h"
 #include "ui/rewards/daily_sign_controller.h"
 #include "ui/ui_style.h"
+#include "ui/update_panels.h"
 
 using namespace uistyle;
 
@@ -49,15 +53,15 @@ const char* ScreenName(Screen s) {
 
 namespace {
 constexpr const char* kStartImage = "Prefab/ui/Start_Image";
-constexpr const char* kLevelImage = "Prefab/ui/LevelImage";
-constexpr const char* kLogoImage = "Prefab/ui/logo-Image";
-constexpr const char* kGoldDiamonds = "Prefab/ui/Gold&Diamonds";
-constexpr const char* kFiveButtons = "Prefab/ui/5button";
+constexpr const char* kLevelImage = mainscreen::kLevelImageTemplate;
+constexpr const char* kLogoImage = mainscreen::kLogoImageTemplate;
+constexpr const char* kGoldDiamonds = GoldDiamondShowUI::kTemplate;
+constexpr const char* kFiveButtons = mainscreen::kFiveButtonsTemplate;
 constexpr const char* kJoy = joystickui::kCanvasTemplate;
-constexpr const char* kHP = "Prefab/ui/HPImage";
+constexpr const char* kHP = UIHP_image::kTemplate;
 constexpr const char* kSettlement = "Prefab/ui/Settlement-image";
-constexpr const char* kPause = "Prefab/ui/Pause_Panel";
-constexpr const char* kGameOver = "Prefab/ui/GameOver-Image";
+constexpr const char* kPause = pausepanel::kPausePanelTemplate;
+constexpr const char* kGameOver = gameover::kGameOverTemplate;
 
 NewCamera* FollowCamera(const eng::Ref<eng::GameObject>& vcam) {
   if (vcam) return vcam->GetComponent<NewCamera>();
@@ -337,7 +341,7 @@ void UI_logo_start::Startgame() {
 void UI_logo_start::OnDragged() { Startgame(); }
 
 void UI_logo_start::Achievementbutton() {
-  if (!ceshi100) ceshi100 = eng::Instantiate("Prefab/Ui/ceshi100Image", &transform());
+  if (!ceshi100) ceshi100 = eng::Instantiate(mainscreen::kTestResultTemplate, &transform());
 }
 
 void UI_logo_start::QQButton() {
@@ -345,7 +349,7 @@ void UI_logo_start::QQButton() {
     eng::Destroy(qqun.get());
     qqun.reset();
   } else {
-    qqun = eng::Instantiate("UIupdate/Ui_qq", &transform());
+    qqun = eng::Instantiate(Uiqq::kTemplate, &transform());
   }
 }
 
@@ -391,7 +395,7 @@ void Button5_MainUI::B2() {
 }
 void Button5_MainUI::B3() {
   ButtonColorTeplace(p3.get());
-  g3 = eng::Instantiate("Prefab/Ui/heCheng/bugLucky");
+  g3 = eng::Instantiate(luckyscreen::kScreenTemplate);
 }
 // The endless mode has a scene of its own.
 void Button5_MainUI::B4() {
@@ -401,7 +405,7 @@ void Button5_MainUI::B4() {
 void Button5_MainUI::B5() {
   ButtonColorTeplace(p5.get());
   UiMainNormal* m = UiMainNormal::_uiMain.get();
-  g5 = eng::Instantiate("Prefab/ui/Pause_Panel", m ? &m->transform() : nullptr);
+  g5 = eng::Instantiate(kPause, m ? &m->transform() : nullptr);
 }
 void Button5_MainUI::BackBotton() { ButtonColorTeplace(outP.get()); }
 

@@ -159,6 +159,10 @@ class StartLogo : public eng::Component {
 };
 
 namespace mainscreen {
+inline constexpr const char* kLevelImageTemplate = "Prefab/ui/LevelImage";
+inline constexpr const char* kLogoImageTemplate = "Prefab/ui/logo-Image";
+inline constexpr const char* kFiveButtonsTemplate = "Prefab/ui/5button";
+inline constexpr const char* kTestResultTemplate = "Prefab/Ui/ceshi100Image";
 // Registers the main screen's templates and the flow's hooks into the level runner.
 void RegisterTemplates();
 // The scene part: the manager's canvas.
