@@ -29,6 +29,8 @@ inline constexpr const char* kBullet14Template = "Prefab/bullet/bullet14";
 inline constexpr const char* kFireAndIceTemplate = "Prefab/skill/fireAndIce";
 inline constexpr const char* kBulletSkill01Template = "Prefab/skill/bulletSkill01";
 inline constexpr const char* kHeiGateTemplate = "Prefab/skill/HeiGate";
+// the heal effect a healing monster shows (monsters/ reaches it by its path: it sits below fight/)
+inline constexpr const char* kAddHealTemplate = "Prefab/Monskills/AddHeal";
 inline constexpr const char* kBlackHoleEffectTemplate = "Prefab/skill/BlackHoleEffect";
 
 void RegisterWeaponTemplates();
