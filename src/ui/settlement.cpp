@@ -60,6 +60,7 @@ void UI_Settlement::ShowPercent(float v) {
 }
 
 void UI_Settlement::Start() {
+  // the level's gold and diamonds were paid with the pass (UiMainNormal::PassLevel): shown here
   nowlevel = NormalGameLevel::Level() - 1;
   levelstate = txt_controller::GetLevelcheckpoint(nowlevel);
   const int g = levelstate ? levelstate->gold : 0;
@@ -67,13 +68,10 @@ void UI_Settlement::Start() {
   if (d != 0) {
     if (gold) gold->text = std::to_string(g);
     if (diamond) diamond->text = std::to_string(d);
-    MoneyController::AddGold(g);
-    MoneyController::AddDiamonds(d);
   } else {
     if (goldGOB && midpos) goldGOB->transform().SetPosition(midpos->transform().position());
     if (gold) gold->text = std::to_string(g);
     if (diamondGOB) diamondGOB->SetActive(false);
-    MoneyController::AddGold(g);
   }
   const SettlementProgress p = ComputeProgress(nowlevel);
   const int target = p.R ? Reward(p.R) : 0;

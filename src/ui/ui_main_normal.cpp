@@ -187,11 +187,16 @@ void UiMainNormal::ResetLeader() {
 
 void UiMainNormal::PassLevel() {
   {
-    // the pass and the level's reward are one change: a kill keeps both or neither
+    // the pass, the level's gold and diamonds and its reward are one change: a kill keeps all
+    // or none (the settlement then only shows what was paid)
     eng::Prefs::Transaction tx;
     const int passed = NormalGameLevel::Level();
     NormalGameLevel::SetLevel(stored::SaturatedAdd(passed, 1));
     const auto row = txt_controller::GetLevelcheckpoint(passed);
+    if (row) {
+      MoneyController::AddGold(row->gold);
+      MoneyController::AddDiamonds(row->diamond);
+    }
     LevelRewards::PayAtPass(row ? row->jiangli : 0);
   }
   ++passedThisRun;

@@ -21,6 +21,7 @@
 #include "engine/ui.h"
 #include "framework/ad_mediation_service.h"
 #include "levels/normal_game_level.h"
+#include "progression/money_controller.h"
 #include "support/headless.h"
 #include "ui/ui_main_normal.h"
 
@@ -273,6 +274,8 @@ TEST_P(KillAtPass, TheNextStartFindsThePassAndItsRewardOnce) {
   StartGame();
   const RewardLvData first = SnakeInfoManager::Instance().GetRewardLvDatas(row->jiangli).front();
   EXPECT_EQ(NormalGameLevel::Level(), 3);
+  EXPECT_EQ(MoneyController::AllGold(), row->gold) << "the level's gold is paid with the pass, once";
+  EXPECT_EQ(MoneyController::AllDiamonds(), row->diamond);
   const std::vector<BugData> queue = SnakeInfoManager::Instance().GetBugDatas();
   EXPECT_EQ(queue, (std::vector<BugData>{{first.goods, 1}, {1, 1}})) << "the reward, once, at the head";
   Seconds(3);
@@ -280,6 +283,7 @@ TEST_P(KillAtPass, TheNextStartFindsThePassAndItsRewardOnce) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->transform().Find("RewardBug(Clone)"), nullptr) << "no panel pays again";
   EXPECT_EQ(SnakeInfoManager::Instance().GetBugDatas(), queue);
+  EXPECT_EQ(MoneyController::AllGold(), row->gold) << "the settlement only shows what was paid";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, KillAtPass, ::testing::Values("at the pass", "with the panel open"),
