@@ -7,25 +7,16 @@
 #include "engine/runtime.h"
 #include "engine/ui.h"
 #include "support/headless.h"
+#include "collection_screens_fixture.h"
 #include "ui/collection/bug_figure.h"
 
 namespace {
 
-class Figures : public test::Headless {
+class Figures : public test::CollectionScreens {
  protected:
   void SetUp() override {
-    Headless::SetUp();
-    SnakeInfoManager::ResetInstance();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    CollectionScreens::SetUp();
     canvas = eng::Ui::CreateCanvas("Canvas-Test");
-  }
-  void TearDown() override {
-    SnakeInfoManager::ResetInstance();
-    Headless::TearDown();
   }
   eng::Canvas* canvas = nullptr;
 };

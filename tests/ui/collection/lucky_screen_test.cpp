@@ -15,6 +15,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "support/headless.h"
+#include "collection_screens_fixture.h"
 #include "ui/banner_tips.h"
 #include "core/registry.h"
 #include "fight/hero_controller.h"
@@ -27,23 +28,16 @@ namespace {
 
 using Q = std::vector<BugData>;
 
-class Lucky : public test::Headless {
+class Lucky : public test::CollectionScreens {
  protected:
   void SetUp() override {
-    Headless::SetUp();
-    SnakeInfoManager::ResetInstance();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    CollectionScreens::SetUp();
     eng::Prefs::SetInt("普通过关", 6);
     eng::Prefs::SetInt("新金币", 5000);
   }
   void TearDown() override {
     MiniFightControl::CloseBattle();
-    SnakeInfoManager::ResetInstance();
-    Headless::TearDown();
+    CollectionScreens::TearDown();
   }
   static SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
   // Stores a queue (and optionally a bag) before the scene starts.

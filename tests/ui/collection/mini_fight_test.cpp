@@ -16,18 +16,17 @@
 #include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
 #include "support/headless.h"
+#include "collection_screens_fixture.h"
 #include "ui/collection/mini_fight.h"
 
 namespace {
 
-class Preview : public test::Headless {
+class Preview : public test::CollectionScreens {
  protected:
   void SetUp() override {
-    Headless::SetUp();
-    SnakeInfoManager::ResetInstance();
+    CollectionScreens::SetUp();
     static bool registered = false;
     if (!registered) {
-      game::RegisterAll();
       eng::SceneManager::Register("HeCheng", [] {});
       registered = true;
     }
@@ -36,8 +35,7 @@ class Preview : public test::Headless {
   }
   void TearDown() override {
     MiniFightControl::CloseBattle();
-    SnakeInfoManager::ResetInstance();
-    Headless::TearDown();
+    CollectionScreens::TearDown();
   }
   static int Objects(const std::string& name) {
     int n = 0;
