@@ -6,7 +6,7 @@
 #include "collection/snake_info_manager.h"
 #include "engine/storage.h"
 
-namespace purchases {
+namespace collectionrules {
 namespace {
 SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
 }  // namespace
@@ -93,4 +93,4 @@ Result MoveBagBugToQueue(const BugData& bug, int32_t index) {
   return Result::Done;
 }
 
-}  // namespace purchases
+}  // namespace collectionrules

@@ -16,7 +16,7 @@
 
 namespace {
 
-using purchases::Result;
+using collectionrules::Result;
 
 class Rules : public test::Headless {
  protected:
@@ -51,7 +51,7 @@ TEST_F(Rules, ThreeEqualBugsMergeIntoOneAtTheUppermostPlace) {
   S().SetGoldNum(500);
   const std::string before = eng::Prefs::GetString("BUG_DATA_LIST");
   EXPECT_FALSE(collectionrules::MergeInQueue(1, 1));
-  EXPECT_EQ(purchases::Merge({1, 1}, 15, nullptr), Result::NoMerge);
+  EXPECT_EQ(collectionrules::Merge({1, 1}, 15, nullptr), Result::NoMerge);
   EXPECT_EQ(eng::Prefs::GetString("BUG_DATA_LIST"), before);
   EXPECT_EQ(S().GoldNum(), 500);
 }
@@ -137,14 +137,14 @@ TEST_F(Rules, ARecycleIsRefusedWhileTheCardsNeedTheBug) {
 TEST_F(Rules, TheQueuePlaceCostsItsRowAndStopsAtTheLimit) {
   S().SetGemNum(60);
   EXPECT_EQ(collectionrules::NextCapacityPrice(), 50);
-  EXPECT_EQ(purchases::BuyCapacity(), Result::Done);
+  EXPECT_EQ(collectionrules::BuyCapacity(), Result::Done);
   EXPECT_EQ(S().GemNum(), 10);
   EXPECT_EQ(eng::Prefs::GetInt("BUG_CAPACITY"), 9);
-  EXPECT_EQ(purchases::BuyCapacity(), Result::NoDiamonds);  // row 10 costs 80
+  EXPECT_EQ(collectionrules::BuyCapacity(), Result::NoDiamonds);  // row 10 costs 80
   EXPECT_EQ(S().BugCapacity(), 9);
   S().SetGemNum(100);
-  EXPECT_EQ(purchases::BuyCapacity(), Result::Done);
-  EXPECT_EQ(purchases::BuyCapacity(), Result::AtUpperLimit);
+  EXPECT_EQ(collectionrules::BuyCapacity(), Result::Done);
+  EXPECT_EQ(collectionrules::BuyCapacity(), Result::AtUpperLimit);
   EXPECT_EQ(S().GemNum(), 20);
 }
 
@@ -152,42 +152,42 @@ TEST_F(Rules, PurchasesPayWithTheirGoodsOrChangeNothing) {
   // a draw: exactly 100 gold is enough, 99 is not
   S().SetGoldNum(100);
   const std::array<BugCardData, 3> dealt{{{1, 1, false, false}, {2, 1, false, true}, {8, 1, false, false}}};
-  EXPECT_EQ(purchases::Draw(dealt), Result::Done);
+  EXPECT_EQ(collectionrules::Draw(dealt), Result::Done);
   EXPECT_EQ(S().GoldNum(), 0);
   ASSERT_TRUE(S().ReadBugCardDataList());
   EXPECT_EQ(S().ReadBugCardDataList()->size(), 3u);
   S().SetGoldNum(99);
-  EXPECT_EQ(purchases::Draw(dealt), Result::NoGold);
+  EXPECT_EQ(collectionrules::Draw(dealt), Result::NoGold);
   EXPECT_EQ(S().GoldNum(), 99);
   // a card: bug at the head, card gone, price paid
-  purchases::Cards cards = *S().ReadBugCardDataList();
-  EXPECT_EQ(purchases::TakeCard(cards, 2, purchases::CardPrice(*cards[2])), Result::Done);
+  collectionrules::Cards cards = *S().ReadBugCardDataList();
+  EXPECT_EQ(collectionrules::TakeCard(cards, 2, collectionrules::CardPrice(*cards[2])), Result::Done);
   EXPECT_EQ(S().GoldNum(), 87);
   EXPECT_EQ(S().GetBugDatas().front(), BugData(8, 1));
   EXPECT_FALSE((*S().ReadBugCardDataList())[2]);
-  EXPECT_EQ(purchases::TakeCard(cards, 2, 0), Result::NoCard);
+  EXPECT_EQ(collectionrules::TakeCard(cards, 2, 0), Result::NoCard);
   // a full queue keeps the card and the gold
   S().SetBugCapacity(int32_t(S().GetBugDatas().size()));
-  EXPECT_EQ(purchases::TakeCard(cards, 0, 10), Result::QueueFull);
+  EXPECT_EQ(collectionrules::TakeCard(cards, 0, 10), Result::QueueFull);
   EXPECT_TRUE(cards[0]);
   EXPECT_EQ(S().GoldNum(), 87);
   // the bag: recycle one of three, move one into the queue when there is room
   S().AddBugToBag(2, 1, 3);
-  EXPECT_EQ(purchases::RecycleBagBug({2, 1}), Result::Done);
+  EXPECT_EQ(collectionrules::RecycleBagBug({2, 1}), Result::Done);
   EXPECT_EQ(S().FindBugOfBag(2, 1)->num, 2);
   EXPECT_EQ(S().GoldNum(), 87 + 15);
-  EXPECT_EQ(purchases::MoveBagBugToQueue({2, 1}, 0), Result::QueueFull);
+  EXPECT_EQ(collectionrules::MoveBagBugToQueue({2, 1}, 0), Result::QueueFull);
   S().SetBugCapacity(8);
-  EXPECT_EQ(purchases::MoveBagBugToQueue({2, 1}, 1), Result::Done);
+  EXPECT_EQ(collectionrules::MoveBagBugToQueue({2, 1}, 1), Result::Done);
   EXPECT_EQ(S().GetBugDatas()[1], BugData(2, 1));
   EXPECT_EQ(S().FindBugOfBag(2, 1)->num, 1);
-  EXPECT_EQ(purchases::MoveBagBugToQueue({2, 1}, 0), Result::Done);
+  EXPECT_EQ(collectionrules::MoveBagBugToQueue({2, 1}, 0), Result::Done);
   EXPECT_EQ(S().FindBugOfBag(2, 1), nullptr);
   EXPECT_EQ(eng::Prefs::GetString("BAG_DATA_LIST"), "[]");
-  EXPECT_EQ(purchases::RecycleBagBug({2, 1}), Result::Refused);
+  EXPECT_EQ(collectionrules::RecycleBagBug({2, 1}), Result::Refused);
   // the queue's only bug is never recycled
   SetQueue({{1, 1}});
-  EXPECT_EQ(purchases::RecycleQueueBug(0), Result::Refused);
+  EXPECT_EQ(collectionrules::RecycleQueueBug(0), Result::Refused);
   EXPECT_EQ(S().GetBugDatas().size(), 1u);
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-using purchases::Result;
+using collectionrules::Result;
 
 // Everything a purchase may change in the store.
 std::string Snapshot() {
@@ -50,34 +50,34 @@ void Burst(int steps, const std::function<void()>& after) {
   SnakeInfoManager& s = SnakeInfoManager::Instance();
   eng::Random::InitState(77);
   for (int i = 0; i < steps; ++i) {
-    purchases::Draw(collectionrules::Deal(s.CurrentLv()));
+    collectionrules::Draw(collectionrules::Deal(s.CurrentLv()));
     after();
-    purchases::Cards cards = s.ReadBugCardDataList().value_or(purchases::Cards{});
+    collectionrules::Cards cards = s.ReadBugCardDataList().value_or(collectionrules::Cards{});
     for (size_t k = 0; k < cards.size(); ++k)
       if (cards[k] && !cards[k]->videoFlag) {
-        purchases::TakeCard(cards, k, purchases::CardPrice(*cards[k]));
+        collectionrules::TakeCard(cards, k, collectionrules::CardPrice(*cards[k]));
         after();
         break;
       }
     for (const BugData& tip : collectionrules::MergeTips(s.GetBugDatas())) {
-      purchases::Merge(tip, collectionrules::MergePrice(tip.id, tip.grade));
+      collectionrules::Merge(tip, collectionrules::MergePrice(tip.id, tip.grade));
       after();
       break;
     }
     if (!s.HasIdleCapacity()) {
-      purchases::BuyCapacity();
+      collectionrules::BuyCapacity();
       after();
     }
     if (i % 3 == 0) {
-      purchases::MoveBagBugToQueue({2, 1}, int32_t(s.GetBugDatas().size()) / 2);
+      collectionrules::MoveBagBugToQueue({2, 1}, int32_t(s.GetBugDatas().size()) / 2);
       after();
     }
     if (i % 4 == 1) {
-      purchases::RecycleBagBug({2, 1});
+      collectionrules::RecycleBagBug({2, 1});
       after();
     }
     if (i % 5 == 2 && s.GetBugDatas().size() > 3) {
-      purchases::RecycleQueueBug(int32_t(s.GetBugDatas().size()) - 1);
+      collectionrules::RecycleQueueBug(int32_t(s.GetBugDatas().size()) - 1);
       after();
     }
   }
@@ -110,7 +110,7 @@ TEST_F(PurchaseKill, AKilledBurstLeavesTheStoreAfterAWholeNumberOfPurchases) {
   {
     // the burst really buys: cards, merges, places, recycles
     EXPECT_GT(SnakeInfoManager::Instance().BugCapacity(), 8);
-    EXPECT_GT(purchases::mergesThisRun, 0);
+    EXPECT_GT(collectionrules::mergesThisRun, 0);
   }
   const std::string dir = test::TempDir();
   std::mt19937 rng(2024);

@@ -115,7 +115,7 @@ eng::Routine LuckyAutoplay::Visit() {
           if (adReady && !choice) choice = c.get(), best = -1;
           continue;
         }
-        const int price = purchases::CardPrice(*c->data);
+        const int price = collectionrules::CardPrice(*c->data);
         if (price <= S().GoldNum() && price < best) best = price, choice = c.get();
       }
       if (choice) {

@@ -25,11 +25,11 @@ SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
 void Show(const eng::Ref<eng::GameObject>& g, bool on) {
   if (g) g->SetActive(on);
 }
-void ShowBanner(purchases::Result r) {
+void ShowBanner(collectionrules::Result r) {
   switch (r) {
-    case purchases::Result::NoGold: BannerTips::Show("Insufficient gold"); break;
-    case purchases::Result::NoDiamonds: BannerTips::Show("NO Diamond"); break;
-    case purchases::Result::AtUpperLimit: BannerTips::Show("The queue has reached the upper limit"); break;
+    case collectionrules::Result::NoGold: BannerTips::Show("Insufficient gold"); break;
+    case collectionrules::Result::NoDiamonds: BannerTips::Show("NO Diamond"); break;
+    case collectionrules::Result::AtUpperLimit: BannerTips::Show("The queue has reached the upper limit"); break;
     default: break;
   }
 }
@@ -188,7 +188,7 @@ void BugLuckyController::HandleBuy(BugCard* slot) {
     BugDisplay::DelayTime(*this, 8.f, [self] { if (self) self->paying_ = false; });
     return;
   }
-  const int price = purchases::CardPrice(card);
+  const int price = collectionrules::CardPrice(card);
   if (S().GoldNum() < price) {
     BannerTips::Show("Insufficient gold");
     return;
@@ -203,16 +203,16 @@ void BugLuckyController::HandOver(BugCard* slot, int price) {
   std::vector<std::optional<BugCardData>> cards = Cards();
   const size_t index = size_t(std::find(bugCards.begin(), bugCards.end(), eng::Ref<BugCard>(slot)) - bugCards.begin());
   std::vector<BugData> before = S().GetBugDatas();
-  const purchases::Result r = purchases::TakeCard(cards, index, price);
-  if (r == purchases::Result::QueueFull) {
+  const collectionrules::Result r = collectionrules::TakeCard(cards, index, price);
+  if (r == collectionrules::Result::QueueFull) {
     Show(buyBugCapacityTipsObj, true);
     return;
   }
-  if (r == purchases::Result::NoMerge) {
+  if (r == collectionrules::Result::NoMerge) {
     BannerTips::Show("Synthesis failed,id=" + std::to_string(card.id));
     return;
   }
-  if (r != purchases::Result::Done) {
+  if (r != collectionrules::Result::Done) {
     ShowBanner(r);
     return;
   }
@@ -241,7 +241,7 @@ void BugLuckyController::OnClickLuckyStart() {
     return;
   }
   const std::array<BugCardData, 3> cards = collectionrules::Deal(S().CurrentLv());
-  if (purchases::Draw(cards) != purchases::Result::Done) {
+  if (collectionrules::Draw(cards) != collectionrules::Result::Done) {
     BannerTips::Show("Insufficient gold");
     return;
   }
@@ -406,12 +406,12 @@ void HeChengDetailController::OnGold() {
     return;
   }
   std::array<int32_t, 3> at{};
-  const purchases::Result r = purchases::Merge(bugData, goldPrice, &at);
-  if (r == purchases::Result::NoMerge) {
+  const collectionrules::Result r = collectionrules::Merge(bugData, goldPrice, &at);
+  if (r == collectionrules::Result::NoMerge) {
     BannerTips::Show("Synthesis failed,id=" + std::to_string(bugData.id));
     return;
   }
-  if (r != purchases::Result::Done) {
+  if (r != collectionrules::Result::Done) {
     ShowBanner(r);
     return;
   }
@@ -453,7 +453,7 @@ void BuyBugCapacityController::OnEnable() {
 }
 void BuyBugCapacityController::Buy() {
   if (!gameObject().activeSelf()) return;
-  const purchases::Result r = purchases::BuyCapacity();
+  const collectionrules::Result r = collectionrules::BuyCapacity();
   ShowBanner(r);
   gameObject().SetActive(false);
 }

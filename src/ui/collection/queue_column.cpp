@@ -166,7 +166,7 @@ void BugsController::AddBug(int id, int grade, bool synthesisFlag) {
     return;
   }
   std::array<int32_t, 3> at{};
-  if (purchases::Merge(BugData(id, grade), 0, &at) != purchases::Result::Done) {
+  if (collectionrules::Merge(BugData(id, grade), 0, &at) != collectionrules::Result::Done) {
     BannerTips::Show("Synthesis failed,id=" + std::to_string(id));
     return;
   }
@@ -301,7 +301,7 @@ void BugsController::OnBugUp(Bug* bug) {
       PutBack(bug);
       return;
     }
-    const auto cards = S().ReadBugCardDataList().value_or(purchases::Cards{});
+    const auto cards = S().ReadBugCardDataList().value_or(collectionrules::Cards{});
     if (collectionrules::RecycleRefused(S().GetBugDatas(), cards, bug->bugData)) {
       eng::GameObject* root = transform().parent() ? &transform().parent()->parent()->gameObject() : nullptr;
       if (eng::GameObject* tip = eng::Instantiate(NoDustbinTipsController::kTemplate, root ? &root->transform() : nullptr))
@@ -329,7 +329,7 @@ void BugsController::OnBugUp(Bug* bug) {
         return;
       }
       // the price was paid in this same stored change: the entry goes now, the figure follows
-      purchases::RecycleQueueBug(index);
+      collectionrules::RecycleQueueBug(index);
       ref->takesDrags = false;
       if (c.bugDustbinController) c.bugDustbinController->SetShowBig(false);
       if (c.blockObj) c.blockObj->SetActive(true);
