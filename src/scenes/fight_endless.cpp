@@ -136,7 +136,7 @@ const std::vector<ScenePart>& FightEndlessParts() {
       {"ground", BuildGround},
       {"endless runner", levels::BuildEndlessRunner},
       {"sound player", BuildSoundPlayer},
-      {"interface", endlessui::BuildInterface},
+      {"interface", ui::endlessui::BuildInterface},
       {"autoplay", BuildAutoplay},
   };
   return parts;
@@ -151,7 +151,7 @@ void BuildFightEndless() {
 // ---------------------------------------------------------------------------------------------
 void RegisterFightEndless() {
   buffs::RegisterTemplates();
-  endlessui::RegisterTemplates();
+  ui::endlessui::RegisterTemplates();
   eng::SceneManager::Register("FightEndless", BuildFightEndless);
 }
 

@@ -17,12 +17,12 @@ class GiftPanel : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     eng::Prefs::OpenInMemory();
-    newgift::RegisterTemplate();
+    ui::newgift::RegisterTemplate();
     hud::RegisterHudTemplates();
     canvas = eng::Ui::CreateCanvas("c");
   }
   NewGift* Open() {
-    eng::GameObject* g = eng::Instantiate(newgift::kTemplate, &canvas->transform());
+    eng::GameObject* g = eng::Instantiate(ui::newgift::kTemplate, &canvas->transform());
     return g ? g->GetComponent<NewGift>() : nullptr;
   }
   eng::Canvas* canvas = nullptr;

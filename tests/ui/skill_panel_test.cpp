@@ -20,7 +20,7 @@ class SkillPanel : public test::Headless {
     Headless::SetUp();
     eng::Prefs::OpenInMemory();
     SkillInfoManager::Reset();
-    skillpanel::RegisterTemplates();
+    ui::skillpanel::RegisterTemplates();
     eng::Canvas* c = eng::Ui::CreateCanvas("c");
     eng::GameObject* panel = eng::Instantiate(kSkillPanelTemplate, &c->transform());
     ASSERT_NE(panel, nullptr);

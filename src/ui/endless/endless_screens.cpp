@@ -144,7 +144,7 @@ void EndlessFlow::BackToNormal() {
 // ---------------------------------------------------------------------------------------------
 // templates
 // ---------------------------------------------------------------------------------------------
-namespace endlessui {
+namespace ui::endlessui {
 namespace {
 
 void BuildGameOver(eng::GameObject& root) {
@@ -388,4 +388,4 @@ void BuildInterface() {
     if (auto* p = over->GetComponent<UIGameOver>()) p->stateUI = start;
 }
 
-}  // namespace endlessui
+}  // namespace ui::endlessui

@@ -38,8 +38,8 @@ class EndlessFlow : public eng::Component {
   eng::Routine CapLook();
 };
 
-namespace endlessui {
+namespace ui::endlessui {
 void RegisterTemplates();
 // The interface canvas and its panels (after the runner and the leader exist).
 void BuildInterface();
-}  // namespace endlessui
+}  // namespace ui::endlessui

@@ -184,7 +184,7 @@ void NewGift::OnBtnGetRewordClick() {
 // ---------------------------------------------------------------------------------------------
 // template
 // ---------------------------------------------------------------------------------------------
-namespace newgift {
+namespace ui::newgift {
 namespace {
 // One gift: its picture, name, countdown, take button, "not yet" button and taken burst.
 eng::GameObject* Gift(eng::Transform* parent, const char* name, const char* title, bool gold, eng::Ref<eng::Text>& time,
@@ -229,4 +229,4 @@ void RegisterTemplate() {
     g->text_Getcoin = &streak->gameObject();
   });
 }
-}  // namespace newgift
+}  // namespace ui::newgift

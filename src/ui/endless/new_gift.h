@@ -45,7 +45,7 @@ class NewGift : public eng::Component {
   bool started_ = false;
 };
 
-namespace newgift {
+namespace ui::newgift {
 inline constexpr const char* kTemplate = "Prefab/ui/NewGift";
 void RegisterTemplate();
 }

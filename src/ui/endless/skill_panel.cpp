@@ -258,7 +258,7 @@ void SkillPanelController::Start() {
 // ---------------------------------------------------------------------------------------------
 // templates
 // ---------------------------------------------------------------------------------------------
-namespace skillpanel {
+namespace ui::skillpanel {
 namespace {
 eng::RectTransform* Top(eng::RectTransform* rt, eng::Vec2 pos) {
   Anchor(rt, {0.5f, 1}, pos);
@@ -331,4 +331,4 @@ void RegisterTemplates() {
   eng::Templates::Register(kSkillCellTemplate, BuildCell);
   eng::Templates::Register(kSkillPanelTemplate, BuildPanel);
 }
-}  // namespace skillpanel
+}  // namespace ui::skillpanel

@@ -134,6 +134,6 @@ class SkillPanelController : public eng::Component {
   static std::vector<SkillCellData> BuildRows();
 };
 
-namespace skillpanel {
+namespace ui::skillpanel {
 void RegisterTemplates();
 }
