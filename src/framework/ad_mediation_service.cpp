@@ -15,7 +15,7 @@
 
 using namespace eng;
 
-namespace ads {
+namespace framework::ads {
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] provider
@@ -231,21 +231,21 @@ void AdvertOverlay::ShowTime() {
   if (countdownRing) countdownRing->fillAmount = duration > 0 ? std::max(0.f, remaining()) / duration : 0;
 }
 
-}  // namespace ads
+}  // namespace framework::ads
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] service
 // ---------------------------------------------------------------------------------------------
 void AdMediationService::Awake() {
   // The service starts its provider once, when it is first used.
-  provider_ = std::make_unique<ads::LocalRewardedVideo>();
-  const std::string key = Prefs::GetString(ads::kAppKeySetting, ads::ShippedAppKey());
+  provider_ = std::make_unique<framework::ads::LocalRewardedVideo>();
+  const std::string key = Prefs::GetString(framework::ads::kAppKeySetting, framework::ads::ShippedAppKey());
   provider_->Init(key);
   Subscribe();
 }
 
 void AdMediationService::Subscribe() {
-  ads::RewardedVideoEvents e;
+  framework::ads::RewardedVideoEvents e;
   // A successful start is an info line; only a failure is an error.
   e.initSuccess = [] { Log::Info("RewardedVideo init success"); };
   e.initFailed = [](const std::string& error) { Log::Error("RewardedVideo init failed: " + error); };
@@ -274,9 +274,9 @@ bool AdMediationService::IsRewardedVideoReady() { return provider_->IsRewardedVi
 
 void AdMediationService::ShowRewardedVideo(std::function<void()> rewardAction) {
   if (!IsRewardedVideoReady()) {
-    notice::Show(kNotReady);
+    framework::notice::Show(kNotReady);
     return;
   }
   rewardedVideoAction = std::move(rewardAction);
-  provider_->ShowRewardedVideo(ads::kPlacement);
+  provider_->ShowRewardedVideo(framework::ads::kPlacement);
 }

@@ -22,7 +22,7 @@
 #include "engine/ui.h"
 #include "framework/singleton.h"
 
-namespace ads {
+namespace framework::ads {
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] provider
@@ -128,7 +128,7 @@ class AdvertOverlay : public eng::Component {
 // (ui/advert_overlay_template.cpp).
 void BuildAdvertOverlay(eng::GameObject& root);
 
-}  // namespace ads
+}  // namespace framework::ads
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] service
@@ -148,9 +148,9 @@ class AdMediationService : public Tarrow::CSingletonMono<AdMediationService> {
   // not ready, fails, or is closed before its end).
   void ShowRewardedVideo(std::function<void()> rewardAction);
 
-  ads::LocalRewardedVideo& provider() { return *provider_; }
+  framework::ads::LocalRewardedVideo& provider() { return *provider_; }
 
  private:
   void Subscribe();
-  std::unique_ptr<ads::LocalRewardedVideo> provider_;
+  std::unique_ptr<framework::ads::LocalRewardedVideo> provider_;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 
-namespace notice {
+namespace framework::notice {
 namespace {
 std::function<void(const std::string&)>& Shower() {
   static std::function<void(const std::string&)> shower;
@@ -21,4 +21,4 @@ void Show(const std::string& text) {
 
 void SetShower(std::function<void(const std::string&)> shower) { Shower() = std::move(shower); }
 
-}  // namespace notice
+}  // namespace framework::notice

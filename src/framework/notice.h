@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-namespace notice {
+namespace framework::notice {
 
 void Show(const std::string& text);
 void SetShower(std::function<void(const std::string&)> shower);
 
-}  // namespace notice
+}  // namespace framework::notice

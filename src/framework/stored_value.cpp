@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "engine/storage.h"
 
-namespace stored {
+namespace framework::stored {
 
 int32_t Saturated(int64_t value) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
@@ -45,4 +45,4 @@ int32_t ReadInt(std::string_view key, int32_t lo, int32_t hi, int32_t absent, in
   return sane;
 }
 
-}  // namespace stored
+}  // namespace framework::stored

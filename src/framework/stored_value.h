@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace stored {
+namespace framework::stored {
 
 int32_t Saturated(int64_t value);                // clamped into the 32-bit range
 int32_t SaturatedAdd(int32_t a, int64_t b);      // a + b, clamped into the 32-bit range
@@ -19,4 +19,4 @@ int32_t SaturatedFromDouble(double value);       // rounded toward zero and clam
 // key and store the value returned.
 int32_t ReadInt(std::string_view key, int32_t lo, int32_t hi, int32_t absent, int32_t fallback);
 
-}  // namespace stored
+}  // namespace framework::stored

@@ -60,7 +60,7 @@ void ScaleFirstChild(GameObject& fx, float scale) {
 
 Transform* VFXUtil::EffectLayer() {
   if (!g_layer) {
-    Canvas* c = Ui::CreateCanvas("VFXCanvas", overlay::kVfxSortingOrder);
+    Canvas* c = Ui::CreateCanvas("VFXCanvas", framework::overlay::kVfxSortingOrder);
     DontDestroyOnLoad(&c->gameObject());
     g_layer = &c->gameObject();
   }

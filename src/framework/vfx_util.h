@@ -67,7 +67,7 @@ class DateTimeExtend {
 };
 
 // The looks of the two effects, registered by the HUD (ui/vfx_templates.cpp).
-namespace hud {
+namespace framework::hud {
 void BuildStarEffect(eng::GameObject& root);
 void BuildJewelEffect(eng::GameObject& root);
 }

@@ -302,6 +302,6 @@ void NormalGameLevel::PassLevel() {
   }
   // no main flow in this scene: go straight on to the next level
   eventhings::PlayerAllSpeed = 0;
-  SetLevel(stored::SaturatedAdd(Level(), 1));
+  SetLevel(framework::stored::SaturatedAdd(Level(), 1));
   NormalLevelStart();
 }

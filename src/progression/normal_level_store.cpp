@@ -12,7 +12,7 @@ int NormalLevel() {
     eng::Prefs::SetInt(kNormalLevelKey, 1);
     return 1;
   }
-  return stored::ReadInt(kNormalLevelKey, 1, kMaxNormalLevel, 1, 1);
+  return framework::stored::ReadInt(kNormalLevelKey, 1, kMaxNormalLevel, 1, 1);
 }
 
 void SetNormalLevel(int level) { eng::Prefs::SetInt(kNormalLevelKey, std::clamp(level, 1, kMaxNormalLevel)); }

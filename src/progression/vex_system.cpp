@@ -78,7 +78,7 @@ void VexSystem::StartUp() {
     eng::Prefs::SetString("次留时间", now);
     eng::Log::Info(now);
   }
-  eng::Prefs::SetInt("游戏次数", stored::SaturatedAdd(eng::Prefs::GetInt("游戏次数"), 1));
+  eng::Prefs::SetInt("游戏次数", framework::stored::SaturatedAdd(eng::Prefs::GetInt("游戏次数"), 1));
 
   DefaultInt("无尽等级", 1);
   DefaultInt("普通过关", 1);
@@ -181,8 +181,8 @@ double VexSystem::TimeOnline() {
     eng::Prefs::SetInt(kStamina, maxVitality);
     waitTimeToVitality = 0;
   } else if (minutes > getVitalityTime) {
-    const int gained = stored::SaturatedFromDouble(minutes / getVitalityTime);
-    eng::Prefs::SetInt(kStamina, std::min(maxVitality, stored::SaturatedAdd(stamina, gained)));
+    const int gained = framework::stored::SaturatedFromDouble(minutes / getVitalityTime);
+    eng::Prefs::SetInt(kStamina, std::min(maxVitality, framework::stored::SaturatedAdd(stamina, gained)));
     waitTimeToVitality = std::fmod(minutes, double(getVitalityTime));
   } else {
     waitTimeToVitality = minutes;

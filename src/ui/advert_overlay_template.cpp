@@ -1,5 +1,5 @@
 // The look of the advert card ("Prefab/Ui/RewardedVideo"): backdrop, countdown ring, close
-// button and a bright advert; the card's behaviour is ads::AdvertOverlay (framework/).
+// button and a bright advert; the card's behaviour is framework::ads::AdvertOverlay (framework/).
 #include <string>
 #include <tuple>
 
@@ -11,10 +11,10 @@
 
 using namespace eng;
 
-namespace ads {
+namespace framework::ads {
 
 void BuildAdvertOverlay(GameObject& root) {
-  using namespace hud;
+  using namespace ::hud;
   root.AddComponent<RectTransform>();
   Canvas* canvas = root.AddComponent<Canvas>();
   canvas->sortingOrder = kAdvertSortingOrder;
@@ -79,4 +79,4 @@ void BuildAdvertOverlay(GameObject& root) {
   o->cardButton = more;
 }
 
-}  // namespace ads
+}  // namespace framework::ads

@@ -59,7 +59,7 @@ Routine GoldDiamondShowUI::Roll(bool gold) {
   for (int i = 0; i < kRollSteps; ++i) {
     co_await WaitForSeconds(kRollStepSeconds);
     const int shown = gold ? shownGold_ : shownDiamonds_;
-    Write(gold, balance() < shown ? balance() : stored::SaturatedAdd(shown, step));
+    Write(gold, balance() < shown ? balance() : framework::stored::SaturatedAdd(shown, step));
   }
   // the last step stands for one more tick before the exact balance, so it is seen
   co_await WaitForSeconds(kRollStepSeconds);

@@ -222,22 +222,22 @@ void BuildHudGallery() {
 
 void RegisterHudTemplates() {
   // the layers below the screens show their notices on the banner
-  notice::SetShower([](const std::string& text) { BannerTips::Show(text); });
+  framework::notice::SetShower([](const std::string& text) { BannerTips::Show(text); });
   Templates::Register(BannerTips::kTemplate, BuildBannerTips);
   Templates::Register(GoldDiamondShowUI::kTemplate, BuildGoldDiamonds);
   Templates::Register(UIHP_image::kTemplate, BuildHPImage);
   Templates::Register(GoldBar::kTemplate, BuildGoldBar);
   Templates::Register(GemBar::kTemplate, BuildGemBar);
   Templates::Register(NoCoin::kTemplate, BuildNoCoin);
-  Templates::Register(VFXUtil::kStarTemplate, BuildStarEffect);
-  Templates::Register(VFXUtil::kJewelTemplate, BuildJewelEffect);
+  Templates::Register(VFXUtil::kStarTemplate, framework::hud::BuildStarEffect);
+  Templates::Register(VFXUtil::kJewelTemplate, framework::hud::BuildJewelEffect);
   Templates::Register(UIupate::kTemplate, BuildUpdatePanel);
   Templates::Register(UIget500z::kTemplate, BuildUpdateGift);
   Templates::Register(Uiqq::kTemplate, BuildGroupInfo);
   Templates::Register(UIstat::kTemplate, BuildEndlessStart);
   Templates::Register(LevelupForSkill::kTemplate, BuildLevelupForSkill);
   Templates::Register(TextFly::kTemplate, BuildTextFly);
-  Templates::Register(AdMediationService::kOverlayTemplate, ads::BuildAdvertOverlay);
+  Templates::Register(AdMediationService::kOverlayTemplate, framework::ads::BuildAdvertOverlay);
   SceneManager::Register("HudGallery", BuildHudGallery);
 }
 

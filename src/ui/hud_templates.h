@@ -22,10 +22,10 @@ void RegisterHudTemplates();
 // Drawing order of the HUD's own overlay canvases (above every screen of the game).
 // Full-screen panels with a dimmed backdrop (update, gift, group info) draw at this order, over
 // every screen's own parts whatever they were opened under.
-constexpr int kPanelSortingOrder = overlay::kPanelSortingOrder;
-constexpr int kVfxSortingOrder = overlay::kVfxSortingOrder;
-constexpr int kAdvertSortingOrder = overlay::kAdvertSortingOrder;
-constexpr int kBannerSortingOrder = overlay::kBannerSortingOrder;
+constexpr int kPanelSortingOrder = framework::overlay::kPanelSortingOrder;
+constexpr int kVfxSortingOrder = framework::overlay::kVfxSortingOrder;
+constexpr int kAdvertSortingOrder = framework::overlay::kAdvertSortingOrder;
+constexpr int kBannerSortingOrder = framework::overlay::kBannerSortingOrder;
 
 // The rectangle a template root takes once it is created under its parent.
 class KeepLayout : public eng::Component {

@@ -191,7 +191,7 @@ void UiMainNormal::PassLevel() {
     // or none (the settlement then only shows what was paid)
     eng::Prefs::Transaction tx;
     const int passed = NormalGameLevel::Level();
-    NormalGameLevel::SetLevel(stored::SaturatedAdd(passed, 1));
+    NormalGameLevel::SetLevel(framework::stored::SaturatedAdd(passed, 1));
     const auto row = txt_controller::GetLevelcheckpoint(passed);
     if (row) {
       MoneyController::AddGold(row->gold);

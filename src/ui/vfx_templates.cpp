@@ -37,7 +37,8 @@ void BuildFlyer(GameObject& root, Sprite body, Color fill, Color edge, Vec2 size
 }
 }  // namespace
 
-namespace hud {
+namespace framework::hud {
+namespace look = ::hud::look;
 void BuildStarEffect(GameObject& root) {
   BuildFlyer(root, look::Star(), look::kGold, look::kGoldDark, {96, 96});
 }
@@ -45,4 +46,4 @@ void BuildJewelEffect(GameObject& root) {
   BuildFlyer(root, look::Diamond(), look::kDiamond, look::kDiamondDark, {92, 80});
   if (auto* tw = root.GetComponentInChildren<Twinkle>()) tw->spin = 0;  // a gem keeps upright and glints
 }
-}  // namespace hud
+}  // namespace framework::hud

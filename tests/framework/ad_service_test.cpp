@@ -30,7 +30,7 @@ class Ads : public test::Headless {
     Headless::TearDown();
   }
   AdMediationService& Service() { return *AdMediationService::Instance(); }
-  ads::AdvertOverlay* Overlay() { return Service().provider().overlay(); }
+  framework::ads::AdvertOverlay* Overlay() { return Service().provider().overlay(); }
   std::vector<std::string> InfoLines() { return Log::Lines(LogLevel::Info); }
   bool Logged(const std::string& line) {
     for (const auto& l : Log::Captured())
@@ -53,7 +53,7 @@ TEST_F(Ads, AWatchedVideoPaysOnceItsCountdownEnds) {
   EXPECT_EQ(paid, 1);
   Frames(1);
   EXPECT_EQ(Overlay(), nullptr);
-  EXPECT_EQ(FindObjectOfType<ads::AdvertOverlay>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<framework::ads::AdvertOverlay>(), nullptr);
   for (const char* line : {"RewardedVideo showed: 6379", "RewardedVideo started: 6379", "RewardedVideo ended: 6379",
                            "RewardedVideo rewarded: 6379", "RewardedVideo closed: 6379"})
     EXPECT_TRUE(Logged(line)) << line;
@@ -83,7 +83,7 @@ TEST_F(Ads, ClosingEarlyForfeitsTheReward) {
   EXPECT_TRUE(Logged("RewardedVideo closed: 6379"));
   EXPECT_FALSE(Logged("RewardedVideo rewarded: 6379"));
   EXPECT_FALSE(Logged("RewardedVideo ended: 6379"));
-  EXPECT_EQ(FindObjectOfType<ads::AdvertOverlay>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<framework::ads::AdvertOverlay>(), nullptr);
 }
 
 TEST_F(Ads, OfTwoRequestsOnlyThePaidOneRunsItsStep) {
@@ -98,7 +98,7 @@ TEST_F(Ads, OfTwoRequestsOnlyThePaidOneRunsItsStep) {
 }
 
 TEST_F(Ads, NotReadyShowsTheBannerAndPaysNothing) {
-  Prefs::SetString(ads::kReadySetting, "never");
+  Prefs::SetString(framework::ads::kReadySetting, "never");
   bool paid = false;
   EXPECT_FALSE(Service().IsRewardedVideoReady());
   Service().ShowRewardedVideo([&] { paid = true; });
@@ -111,7 +111,7 @@ TEST_F(Ads, NotReadyShowsTheBannerAndPaysNothing) {
 }
 
 TEST_F(Ads, AVideoLoadsAfterTheSetDelayAndAgainAfterEachShow) {
-  Prefs::SetString(ads::kReadySetting, "after 2 seconds");
+  Prefs::SetString(framework::ads::kReadySetting, "after 2 seconds");
   EXPECT_FALSE(Service().IsRewardedVideoReady());
   Seconds(1);
   EXPECT_FALSE(Service().IsRewardedVideoReady());
@@ -130,11 +130,11 @@ TEST_F(Ads, AVideoLoadsAfterTheSetDelayAndAgainAfterEachShow) {
 TEST_F(Ads, ReadinessTexts) {
   struct Case {
     const char* text;
-    ads::Readiness::Mode mode;
+    framework::ads::Readiness::Mode mode;
     float seconds;
     bool valid;
   };
-  using M = ads::Readiness::Mode;
+  using M = framework::ads::Readiness::Mode;
   const std::vector<Case> cases = {
       {"always", M::Always, 0, true},         {"", M::Always, 0, true},
       {"never", M::Never, 0, true},           {"after 3 seconds", M::After, 3, true},
@@ -144,25 +144,25 @@ TEST_F(Ads, ReadinessTexts) {
       {"after 3 minutes", M::Always, 0, false},
   };
   for (const Case& c : cases) {
-    const ads::Readiness r = ads::ParseReadiness(c.text);
+    const framework::ads::Readiness r = framework::ads::ParseReadiness(c.text);
     EXPECT_EQ(r.valid, c.valid) << c.text;
     if (!c.valid) continue;
     EXPECT_EQ(r.mode, c.mode) << c.text;
     EXPECT_FLOAT_EQ(r.seconds, c.seconds) << c.text;
   }
   // an unknown setting warns and counts as always
-  Prefs::SetString(ads::kReadySetting, "sometimes");
+  Prefs::SetString(framework::ads::kReadySetting, "sometimes");
   EXPECT_TRUE(Service().IsRewardedVideoReady());
   EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
 }
 
 TEST_F(Ads, TheAppKeyComesFromItsSettingAndIsNeverLogged) {
-  EXPECT_TRUE(ads::IsWellFormedAppKey(ads::ShippedAppKey()));
+  EXPECT_TRUE(framework::ads::IsWellFormedAppKey(framework::ads::ShippedAppKey()));
   for (const char* bad : {"", "short", "0123456789abcdef0123456789abcde!", "0123456789abcdef0123456789abcdef0"})
-    EXPECT_FALSE(ads::IsWellFormedAppKey(bad)) << bad;
+    EXPECT_FALSE(framework::ads::IsWellFormedAppKey(bad)) << bad;
 
   const std::string wrong = "not-a-key-but-a-secret";
-  Prefs::SetString(ads::kAppKeySetting, wrong);
+  Prefs::SetString(framework::ads::kAppKeySetting, wrong);
   bool paid = false;
   Service().ShowRewardedVideo([&] { paid = true; });
   Frames(2);
@@ -174,7 +174,7 @@ TEST_F(Ads, TheAppKeyComesFromItsSettingAndIsNeverLogged) {
 
   // another well-formed key starts the provider
   ResetWorld();
-  Prefs::SetString(ads::kAppKeySetting, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+  Prefs::SetString(framework::ads::kAppKeySetting, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
   EXPECT_TRUE(Service().IsRewardedVideoReady());
 }
 
@@ -204,7 +204,7 @@ TEST_F(Ads, AServiceThatGoesAwayTakesItsAdvertAndPaysNothing) {
 
 TEST_F(Ads, TheAdvertCoversEverythingAndTakesTaps) {
   Service().ShowRewardedVideo([] {});
-  ads::AdvertOverlay* o = Overlay();
+  framework::ads::AdvertOverlay* o = Overlay();
   ASSERT_NE(o, nullptr);
   Canvas* c = o->GetComponent<Canvas>();
   ASSERT_NE(c, nullptr);

@@ -168,7 +168,7 @@ TEST_F(Profile, StoredValuesOfTheWrongTypeOrRangeReadAsTheNearestSaneValue) {
   }
   // the level counter stops at its top rather than wrapping
   NormalGameLevel::SetLevel(NormalGameLevel::kMaxLevel);
-  NormalGameLevel::SetLevel(stored::SaturatedAdd(NormalGameLevel::Level(), 1));
+  NormalGameLevel::SetLevel(framework::stored::SaturatedAdd(NormalGameLevel::Level(), 1));
   EXPECT_EQ(NormalGameLevel::Level(), NormalGameLevel::kMaxLevel);
 }
 

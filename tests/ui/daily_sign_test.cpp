@@ -102,7 +102,7 @@ TEST_F(DailySign, TheAdvertTriplesTheGoldAndThePanelShowsIt) {
   c->take3Btn->Press();
   c->take3Btn->Press();  // the advert of the first press is on: no second one
   EXPECT_EQ(MoneyController::AllGold(), gold) << "nothing before the advert has run to its end";
-  Seconds(ads::kVideoSeconds + 1);
+  Seconds(framework::ads::kVideoSeconds + 1);
   EXPECT_EQ(MoneyController::AllGold(), gold + 1500);
   ASSERT_TRUE(Reward());
   EXPECT_EQ(Reward()->numText->text, "1500");
@@ -126,7 +126,7 @@ TEST_F(DailySign, AnAdvertClosedEarlyPaysNothing) {
   Seconds(1);
   ASSERT_TRUE(AdMediationService::Instance()->provider().overlay());
   AdMediationService::Instance()->provider().overlay()->Close();
-  Seconds(ads::kVideoSeconds + 1);
+  Seconds(framework::ads::kVideoSeconds + 1);
   EXPECT_EQ(MoneyController::AllGold(), gold);
   EXPECT_EQ(M().TakenDays(), 0);
 }
