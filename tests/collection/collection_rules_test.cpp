@@ -96,7 +96,9 @@ TEST_F(Rules, FromLevelFourTheRareDrawsCarryOneVideoCardOfTheTopTier) {
     if (collectionrules::IsRareDraw(n)) {
       ASSERT_EQ(videos, 1) << "draw " << n;
       for (const BugCardData& c : cards)
-        if (c.videoFlag) EXPECT_TRUE(c.id == 6 || c.id == 7) << "draw " << n;
+        if (c.videoFlag) {
+          EXPECT_TRUE(c.id == 6 || c.id == 7) << "draw " << n;
+        }
     } else {
       EXPECT_LE(videos, 1) << "draw " << n;
     }

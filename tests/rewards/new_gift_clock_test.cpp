@@ -39,7 +39,9 @@ TEST_F(GiftClock, CountdownTexts) {
   };
   for (Case c : {Case{3.5f, "3:30", "0:3:30"}, Case{23 * 60 + 59.5f, nullptr, "23:59:30"}, Case{7, "7:00", "0:7:00"},
                  Case{23 * 60 + 5.125f, nullptr, "23:5:07"}}) {
-    if (c.gold) EXPECT_EQ(giftclock::GoldTimeText(c.minutes), c.gold) << c.minutes;
+    if (c.gold) {
+      EXPECT_EQ(giftclock::GoldTimeText(c.minutes), c.gold) << c.minutes;
+    }
     EXPECT_EQ(giftclock::HeroTimeText(c.minutes), c.hero) << c.minutes;
   }
 }

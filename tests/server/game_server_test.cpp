@@ -82,7 +82,9 @@ TEST(GameServer, RefusesLargeBodiesWithoutReadingThem) {
   ASSERT_TRUE(small);
   EXPECT_EQ(small->status, 200);
   auto big = client.Post("/userapp/v1.Time/checkTime", std::string(2 * 1024 * 1024, 'x'), "application/json");
-  if (big) EXPECT_EQ(big->status, 413);  // or the connection is closed on us: refused either way
+  if (big) {  // or the connection is closed on us: refused either way
+    EXPECT_EQ(big->status, 413);
+  }
   // and it still serves afterwards
   auto again = ClientOf(server).Post("/userapp/v1.Time/checkTime", "{}", "application/json");
   ASSERT_TRUE(again);

@@ -175,7 +175,9 @@ TEST_F(DailySign, CyclesRestartAfterSevenDaysOfTheYearOrAtANewYear) {
     EXPECT_TRUE(answered);
     EXPECT_EQ(M().FlushTimeStamp(), c.sameWeek ? c.flush : c.now);
     EXPECT_EQ(eng::Prefs::GetString("DAILY_SIGN_TAKE_STATES"), c.sameWeek ? "[1,1,0,1,0,0,0]" : "[0,0,0,0,0,0,0]");
-    if (!c.sameWeek) EXPECT_FALSE(finish);
+    if (!c.sameWeek) {
+      EXPECT_FALSE(finish);
+    }
   }
 }
 

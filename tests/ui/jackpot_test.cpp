@@ -135,7 +135,9 @@ TEST_F(Jackpot, ServerTroubleWhileCollectingPaysNothingAndTheGameGoesOn) {
     EXPECT_EQ(M().GoldNum(), before);
     EXPECT_EQ(M().StartServerTime(), kServerStart);
     EXPECT_EQ(tips.size(), c.failureBanner ? 1u : 0u);
-    if (c.failureBanner) EXPECT_EQ(tips[0], "Collection Failed.Check network and try again");
+    if (c.failureBanner) {
+      EXPECT_EQ(tips[0], "Collection Failed.Check network and try again");
+    }
     // the frames kept coming while the request was out: none waited for it
     EXPECT_LT(longestFrame, 0.5) << framesPumped << " frames";
   }
