@@ -14,6 +14,7 @@
 //
 // [SECTION] parts   [SECTION] table   [SECTION] registration
 #include "scenes/fight_endless.h"
+#include "scenes/fight_normal.h"
 
 #include "core/arena.h"
 #include "core/containers.h"
@@ -41,17 +42,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] parts
 // ---------------------------------------------------------------------------------------------
-void BuildRegistry() { eng::CreateGameObject("eventhings")->AddComponent<eventhings>(); }
-void BuildProfile() { eng::CreateGameObject("VexSystem")->AddComponent<VexSystem>(); }
-
-void BuildContainers() {
-  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
-  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("Allwalls")->AddComponent<Allwalls>();
-  eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
-}
-
 void Bound(const char* name, const char* tag, eng::Vec2 at, eng::Vec2 size) {
   eng::GameObject* parent = eventhings::Allwalls_Object.get();
   eng::GameObject* g = eng::CreateGameObject(name, parent ? &parent->transform() : nullptr);
@@ -103,12 +93,6 @@ void BuildGround() {
   if (!ground) return;
   if (auto* bounds = ground->GetComponent<Get2DtoCamera>(); bounds && NewCamera::_newCamera)
     NewCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
-}
-
-void BuildSoundPlayer() {
-  eng::GameObject* g = eng::CreateGameObject("Audio_Controller");
-  g->AddComponent<Audio_Controller>();
-  g->AddComponent<StartSettingGet>();
 }
 
 void BuildAutoplay() {

@@ -50,19 +50,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] parts
 // ---------------------------------------------------------------------------------------------
-void BuildRegistry() { eng::CreateGameObject("eventhings")->AddComponent<eventhings>(); }
-
-// The player profile: stored defaults, stamina, the online clock and the version check.
-void BuildProfile() { eng::CreateGameObject("VexSystem")->AddComponent<VexSystem>(); }
-
-void BuildContainers() {
-  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
-  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("Allwalls")->AddComponent<Allwalls>();
-  eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
-}
-
 void BuildArena() { leaderrig::BuildArenaWalls(kArenaHalfWidth, kArenaHalfHeight); }
 
 void BuildLeader() { leaderrig::BuildLeaderRig(); }
@@ -81,14 +68,30 @@ void BuildAutoplay() {
   g->AddComponent<LuckyAutoplay>();
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] parts both fight scenes share
+// ---------------------------------------------------------------------------------------------
+void BuildRegistry() { eng::CreateGameObject("eventhings")->AddComponent<eventhings>(); }
+
+// The player profile: stored defaults, stamina, the online clock and the version check.
+void BuildProfile() { eng::CreateGameObject("VexSystem")->AddComponent<VexSystem>(); }
+
+void BuildContainers() {
+  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
+  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("Allwalls")->AddComponent<Allwalls>();
+  eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
+}
+
 // The sound player and the steering settings applied at scene start.
 void BuildSoundPlayer() {
   eng::GameObject* g = eng::CreateGameObject("Audio_Controller");
   g->AddComponent<Audio_Controller>();
   g->AddComponent<StartSettingGet>();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] table

@@ -19,6 +19,13 @@ struct ScenePart {
   const char* name;
   std::function<void()> build;
 };
+// Parts both fight scenes build the same way: the registry "eventhings", the profile
+// "VexSystem", the scene containers, and the sound player "Audio_Controller".
+void BuildRegistry();
+void BuildProfile();
+void BuildContainers();
+void BuildSoundPlayer();
+
 // The parts of "FightNormal", in build order.
 const std::vector<ScenePart>& FightNormalParts();
 // Builds every part (the scene's builder).
