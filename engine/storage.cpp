@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -57,6 +58,7 @@ struct Connection {
   std::map<std::string, PendingWrite, std::less<>> pending;
   bool pendingDeleteAll = false;
   double nextRetry = 0;
+  std::set<std::string, std::less<>> wideReported;  // keys whose too-wide integer was logged
   std::string path;  // "" in memory
   Stmt get, set, has, del, delAll, keys;
   uint64_t serial = 0;    // tells connections apart, so a Transaction outliving a reopen is inert
@@ -519,8 +521,10 @@ int32_t GetInt(std::string_view key, int32_t def) {
   // a file written by another tool may hold a wider integer: it stops at the limit, never wraps
   if (v.i > INT32_MAX || v.i < INT32_MIN) {
     int32_t sane = v.i > INT32_MAX ? INT32_MAX : INT32_MIN;
-    Log::Error("settings store: \"" + std::string(key) + "\" holds " + std::to_string(v.i) +
-               ", beyond a 32-bit integer; read as " + std::to_string(sane));
+    // said once per key and store, however often it is read (balances are read every frame)
+    if (Conn().wideReported.emplace(key).second)
+      Log::Error("settings store: \"" + std::string(key) + "\" holds " + std::to_string(v.i) +
+                 ", beyond a 32-bit integer; read as " + std::to_string(sane));
     return sane;
   }
   return int32_t(v.i);

@@ -379,6 +379,7 @@ TEST_F(PrefsTest, AnIntegerWiderThan32BitsStopsAtTheLimit) {
   sqlite3_close(other);
   EXPECT_EQ(GetInt("新金币"), INT32_MAX);
   EXPECT_EQ(GetInt("debt"), INT32_MIN);
+  EXPECT_EQ(GetInt("新金币"), INT32_MAX);  // read again: not said again
   EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 2);
   EXPECT_TRUE(eng::Log::Contains("新金币"));
   eng::Prefs::Close();
