@@ -80,9 +80,9 @@ void BM_Fight(benchmark::State& state) {
   eng::Log::SetEcho(false);
   static bool registered = false;
   if (!registered) {
-    game::RunOptions o;
+    core::game::RunOptions o;
     o.autoplay = true;  // the bot presses start and steers
-    game::SetRunOptions(o);
+    core::game::SetRunOptions(o);
     game::RegisterAll();
     registered = true;
   }

@@ -79,7 +79,7 @@ void FillReport(nlohmann::ordered_json& report) {
 }
 bool RunFinished() {
   // a death that no panel took over ends an unattended run
-  return Options().autoplay && PlayerHP::deathUnhandled;
+  return core::game::Options().autoplay && PlayerHP::deathUnhandled;
 }
 
 }  // namespace game

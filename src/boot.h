@@ -3,7 +3,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "core/run_options.h"  // RunOptions, SetRunOptions, Options
+#include "core/run_options.h"  // core::game::RunOptions, SetRunOptions, Options
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/log.h"
 
-namespace faults {
+namespace core::faults {
 namespace {
 std::vector<std::string> g_waiting;
 std::set<std::string> g_said;  // a line is shown once a run
@@ -19,4 +19,4 @@ void Report(const std::string& logLine, const std::string& playerLine) {
 
 std::vector<std::string> TakePlayerLines() { return std::exchange(g_waiting, {}); }
 
-}  // namespace faults
+}  // namespace core::faults

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace faults {
+namespace core::faults {
 
 // Logs `logLine` as an error and keeps `playerLine` (once, however often it is reported) for
 // the screen.
@@ -12,4 +12,4 @@ void Report(const std::string& logLine, const std::string& playerLine);
 // The lines not yet shown, oldest first; taking them empties the list.
 std::vector<std::string> TakePlayerLines();
 
-}  // namespace faults
+}  // namespace core::faults

@@ -98,7 +98,7 @@ constexpr std::string_view kVersionList = "version list";
 void txt_controller::Awake() {
   const auto load = [](const std::string& path, bool needed) -> std::optional<std::string> {
     if (!needed) return std::nullopt;
-    return levels::LoadTextAsset(path);
+    return core::textasset::LoadTextAsset(path);
   };
   ReadTables(load(monsterHPTxt, MonsterHPTxtDictionary.empty()), load(levelcheckpoint, LevelcheckpointList.empty()),
              load(rewardputongcsv, rewardputonglist.empty()), load(role_BB_AttLv, ReadBBAttackDictionary.empty()));
@@ -117,7 +117,7 @@ bool txt_controller::ReadTables(const std::optional<std::string>& monsterHP,
   // row has already said why reading stopped)
   const auto empty = [ok](const std::optional<std::string>& text, bool none, std::string_view table) {
     if (ok && text && none)
-      faults::Report("table " + std::string(table) + " has no rows; the fight cannot be played as designed without it",
+      core::faults::Report("table " + std::string(table) + " has no rows; the fight cannot be played as designed without it",
                      "Table " + std::string(table) + " is missing or empty: reinstall the game");
   };
   empty(monsterHP, MonsterHPTxtDictionary.empty(), kMonsterHPTable);
@@ -131,7 +131,7 @@ bool txt_controller::LoadDefaultTables() {
   const txt_controller defaults;
   const auto load = [](const std::string& path, bool needed) -> std::optional<std::string> {
     if (!needed) return std::nullopt;
-    return levels::LoadTextAsset(path);
+    return core::textasset::LoadTextAsset(path);
   };
   return ReadTables(load(defaults.monsterHPTxt, MonsterHPTxtDictionary.empty()),
                     load(defaults.levelcheckpoint, LevelcheckpointList.empty()),

@@ -2,7 +2,7 @@
 
 #include "engine/physics.h"
 
-namespace layers {
+namespace core::layers {
 void Setup() {
   using eng::Physics2D::IgnoreLayerCollision;
   eng::LayerMask::SetLayerName(Player, "Player");
@@ -23,4 +23,4 @@ void Setup() {
   // monster shots meet the leader (and nothing of their own side)
   for (int other : {MonsterBullet, Wall, Pickup}) IgnoreLayerCollision(MonsterBullet, other, true);
 }
-}  // namespace layers
+}  // namespace core::layers

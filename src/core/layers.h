@@ -2,7 +2,7 @@
 // matrix keeps them away from walls, companions, the leader and each other.
 #pragma once
 
-namespace layers {
+namespace core::layers {
 constexpr int Player = 8;        // the leader and its hit areas
 constexpr int Hero = 9;          // companions (their search circles and hit areas)
 constexpr int PlayerBullet = 10; // player projectiles, hit areas and skill objects
@@ -13,4 +13,4 @@ constexpr int Pickup = 14;       // coins and field pick-ups
 
 // Names the layers and sets the collision matrix (idempotent).
 void Setup();
-}  // namespace layers
+}  // namespace core::layers

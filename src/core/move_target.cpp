@@ -4,8 +4,8 @@
 #include "core/stick_state.h"
 
 void MoveTarget::FixedUpdate() {
-  if (stick::padMoving)
-    transform().SetPosition(stick::padTarget);
+  if (core::stick::padMoving)
+    transform().SetPosition(core::stick::padTarget);
   else if (!dengyuPlayer)
     transform().SetPosition(eventhings::playerPos);
 }

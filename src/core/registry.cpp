@@ -27,7 +27,7 @@ void eventhings::Update() {
   if (eng::GameObject* p = playercq.get()) playerPos = p->transform().position();
 }
 
-namespace fightreg {
+namespace core::fightreg {
 
 int StepsFor(float seconds) {
   return static_cast<int>(std::fabs(double(seconds) * kStepsPerSecond) + 1e-4);
@@ -54,4 +54,4 @@ void RestoreDefaults() {
   eventhings::playerFollowpos.reset();
 }
 
-}  // namespace fightreg
+}  // namespace core::fightreg

@@ -27,7 +27,7 @@ using HeroBuffSchedule = std::array<std::array<int, 4>, 12>;
 // [SECTION] eventhings: leader, followers, pick-ups, monsters, spawning, live references
 // ---------------------------------------------------------------------------------------------
 // eventhings's tuning values: (type, name, default). The class declares them from this list and
-// fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
+// core::fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
 #define EVENTHINGS_TUNING(X)                                                                       \
   /* gold prices of the companion colours (the affordable marker) */                                \
   X(int, blue02bb, 1000)                                                                            \
@@ -122,7 +122,7 @@ class eventhings : public eng::Component {
 // [SECTION] everSkillS: weapons, projectiles and fight skills
 // ---------------------------------------------------------------------------------------------
 // everSkillS's tuning values: (type, name, default). The class declares them from this list and
-// fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
+// core::fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
 #define EVERSKILLS_TUNING(X)                                                                       \
   X(float, bullet05attTime, 0.5f)                                                                   \
   X(int, bullet05attCount, 3)                                                                       \
@@ -167,7 +167,7 @@ class everSkillS {
 // [SECTION] everEndless: the endless mode
 // ---------------------------------------------------------------------------------------------
 // everEndless's tuning values: (type, name, default). The class declares them from this list and
-// fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
+// core::fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
 #define EVERENDLESS_TUNING(X)                                                                      \
   X(int, passLevelupCoin, 1)                                                                        \
   X(int, maxHerobuff, 12)                                                                           \
@@ -212,7 +212,7 @@ class everEndless {
 // [SECTION] joy_Controller: the leader's steering
 // ---------------------------------------------------------------------------------------------
 // joy_Controller's tuning values: (type, name, default). The class declares them from this list and
-// fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
+// core::fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
 #define JOY_TUNING(X)                                                                              \
   X(float, minAngle, 0.02f)                                                                         \
   X(float, maxAngle, 0.35f)                                                                         \
@@ -232,7 +232,7 @@ class joy_Controller {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] helpers
 // ---------------------------------------------------------------------------------------------
-namespace fightreg {
+namespace core::fightreg {
 // Physics steps per second (the fixed step is 0.02 s).
 constexpr int kStepsPerSecond = 50;
 // A duration in seconds as a whole number of physics steps: |s x 50|, fraction dropped
@@ -241,4 +241,4 @@ int StepsFor(float seconds);
 // Puts every value of the four registry classes back to its default and drops every live
 // reference. For tests and tools only: the game itself never resets the registry.
 void RestoreDefaults();
-}  // namespace fightreg
+}  // namespace core::fightreg

@@ -1,6 +1,6 @@
 #include "core/run_options.h"
 
-namespace game {
+namespace core::game {
 namespace {
 RunOptions g_options;
 }
@@ -8,4 +8,4 @@ RunOptions g_options;
 void SetRunOptions(const RunOptions& o) { g_options = o; }
 const RunOptions& Options() { return g_options; }
 
-}  // namespace game
+}  // namespace core::game

@@ -1,7 +1,7 @@
 // RunOptions: how this run was started (set once by the app, read by any layer).
 #pragma once
 
-namespace game {
+namespace core::game {
 
 struct RunOptions {
   bool autoplay = false;  // a bot plays (headless runs, demos)
@@ -11,4 +11,4 @@ struct RunOptions {
 void SetRunOptions(const RunOptions& o);
 const RunOptions& Options();
 
-}  // namespace game
+}  // namespace core::game

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace stick {
+namespace core::stick {
 namespace {
 std::function<void(eng::Vec2)>& Hook() {
   static std::function<void(eng::Vec2)> hook;
@@ -28,4 +28,4 @@ float AngleOf(eng::Vec2 off) {
   return eng::Vec2::SignedAngle({0, 1}, off);
 }
 
-}  // namespace stick
+}  // namespace core::stick

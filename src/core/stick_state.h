@@ -8,7 +8,7 @@
 
 #include "engine/math.h"
 
-namespace stick {
+namespace core::stick {
 
 // Deflection of the knob (length at most 1) and its heading in degrees (0 up, +90 left).
 inline float h = 0;
@@ -30,4 +30,4 @@ void SetDeflectHook(std::function<void(eng::Vec2)> hook);
 // Signed angle in degrees from up to `offset` (0 up, +90 left, -90 right; 0 when centred).
 float AngleOf(eng::Vec2 offset);
 
-}  // namespace stick
+}  // namespace core::stick

@@ -2,8 +2,8 @@
 
 #include "engine/resources.h"
 
-namespace levels {
+namespace core::textasset {
 
 std::optional<std::string> LoadTextAsset(std::string_view path) { return eng::Resources::LoadText(path); }
 
-}  // namespace levels
+}  // namespace core::textasset

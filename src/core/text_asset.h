@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace levels {
+namespace core::textasset {
 // The text of a packed resource ("CSV/monster_hp", "Datas/Lv3"); nullopt (logged by the
 // loader) when there is none.
 std::optional<std::string> LoadTextAsset(std::string_view path);
-}  // namespace levels
+}  // namespace core::textasset

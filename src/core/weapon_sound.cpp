@@ -1,6 +1,6 @@
 #include "core/weapon_sound.h"
 
-namespace weaponsound {
+namespace core::weaponsound {
 namespace {
 std::function<void(eng::GameObject&, int)> g_player;
 }
@@ -8,4 +8,4 @@ void Play(eng::GameObject& on, int gunID) {
   if (g_player) g_player(on, gunID);
 }
 void SetPlayer(std::function<void(eng::GameObject&, int)> player) { g_player = std::move(player); }
-}  // namespace weaponsound
+}  // namespace core::weaponsound

@@ -5,9 +5,9 @@
 
 #include "engine/object.h"
 
-namespace weaponsound {
+namespace core::weaponsound {
 // Plays the clip of weapon kind `gunID` (33: a monster hit) on the object's audio source.
 void Play(eng::GameObject& on, int gunID);
 // The sound player plugs in here.
 void SetPlayer(std::function<void(eng::GameObject&, int)> player);
-}  // namespace weaponsound
+}  // namespace core::weaponsound

@@ -85,12 +85,12 @@ void AutoplayBot::FixedUpdate() {
     rate = fleeTurnRate / 2;
   }
   // keep off the walls: near an edge head back towards the middle
-  const float marginX = arena::kHalfWidth - 2.f, marginY = arena::kHalfHeight - 2.5f;
+  const float marginX = core::arena::kHalfWidth - 2.f, marginY = core::arena::kHalfHeight - 2.5f;
   if (std::fabs(here.x) > marginX || std::fabs(here.y) > marginY) {
     want = eng::DirToHeading(-here);
     rate = fleeTurnRate;
   }
   heading = eng::Mathf::MoveTowardsAngle(heading, want, rate * eng::Time::deltaTime);
   const eng::Vec2 d = eng::HeadingToDir(heading) * deflection;
-  stick::Deflect(d);  // as a thumb would hold the stick
+  core::stick::Deflect(d);  // as a thumb would hold the stick
 }

@@ -335,7 +335,7 @@ eng::Sprite Glyph(int kind) {
 
 void RegisterTemplates() {
   eng::Templates::Register(kBuffTemplate, [](eng::GameObject& root) {
-    root.layer = layers::Pickup;
+    root.layer = core::layers::Pickup;
     auto* area = root.AddComponent<eng::CapsuleCollider2D>();
     area->isTrigger = true;
     area->size = {0.7f, 0.8f};
@@ -390,7 +390,7 @@ void RegisterTemplates() {
 
 eng::GameObject* BuildShockWave(eng::Transform* parent) {
   eng::GameObject* g = eng::CreateGameObject("killAllmonster", parent);
-  g->layer = layers::PlayerBullet;
+  g->layer = core::layers::PlayerBullet;
   auto* c = g->AddComponent<eng::CircleCollider2D>();
   c->isTrigger = true;
   c->radius = 0.5f;

@@ -58,8 +58,8 @@ void RegisterTemplate(const char* effectTemplate) {
 
     // the weapon: the search circle, the gun and its muzzles
     shoot::AttachTo(root);
-    root.layer = layers::Hero;
-    hit->layer = layers::Hero;
+    root.layer = core::layers::Hero;
+    hit->layer = core::layers::Hero;
   });
 }
 

@@ -28,7 +28,7 @@ eng::Routine skillfireAndICE::Apply() {
   switch (ID) {
     case 1:
       if (a) a->SetTrigger("IMskill01");
-      gameObject().layer = layers::PlayerBullet;
+      gameObject().layer = core::layers::PlayerBullet;
       gameObject().tag = "playerbullet01";
       if (auto* c = GetComponent<eng::CircleCollider2D>()) c->radius = 0.2f;
       Collider(gameObject(), true);

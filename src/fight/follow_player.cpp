@@ -143,7 +143,7 @@ void followPlayer::NowInvincible() {
     mywudi_chong_effect02 = shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine"});
   }
   imWUDI = true;
-  wudiTime = fightreg::StepsFor(everSkillS::wudiTime);
+  wudiTime = core::fightreg::StepsFor(everSkillS::wudiTime);
 }
 
 void followPlayer::EndInvincible() {
@@ -163,7 +163,7 @@ void followPlayer::Nowcharge() {
     mywudi_chong_effect02 = shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_glow"});
   }
   imCharge = 1;
-  chargeTime = fightreg::StepsFor(everSkillS::chargeTime + everSkillS::chargeTimeEnd);
+  chargeTime = core::fightreg::StepsFor(everSkillS::chargeTime + everSkillS::chargeTimeEnd);
 }
 
 void followPlayer::EndCharge() {

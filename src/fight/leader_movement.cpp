@@ -152,10 +152,10 @@ void move::FixedUpdate() {
       TiltSteering();
     }
   } else {
-    const eng::Vec2 hv{stick::h, stick::v};
+    const eng::Vec2 hv{core::stick::h, core::stick::v};
     v3NormalJoy = hv;
     if (leadermath::JoystickTurns(hv, P)) {
-      nowAngle = stick::angle;
+      nowAngle = core::stick::angle;
       transform().SetRotation(nowAngle);
     } else if (P == 0) {
       transform().SetRotation(0);
@@ -242,7 +242,7 @@ void move::NowInvincible() {
         shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine", .scale = 0.65f});
   }
   imWUDI = true;
-  wudiTime = fightreg::StepsFor(everSkillS::wudiTime);
+  wudiTime = core::fightreg::StepsFor(everSkillS::wudiTime);
 }
 
 void move::EndInvincible() {
@@ -292,7 +292,7 @@ void move::Nowcharge() {
       return;
   }
   SetAreaRadius(myAttMon, a * chongfengStartSize);
-  chargeTime = fightreg::StepsFor(T);
+  chargeTime = core::fightreg::StepsFor(T);
 }
 
 void move::BeginCoolOff() {

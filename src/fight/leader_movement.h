@@ -4,7 +4,7 @@
 // Every physics step, in this order: steering and facing, the trail (unless frozen), the
 // invincibility clock, the charge clock. Input steering moves the rig (the leader's parent,
 // never rotated); the released stick and the charge move the leader itself along its facing.
-// Durations are counted in physics steps (fightreg::StepsFor).
+// Durations are counted in physics steps (core::fightreg::StepsFor).
 //
 // [SECTION] maths   [SECTION] move
 #pragma once

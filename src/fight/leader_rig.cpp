@@ -16,7 +16,7 @@ eng::GameObject* BuildLeaderRig() {
   eng::GameObject* rig = eng::CreateGameObject("PlayerRig");
   eng::GameObject* leader = eng::CreateGameObject("Player", &rig->transform());
   leader->tag = "Player";
-  leader->layer = layers::Player;
+  leader->layer = core::layers::Player;
   leader->SetActive(false);  // Awake of `move` waits until every reference is in place
 
   auto* body = leader->AddComponent<eng::Rigidbody2D>();
@@ -68,7 +68,7 @@ void BuildArenaWalls(float halfW, float halfH) {
   for (const Side& s : sides) {
     eng::GameObject* w = eng::CreateGameObject(s.name, parent);
     w->tag = "airwall";
-    w->layer = layers::Wall;
+    w->layer = core::layers::Wall;
     const bool horizontal = s.at.x == 0;
     const eng::Vec2 out = s.at.normalized() * (t / 2);  // just outside the field
     w->transform().SetPosition(s.at + out);

@@ -187,7 +187,7 @@ void shoot::UpdateFlame() {
   if (auto* b = myfirebullet->GetComponent<bulletfire04>()) b->target = traget;
 }
 
-void shoot::PlayMp3BulletS() { weaponsound::Play(gameObject(), gunID); }
+void shoot::PlayMp3BulletS() { core::weaponsound::Play(gameObject(), gunID); }
 
 eng::Routine shoot::Finish(float wait) {
   co_await eng::WaitForSeconds(wait);

@@ -95,7 +95,7 @@ void bulletLight03Node::BoltOff() {
 eng::Routine bulletLight03Node::Strike() {
   attackEd = true;
   const BBattack02 w = txt_controller::GetBBAttack(4, myLevel);
-  weaponsound::Play(gameObject(), 3);
+  core::weaponsound::Play(gameObject(), 3);
   if (target) {
     eng::Ref<eng::GameObject> t = target;
     if (MonHP* m = t->GetComponent<MonHP>()) m->Hpless(w.attPoint);

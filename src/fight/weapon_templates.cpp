@@ -78,7 +78,7 @@ eng::CircleCollider2D* Circle(eng::GameObject& root, float r, bool enabled = tru
   return c;
 }
 void Bullet(eng::GameObject& root) {
-  root.layer = layers::PlayerBullet;
+  root.layer = core::layers::PlayerBullet;
   root.AddComponent<eng::Animator>();
 }
 
@@ -200,7 +200,7 @@ void RegisterProjectiles() {
     Circle(r, 0.6f);
   });
   eng::Templates::Register(kFlame04Template, [](eng::GameObject& r) {
-    r.layer = layers::PlayerBullet;
+    r.layer = core::layers::PlayerBullet;
     r.AddComponent<bulletfire04>();
     // a beam whose base sits on the shooter: 1/0.158 units tall before the flame's scale
     const float h = 1 / 0.158f;
@@ -208,7 +208,7 @@ void RegisterProjectiles() {
          kOrder - 2, "beam");
   });
   eng::Templates::Register(kAoeBulletTemplate, [](eng::GameObject& r) {
-    r.layer = layers::PlayerBullet;
+    r.layer = core::layers::PlayerBullet;
     r.AddComponent<eng::Animator>();
     r.AddComponent<aoe_bullet>();
     BlastLook(r);
@@ -226,7 +226,7 @@ void RegisterSpecials() {
     Fx(Look(r, eng::Sprite::Star(4, 0.3f), {0.3f, 0.3f}, kSpark))->spin = 720;
   });
   eng::Templates::Register(kLightBoltTemplate, [](eng::GameObject& r) {
-    r.layer = layers::PlayerBullet;
+    r.layer = core::layers::PlayerBullet;
     r.AddComponent<bulletLight03>();
     const float h = 1 / 0.52f;
     Look(r, eng::Sprite::Glow(), {0.45f, h}, kSpark.WithAlpha(0.6f), {0, h / 2}, kOrder - 1, "halo");
@@ -290,7 +290,7 @@ void RegisterSpecials() {
     Fx(Look(r, eng::Sprite::Ring(0.1f), {0.8f, 0.8f}, kPink))->spin = 180;
   });
   eng::Templates::Register(kBullet13Template, [](eng::GameObject& r) {
-    r.layer = layers::PlayerBullet;
+    r.layer = core::layers::PlayerBullet;
     r.AddComponent<bullet13>();
   });
   eng::Templates::Register(kWave13HitTemplate, [](eng::GameObject& r) {
@@ -366,7 +366,7 @@ void RegisterWeaponTemplates() {
   StatusLinks::healEffect = [](eng::GameObject& effect, eng::GameObject& monster) {
     if (auto* f = effect.GetComponent<followTarget_skill06>()) f->target = &monster;
   };
-  layers::Setup();
+  core::layers::Setup();
   RegisterProjectiles();
   RegisterSpecials();
   RegisterFieldSkills();

@@ -196,7 +196,7 @@ void AdvertOverlay::Awake() {
   if (closeButton) {
     closeButton->onClick.AddListener([this] { Close(); });
     // an unattended run watches every advert to its end
-    if (game::Options().autoplay) closeButton->gameObject().SetActive(false);
+    if (core::game::Options().autoplay) closeButton->gameObject().SetActive(false);
   }
   if (cardButton) cardButton->onClick.AddListener([this] {
     if (onClick) onClick();

@@ -91,7 +91,7 @@ std::string ExcelData::WithRecordEnds(std::string_view path, std::string text) {
 }
 
 void ExcelData::ReportEmpty(std::string_view path) {
-  faults::Report("table " + std::string(path) + " has no records; the game cannot be played as designed without it",
+  core::faults::Report("table " + std::string(path) + " has no records; the game cannot be played as designed without it",
                  "Table " + std::string(path) + " is missing or empty: reinstall the game");
 }
 

@@ -19,7 +19,7 @@ using eng::Color;
 using eng::Sprite;
 using eng::Vec2;
 
-constexpr float kArenaHalfW = arena::kHalfWidth, kArenaHalfH = arena::kHalfHeight;
+constexpr float kArenaHalfW = core::arena::kHalfWidth, kArenaHalfH = core::arena::kHalfHeight;
 
 // A small fixed sequence for placing details, so every copy of a background looks the same
 // and the game's random source is left alone.

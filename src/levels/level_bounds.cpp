@@ -43,7 +43,7 @@ bool HoldToBounds(VexLevelData& level, const std::string& name, const LevelBound
     level.Mons.resize(b.maxEntries);
   }
   const int waves = int(level.lv_bo.size());
-  const float maxX = arena::kHalfWidth * b.maxOffArena, maxY = arena::kHalfHeight * b.maxOffArena;
+  const float maxX = core::arena::kHalfWidth * b.maxOffArena, maxY = core::arena::kHalfHeight * b.maxOffArena;
   std::vector<MonsterPos> kept;
   kept.reserve(level.Mons.size());
   int total = 0;

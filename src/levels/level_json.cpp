@@ -15,7 +15,7 @@ namespace {
 std::string g_folder;  // set by tools and tests; empty: the engine's data folder
 }
 
-bool LevelJson::DevRun() { return game::Options().dev; }
+bool LevelJson::DevRun() { return core::game::Options().dev; }
 
 void LevelJson::SetDataFolder(std::string folder) { g_folder = std::move(folder); }
 
@@ -45,7 +45,7 @@ std::optional<VexLevelData> LevelJson::GetLevelData(int Level) {
   // the level after the last shipped one is a normal question, not a load error
   const std::string res = "Datas/Lv" + std::to_string(Level);
   if (!eng::Resources::Exists(res)) return std::nullopt;
-  auto text = levels::LoadTextAsset(res);
+  auto text = core::textasset::LoadTextAsset(res);
   if (!text) return std::nullopt;
   return levels::LevelFromJson(*text, res);
 }
@@ -87,7 +87,7 @@ std::optional<VexLevelData> LevelJson::GetLevelData02(int Level) {
   }
   const std::string res = "Datas/new/Lv" + std::to_string(Level);
   if (!eng::Resources::Exists(res)) return std::nullopt;
-  auto text = levels::LoadTextAsset(res);
+  auto text = core::textasset::LoadTextAsset(res);
   if (!text) return std::nullopt;
   return levels::LevelFromJson(*text, res);
 }

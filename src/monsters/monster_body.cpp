@@ -43,7 +43,7 @@ void SetAnimTrigger(const eng::Ref<eng::Animator>& a, std::string_view name) {
 }
 void PlayHitSound(eng::GameObject& monster) {
   // sound 33 of the sound player: a monster hit (nothing while sound effects are off)
-  weaponsound::Play(monster, 33);
+  core::weaponsound::Play(monster, 33);
 }
 void SetAlpha(eng::GameObject& g, float alpha) {
   for (auto* r : g.GetComponentsInChildren<eng::SpriteRenderer>(true)) r->color.a = alpha;

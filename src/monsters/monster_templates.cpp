@@ -93,7 +93,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
 
 void BuildBullet(eng::GameObject& b, float dengdai) {
   b.tag = "MonBullet";
-  b.layer = layers::MonsterBullet;
+  b.layer = core::layers::MonsterBullet;
   auto* area = b.AddComponent<eng::CircleCollider2D>();
   area->isTrigger = true;
   area->radius = kBulletRadius;
@@ -132,7 +132,7 @@ void RegisterMonsterTemplates() {
     BuildDeathEffectLook(root, *anim);
   });
   eng::Templates::Register(kCoinTemplate, [](eng::GameObject& root) {
-    root.layer = layers::Pickup;
+    root.layer = core::layers::Pickup;
     root.AddComponent<MonsterCoin>();
     BuildCoinLook(root);
   });
@@ -143,7 +143,7 @@ void RegisterMonsterTemplates() {
   });
   eng::Templates::Register(JIguangboss::kRay, [](eng::GameObject& root) {
     root.tag = "MonRay";
-    root.layer = layers::MonsterBullet;
+    root.layer = core::layers::MonsterBullet;
     root.AddComponent<Thisray>();
     auto* beam = root.AddComponent<eng::BoxCollider2D>();
     beam->isTrigger = true;

@@ -46,7 +46,7 @@ void Bound(const char* name, const char* tag, eng::Vec2 at, eng::Vec2 size) {
   eng::GameObject* parent = eventhings::Allwalls_Object.get();
   eng::GameObject* g = eng::CreateGameObject(name, parent ? &parent->transform() : nullptr);
   g->tag = tag;
-  g->layer = layers::Wall;  // met by pick-ups, not by shots or companions
+  g->layer = core::layers::Wall;  // met by pick-ups, not by shots or companions
   g->transform().SetPosition(at);
   auto* c = g->AddComponent<eng::BoxCollider2D>();
   c->isTrigger = true;
@@ -55,7 +55,7 @@ void Bound(const char* name, const char* tag, eng::Vec2 at, eng::Vec2 size) {
 
 // The walls, a turning band just inside them and a removal band just outside.
 void BuildArena() {
-  const float w = arena::kHalfWidth, h = arena::kHalfHeight;
+  const float w = core::arena::kHalfWidth, h = core::arena::kHalfHeight;
   leaderrig::BuildArenaWalls(w, h);
   const float in = 0.6f, out = 3;
   Bound("buffwallTop", "buffwall", {0, h - in / 2}, {2 * w, in});
@@ -73,12 +73,12 @@ void BuildLeader() {
   eng::GameObject* leader = eventhings::playercq.get();
   if (!leader) return;
   eng::GameObject* sensor = eng::CreateGameObject("Getbuff", &leader->transform());
-  sensor->layer = layers::Player;
+  sensor->layer = core::layers::Player;
   auto* s = sensor->AddComponent<eng::CircleCollider2D>();
   s->isTrigger = true;
   s->radius = 0.55f;
   eng::GameObject* target = eng::CreateGameObject("SkillShot", &leader->transform());
-  target->layer = layers::PlayerBullet;
+  target->layer = core::layers::PlayerBullet;
   auto* t = target->AddComponent<eng::CircleCollider2D>();
   t->isTrigger = true;
   target->AddComponent<SkillShot>()->myCircleCollider2D = t;
@@ -96,7 +96,7 @@ void BuildGround() {
 }
 
 void BuildAutoplay() {
-  if (!game::Options().autoplay) return;
+  if (!core::game::Options().autoplay) return;
   eng::GameObject* g = eng::CreateGameObject("Autoplay");
   g->AddComponent<AutoplayBot>();
   g->AddComponent<EndlessAutoplay>();

@@ -61,7 +61,7 @@ void BuildChain() {
 
 
 void BuildAutoplay() {
-  if (!game::Options().autoplay) return;
+  if (!core::game::Options().autoplay) return;
   eng::GameObject* g = eng::CreateGameObject("Autoplay");
   g->AddComponent<AutoplayBot>();
   g->AddComponent<FlowAutoplay>();

@@ -10,8 +10,8 @@
 namespace scenes {
 
 // The arena (core/arena.h) under the scene's names.
-constexpr float kArenaHalfWidth = arena::kHalfWidth;
-constexpr float kArenaHalfHeight = arena::kHalfHeight;
+constexpr float kArenaHalfWidth = core::arena::kHalfWidth;
+constexpr float kArenaHalfHeight = core::arena::kHalfHeight;
 // Seconds from the scene's start until the fight starts by itself (the chain has risen).
 constexpr float kChainReady = 1.3f;
 

@@ -16,7 +16,7 @@ void Audio_Controller::Awake() {
   if (!backMp3) backMp3 = eng::CreateGameObject("backMp3", &transform());
   BackMp3();
   // the fight's weapon and hit sounds go through this player
-  weaponsound::SetPlayer([](eng::GameObject&, int gunId) {
+  core::weaponsound::SetPlayer([](eng::GameObject&, int gunId) {
     if (Audio_Controller* a = _myAUD.get()) PlayClip(a->PlayMP3S(gunId));
   });
 }

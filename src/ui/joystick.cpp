@@ -25,7 +25,7 @@ eng::Vec2 Deflection(eng::Vec2 k, float maxDis) {
   return {k.x / maxDis, k.y / maxDis};
 }
 
-float StickAngle(eng::Vec2 off) { return stick::AngleOf(off); }
+float StickAngle(eng::Vec2 off) { return core::stick::AngleOf(off); }
 
 eng::Vec2 InsetClamp(eng::Vec2 p, float childJULI, float W, float H) {
   const float m = 2 * childJULI;
@@ -84,7 +84,7 @@ void JoyStick::Awake() {
   if (eng::RectTransform* knob = childRectTrans.get())
     if (eng::Image* k = ImageOf(&knob->gameObject())) JoyBcolor = k->color;
   live_ = this;
-  stick::SetDeflectHook(&JoyStick::Deflect);
+  core::stick::SetDeflectHook(&JoyStick::Deflect);
 }
 
 void JoyStick::OnDisable() {

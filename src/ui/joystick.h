@@ -52,9 +52,9 @@ class JoyStick : public eng::Component, public eng::PointerHandler {
  public:
   // deflection (length at most 1) and heading of the knob, read by the leader's movement
   // (the stick state of core/stick_state.h under the stick's own names)
-  static inline float& h = stick::h;
-  static inline float& v = stick::v;
-  static inline float& angle = stick::angle;
+  static inline float& h = core::stick::h;
+  static inline float& v = core::stick::v;
+  static inline float& angle = core::stick::angle;
 
   // how far, in canvas units, the knob may leave the base's centre
   float maxDis = 110;
@@ -127,9 +127,9 @@ class JoyStickback : public eng::Component, public eng::PointerHandler {
 class KuaiBack : public eng::Component, public eng::PointerHandler {
  public:
   // the pad's target, the finger's offset and whether a pad drag runs (core/stick_state.h)
-  static inline eng::Vec2& newPos2 = stick::padTarget;
-  static inline eng::Vec2& angle = stick::padOffset;
-  static inline bool& Moving = stick::padMoving;
+  static inline eng::Vec2& newPos2 = core::stick::padTarget;
+  static inline eng::Vec2& angle = core::stick::padOffset;
+  static inline bool& Moving = core::stick::padMoving;
 
   eng::Vec2 startV2{};
   eng::Vec2 onV2{};

@@ -137,7 +137,7 @@ eng::Routine UiMainNormal::OrderedLoading() {
   // a save file the store could not use this run is said once, on the first main screen
   if (std::string notice = eng::Prefs::TakeNotice(); !notice.empty()) BannerTips::Show(notice);
   // so is a design table the game needs that was found empty
-  for (const std::string& line : faults::TakePlayerLines()) BannerTips::Show(line);
+  for (const std::string& line : core::faults::TakePlayerLines()) BannerTips::Show(line);
   // the button bar is not offered on the very first level, nor once a fight has begun
   if (NormalGameLevel::Level() != 1 && UI_logo_Image && !UI_5buttonS)
     UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());

@@ -57,11 +57,11 @@ class Templates : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     game::RegisterAll();
   }
   void TearDown() override {
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     Headless::TearDown();
   }
 };

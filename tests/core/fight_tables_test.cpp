@@ -162,7 +162,7 @@ TEST_F(FightTables, BadRowStopsItsTableAndTheLaterOnes) {
 }
 
 TEST_F(FightTables, EmptyTablesAreFaultsAndRewardsNeverTakeMoneyAway) {
-  faults::TakePlayerLines();
+  core::faults::TakePlayerLines();
   const std::string header = "LevelID,name,type,gold,diamond,jiangli\n";
   ASSERT_TRUE(txt_controller::ReadTables("level,k1\n", header + "1,a,1,-50,-2,0\n",
                                          "id,miaoshu,name,type,heroID,count,probability\n1,x,y,1,1,-3,100\n",
@@ -173,7 +173,7 @@ TEST_F(FightTables, EmptyTablesAreFaultsAndRewardsNeverTakeMoneyAway) {
   EXPECT_EQ(txt_controller::GetLevelcheckpoint(1)->diamond, 0);
   EXPECT_EQ(txt_controller::GetRewardputong(1).at(0).count, 0);
   // the header-only hit-point and weapon tables are faults the player is told of
-  EXPECT_EQ(faults::TakePlayerLines().size(), 2u);
+  EXPECT_EQ(core::faults::TakePlayerLines().size(), 2u);
   EXPECT_TRUE(eng::Log::Contains("weapons"));
   EXPECT_TRUE(eng::Log::Contains("monster hit points"));
   // without weapon rows a companion still fires a plain shot, so a level can be won

@@ -15,12 +15,12 @@ class Registry : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     KuaiBack::Moving = false;
     KuaiBack::newPos2 = {};
   }
   void TearDown() override {
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     KuaiBack::Moving = false;
     Headless::TearDown();
   }
@@ -41,7 +41,7 @@ TEST(RegistrySteps, SecondsBecomeWholePhysicsSteps) {
       {-1.f, 50},          // the magnitude counts
       {0.f, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(fightreg::StepsFor(c.seconds), c.steps) << c.seconds;
+  for (const Case& c : cases) EXPECT_EQ(core::fightreg::StepsFor(c.seconds), c.steps) << c.seconds;
 }
 
 TEST_F(Registry, ChangedValuesStayUntilRestored) {
@@ -56,7 +56,7 @@ TEST_F(Registry, ChangedValuesStayUntilRestored) {
   EXPECT_EQ(eventhings::Startskillpoint, 3);
   EXPECT_EQ(everSkillS::playerbulletSpeed, 29);
 
-  fightreg::RestoreDefaults();
+  core::fightreg::RestoreDefaults();
   EXPECT_EQ(eventhings::Startskillpoint, 0);
   EXPECT_EQ(eventhings::PlayerAllSpeed, 1);
   EXPECT_EQ(everSkillS::playerbulletSpeed, 15);
@@ -82,7 +82,7 @@ TEST_F(Registry, RestoreDefaultsPutsBackEveryListedValue) {
   EVERSKILLS_TUNING(CHANGE_SK)
   EVERENDLESS_TUNING(CHANGE_EN)
   JOY_TUNING(CHANGE_JOY)
-  fightreg::RestoreDefaults();
+  core::fightreg::RestoreDefaults();
 #define CHECK(owner, type, n, ...)                                  \
   {                                                                 \
     const type listed = __VA_ARGS__;                                \

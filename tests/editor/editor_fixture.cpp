@@ -23,7 +23,7 @@ void EditorScene::SetUp() {
   }
   dir = TempDir();
   LevelJson::SetDataFolder(dir);
-  game::SetRunOptions({.autoplay = false, .dev = true});
+  core::game::SetRunOptions({.autoplay = false, .dev = true});
   eng::Input::Reset();
 }
 
@@ -31,13 +31,13 @@ void EditorScene::TearDown() {
   eng::Input::Reset();
   Headless::TearDown();
   LevelJson::SetDataFolder("");
-  game::SetRunOptions({});
+  core::game::SetRunOptions({});
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
 
 void EditorScene::Open(bool dev) {
-  game::SetRunOptions({.autoplay = false, .dev = dev});
+  core::game::SetRunOptions({.autoplay = false, .dev = dev});
   eng::SceneManager::LoadScene("EditScene");
   Frames(3);
 }

@@ -39,7 +39,7 @@ class Buffs : public test::Headless {
   buffController* ctl = nullptr;
   void SetUp() override {
     Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     weapons::RegisterWeaponTemplates();
     monsters::RegisterMonsterTemplates();
     buffs::RegisterTemplates();
@@ -64,7 +64,7 @@ class Buffs : public test::Headless {
     thisBuff::fieldCount = nullptr;
     Headless::TearDown();
     txt_controller::ClearTables();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
   }
   int Count(int id) {
     int n = 0;
@@ -197,7 +197,7 @@ TEST_F(Buffs, ChargeReachesTheLeaderAndEveryFollowerAndTornadoNeedsAHead) {
   // with a head companion the burst fires its count of tornadoes
   values = {{"1003003", "4"}};
   eng::GameObject* g = eng::CreateGameObject("bug");
-  g->layer = layers::Hero;
+  g->layer = core::layers::Hero;
   auto* hc = g->AddComponent<Hero_controller>();
   hc->heroID = 1;
   hc->heroLv = 1;
@@ -269,14 +269,14 @@ TEST_F(Buffs, PickUpCountsItselfRunsItsBuffOnTheSensorAndTurnsAtTheBoundary) {
   // a boundary turns it towards the middle
   eng::GameObject* wall = eng::CreateGameObject("wall");
   wall->tag = "buffwall";
-  wall->layer = layers::Wall;
+  wall->layer = core::layers::Wall;
   wall->transform().SetPosition({3.6f, 0});
   wall->AddComponent<eng::BoxCollider2D>()->size = {0.5f, 4};
   Seconds(0.2f);
   EXPECT_NEAR(eng::HeadingToDir(b->transform().rotation()).x, -1, 1e-3);
   // the leader's pick-up sensor takes it
   eng::GameObject* sensor = eng::CreateGameObject("Getbuff");
-  sensor->layer = layers::Player;
+  sensor->layer = core::layers::Player;
   sensor->transform().SetPosition(b->transform().position());
   auto* sc = sensor->AddComponent<eng::CircleCollider2D>();
   sc->isTrigger = true;
@@ -287,9 +287,9 @@ TEST_F(Buffs, PickUpCountsItselfRunsItsBuffOnTheSensorAndTurnsAtTheBoundary) {
   EXPECT_EQ(onField, 0);
   EXPECT_EQ(ctl->flamesMade, 1);
   // a pick-up never meets monsters or other pick-ups (a crowd of coins makes no contacts)
-  EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(layers::Pickup, layers::Pickup));
-  EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(layers::Pickup, layers::Monster));
-  EXPECT_FALSE(eng::Physics2D::GetIgnoreLayerCollision(layers::Pickup, layers::Player));
+  EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(core::layers::Pickup, core::layers::Pickup));
+  EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(core::layers::Pickup, core::layers::Monster));
+  EXPECT_FALSE(eng::Physics2D::GetIgnoreLayerCollision(core::layers::Pickup, core::layers::Player));
 }
 
 }  // namespace

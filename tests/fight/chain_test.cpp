@@ -130,7 +130,7 @@ class Chain : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     frameTime = 0.02f;
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     HeroSystem::_me.reset();
     eng::Prefs::OpenInMemory();
     eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
@@ -140,7 +140,7 @@ class Chain : public test::Headless {
   }
   void TearDown() override {
     SnakeInfoManager::ResetInstance();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     Headless::TearDown();
   }
   void Build(const std::string& queue) {

@@ -22,7 +22,7 @@ using leadermath::JoyMotion;
 
 // ---- joystick steering -------------------------------------------------------------------
 TEST(JoystickSteering, SpeedsAndModesByDeflection) {
-  fightreg::RestoreDefaults();
+  core::fightreg::RestoreDefaults();
   struct Case {
     Vec2 hv;
     float P;
@@ -72,7 +72,7 @@ TEST(JoystickSteering, FacingNeedsClearDeflectionAndARunningGame) {
 
 // ---- tilt steering -----------------------------------------------------------------------
 TEST(TiltSteering, EachAxisKeepsItsLastAcceptedReading) {
-  fightreg::RestoreDefaults();
+  core::fightreg::RestoreDefaults();
   Vec2 dir{};
   leadermath::ReadTilt(dir, {0.1f, -0.2f});
   EXPECT_EQ(dir, Vec2(0.1f, -0.2f));
@@ -85,7 +85,7 @@ TEST(TiltSteering, EachAxisKeepsItsLastAcceptedReading) {
 }
 
 TEST(TiltSteering, SpeedsByTiltMagnitude) {
-  fightreg::RestoreDefaults();
+  core::fightreg::RestoreDefaults();
   struct Case {
     Vec2 dir;
     float P;
@@ -112,7 +112,7 @@ TEST(TiltSteering, SpeedsByTiltMagnitude) {
 }
 
 TEST(TiltSteering, HeadingFromTiltOrKept) {
-  fightreg::RestoreDefaults();
+  core::fightreg::RestoreDefaults();
   EXPECT_NEAR(leadermath::TiltHeading({0, 0.2f}, 33), 0, 1e-4);     // tilted forward: up
   EXPECT_NEAR(leadermath::TiltHeading({-0.2f, 0}, 33), 90, 1e-4);   // tilted left: +90
   EXPECT_NEAR(leadermath::TiltHeading({0.1f, -0.1f}, 33), -135, 1e-3);
@@ -159,7 +159,7 @@ class Leader : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     frameTime = 0.02f;  // one physics step per frame
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     JoyStick::h = JoyStick::v = JoyStick::angle = 0;
     leaderrig::RegisterTemplates();
     leader = leaderrig::BuildLeaderRig();
@@ -167,7 +167,7 @@ class Leader : public test::Headless {
     Frames(1);  // everything has started: from here each frame is one physics step
   }
   void TearDown() override {
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     JoyStick::h = JoyStick::v = JoyStick::angle = 0;
     eng::Input::Reset();
     Headless::TearDown();

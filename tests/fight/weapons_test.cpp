@@ -59,7 +59,7 @@ class Weapons : public test::Headless {
   // A companion of a kind and grade at a place, facing up.
   shoot* Shooter(int kind, int grade, eng::Vec2 at = {0, 0}) {
     eng::GameObject* g = eng::CreateGameObject("bug");
-    g->layer = layers::Hero;
+    g->layer = core::layers::Hero;
     g->transform().SetPosition(at);
     auto* hc = g->AddComponent<Hero_controller>();
     hc->heroID = kind;

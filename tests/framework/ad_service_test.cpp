@@ -220,16 +220,16 @@ TEST_F(Ads, TheAdvertCoversEverythingAndTakesTaps) {
 }
 
 TEST_F(Ads, AnUnattendedRunWatchesTheWholeAdvert) {
-  game::RunOptions options = game::Options();
-  game::RunOptions autoplay = options;
+  core::game::RunOptions options = core::game::Options();
+  core::game::RunOptions autoplay = options;
   autoplay.autoplay = true;
-  game::SetRunOptions(autoplay);
+  core::game::SetRunOptions(autoplay);
   bool paid = false;
   Service().ShowRewardedVideo([&] { paid = true; });
   ASSERT_NE(Overlay(), nullptr);
   EXPECT_FALSE(Overlay()->closeButton->gameObject().activeInHierarchy());
   Seconds(5.1);
-  game::SetRunOptions(options);
+  core::game::SetRunOptions(options);
   EXPECT_TRUE(paid);
 }
 

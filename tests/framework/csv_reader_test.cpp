@@ -159,7 +159,7 @@ class CsvTables : public test::Headless {
     dir = test::TempDir();
     std::filesystem::create_directories(dir + "/CSV");
     eng::Resources::SetDataRoot(dir);
-    faults::TakePlayerLines();
+    core::faults::TakePlayerLines();
   }
   void TearDown() override {
     eng::Resources::SetDataRoot(oldRoot);
@@ -192,11 +192,11 @@ TEST_F(CsvTables, ATableTheGameNeedsSaysSoWhenItCannotBeRead) {
     EXPECT_EQ(rows.size(), c.rows);
     EXPECT_GE(eng::Log::Count(eng::LogLevel::Error), 1);
     EXPECT_TRUE(eng::Log::Contains("CSV/" + name));
-    EXPECT_EQ(faults::TakePlayerLines().size(), c.fault ? 1u : 0u);
+    EXPECT_EQ(core::faults::TakePlayerLines().size(), c.fault ? 1u : 0u);
   }
   // the player hears of each table once a run, however often it is read
   ExcelData::ReadCSV<Row>("CSV/t2");
-  EXPECT_TRUE(faults::TakePlayerLines().empty());
+  EXPECT_TRUE(core::faults::TakePlayerLines().empty());
 }
 
 }  // namespace

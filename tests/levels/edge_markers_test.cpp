@@ -17,14 +17,14 @@ class Markers : public test::Headless {
  protected:
   void SetUp() override {
     test::Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     box = eng::CreateGameObject("AllmonsterS");
     eventhings::AllmonsterS_Object = box;
     markers = eng::CreateGameObject("Main Camera")->AddComponent<EdgeMarkers>();
   }
   void TearDown() override {
     test::Headless::TearDown();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
   }
   MonHP* Monster(eng::Vec2 at, int kind = 2) {
     eng::GameObject* g = eng::CreateGameObject("m", &box->transform());

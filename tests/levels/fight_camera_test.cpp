@@ -16,14 +16,14 @@ class Camera : public test::Headless {
  protected:
   void SetUp() override {
     test::Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     eng::GameObject* g = eng::CreateGameObject("Main Camera");
     cam = g->AddComponent<eng::Camera>();
     fc = g->AddComponent<FightCamera>();
   }
   void TearDown() override {
     test::Headless::TearDown();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
   }
   // A chain of n followers in a straight line below the leader, 0.6 apart.
   void Chain(int n, eng::Vec2 leader = {0, 0}) {

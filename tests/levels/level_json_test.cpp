@@ -88,11 +88,11 @@ class LevelStore : public test::Headless {
     test::Headless::SetUp();
     dir = test::TempDir();
     LevelJson::SetDataFolder(dir);
-    game::SetRunOptions({.autoplay = false, .dev = true});
+    core::game::SetRunOptions({.autoplay = false, .dev = true});
   }
   void TearDown() override {
     LevelJson::SetDataFolder("");
-    game::SetRunOptions({});
+    core::game::SetRunOptions({});
     std::filesystem::remove_all(dir);
     test::Headless::TearDown();
   }
@@ -152,7 +152,7 @@ TEST_F(LevelStore, PresetsKeepTheirOrder) {
 }
 
 TEST_F(LevelStore, ABuiltGameReadsPackedLevels) {
-  game::SetRunOptions({});
+  core::game::SetRunOptions({});
   const std::string oldRoot = eng::Resources::DataRoot();
   eng::Resources::SetDataRoot(dir);
   ASSERT_TRUE(LevelJson::WriteFileAtomic(dir + "/Datas/Lv4.txt", levels::ToJson(Sample())));
@@ -168,7 +168,7 @@ TEST_F(LevelStore, ABuiltGameReadsPackedLevels) {
 }
 
 TEST_F(LevelStore, ABuiltGameNeverWrites) {
-  game::SetRunOptions({});
+  core::game::SetRunOptions({});
   VexLevelData d = Sample();
   EXPECT_FALSE(LevelJson::SaveLevelData(d));
   EXPECT_FALSE(LevelJson::SaveJiedianData({}));

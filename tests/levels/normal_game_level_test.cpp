@@ -43,11 +43,11 @@ class Runner : public test::Headless {
  protected:
   void SetUp() override {
     test::Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     g_seen.clear();
     dir = test::TempDir();
     LevelJson::SetDataFolder(dir);
-    game::SetRunOptions({.autoplay = false, .dev = true});
+    core::game::SetRunOptions({.autoplay = false, .dev = true});
     NormalGameLevel::passLevelHandler = [this] { ++passes; };
     NormalGameLevel::noticeHandler = [this](const std::string& t) { notices.push_back(t); };
     eng::Templates::Register("LvTest/Warning", [](eng::GameObject& g) {
@@ -83,9 +83,9 @@ class Runner : public test::Headless {
     NormalGameLevel::passLevelHandler = nullptr;
     NormalGameLevel::noticeHandler = nullptr;
     LevelJson::SetDataFolder("");
-    game::SetRunOptions({});
+    core::game::SetRunOptions({});
     test::Headless::TearDown();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     std::filesystem::remove_all(dir);
   }
 

@@ -99,7 +99,7 @@ TEST_F(ShippedContent, LevelsTablesAndTemplatesAgree) {
   eng::Log::ClearCapture();
   for (VexLevelData d : levels) EXPECT_TRUE(levels::HoldToBounds(d, "level " + std::to_string(d.lv)));
   EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
-  EXPECT_TRUE(faults::TakePlayerLines().empty());
+  EXPECT_TRUE(core::faults::TakePlayerLines().empty());
 
   // the weapon table: kinds 1 to 15, levels 0 to 3, each group numbered by its own id
   ASSERT_EQ(txt_controller::ReadBBAttackDictionary.size(), 15u);

@@ -29,19 +29,19 @@ class EndlessScene : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     HeroSystem::_me.reset();
     eng::Prefs::OpenInMemory();
     eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
     SnakeInfoManager::ResetInstance();
     SkillInfoManager::Reset();
-    game::SetRunOptions({});
+    core::game::SetRunOptions({});
     game::RegisterAll();
   }
   void TearDown() override {
     SnakeInfoManager::ResetInstance();
     SkillInfoManager::Reset();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     eng::Time::timeScale = 1;
     Headless::TearDown();
   }

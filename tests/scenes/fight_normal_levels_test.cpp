@@ -19,12 +19,12 @@ class LevelScene : public test::Headless {
  protected:
   void SetUp() override {
     test::Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     game::RegisterAll();
   }
   void TearDown() override {
     test::Headless::TearDown();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
   }
 };
 

@@ -19,20 +19,20 @@ class FightScene : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     HeroSystem::_me.reset();
     eng::Prefs::OpenInMemory();
     eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
     SnakeInfoManager::ResetInstance();
-    game::RunOptions o;
+    core::game::RunOptions o;
     o.autoplay = true;
-    game::SetRunOptions(o);
+    core::game::SetRunOptions(o);
     game::RegisterAll();
   }
   void TearDown() override {
-    game::SetRunOptions({});
+    core::game::SetRunOptions({});
     SnakeInfoManager::ResetInstance();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     JoyStick::h = JoyStick::v = JoyStick::angle = 0;
     Headless::TearDown();
   }

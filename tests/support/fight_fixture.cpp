@@ -8,7 +8,7 @@ namespace test {
 
 void MonsterFight::SetUp() {
   Headless::SetUp();
-  fightreg::RestoreDefaults();
+  core::fightreg::RestoreDefaults();
   txt_controller::ClearTables();
   monsters::RegisterMonsterTemplates();
   monsters::EndlessLink::level = nullptr;
@@ -27,7 +27,7 @@ void MonsterFight::SetUp() {
 void MonsterFight::TearDown() {
   monsters::EndlessLink::level = nullptr;
   monsters::EndlessLink::countMonster = nullptr;
-  fightreg::RestoreDefaults();
+  core::fightreg::RestoreDefaults();
   Headless::TearDown();
 }
 

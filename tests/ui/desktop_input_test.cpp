@@ -99,7 +99,7 @@ TEST_F(DesktopInput, ReleasingOverAnInterruptingPanelLeavesTheNextFightsStickAtR
       Input::InjectPointerMove(0, from + Vec2{80.f * i, 0});
       Frames(1);
     }
-    ASSERT_GT(stick::h, 0.9f) << "the drag steers";
+    ASSERT_GT(core::stick::h, 0.9f) << "the drag steers";
     if (passed) {
       NormalGameLevel::_NormalGameLevel->StopXIECHENG();
       NormalGameLevel::_NormalGameLevel->InTheLevel = false;
@@ -110,8 +110,8 @@ TEST_F(DesktopInput, ReleasingOverAnInterruptingPanelLeavesTheNextFightsStickAtR
       eng::Instantiate(PlayerHP::gameOverPanel, &Main().transform());
     }
     Frames(2);
-    EXPECT_EQ(stick::h, 0) << "a hidden stick lets go";
-    EXPECT_EQ(stick::v, 0);
+    EXPECT_EQ(core::stick::h, 0) << "a hidden stick lets go";
+    EXPECT_EQ(core::stick::v, 0);
     Input::InjectMouseButton(0, false, from + Vec2{320, 0});  // over the panel
     Frames(2);
     if (passed) {
@@ -131,17 +131,17 @@ TEST_F(DesktopInput, ReleasingOverAnInterruptingPanelLeavesTheNextFightsStickAtR
       Seconds(4);
       ASSERT_EQ(Now(), Screen::Fight);
     }
-    EXPECT_EQ(stick::h, 0);
-    EXPECT_EQ(stick::v, 0);
+    EXPECT_EQ(core::stick::h, 0);
+    EXPECT_EQ(core::stick::v, 0);
     JoyStick* js = JoyStick::Live();
     ASSERT_NE(js, nullptr);
     EXPECT_FALSE(js->meONDrag);
     Input::InjectKeyDown("d");
     Frames(3);
-    EXPECT_NEAR(stick::h, 1, 1e-4) << "the keys steer again";
+    EXPECT_NEAR(core::stick::h, 1, 1e-4) << "the keys steer again";
     Input::InjectKeyUp("d");
     Frames(3);
-    EXPECT_EQ(stick::h, 0);
+    EXPECT_EQ(core::stick::h, 0);
     // back to a clean main screen for the next case
     Main().OutLevel();
     Seconds(1);

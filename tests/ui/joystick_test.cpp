@@ -106,7 +106,7 @@ class Stick : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     frameTime = 0.02f;
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     eng::Input::Reset();
     leaderrig::RegisterTemplates();
     joystickui::RegisterCanvas();
@@ -118,7 +118,7 @@ class Stick : public test::Headless {
   void TearDown() override {
     eng::EventSystem::CancelAll();
     eng::Input::Reset();
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     JoyStick::h = JoyStick::v = JoyStick::angle = 0;
     Headless::TearDown();
   }
@@ -294,7 +294,7 @@ class Pad : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     frameTime = 0.02f;
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     KuaiBack::Moving = false;
     eng::Canvas* c = eng::Ui::CreateCanvas("PadCanvas");
     eng::Image* img = eng::Ui::CreateImage("Pad", &c->transform(), {0, 0}, {1080, 1920}, eng::Color::Clear());
@@ -305,7 +305,7 @@ class Pad : public test::Headless {
     eng::EventSystem::CancelAll();
     KuaiBack::Moving = false;
     KuaiBack::newPos2 = {};
-    fightreg::RestoreDefaults();
+    core::fightreg::RestoreDefaults();
     Headless::TearDown();
   }
   KuaiBack* pad = nullptr;

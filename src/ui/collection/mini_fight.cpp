@@ -205,7 +205,7 @@ void BuildPreviewBug(eng::GameObject& root) {
   drawn->transform().SetLocalScale(1.6f);
   shoot* s = shoot::AttachTo(root);
   s->imNotYanshi = false;
-  root.layer = layers::Hero;
+  root.layer = core::layers::Hero;
 }
 
 }  // namespace
