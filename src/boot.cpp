@@ -33,7 +33,7 @@ void RegisterAll() {
   scenes::RegisterEditScene();
   scenes::RegisterFightEndless();
   monsters::RegisterMonsterTemplates();
-  weapons::RegisterWeaponTemplates();
+  fight::weapons::RegisterWeaponTemplates();
   monsters::RegisterMonsterGallery();
   hud::RegisterHudTemplates();
   buggallery::Register();

@@ -19,7 +19,7 @@
 #include "monsters/monster_health.h"
 
 namespace {
-eng::Transform* BulletContainer() { return bullets::Container(); }
+eng::Transform* BulletContainer() { return fight::bullets::Container(); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -177,7 +177,7 @@ void buffController::runBuff(int myID, eng::Transform* /*from*/) {
 }
 
 eng::Routine buffController::Buff01End() {
-  co_await eng::WaitForSeconds(everSkillS::Skill01timeS + fightskills::SkillNumber("1004002"));
+  co_await eng::WaitForSeconds(everSkillS::Skill01timeS + fight::fightskills::SkillNumber("1004002"));
   shoot::skillcanshoot = false;
   onBuffnow01 = false;
 }
@@ -189,15 +189,15 @@ eng::GameObject* buffController::Place(const std::string& tmpl, float scale, int
     g->transform().SetLocalScale(g->transform().localScale() * scale);
     if (auto* s = g->GetComponent<skillfireAndICE>()) {
       s->ID = fireAndIceID;
-      s->damageBonus = int(fightskills::SkillNumber(fireAndIceID == 2 ? "1001001" : "1002001"));
+      s->damageBonus = int(fight::fightskills::SkillNumber(fireAndIceID == 2 ? "1001001" : "1002001"));
     }
   }
   return g;
 }
 
 eng::Routine buffController::Fire() {
-  const int n = int(fightskills::SkillNumber("1001003"));
-  const float s = everSkillS::flameSize + fightskills::SkillNumber("1001002") / 100;
+  const int n = int(fight::fightskills::SkillNumber("1001003"));
+  const float s = everSkillS::flameSize + fight::fightskills::SkillNumber("1001002") / 100;
   for (int k = 1; k <= n; ++k) {
     if (k >= 2) co_await eng::WaitForSeconds(everSkillS::flameCDtime);
     if (k == 2) co_await eng::WaitForSeconds(everSkillS::flameCDtime);  // the second flame waits twice
@@ -206,7 +206,7 @@ eng::Routine buffController::Fire() {
 }
 
 eng::Routine buffController::BlackHoles() {
-  const float s = everSkillS::blackholeSize + fightskills::SkillNumber("1006002") / 100;
+  const float s = everSkillS::blackholeSize + fight::fightskills::SkillNumber("1006002") / 100;
   auto make = [this, s] {
     eng::GameObject* g = Place(heiGate, s, 0);
     if (!g) return;
@@ -214,13 +214,13 @@ eng::Routine buffController::BlackHoles() {
     thisheiGate = g;
     if (auto* c = g->GetComponent<eng::CircleCollider2D>()) c->radius *= s;
     if (auto* gate = g->GetComponent<GateKillMons>()) {
-      gate->damageBonus = int(fightskills::SkillNumber("1006001"));
+      gate->damageBonus = int(fight::fightskills::SkillNumber("1006001"));
       gate->effectScale = s;  // the swirl grows with the hole
     }
   };
   make();
   co_await eng::WaitForSeconds(1);
-  const fightskills::ChanceTries ct = fightskills::SkillChanceTries("1006003");
+  const fight::fightskills::ChanceTries ct = fight::fightskills::SkillChanceTries("1006003");
   for (int i = 0; i < ct.tries; ++i) {
     if (eng::Random::Range(0, 101) < ct.chance) {
       make();
@@ -230,10 +230,10 @@ eng::Routine buffController::BlackHoles() {
 }
 
 eng::Routine buffController::IceFields() {
-  const float s = everSkillS::iceberg + fightskills::SkillNumber("1002002") / 100;
+  const float s = everSkillS::iceberg + fight::fightskills::SkillNumber("1002002") / 100;
   if (Place(fireAndIce, s, 4)) ++iceFieldsMade;
   co_await eng::WaitForSeconds(0.5f);
-  const fightskills::ChanceTries ct = fightskills::SkillChanceTries("1002003");
+  const fight::fightskills::ChanceTries ct = fight::fightskills::SkillChanceTries("1002003");
   for (int i = 0; i < ct.tries; ++i) {
     if (eng::Random::Range(0, 101) < ct.chance) {
       if (Place(fireAndIce, s, 4)) ++iceFieldsMade;
@@ -293,13 +293,13 @@ eng::Routine killAllmonster::Wave() {
 
 void killAllmonster::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!running_) return;
-  if (MonHP* m = bullets::MonsterOf(other)) m->ImGOtoDead02();
+  if (MonHP* m = fight::bullets::MonsterOf(other)) m->ImGOtoDead02();
 }
 
 // ---------------------------------------------------------------------------------------------
 // templates
 // ---------------------------------------------------------------------------------------------
-namespace buffs {
+namespace fight::buffs {
 namespace {
 eng::SpriteRenderer* Look(eng::GameObject& parent, const char* name, eng::Sprite sprite, eng::Vec2 size,
                           eng::Color color, int order) {
@@ -406,4 +406,4 @@ eng::GameObject* BuildShockWave(eng::Transform* parent) {
   g->AddComponent<killAllmonster>()->mycircleCollider2D = c;
   return g;
 }
-}  // namespace buffs
+}  // namespace fight::buffs

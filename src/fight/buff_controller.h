@@ -118,11 +118,11 @@ class killAllmonster : public eng::Component {
   bool running_ = false;
 };
 
-namespace buffs {
+namespace fight::buffs {
 // The picture of a buff kind (1..6) on its badge (the pick-up and the skill panel's icons).
 eng::Sprite Glyph(int kind);
 // Registers the pick-up and its base and frame effects.
 void RegisterTemplates();
 // Builds the shock wave under `parent` (the leader), named "killAllmonster".
 eng::GameObject* BuildShockWave(eng::Transform* parent);
-}  // namespace buffs
+}  // namespace fight::buffs

@@ -10,9 +10,9 @@
 void SKill06_playerhitMon::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.gameObject().CompareTag("Monster")) return;
   if (auto* hp = other.gameObject().GetComponentInParent<MonHP>())
-    hp->Hpless(static_cast<int>(chargeskill::Number("1005001")));
+    hp->Hpless(static_cast<int>(fight::chargeskill::Number("1005001")));
 }
 
-namespace chargeskill {
-float Number(const char* id) { return fightskills::SkillNumber(id); }
-}  // namespace chargeskill
+namespace fight::chargeskill {
+float Number(const char* id) { return fight::fightskills::SkillNumber(id); }
+}  // namespace fight::chargeskill

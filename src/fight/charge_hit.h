@@ -8,8 +8,8 @@ class SKill06_playerhitMon : public eng::Component {
   void OnTriggerEnter2D(eng::Collider2D& other) override;
 };
 
-namespace chargeskill {
+namespace fight::chargeskill {
 // The charge skill's values at the player's level: "1005001" damage per touch (whole),
 // "1005002" extra charge seconds, "1005003" charge size bonus in percent.
 float Number(const char* id);
-}  // namespace chargeskill
+}  // namespace fight::chargeskill

@@ -38,7 +38,7 @@ struct Style {
   unsigned features;
 };
 // clang-format off
-const std::array<Style, bugs::kKinds> kStyles = {{
+const std::array<Style, fight::bugs::kKinds> kStyles = {{
     {Body::Round,  {0.46f, 0.50f}, 0xFFD100, 0xFF6A00, kFlame},                  // 1 fire beetle
     {Body::Long,   {0.22f, 0.56f}, 0x1DBDF3, 0xCFF4FF, kFourWings},              // 2 ice dragonfly
     {Body::Round,  {0.40f, 0.40f}, 0x25D12B, 0x0B5E14, kLongLegs | kDots},       // 3 poison spider
@@ -58,7 +58,7 @@ const std::array<Style, bugs::kKinds> kStyles = {{
 // clang-format on
 
 const Style& StyleOf(int kind) {
-  if (kind < 1 || kind > bugs::kKinds) kind = 1;
+  if (kind < 1 || kind > fight::bugs::kKinds) kind = 1;
   return kStyles[size_t(kind - 1)];
 }
 
@@ -78,9 +78,9 @@ Color Tinted(uint32_t rgb, const Color& tint, float a = 1) { return Color::Hex(r
 
 }  // namespace
 
-namespace bugs {
+namespace fight::bugs {
 Color KindColor(int kind) { return Color::Hex(StyleOf(kind).color); }
-}  // namespace bugs
+}  // namespace fight::bugs
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] drawing
@@ -99,12 +99,12 @@ void CompanionLook::Draw(eng::DrawList& list) {
   // drawn larger than the chain's spacing: the companions overlap a little, like a caterpillar,
   // and each reads clearly at phone size under the fight's lens
   list.PushTransform(eng::Affine2::Scale({kLookScale, kLookScale}));
-  bugs::DrawBug(list, kind, grade, time_, recoil_ > 0 ? recoil_ / 0.15f : 0, tint);
+  fight::bugs::DrawBug(list, kind, grade, time_, recoil_ > 0 ? recoil_ / 0.15f : 0, tint);
   list.PopTransform();
   list.PopTransform();
 }
 
-void bugs::DrawBug(eng::DrawList& list, int kind, int grade, float time_, float recoil, eng::Color tint) {
+void fight::bugs::DrawBug(eng::DrawList& list, int kind, int grade, float time_, float recoil, eng::Color tint) {
   const Style& st = StyleOf(kind);
   if (tint.a <= 0) return;
   static const Sprite circle = Sprite::Circle();

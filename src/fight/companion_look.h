@@ -7,7 +7,7 @@
 #include "engine/object.h"
 #include "engine/render.h"
 
-namespace bugs {
+namespace fight::bugs {
 constexpr int kKinds = 15;
 // The kind's main colour (kinds 1 to 5 match the head colours of the chain).
 eng::Color KindColor(int kind);
@@ -15,7 +15,7 @@ eng::Color KindColor(int kind);
 // head up, about half a unit across. time: seconds of its idle animation (legs, wings, glow);
 // recoil: 1 just after a shot, falling to 0; tint multiplies every colour.
 void DrawBug(eng::DrawList& list, int kind, int grade, float time, float recoil, eng::Color tint);
-}  // namespace bugs
+}  // namespace fight::bugs
 
 class CompanionLook : public eng::Renderer, public eng::AnimatorLook {
  public:

@@ -15,7 +15,7 @@
 // ---------------------------------------------------------------------------------------------
 // [SECTION] companion template
 // ---------------------------------------------------------------------------------------------
-namespace companions {
+namespace fight::companions {
 
 Hero_controller* AddCompanionBody(eng::GameObject& root) {
   auto* body = root.AddComponent<eng::Rigidbody2D>();
@@ -87,7 +87,7 @@ void RegisterPickupTemplate() {
   });
 }
 
-}  // namespace companions
+}  // namespace fight::companions
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] effect look

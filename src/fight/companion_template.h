@@ -12,7 +12,7 @@
 
 class Hero_controller;
 
-namespace companions {
+namespace fight::companions {
 
 inline constexpr const char* kHeroTemplate = "Prefab/Hero/hero";
 constexpr float kHitRadius = 0.22f;
@@ -29,7 +29,7 @@ void RegisterTemplate(const char* effectTemplate);
 // Registers the companion pick-up template.
 void RegisterPickupTemplate();
 
-}  // namespace companions
+}  // namespace fight::companions
 
 // The shield and charge effect: draws whichever looks its animator has switched on.
 class ShieldEffectLook : public eng::Renderer, public eng::AnimatorLook {

@@ -69,19 +69,19 @@ eng::Routine skillfireAndICE::IceWindow() {
 }
 
 void skillfireAndICE::Update() {
-  if (ID == 1) bullets::Forward(transform(), everSkillS::playerbulletSpeed, true);
+  if (ID == 1) fight::bullets::Forward(transform(), everSkillS::playerbulletSpeed, true);
 }
 
 void skillfireAndICE::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   switch (ID) {
     case 1: {
       if (spent_) return;
       spent_ = true;
-      m->Hpless(int(fightskills::SkillNumber("1004001")));
+      m->Hpless(int(fight::fightskills::SkillNumber("1004001")));
       Collider(gameObject(), false);
-      if (eng::GameObject* b = eng::Instantiate(smallBlast, transform().position(), 0, bullets::Container()))
+      if (eng::GameObject* b = eng::Instantiate(smallBlast, transform().position(), 0, fight::bullets::Container()))
         if (auto* s = b->GetComponent<skillfireAndICE>()) s->ID = 11;
       eng::Destroy(&gameObject());
       break;
@@ -114,7 +114,7 @@ eng::Routine GateKillMons::Life() {
 }
 
 void GateKillMons::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
   if (m->imBoss) m->Hpless(txt_controller::GetBBAttack(15, level).attPoint * (100 + damageBonus) / 100);
   else m->startONheidong(myStartPos.x, myStartPos.y);

@@ -17,7 +17,7 @@ class skillfireAndICE : public eng::Component {
   int ID = 0;
   int level = 0;
   int damageBonus = 0;  // percent added to a flame's or ice field's hit (the skill's level)
-  std::string smallBlast = weapons::kFireAndIceTemplate;
+  std::string smallBlast = fight::weapons::kFireAndIceTemplate;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;
@@ -33,7 +33,7 @@ class skillfireAndICE : public eng::Component {
 class GateKillMons : public eng::Component {
  public:
   eng::Vec2 myStartPos{};
-  std::string effect = weapons::kBlackHoleEffectTemplate;
+  std::string effect = fight::weapons::kBlackHoleEffectTemplate;
   int level = 1;
   int damageBonus = 0;  // percent added to the hit on a boss (the skill's level)
   float effectScale = 1;  // the effect's size (a bigger hole has a bigger swirl)

@@ -13,7 +13,7 @@
 // ---------------------------------------------------------------------------------------------
 // [SECTION] follow speed
 // ---------------------------------------------------------------------------------------------
-namespace followmath {
+namespace fight::followmath {
 
 float FollowSpeed(float d, float T, float s) {
   if (d > 1.4f * T) return s * 1.4f;
@@ -33,7 +33,7 @@ float FollowSpeed(float d, float T, float s) {
   return s / 20;
 }
 
-}  // namespace followmath
+}  // namespace fight::followmath
 
 namespace {
 void SetAreaOn(const eng::Ref<eng::GameObject>& area, bool on) {
@@ -112,7 +112,7 @@ void followPlayer::FollowStep(float dt) {
   if (!t) return;
   const eng::Vec2 target = t->transform().position();
   const float d = eng::Vec2::Distance(target, transform().position());
-  myspeed = followmath::FollowSpeed(d, thisDistance, eventhings::heroSpeed);
+  myspeed = fight::followmath::FollowSpeed(d, thisDistance, eventhings::heroSpeed);
   const float step = myspeed * eventhings::PlayerAllSpeed * eventhings::JoyStickSpeed * dt;
   transform().SetPosition(eng::Vec2::MoveTowards(transform().position(), target, step));
 }
@@ -139,8 +139,8 @@ void followPlayer::NowInvincible() {
   if (!imWUDI) {
     SetAreaOn(myhitMon, false);
     mywudi_chong_effect01 =
-        shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shield", .sortingOrder = 25});
-    mywudi_chong_effect02 = shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine"});
+        fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shield", .sortingOrder = 25});
+    mywudi_chong_effect02 = fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine"});
   }
   imWUDI = true;
   wudiTime = core::fightreg::StepsFor(everSkillS::wudiTime);
@@ -150,8 +150,8 @@ void followPlayer::EndInvincible() {
   imWUDI = false;
   wudiTime = 0;
   SetAreaOn(myhitMon, true);
-  shieldfx::Clear(mywudi_chong_effect01);
-  shieldfx::Clear(mywudi_chong_effect02);
+  fight::shieldfx::Clear(mywudi_chong_effect01);
+  fight::shieldfx::Clear(mywudi_chong_effect02);
 }
 
 void followPlayer::Nowcharge() {
@@ -159,8 +159,8 @@ void followPlayer::Nowcharge() {
   if (imCharge == 0) {
     SetAreaOn(myhitMon, false);
     mywudi_chong_effect01 =
-        shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_streak", .asChild = true});
-    mywudi_chong_effect02 = shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_glow"});
+        fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_streak", .asChild = true});
+    mywudi_chong_effect02 = fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_glow"});
   }
   imCharge = 1;
   chargeTime = core::fightreg::StepsFor(everSkillS::chargeTime + everSkillS::chargeTimeEnd);
@@ -170,6 +170,6 @@ void followPlayer::EndCharge() {
   imCharge = 0;
   chargeTime = 0;
   SetAreaOn(myhitMon, true);
-  shieldfx::Clear(mywudi_chong_effect01);
-  shieldfx::Clear(mywudi_chong_effect02);
+  fight::shieldfx::Clear(mywudi_chong_effect01);
+  fight::shieldfx::Clear(mywudi_chong_effect02);
 }

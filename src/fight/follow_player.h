@@ -6,10 +6,10 @@
 
 #include "engine/object.h"
 
-namespace followmath {
+namespace fight::followmath {
 // The follow speed for distance `d` to the target with gap `T`, before the run factors.
 float FollowSpeed(float d, float T, float heroSpeed);
-}  // namespace followmath
+}  // namespace fight::followmath
 
 class followPlayer : public eng::Component {
  public:

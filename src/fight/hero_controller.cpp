@@ -22,7 +22,7 @@ void Hero_controller::Start() {
 }
 
 void Hero_controller::SetHeadColor(int id) {
-  if (auto c = herochain::HeadColorFor(id)) herochain::SetLeaderTint(*c);
+  if (auto c = fight::herochain::HeadColorFor(id)) fight::herochain::SetLeaderTint(*c);
 }
 
 void Hero_controller::heroDead() { eng::Destroy(gameObject()); }

@@ -11,7 +11,7 @@
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths
 // ---------------------------------------------------------------------------------------------
-namespace herochain {
+namespace fight::herochain {
 
 std::vector<Placement> LayOut(const std::vector<ChainEntry>& queue) {
   std::vector<Placement> out;
@@ -75,7 +75,7 @@ std::optional<eng::Color> HeadColorFor(int heroID) {
   }
 }
 
-}  // namespace herochain
+}  // namespace fight::herochain
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] HeroSystem
@@ -104,21 +104,21 @@ void HeroSystem::CleanBugS() {
     bugsList = {};
     movingTrack.clear();
   }
-  herochain::SetLeaderTint(eng::Color::Clear());
+  fight::herochain::SetLeaderTint(eng::Color::Clear());
 }
 
 void HeroSystem::ChangeSnakeColor() {
-  const auto queue = herochain::StoredQueue();
+  const auto queue = fight::herochain::StoredQueue();
   if (queue.empty()) return;
-  herochain::SetLeaderTint(herochain::SnakeColorFor(queue.front().id));
+  fight::herochain::SetLeaderTint(fight::herochain::SnakeColorFor(queue.front().id));
 }
 
 eng::Routine HeroSystem::MakeHero01(float t) {
   CleanBugS();
   co_await eng::WaitForSeconds(t);
 
-  const auto queue = herochain::StoredQueue();
-  const auto places = herochain::LayOut(queue);
+  const auto queue = fight::herochain::StoredQueue();
+  const auto places = fight::herochain::LayOut(queue);
   eng::GameObject* container = eventhings::AllHeroS_Object.get();
   for (size_t i = 0; i < queue.size(); ++i) {
     eng::GameObject* bug =
@@ -133,13 +133,13 @@ eng::Routine HeroSystem::MakeHero01(float t) {
     if (!places[i].gradeKnown) eng::Log::Error("bb等级超出,请修改");
     bugsList.push_back(bug);
   }
-  movingTrack = herochain::SeedTrack(bugsList.size());
+  movingTrack = fight::herochain::SeedTrack(bugsList.size());
 
-  for (int pass = 1; pass <= herochain::kRisePasses; ++pass) {
-    const float dy = herochain::RiseStep(pass);
+  for (int pass = 1; pass <= fight::herochain::kRisePasses; ++pass) {
+    const float dy = fight::herochain::RiseStep(pass);
     for (auto& b : bugsList)
       if (eng::GameObject* g = b.get()) g->transform().Translate({0, dy}, false);
-    if (pass < herochain::kRisePasses) co_await eng::WaitForSeconds(herochain::kRiseInterval);
+    if (pass < fight::herochain::kRisePasses) co_await eng::WaitForSeconds(fight::herochain::kRiseInterval);
   }
   ChangeSnakeColor();
 }
@@ -147,7 +147,7 @@ eng::Routine HeroSystem::MakeHero01(float t) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] platform glue
 // ---------------------------------------------------------------------------------------------
-namespace herochain {
+namespace fight::herochain {
 
 std::vector<ChainEntry> StoredQueue() {
   std::vector<ChainEntry> out;
@@ -160,4 +160,4 @@ void SetLeaderTint(eng::Color c) {
     if (auto* r = leader->GetComponent<eng::SpriteRenderer>()) r->color = c;
 }
 
-}  // namespace herochain
+}  // namespace fight::herochain

@@ -22,7 +22,7 @@ struct ChainEntry {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths (pure, shared by the component and the tests)
 // ---------------------------------------------------------------------------------------------
-namespace herochain {
+namespace fight::herochain {
 
 // Where the build creates each companion, how it is drawn and scaled.
 struct Placement {
@@ -43,7 +43,7 @@ float RiseStep(int pass);
 eng::Color SnakeColorFor(int id);
 std::optional<eng::Color> HeadColorFor(int heroID);
 
-}  // namespace herochain
+}  // namespace fight::herochain
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] HeroSystem
@@ -72,9 +72,9 @@ class HeroSystem : public eng::Component {
   eng::Routine MakeHero01(float t);
 };
 
-namespace herochain {
+namespace fight::herochain {
 // The queue the chain is built from, head first (the collection store's queue).
 std::vector<ChainEntry> StoredQueue();
 // Sets the leader's tint (its sprite colour), if there is a leader.
 void SetLeaderTint(eng::Color c);
-}  // namespace herochain
+}  // namespace fight::herochain

@@ -17,7 +17,7 @@
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths
 // ---------------------------------------------------------------------------------------------
-namespace leadermath {
+namespace fight::leadermath {
 
 JoyMotion JoystickMotion(eng::Vec2 hv, float P) {
   const float base = eventhings::playerMoveSpeed * P * eventhings::JoyStickSpeed;
@@ -92,7 +92,7 @@ std::vector<eng::Vec2> TrailPositions(const std::deque<eng::Vec2>& track, size_t
   return out;
 }
 
-}  // namespace leadermath
+}  // namespace fight::leadermath
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] platform glue: colliders, rigid body, effects, tilt, skill values
@@ -146,7 +146,7 @@ void move::FixedUpdate() {
   const float P = eventhings::PlayerAllSpeed;
   if (zhongli) {
     if (imCharge == 1) {
-      leadermath::ReadTilt(dirZhongli, Accelerometer());
+      fight::leadermath::ReadTilt(dirZhongli, Accelerometer());
       ChargeMovement();
     } else {
       TiltSteering();
@@ -154,7 +154,7 @@ void move::FixedUpdate() {
   } else {
     const eng::Vec2 hv{core::stick::h, core::stick::v};
     v3NormalJoy = hv;
-    if (leadermath::JoystickTurns(hv, P)) {
+    if (fight::leadermath::JoystickTurns(hv, P)) {
       nowAngle = core::stick::angle;
       transform().SetRotation(nowAngle);
     } else if (P == 0) {
@@ -187,9 +187,9 @@ void move::FixedUpdate() {
 // [SECTION] steering
 // ---------------------------------------------------------------------------------------------
 void move::JoystickSteering() {
-  const auto m = leadermath::JoystickMotion(v3NormalJoy, eventhings::PlayerAllSpeed);
+  const auto m = fight::leadermath::JoystickMotion(v3NormalJoy, eventhings::PlayerAllSpeed);
   const float dt = eng::Time::deltaTime;
-  if (m.kind == leadermath::JoyMotion::MoveRig) {
+  if (m.kind == fight::leadermath::JoyMotion::MoveRig) {
     if (eng::GameObject* rig = myfatherTransform.get()) rig->transform().Translate(m.velocity * dt);
   } else {
     transform().Translate(m.velocity * dt);
@@ -197,20 +197,20 @@ void move::JoystickSteering() {
 }
 
 void move::TiltSteering() {
-  leadermath::ReadTilt(dirZhongli, Accelerometer());
-  const eng::Vec2 vel = leadermath::TiltVelocity(dirZhongli, v3Normal, eventhings::PlayerAllSpeed);
+  fight::leadermath::ReadTilt(dirZhongli, Accelerometer());
+  const eng::Vec2 vel = fight::leadermath::TiltVelocity(dirZhongli, v3Normal, eventhings::PlayerAllSpeed);
   if (eng::GameObject* rig = myfatherTransform.get())
     rig->transform().Translate(vel * eng::Time::deltaTime);
 }
 
 void move::ChargeMovement() {
-  transform().Translate(eng::Vec2{0, leadermath::ChargeSpeed(eventhings::PlayerAllSpeed)} *
+  transform().Translate(eng::Vec2{0, fight::leadermath::ChargeSpeed(eventhings::PlayerAllSpeed)} *
                         eng::Time::deltaTime);
 }
 
 void move::ZhongliRotitaion() {
   if (!zhongli) return;
-  angle03 = leadermath::TiltHeading(dirZhongli, angle03);
+  angle03 = fight::leadermath::TiltHeading(dirZhongli, angle03);
   transform().SetRotation(angle03);
 }
 
@@ -223,11 +223,11 @@ void move::EvernyOne() {
   HeroSystem* hs = HeroSystem::_me.get();
   if (!hs) return;
   auto& track = hs->movingTrack;
-  const auto places = leadermath::TrailPositions(track, hs->bugsList.size());
+  const auto places = fight::leadermath::TrailPositions(track, hs->bugsList.size());
   for (size_t i = 0; i < places.size(); ++i)
     if (eng::GameObject* bug = hs->bugsList[i].get()) bug->transform().SetPosition(places[i]);
   track.push_front(eventhings::playerPos);
-  if (track.size() > leadermath::kTrackPointsPerCompanion * hs->bugsList.size()) track.pop_back();
+  if (track.size() > fight::leadermath::kTrackPointsPerCompanion * hs->bugsList.size()) track.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,10 +236,10 @@ void move::EvernyOne() {
 void move::NowInvincible() {
   if (!imWUDI) {
     SetAreaOn(myhitMon, false);
-    mywudi_chong_effect01 = shieldfx::SpawnOn(
+    mywudi_chong_effect01 = fight::shieldfx::SpawnOn(
         wudi_chong_effect, gameObject(), {.look = "unbreakable_shield", .sortingOrder = 25, .scale = 0.65f});
     mywudi_chong_effect02 =
-        shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine", .scale = 0.65f});
+        fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine", .scale = 0.65f});
   }
   imWUDI = true;
   wudiTime = core::fightreg::StepsFor(everSkillS::wudiTime);
@@ -262,24 +262,24 @@ void move::EnterCharging() {
 }
 
 void move::NewShockEffect(float scale, float chargeSeconds) {
-  shieldfx::Clear(mywudi_chong_effect01);
-  mywudi_chong_effect01 = shieldfx::SpawnOn(
+  fight::shieldfx::Clear(mywudi_chong_effect01);
+  mywudi_chong_effect01 = fight::shieldfx::SpawnOn(
       wudi_chong_effect, gameObject(),
       {.look = "charge_shock", .trigger = true, .sortingOrder = 25, .scale = scale, .asChild = true});
-  shieldfx::SetSpeed(mywudi_chong_effect01, 6.66f / chargeSeconds);
+  fight::shieldfx::SetSpeed(mywudi_chong_effect01, 6.66f / chargeSeconds);
 }
 
 void move::Nowcharge() {
   if (imWUDI) EndInvincible();
-  const float a = 1 + chargeskill::Number("1005003") / 100;
+  const float a = 1 + fight::chargeskill::Number("1005003") / 100;
   const float c = 0.65f * a;
-  const float T = everSkillS::chargeTime + chargeskill::Number("1005002");
+  const float T = everSkillS::chargeTime + fight::chargeskill::Number("1005002");
   switch (imCharge) {
     case 0:
       EnterCharging();
       NewShockEffect(c, T);
       mywudi_chong_effect02 =
-          shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_glow", .scale = 0.65f});
+          fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_glow", .scale = 0.65f});
       break;
     case 1:
       NewShockEffect(c, T);
@@ -298,7 +298,7 @@ void move::Nowcharge() {
 void move::BeginCoolOff() {
   imCharge = 2;
   SetAreaOn(myAttMon, false);
-  shieldfx::Clear(mywudi_chong_effect01);
+  fight::shieldfx::Clear(mywudi_chong_effect01);
   eventhings::PlayerAllSpeed = 1;
   StartCoroutine(CoolOffEnd(everSkillS::chargeTimeEnd));
 }
@@ -323,6 +323,6 @@ void move::CancelCharge() {
 }
 
 void move::DestroyEffects() {
-  shieldfx::Clear(mywudi_chong_effect01);
-  shieldfx::Clear(mywudi_chong_effect02);
+  fight::shieldfx::Clear(mywudi_chong_effect01);
+  fight::shieldfx::Clear(mywudi_chong_effect02);
 }

@@ -18,7 +18,7 @@
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths (pure, shared by the component and the tests)
 // ---------------------------------------------------------------------------------------------
-namespace leadermath {
+namespace fight::leadermath {
 
 // What joystick steering does this step.
 struct JoyMotion {
@@ -49,7 +49,7 @@ constexpr float kTrailSpacing = 0.5f;
 // Recorded points kept per companion.
 constexpr size_t kTrackPointsPerCompanion = 50;
 
-}  // namespace leadermath
+}  // namespace fight::leadermath
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] move

@@ -10,7 +10,7 @@
 #include "core/layers.h"
 #include "fight/player_hp.h"
 
-namespace leaderrig {
+namespace fight::leaderrig {
 
 eng::GameObject* BuildLeaderRig() {
   eng::GameObject* rig = eng::CreateGameObject("PlayerRig");
@@ -108,7 +108,7 @@ void BuildArenaWalls(float halfW, float halfH) {
 }
 
 void RegisterTemplates() {
-  shieldfx::RegisterTemplate(kEffectTemplate);
+  fight::shieldfx::RegisterTemplate(kEffectTemplate);
 }
 
-}  // namespace leaderrig
+}  // namespace fight::leaderrig

@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/object.h"
 
-namespace leaderrig {
+namespace fight::leaderrig {
 
 // template of the leader's shield and charge effect
 inline constexpr const char* kEffectTemplate = "Prefab/fight/wudi_chong_effect";
@@ -25,4 +25,4 @@ void BuildArenaWalls(float halfW, float halfH);
 // Registers the effect template and the joystick canvas.
 void RegisterTemplates();
 
-}  // namespace leaderrig
+}  // namespace fight::leaderrig

@@ -11,7 +11,7 @@
 #include "core/fight_tables.h"
 #include "monsters/monster_health.h"
 
-namespace bullets {
+namespace fight::bullets {
 MonHP* MonsterOf(eng::Collider2D& other) { return other.gameObject().GetComponent<MonHP>(); }
 
 void Forward(eng::Transform& t, float speed, bool rightAxis) {
@@ -36,7 +36,7 @@ eng::Routine PushAway(eng::Ref<eng::GameObject> monster, eng::Vec2 from, int tim
     co_await eng::WaitForSeconds(period);
   }
 }
-}  // namespace bullets
+}  // namespace fight::bullets
 
 namespace {
 // The blast effect (`aoe_bullet`) at a place, with its kind and optionally a monster to follow.
@@ -59,27 +59,27 @@ bool ContainerAlive() {
 // ---- kind 1 ------------------------------------------------------------------------------------
 void Playerbullet01::Start() {
   eng::Destroy(&gameObject(), everSkillS::bulletdeadTime);
-  if (doAnim) bullets::FirstFrameBool(gameObject(), "bullet01");
+  if (doAnim) fight::bullets::FirstFrameBool(gameObject(), "bullet01");
 }
-void Playerbullet01::Update() { bullets::Forward(transform(), everSkillS::playerbulletSpeed); }
+void Playerbullet01::Update() { fight::bullets::Forward(transform(), everSkillS::playerbulletSpeed); }
 void Playerbullet01::OnTriggerEnter2D(eng::Collider2D& other) {
   if (gameObject().destroyPending()) return;
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   m->Hpless(txt_controller::GetBBAttack(1, myLevel).attPoint);
-  Blast(blast, transform().position(), transform().rotation(), 1, nullptr, bullets::Container());
+  Blast(blast, transform().position(), transform().rotation(), 1, nullptr, fight::bullets::Container());
   eng::Destroy(&gameObject());
 }
 
 // ---- kind 2 ------------------------------------------------------------------------------------
 void PlayerbulletICE02::Start() {
   eng::Destroy(&gameObject(), everSkillS::bullet02deadTime);
-  if (doAnim) bullets::FirstFrameBool(gameObject(), "bullet02");
+  if (doAnim) fight::bullets::FirstFrameBool(gameObject(), "bullet02");
 }
-void PlayerbulletICE02::Update() { bullets::Forward(transform(), everSkillS::playerbullet02ICESpeed); }
+void PlayerbulletICE02::Update() { fight::bullets::Forward(transform(), everSkillS::playerbullet02ICESpeed); }
 void PlayerbulletICE02::OnTriggerEnter2D(eng::Collider2D& other) {
   if (spent_) return;
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   spent_ = true;
   eng::Vec2 at = m->transform().position();
@@ -96,12 +96,12 @@ void PlayerbulletICE02::OnTriggerEnter2D(eng::Collider2D& other) {
 // ---- kind 3 ------------------------------------------------------------------------------------
 void bulletPoison05::Start() {
   eng::Destroy(&gameObject(), everSkillS::bulletPoisondeadTime);
-  if (doAnim) bullets::FirstFrameBool(gameObject(), "bullet05");
+  if (doAnim) fight::bullets::FirstFrameBool(gameObject(), "bullet05");
 }
-void bulletPoison05::Update() { bullets::Forward(transform(), everSkillS::playerbulletPoisonSpeed); }
+void bulletPoison05::Update() { fight::bullets::Forward(transform(), everSkillS::playerbulletPoisonSpeed); }
 void bulletPoison05::OnTriggerEnter2D(eng::Collider2D& other) {
   if (spent_) return;
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   spent_ = true;
   if (auto* sk = m->gameObject().GetComponentInChildren<eng::SkeletonAnimation>()) sk->SetAnimation(0, "poison_blast", false);
@@ -119,21 +119,21 @@ void Playerbullet67_15::Start() {
   const eng::Color c = id == 6 ? eng::Color::Hex(0xFF7A2E) : id == 7 ? eng::Color::Hex(0x7FE3FF) : eng::Color::Hex(0x8E5CFF);
   for (auto* r : gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) r->color = c.WithAlpha(r->color.a);
 }
-void Playerbullet67_15::Update() { bullets::Forward(transform(), everSkillS::playerbullet02ICESpeed, true); }
+void Playerbullet67_15::Update() { fight::bullets::Forward(transform(), everSkillS::playerbullet02ICESpeed, true); }
 void Playerbullet67_15::OnTriggerEnter2D(eng::Collider2D& other) {
   if (yici) return;
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   yici = true;
   vector2 = m->transform().position();
   const float aoe = txt_controller::GetBBAttack(id, myLevel).aoe / 100.f;
   if (id == 15) {
-    if (eng::GameObject* g = eng::Instantiate(HeiGate, vector2, 0, bullets::Container())) {
+    if (eng::GameObject* g = eng::Instantiate(HeiGate, vector2, 0, fight::bullets::Container())) {
       g->transform().SetLocalScale(g->transform().localScale() * aoe);
       if (auto* k = g->GetComponent<GateKillMons>()) k->level = myLevel;
     }
   } else if (id == 6 || id == 7) {
-    if (eng::GameObject* f = eng::Instantiate(fireICEbullet1, vector2, 0, bullets::Container())) {
+    if (eng::GameObject* f = eng::Instantiate(fireICEbullet1, vector2, 0, fight::bullets::Container())) {
       f->transform().SetLocalScale(f->transform().localScale() * aoe);
       if (auto* s = f->GetComponent<skillfireAndICE>()) {
         s->ID = id == 6 ? 2 : 4;
@@ -147,20 +147,20 @@ void Playerbullet67_15::OnTriggerEnter2D(eng::Collider2D& other) {
 // ---- the tornado -------------------------------------------------------------------------------
 void Skillbullet05::Start() {
   eng::Destroy(&gameObject(), everSkillS::Skillbullet05deadTime);
-  if (doAnim) bullets::FirstFrameBool(gameObject(), "tornado");
+  if (doAnim) fight::bullets::FirstFrameBool(gameObject(), "tornado");
 }
-void Skillbullet05::Update() { bullets::Forward(transform(), everSkillS::skillbullet05Speed); }
+void Skillbullet05::Update() { fight::bullets::Forward(transform(), everSkillS::skillbullet05Speed); }
 void Skillbullet05::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.CompareTag("Monster")) return;
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   m->Hpless(txt_controller::GetBBAttack(8, mylevel).attPoint * (100 + bonusPercent) / 100);
   // the push is the monster's own routine so it outlives the tornado
-  if (!m->imBoss) m->StartCoroutine(bullets::PushAway(&m->gameObject(), transform().position(), 8, 0.06f, 0.005f));
+  if (!m->imBoss) m->StartCoroutine(fight::bullets::PushAway(&m->gameObject(), transform().position(), 8, 0.06f, 0.005f));
 }
 void Skillbullet05::OnDestroy() {
   if (!ContainerAlive()) return;
-  if (eng::GameObject* b = eng::Instantiate(burst, transform().position(), 0, bullets::Container())) {
+  if (eng::GameObject* b = eng::Instantiate(burst, transform().position(), 0, fight::bullets::Container())) {
     b->transform().SetLocalScale(b->transform().localScale() * (txt_controller::GetBBAttack(8, mylevel).aoe / 100.f));
     if (auto* s = b->GetComponent<skillfireAndICE>()) s->ID = 5;
   }

@@ -22,7 +22,7 @@ class CircleCollider2D;
 }  // namespace eng
 class MonHP;
 
-namespace bullets {
+namespace fight::bullets {
 // The monster health on the object of a collider, or nullptr.
 MonHP* MonsterOf(eng::Collider2D& other);
 // Moves a transform forward along its up (or right) axis by speed x frame time.
@@ -33,7 +33,7 @@ void FirstFrameBool(eng::GameObject& g, const char* name);
 eng::Routine PushAway(eng::Ref<eng::GameObject> monster, eng::Vec2 from, int times, float step, float period);
 // A parent for new effects: the projectile container when there is one.
 eng::Transform* Container();
-}  // namespace bullets
+}  // namespace fight::bullets
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] straight projectiles
@@ -42,7 +42,7 @@ class Playerbullet01 : public eng::Component {
  public:
   bool doAnim = true;
   int myLevel = 1;
-  std::string blast = weapons::kAoeBulletTemplate;
+  std::string blast = fight::weapons::kAoeBulletTemplate;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;
@@ -50,8 +50,8 @@ class Playerbullet01 : public eng::Component {
 
 class PlayerbulletICE02 : public eng::Component {
  public:
-  std::string blast = weapons::kAoeBulletTemplate;
-  std::string myhitColl = weapons::kIceHitTemplate;
+  std::string blast = fight::weapons::kAoeBulletTemplate;
+  std::string myhitColl = fight::weapons::kIceHitTemplate;
   bool doAnim = true;
   int myLevel = 1;
   float sizeIce = 1;
@@ -77,8 +77,8 @@ class bulletPoison05 : public eng::Component {
 
 class Playerbullet67_15 : public eng::Component {
  public:
-  std::string fireICEbullet1 = weapons::kFireAndIceTemplate;
-  std::string HeiGate = weapons::kHeiGateTemplate;
+  std::string fireICEbullet1 = fight::weapons::kFireAndIceTemplate;
+  std::string HeiGate = fight::weapons::kHeiGateTemplate;
   int id = 6;
   int myLevel = 1;
   eng::Vec2 vector2{};
@@ -91,7 +91,7 @@ class Playerbullet67_15 : public eng::Component {
 // The tornado of weapon kind 8 and of the tornado burst.
 class Skillbullet05 : public eng::Component {
  public:
-  std::string burst = weapons::kFireAndIceTemplate;
+  std::string burst = fight::weapons::kFireAndIceTemplate;
   bool doAnim = true;
   int mylevel = 0;
   int bonusPercent = 0;  // extra damage of the tornado burst's skill level

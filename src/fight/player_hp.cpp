@@ -28,10 +28,10 @@ void PlayerHP::OnTriggerEnter2D(eng::Collider2D& other) { OnContact(other.gameOb
 void PlayerHP::OnContact(eng::GameObject& other) {
   // a dead leader takes no more hits: its hit points stay at zero until a revive; once the
   // level is passed nothing left in the field can hurt it
-  if (!wudi && !ImDead && !playerhp_links::OutOfFight()) {
+  if (!wudi && !ImDead && !fight::playerhp_links::OutOfFight()) {
     if (other.CompareTag("Monster")) {
       StartImmune();
-      if (!playerhp_links::IsFrozen(other)) {
+      if (!fight::playerhp_links::IsFrozen(other)) {
         myNowMeHP -= 1;
         Vibrate();
       }
@@ -46,7 +46,7 @@ void PlayerHP::OnContact(eng::GameObject& other) {
     ImDead = true;
     HandOver();
   }
-  playerhp_links::RefreshHearts();
+  fight::playerhp_links::RefreshHearts();
 }
 
 void PlayerHP::StartImmune() {
@@ -62,19 +62,19 @@ eng::Routine PlayerHP::Immune() {
 }
 
 void PlayerHP::Vibrate() {
-  if (!playerhp_links::VibrationAllowed()) return;
+  if (!fight::playerhp_links::VibrationAllowed()) return;
   ++vibrations;
-  playerhp_links::VibrateOnce();
+  fight::playerhp_links::VibrateOnce();
 }
 
 void PlayerHP::HandOver() {
   const std::string& scene = eng::SceneManager::ActiveSceneName();
   bool shown = false;
   if (scene == "FightNormal") {
-    eng::Transform* parent = playerhp_links::MainScreen();
+    eng::Transform* parent = fight::playerhp_links::MainScreen();
     shown = eng::Instantiate(gameOverPanel, parent) != nullptr;
   } else if (scene == "FightEndless") {
-    shown = playerhp_links::EndlessGameOver();
+    shown = fight::playerhp_links::EndlessGameOver();
   } else {
     eng::Log::Error("场景错误,无法触发死亡效果");
   }
@@ -90,13 +90,13 @@ void PlayerHP::ResetHP() {
   myNowMeHP = eventhings::playerhp;
   ImDead = false;
   deathUnhandled = false;
-  playerhp_links::RefreshHearts();
+  fight::playerhp_links::RefreshHearts();
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] AttackSpeedButton
 // ---------------------------------------------------------------------------------------------
-void AttackSpeedButton::Awake() { playerhp_links::BindButton(*this); }
+void AttackSpeedButton::Awake() { fight::playerhp_links::BindButton(*this); }
 
 void AttackSpeedButton::OnMybutton() {
   if (Onskill) return;
@@ -122,4 +122,4 @@ void AttackSpeedButton::Update() {
   ShowFill();
 }
 
-void AttackSpeedButton::ShowFill() { playerhp_links::ShowFill(*this); }
+void AttackSpeedButton::ShowFill() { fight::playerhp_links::ShowFill(*this); }

@@ -6,7 +6,7 @@
 #include "fight/player_hp.h"
 #include "monsters/monster_status.h"
 
-namespace playerhp_links {
+namespace fight::playerhp_links {
 
 bool IsFrozen(eng::GameObject& monster) {
   auto* s = monster.GetComponentInParent<MonsterSdebuff>();
@@ -39,4 +39,4 @@ void ShowFill(AttackSpeedButton& b) {
   if (eng::Image* image = b.chidImage.get()) image->SetFill(b.fill);
 }
 
-}  // namespace playerhp_links
+}  // namespace fight::playerhp_links

@@ -7,7 +7,7 @@
 
 class AttackSpeedButton;
 
-namespace playerhp_links {
+namespace fight::playerhp_links {
 // The screens above the fight plug themselves in here when they come up (the hearts, the main
 // fight screen, the endless game-over panel); while one is missing its call does nothing.
 struct Screens {
@@ -32,4 +32,4 @@ eng::Transform* MainScreen();
 bool EndlessGameOver();
 void BindButton(AttackSpeedButton& b);
 void ShowFill(AttackSpeedButton& b);
-}  // namespace playerhp_links
+}  // namespace fight::playerhp_links

@@ -5,7 +5,7 @@
 #include "fight/companion_template.h"
 #include "fight/follow_target.h"
 
-namespace shieldfx {
+namespace fight::shieldfx {
 
 eng::GameObject* SpawnOn(const std::string& path, eng::GameObject& owner, const Spawn& how) {
   eng::GameObject* fx = eng::Instantiate(path, owner.transform().position(), 0,
@@ -43,4 +43,4 @@ void RegisterTemplate(const char* path) {
   });
 }
 
-}  // namespace shieldfx
+}  // namespace fight::shieldfx

@@ -7,7 +7,7 @@
 
 #include "engine/object.h"
 
-namespace shieldfx {
+namespace fight::shieldfx {
 
 struct Spawn {
   const char* look;          // the animator parameter that shows the look
@@ -25,4 +25,4 @@ void Clear(eng::Ref<eng::GameObject>& slot);
 // Registers the effect template under `path`.
 void RegisterTemplate(const char* path);
 
-}  // namespace shieldfx
+}  // namespace fight::shieldfx

@@ -392,20 +392,20 @@ eng::Routine shoot::SkillshootVoid() {
       if (auto* s = b->GetComponent<skillfireAndICE>()) s->ID = 1;
       b->transform().Rotate(turns[i]);
     }
-  co_await eng::WaitForSeconds((1 - fightskills::SkillNumber("1004003") / 200.f) * everSkillS::Skill01AtttimeS);
+  co_await eng::WaitForSeconds((1 - fight::fightskills::SkillNumber("1004003") / 200.f) * everSkillS::Skill01AtttimeS);
   skillshootwait = true;
 }
 
 void shoot::ShootTornado() { StartCoroutine(TornadoBurst()); }
 
 eng::Routine shoot::TornadoBurst() {
-  int n = int(fightskills::SkillNumber("1003003"));
+  int n = int(fight::fightskills::SkillNumber("1003003"));
   const int at[3] = {1, 3, 5};
   while (n > 0) {
     if (eng::GameObject* t = Spawn(TornadobulletSkill5, Muzzle(at[eng::Random::Range(0, 3)]), GunRotation())) {
       t->transform().SetLocalScale(t->transform().localScale() *
-                                   (everSkillS::Skillbullet05Size + fightskills::SkillNumber("1003002") / 100.f));
-      if (auto* tb = t->GetComponent<Skillbullet05>()) tb->bonusPercent = int(fightskills::SkillNumber("1003001"));
+                                   (everSkillS::Skillbullet05Size + fight::fightskills::SkillNumber("1003002") / 100.f));
+      if (auto* tb = t->GetComponent<Skillbullet05>()) tb->bonusPercent = int(fight::fightskills::SkillNumber("1003001"));
     }
     co_await eng::WaitForSeconds(everSkillS::Skillbullet05shotCD);
     --n;

@@ -26,23 +26,23 @@ class shoot : public eng::Component {
  public:
   int gunID = 0;
   // projectile templates
-  std::string bullet01 = weapons::kBullet01Template;
-  std::string bulletIce02 = weapons::kBulletIce02Template;
-  std::string bullet6715 = weapons::kBullet6715Template;
-  std::string bullet09lv1 = weapons::kBullet09lv1Template;
-  std::string bullet09lv2 = weapons::kBullet09lv2Template;
-  std::string bullet09lv3 = weapons::kBullet09lv3Template;
-  std::string bullet10baozha = weapons::kBullet10baozhaTemplate;
-  std::string bulletRay11 = weapons::kBulletRay11Template;
-  std::string bullet12 = weapons::kBullet12Template;
-  std::string bullet13 = weapons::kBullet13Template;
-  std::string bullet14 = weapons::kBullet14Template;
-  std::string bulletSkill01 = weapons::kBulletSkill01Template;
-  std::string TornadobulletSkill5 = weapons::kTornadoTemplate;
-  std::string lightningNode = weapons::kLightNodeTemplate;
-  std::string flameTemplate = weapons::kFlame04Template;
-  std::string firebulletHitColliider = weapons::kFireHitTemplate;
-  std::string poisonTemplate = weapons::kBulletPoison05Template;
+  std::string bullet01 = fight::weapons::kBullet01Template;
+  std::string bulletIce02 = fight::weapons::kBulletIce02Template;
+  std::string bullet6715 = fight::weapons::kBullet6715Template;
+  std::string bullet09lv1 = fight::weapons::kBullet09lv1Template;
+  std::string bullet09lv2 = fight::weapons::kBullet09lv2Template;
+  std::string bullet09lv3 = fight::weapons::kBullet09lv3Template;
+  std::string bullet10baozha = fight::weapons::kBullet10baozhaTemplate;
+  std::string bulletRay11 = fight::weapons::kBulletRay11Template;
+  std::string bullet12 = fight::weapons::kBullet12Template;
+  std::string bullet13 = fight::weapons::kBullet13Template;
+  std::string bullet14 = fight::weapons::kBullet14Template;
+  std::string bulletSkill01 = fight::weapons::kBulletSkill01Template;
+  std::string TornadobulletSkill5 = fight::weapons::kTornadoTemplate;
+  std::string lightningNode = fight::weapons::kLightNodeTemplate;
+  std::string flameTemplate = fight::weapons::kFlame04Template;
+  std::string firebulletHitColliider = fight::weapons::kFireHitTemplate;
+  std::string poisonTemplate = fight::weapons::kBulletPoison05Template;
 
   eng::Ref<eng::GameObject> myGun;
   eng::Ref<eng::GameObject> pos1, pos2, pos3, pos4, pos5, pos6;

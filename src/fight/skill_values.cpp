@@ -4,7 +4,7 @@
 
 #include "progression/skill_info_manager.h"
 
-namespace fightskills {
+namespace fight::fightskills {
 namespace {
 std::function<float(const std::string&)> g_number;
 std::function<std::string(const std::string&)> g_text;
@@ -37,4 +37,4 @@ void SetSkillLookup(std::function<float(const std::string&)> number,
   g_number = std::move(number);
   g_text = std::move(text);
 }
-}  // namespace fightskills
+}  // namespace fight::fightskills

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace fightskills {
+namespace fight::fightskills {
 float SkillNumber(const std::string& id);
 // The raw text of a value that holds more than a number ("30|3").
 std::string SkillText(const std::string& id);
@@ -18,4 +18,4 @@ ChanceTries SkillChanceTries(const std::string& id);
 // Replaces the skill table as the source of the values (tests); empty functions restore it.
 void SetSkillLookup(std::function<float(const std::string&)> number,
                     std::function<std::string(const std::string&)> text);
-}  // namespace fightskills
+}  // namespace fight::fightskills

@@ -37,7 +37,7 @@ void Face(eng::Transform& t, eng::Vec2 to) { t.SetRotation(eng::DirToHeading(to 
 void bulletLight03Node::Start() {
   if (imFirst) ejectionNum = txt_controller::GetBBAttack(4, myLevel).attCount;
   if (ejectionNum > 0) {
-    if (eng::GameObject* n = eng::Instantiate(nodeTemplate, transform().position(), 0, bullets::Container())) {
+    if (eng::GameObject* n = eng::Instantiate(nodeTemplate, transform().position(), 0, fight::bullets::Container())) {
       auto* son = n->GetComponent<bulletLight03Node>();
       if (son) {
         son->ejectionNum = ejectionNum - 1;
@@ -66,7 +66,7 @@ void bulletLight03Node::Update() {
   if (target && imCanAtt) {
     transform().SetPosition(target->transform().position());
     if (!myLightbullet) {
-      if (eng::GameObject* b = eng::Instantiate(boltTemplate, transform().position(), 0, bullets::Container()))
+      if (eng::GameObject* b = eng::Instantiate(boltTemplate, transform().position(), 0, fight::bullets::Container()))
         if (auto* bolt = b->GetComponent<bulletLight03>()) {
           bolt->Myshooter = &gameObject();
           bolt->target = myFather;
@@ -138,7 +138,7 @@ void Bullet09::Awake() {
 }
 void Bullet09::FixedUpdate() { transform().Rotate(f); }
 void Bullet09::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
   m->Hpless(txt_controller::GetBBAttack(9, babalevel).attPoint);
 }
@@ -155,7 +155,7 @@ void Bullet10::Update() {
   if (baba) transform().SetPosition(baba->transform().position());
 }
 void Bullet10::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
   m->Hpless(txt_controller::GetBBAttack(10, myLevel).attPoint);
 }
@@ -175,20 +175,20 @@ void BulletRay11::Update() {
   if (fatherTran) transform().SetPosition(fatherTran->transform().position());
 }
 void BulletRay11::OnTriggerEnter2D(eng::Collider2D& other) {
-  if (MonHP* m = bullets::MonsterOf(other)) m->Hpless(txt_controller::GetBBAttack(11, level).attPoint);
+  if (MonHP* m = fight::bullets::MonsterOf(other)) m->Hpless(txt_controller::GetBBAttack(11, level).attPoint);
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] merge shot
 // ---------------------------------------------------------------------------------------------
 void Bullet12::Start() { eng::Destroy(&gameObject(), 4.2f); }
-void Bullet12::Update() { bullets::Forward(transform(), everSkillS::playerbulletSpeed12); }
+void Bullet12::Update() { fight::bullets::Forward(transform(), everSkillS::playerbulletSpeed12); }
 void Bullet12::OnTriggerEnter2D(eng::Collider2D& other) {
   if (spent_) return;
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
   spent_ = true;
-  if (eng::GameObject* a = eng::Instantiate(hit12, transform().position(), 0, bullets::Container()))
+  if (eng::GameObject* a = eng::Instantiate(hit12, transform().position(), 0, fight::bullets::Container()))
     if (auto* h = a->GetComponent<Bullet12hit>()) {
       h->level = level;
       h->imNotyanshi = imNotYanshi;
@@ -210,10 +210,10 @@ void Bullet12hit::Start() {
 }
 
 void Bullet12hit::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
   if (m->id < 1 || m->id > 3) return;
-  if (eng::GameObject* lock = eng::Instantiate(suoding, m->transform().position(), 0, bullets::Container()))
+  if (eng::GameObject* lock = eng::Instantiate(suoding, m->transform().position(), 0, fight::bullets::Container()))
     if (auto* s = lock->GetComponent<bullet12suoding>()) s->father = &m->gameObject();
   if (auto* mv = m->GetComponent<MonsterMove>()) mv->myAllSpeed = 0;
   monsters::SetBodyColliders(m->gameObject(), false);
@@ -286,12 +286,12 @@ void bullet13hitMon::Update() {
   else transform().SetLocalScale({3.1f, 1.3f});
 }
 void bullet13hitMon::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
   m->Hpless(txt_controller::GetBBAttack(13, mylevel).attPoint);
   if (!m || m->imBoss) return;
   eng::Vec2 from = fatherTran ? fatherTran->transform().position() : transform().position();
-  m->StartCoroutine(bullets::PushAway(&m->gameObject(), from, 6, 0.07f, 0.004f));
+  m->StartCoroutine(fight::bullets::PushAway(&m->gameObject(), from, 6, 0.07f, 0.004f));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,7 +310,7 @@ void bullet14::Start() {
 }
 void bullet14::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.CompareTag("Monster")) return;
-  MonHP* m = bullets::MonsterOf(other);
+  MonHP* m = fight::bullets::MonsterOf(other);
   if (!m || !Hitmons.Add(m->gameObject())) return;
   m->Hpless(txt_controller::GetBBAttack(14, level).attPoint);
 }

@@ -42,9 +42,9 @@ class bulletLight03Node : public eng::Component {
   int myLevel = 1;
   bool imCanAtt = false;
   eng::Ref<eng::GameObject> target;
-  std::string boltTemplate = weapons::kLightBoltTemplate;
+  std::string boltTemplate = fight::weapons::kLightBoltTemplate;
   eng::Ref<eng::GameObject> myLightbullet;
-  std::string nodeTemplate = weapons::kLightNodeTemplate;
+  std::string nodeTemplate = fight::weapons::kLightNodeTemplate;
   eng::Ref<eng::GameObject> mySon03Node;
   eng::Ref<eng::GameObject> myFather;
   bool attackEd = false;
@@ -113,7 +113,7 @@ class BulletRay11 : public eng::Component {
 class Bullet12 : public eng::Component {
  public:
   int level = 1;
-  std::string hit12 = weapons::kHit12Template;
+  std::string hit12 = fight::weapons::kHit12Template;
   bool imNotYanshi = true;
   HitList monss;
   void Start() override;
@@ -129,7 +129,7 @@ class Bullet12hit : public eng::Component {
  public:
   std::string mon2 = "NewMonster02";
   int level = 1;
-  std::string suoding = weapons::kSuoding12Template;
+  std::string suoding = fight::weapons::kSuoding12Template;
   int64_t allHP = 0;
   std::vector<eng::Ref<eng::GameObject>> mons;
   bool imNotyanshi = true;
@@ -159,7 +159,7 @@ class bullet13 : public eng::Component {
  public:
   eng::Ref<eng::GameObject> fatherTran;
   int level = 1;
-  std::string myCollier2d = weapons::kWave13HitTemplate;
+  std::string myCollier2d = fight::weapons::kWave13HitTemplate;
   void Start() override;
   void Update() override;
 

@@ -15,7 +15,7 @@
 #include "fight/follow_target.h"
 #include "monsters/monster_status.h"
 
-namespace weapons {
+namespace fight::weapons {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -372,4 +372,4 @@ void RegisterWeaponTemplates() {
   RegisterFieldSkills();
 }
 
-}  // namespace weapons
+}  // namespace fight::weapons

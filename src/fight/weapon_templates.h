@@ -3,7 +3,7 @@
 //   "Prefab/bullet/..."  projectiles and their effects      "Prefab/skill/..."  field skill objects
 #pragma once
 
-namespace weapons {
+namespace fight::weapons {
 inline constexpr const char* kBullet01Template = "Prefab/bullet/bullet01";
 inline constexpr const char* kBulletIce02Template = "Prefab/bullet/bulletIce02";
 inline constexpr const char* kBulletPoison05Template = "Prefab/bullet/bulletPoison05";

@@ -35,7 +35,7 @@ void GamepLevel::Awake() {
   _gamepLevel = this;
   if (guoguan) guoguan->SetActive(false);
   if (guoguan1) guoguan1->onClick.AddListener([this] { guoguanbutton(); });
-  if (heroBuff.empty()) heroBuff = companions::kPickupTemplate;
+  if (heroBuff.empty()) heroBuff = fight::companions::kPickupTemplate;
   if (buff.empty()) buff = kBuffTemplate;
   if (warning.empty()) warning = levels::kSpawnWarning;
   eng::Ref<GamepLevel> self(this);

@@ -24,7 +24,7 @@ class Collider2D;
 }
 
 // The fight's effects that a status spawns are the fight's own components: the fight plugs in
-// how each copy is set up (weapons::RegisterWeaponTemplates, next to their templates). While
+// how each copy is set up (fight::weapons::RegisterWeaponTemplates, next to their templates). While
 // one is missing, the copy stays as its template made it.
 struct StatusLinks {
   // The fire blast at a fire hit: blast kind 4 aimed at the monster.

@@ -56,7 +56,7 @@ void Bound(const char* name, const char* tag, eng::Vec2 at, eng::Vec2 size) {
 // The walls, a turning band just inside them and a removal band just outside.
 void BuildArena() {
   const float w = core::arena::kHalfWidth, h = core::arena::kHalfHeight;
-  leaderrig::BuildArenaWalls(w, h);
+  fight::leaderrig::BuildArenaWalls(w, h);
   const float in = 0.6f, out = 3;
   Bound("buffwallTop", "buffwall", {0, h - in / 2}, {2 * w, in});
   Bound("buffwallBottom", "buffwall", {0, -h + in / 2}, {2 * w, in});
@@ -69,7 +69,7 @@ void BuildArena() {
 }
 
 void BuildLeader() {
-  leaderrig::BuildLeaderRig();
+  fight::leaderrig::BuildLeaderRig();
   eng::GameObject* leader = eventhings::playercq.get();
   if (!leader) return;
   eng::GameObject* sensor = eng::CreateGameObject("Getbuff", &leader->transform());
@@ -82,7 +82,7 @@ void BuildLeader() {
   auto* t = target->AddComponent<eng::CircleCollider2D>();
   t->isTrigger = true;
   target->AddComponent<SkillShot>()->myCircleCollider2D = t;
-  buffs::BuildShockWave(&leader->transform());
+  fight::buffs::BuildShockWave(&leader->transform());
 }
 
 // One of the level grounds under the fight; the follow camera keeps inside its polygon.
@@ -134,7 +134,7 @@ void BuildFightEndless() {
 // [SECTION] registration
 // ---------------------------------------------------------------------------------------------
 void RegisterFightEndless() {
-  buffs::RegisterTemplates();
+  fight::buffs::RegisterTemplates();
   ui::endlessui::RegisterTemplates();
   eng::SceneManager::Register("FightEndless", BuildFightEndless);
 }

@@ -50,13 +50,13 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] parts
 // ---------------------------------------------------------------------------------------------
-void BuildArena() { leaderrig::BuildArenaWalls(kArenaHalfWidth, kArenaHalfHeight); }
+void BuildArena() { fight::leaderrig::BuildArenaWalls(kArenaHalfWidth, kArenaHalfHeight); }
 
-void BuildLeader() { leaderrig::BuildLeaderRig(); }
+void BuildLeader() { fight::leaderrig::BuildLeaderRig(); }
 
 void BuildChain() {
   auto* hs = eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>();
-  hs->heroTemplate = companions::kHeroTemplate;
+  hs->heroTemplate = fight::companions::kHeroTemplate;
 }
 
 
@@ -125,10 +125,10 @@ void BuildFightNormal() {
 // [SECTION] registration
 // ---------------------------------------------------------------------------------------------
 void RegisterFightNormal() {
-  leaderrig::RegisterTemplates();
+  fight::leaderrig::RegisterTemplates();
   joystickui::RegisterCanvas(joystickui::kCanvasTemplate);
-  companions::RegisterTemplate(leaderrig::kEffectTemplate);
-  companions::RegisterPickupTemplate();
+  fight::companions::RegisterTemplate(fight::leaderrig::kEffectTemplate);
+  fight::companions::RegisterPickupTemplate();
   levels::RegisterTemplates();
   mainscreen::RegisterTemplates();
   pausepanel::RegisterTemplates();

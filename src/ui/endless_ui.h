@@ -39,7 +39,7 @@ class UIstat : public eng::Component {
   eng::Ref<eng::GameObject> fightUI;
   eng::Ref<eng::Text> levelText;           // the experience bar's level
   eng::Ref<eng::Image> expBar;             // the experience bar's fill
-  std::string heroTemplate = companions::kHeroTemplate;
+  std::string heroTemplate = fight::companions::kHeroTemplate;
   eng::Ref<eng::GameObject> heroMark, skillMark;  // "you can afford one" marks
   int bbNeedCoin = 0;
   int skillNeedCoin = 0;

@@ -121,7 +121,7 @@ void UIGameOver::Awake() {
     return;
   }
   _UIGameOver = this;
-  playerhp_links::Screens::endlessGameOver = [] {
+  fight::playerhp_links::Screens::endlessGameOver = [] {
     UIGameOver* p = _UIGameOver.get();
     if (!p) return false;
     p->UiGameOver();
@@ -222,7 +222,7 @@ eng::Routine UIGameOver::FinalDeath() {
   for (auto& h : eventhings::heroTranS)
     if (h) eng::Destroy(h.get());
   eventhings::heroTranS.clear();
-  herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
+  fight::herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
   co_await eng::WaitForSeconds(1.7f);
   GoTosettlementUI();
 }

@@ -35,7 +35,7 @@ class UIGameOver : public eng::Component {
   eng::Ref<eng::Button> tili_Button, coin_Button, GuangGO_X3_button, endGame_button;
   eng::Ref<eng::Text> timeDeadCountdown, topkill_text, nowkill_text, levelcoin1, zuanshi_text_JS, GameCoin, GameDiamonds;
   eng::Ref<eng::GameObject> noTili_image, noCoin_image;
-  std::string explosion = weapons::kAoeBulletTemplate;
+  std::string explosion = fight::weapons::kAoeBulletTemplate;
   int GetDiamonds = 0;
   int resCoinCount = 200;
   int resCoinNow = 200;

@@ -17,7 +17,7 @@ void UIHP_image::Start() {
   // the newest bar is the one the fight uses: an earlier bar still standing goes
   if (_me && _me.get() != this) Destroy(&_me->gameObject());
   _me = this;
-  playerhp_links::Screens::refreshHearts = [] {
+  fight::playerhp_links::Screens::refreshHearts = [] {
     if (UIHP_image* hearts = _me.get()) hearts->Update01();
   };
   // the hit points the leader has from the first frame on, not four hearts for a moment

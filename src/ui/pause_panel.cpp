@@ -230,7 +230,7 @@ void PauseGameUI::Confirm() {
   for (auto& h : eventhings::heroTranS)
     if (h) eng::Destroy(h.get());
   eventhings::heroTranS.clear();
-  herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
+  fight::herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
   eventhings::playerCoins = 0;
   if (eng::Prefs::GetInt("击杀") < eventhings::playerkill) eng::Prefs::SetInt("击杀", eventhings::playerkill);
   eventhings::playerkill = 0;

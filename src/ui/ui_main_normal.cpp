@@ -83,11 +83,11 @@ void UiMainNormal::Awake() {
     return;
   }
   _uiMain = this;
-  playerhp_links::Screens::mainScreen = []() -> eng::Transform* {
+  fight::playerhp_links::Screens::mainScreen = []() -> eng::Transform* {
     UiMainNormal* m = _uiMain.get();
     return m ? &m->transform() : nullptr;
   };
-  playerhp_links::Screens::outOfFight = [] {
+  fight::playerhp_links::Screens::outOfFight = [] {
     const UiMainNormal* m = _uiMain.get();
     if (!m) return false;
     const Screen s = m->CurrentScreen();
@@ -264,7 +264,7 @@ void UiMainNormal::OutLevel() {
   ResetLeader();
   if (UI_Joy) UI_Joy->SetActive(false);
   DestroyAllCloneS();
-  herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
+  fight::herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
   eng::Time::timeScale = 1;
   StartNextLevel();
 }

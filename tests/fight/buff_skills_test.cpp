@@ -40,9 +40,9 @@ class Buffs : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     core::fightreg::RestoreDefaults();
-    weapons::RegisterWeaponTemplates();
+    fight::weapons::RegisterWeaponTemplates();
     monsters::RegisterMonsterTemplates();
-    buffs::RegisterTemplates();
+    fight::buffs::RegisterTemplates();
     txt_controller::ClearTables();
     std::ostringstream w;
     w << "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
@@ -53,14 +53,14 @@ class Buffs : public test::Headless {
     eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
     eventhings::PlayerAllSpeed = 1;
     shoot::skillcanshoot = false;
-    fightskills::SetSkillLookup(
+    fight::fightskills::SetSkillLookup(
         [this](const std::string& id) { return values.count(id) ? std::stof(values[id]) : 0.f; },
         [this](const std::string& id) { return values.count(id) ? values[id] : std::string(); });
     ctl = eng::CreateGameObject("buffController")->AddComponent<buffController>();
     eventhings::playerPos = {0, 0};
   }
   void TearDown() override {
-    fightskills::SetSkillLookup(nullptr, nullptr);
+    fight::fightskills::SetSkillLookup(nullptr, nullptr);
     thisBuff::fieldCount = nullptr;
     Headless::TearDown();
     txt_controller::ClearTables();
@@ -233,7 +233,7 @@ TEST_F(Buffs, BlackHoleSwallowsMonstersAndHurtsABossOncePerWindow) {
 
 TEST_F(Buffs, ShockWaveKillsQuietlyAndEndsAsItBegan) {
   eng::GameObject* leader = eng::CreateGameObject("Player");
-  eng::GameObject* wave = buffs::BuildShockWave(&leader->transform());
+  eng::GameObject* wave = fight::buffs::BuildShockWave(&leader->transform());
   killAllmonster* k = wave->GetComponent<killAllmonster>();
   auto* c = wave->GetComponent<eng::CircleCollider2D>();
   EXPECT_FALSE(c->enabled());
@@ -309,7 +309,7 @@ TEST_P(BuffFrameRates, DriftAndShockWaveDoNotDependOnTheFrameRate) {
   const eng::Vec2 from = b->transform().position();
   Seconds(2);
   EXPECT_NEAR((b->transform().position() - from).magnitude(), 2 * eventhings::buffMoveSpeed, 0.05f);
-  eng::GameObject* wave = buffs::BuildShockWave(nullptr);
+  eng::GameObject* wave = fight::buffs::BuildShockWave(nullptr);
   auto* k = wave->GetComponent<killAllmonster>();
   auto* c = wave->GetComponent<eng::CircleCollider2D>();
   k->killallMonsStart();

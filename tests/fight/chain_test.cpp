@@ -39,27 +39,27 @@ TEST(ChainLayout, ScalesByPlaceAndGrade) {
       {{{1, 1}, {1, 2}}, {1.2f, 1.15f}},
   };
   for (const Case& c : cases) {
-    const auto places = herochain::LayOut(c.queue);
+    const auto places = fight::herochain::LayOut(c.queue);
     ASSERT_EQ(places.size(), c.scales.size());
     for (size_t i = 0; i < places.size(); ++i) {
       EXPECT_NEAR(places[i].scale, c.scales[i], 1e-5) << i;
       EXPECT_TRUE(places[i].gradeKnown);
     }
   }
-  const auto bad = herochain::LayOut({{1, 1}, {3, 4}});
+  const auto bad = fight::herochain::LayOut({{1, 1}, {3, 4}});
   EXPECT_FALSE(bad[1].gradeKnown);
   EXPECT_EQ(bad[1].scale, 1.f);  // the template's scale stays
 }
 
 TEST(ChainLayout, SortingOrdersRunDownTo18) {
-  const auto places = herochain::LayOut(Queue(25));
+  const auto places = fight::herochain::LayOut(Queue(25));
   ASSERT_EQ(places.size(), 25u);
   for (int i = 0; i < 22; ++i) EXPECT_EQ(places[size_t(i)].sortingOrder, 39 - i) << i;
   for (int i = 21; i < 25; ++i) EXPECT_EQ(places[size_t(i)].sortingOrder, 18) << i;  // the last four
 }
 
 TEST(ChainLayout, PlacesStartBelowTheScreenAndStepByGrade) {
-  const auto places = herochain::LayOut({{1, 1}, {2, 3}, {3, 2}, {4, 1}});
+  const auto places = fight::herochain::LayOut({{1, 1}, {2, 3}, {3, 2}, {4, 1}});
   const float ys[] = {-6.f, -6.518f, -7.172f, -7.758f};  // steps of grade x 0.068 + 0.45
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(places[i].position.x, 0);
@@ -68,21 +68,21 @@ TEST(ChainLayout, PlacesStartBelowTheScreenAndStepByGrade) {
 }
 
 TEST(ChainLayout, SeededPathAndRise) {
-  const auto track = herochain::SeedTrack(3);
+  const auto track = fight::herochain::SeedTrack(3);
   ASSERT_EQ(track.size(), 150u);
   EXPECT_EQ(track.front(), Vec2(0, 0));
   EXPECT_NEAR(track[1].y, -0.05f, 1e-6);
   EXPECT_NEAR(track.back().y, -0.05f * 149, 1e-4);
   for (const Vec2& p : track) EXPECT_EQ(p.x, 0);
-  EXPECT_TRUE(herochain::SeedTrack(0).empty());
+  EXPECT_TRUE(fight::herochain::SeedTrack(0).empty());
 
   float total = 0;
-  for (int pass = 1; pass <= herochain::kRisePasses; ++pass) total += herochain::RiseStep(pass);
+  for (int pass = 1; pass <= fight::herochain::kRisePasses; ++pass) total += fight::herochain::RiseStep(pass);
   EXPECT_NEAR(total, 6.f, 1e-4);
-  EXPECT_EQ(herochain::RiseStep(10), 0.05f);
-  EXPECT_EQ(herochain::RiseStep(11), 0.12f);
-  EXPECT_EQ(herochain::RiseStep(30), 0.18f);
-  EXPECT_EQ(herochain::RiseStep(40), 0.25f);
+  EXPECT_EQ(fight::herochain::RiseStep(10), 0.05f);
+  EXPECT_EQ(fight::herochain::RiseStep(11), 0.12f);
+  EXPECT_EQ(fight::herochain::RiseStep(30), 0.18f);
+  EXPECT_EQ(fight::herochain::RiseStep(40), 0.25f);
 }
 
 TEST(ChainLayout, HeadColourTables) {
@@ -97,8 +97,8 @@ TEST(ChainLayout, HeadColourTables) {
       {15, 0xFFD100, -1},      {0, 0xFFD100, -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(herochain::SnakeColorFor(c.id), eng::Color::Hex(c.snake)) << c.id;
-    const auto head = herochain::HeadColorFor(c.id);
+    EXPECT_EQ(fight::herochain::SnakeColorFor(c.id), eng::Color::Hex(c.snake)) << c.id;
+    const auto head = fight::herochain::HeadColorFor(c.id);
     if (c.endless < 0) {
       EXPECT_FALSE(head.has_value()) << c.id;
     } else {
@@ -119,7 +119,7 @@ TEST(FollowSpeed, ByDistanceToTheGap) {
       {0.095f, 1 / 6.f}, {0.08f, 1 / 7.f}, {0.07f, 0.125f}, {0.062f, 1 / 9.f}, {0.055f, 0.1f},
       {0.01f, 0.05f},
   };
-  for (const Case& c : cases) EXPECT_NEAR(followmath::FollowSpeed(c.d, T, s), s * c.factor, 1e-4) << c.d;
+  for (const Case& c : cases) EXPECT_NEAR(fight::followmath::FollowSpeed(c.d, T, s), s * c.factor, 1e-4) << c.d;
 }
 
 // ---- the chain in a scene -------------------------------------------------------------------
@@ -135,8 +135,8 @@ class Chain : public test::Headless {
     eng::Prefs::OpenInMemory();
     eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
     SnakeInfoManager::ResetInstance();
-    leaderrig::RegisterTemplates();
-    companions::RegisterTemplate(leaderrig::kEffectTemplate);
+    fight::leaderrig::RegisterTemplates();
+    fight::companions::RegisterTemplate(fight::leaderrig::kEffectTemplate);
   }
   void TearDown() override {
     SnakeInfoManager::ResetInstance();
@@ -147,9 +147,9 @@ class Chain : public test::Headless {
     eng::Prefs::SetInt("BUG_CAPACITY", 30);
     eng::Prefs::SetString("BUG_DATA_LIST", queue);
     eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
-    leader = leaderrig::BuildLeaderRig();
+    leader = fight::leaderrig::BuildLeaderRig();
     hs = eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>();
-    hs->heroTemplate = companions::kHeroTemplate;
+    hs->heroTemplate = fight::companions::kHeroTemplate;
     eventhings::PlayerAllSpeed = 0;  // frozen, as before a level's monsters start
   }
   static std::string QueueOf(const std::vector<ChainEntry>& q) {
@@ -179,7 +179,7 @@ TEST_F(Chain, BuildsFromTheQueueAndRisesSixUnitsInPointEightSeconds) {
   EXPECT_LE(waited * 0.02f, 0.36f + 1e-4f);
   ASSERT_EQ(hs->bugsList.size(), 3u);
   EXPECT_EQ(hs->movingTrack.size(), 150u);
-  const auto places = herochain::LayOut({{3, 3}, {5, 1}, {2, 2}});
+  const auto places = fight::herochain::LayOut({{3, 3}, {5, 1}, {2, 2}});
   const float start0 = hs->bugsList[0]->transform().position().y;
   EXPECT_NEAR(start0, -6 + 0.05f, 1e-4);  // the first pass runs at once
   const int kinds[] = {3, 5, 2};
@@ -307,13 +307,13 @@ TEST_F(Chain, FollowerShieldAndChargeLooks) {
 
 TEST_F(Chain, PickupAddsACompanionUnlessTheChainIsFull) {
   Build(QueueOf({{1, 1}, {2, 1}, {3, 1}}));
-  companions::RegisterPickupTemplate();
+  fight::companions::RegisterPickupTemplate();
   int onField = 0;
   GetHeroS::fieldCount = [&](int d) { onField += d; };
   Frames(70);  // the chain is up
   ASSERT_EQ(eventhings::heroTranS.size(), 3u);
 
-  eng::GameObject* pick = eng::Instantiate(companions::kPickupTemplate, {3, 3});
+  eng::GameObject* pick = eng::Instantiate(fight::companions::kPickupTemplate, {3, 3});
   EXPECT_FALSE(pick->transform().Find("mySP")->gameObject().activeSelf());  // hidden at first
   Frames(8);
   EXPECT_EQ(onField, 1);
@@ -326,7 +326,7 @@ TEST_F(Chain, PickupAddsACompanionUnlessTheChainIsFull) {
   EXPECT_EQ(hs->bugsList.size(), 3u);  // pick-up companions are not laid by the trail
 
   everEndless::maxGethero = 4;  // now the list is full: a touched pick-up stays
-  eng::GameObject* second = eng::Instantiate(companions::kPickupTemplate, {3, 3});
+  eng::GameObject* second = eng::Instantiate(fight::companions::kPickupTemplate, {3, 3});
   Frames(10);
   EXPECT_EQ(eventhings::heroTranS.size(), 4u);
   EXPECT_TRUE(eng::Ref<eng::GameObject>(second));
@@ -336,12 +336,12 @@ TEST_F(Chain, PickupAddsACompanionUnlessTheChainIsFull) {
 
 TEST_F(Chain, PickupTurnsBackAtTheBoundary) {
   eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
-  companions::RegisterPickupTemplate();
+  fight::companions::RegisterPickupTemplate();
   eng::GameObject* wall = eng::CreateGameObject("buffwall");
   wall->tag = "buffwall";
   wall->AddComponent<eng::BoxCollider2D>()->size = {1, 10};
   wall->transform().SetPosition({6, 4});
-  eng::GameObject* pick = eng::Instantiate(companions::kPickupTemplate, {5.4f, 4});
+  eng::GameObject* pick = eng::Instantiate(fight::companions::kPickupTemplate, {5.4f, 4});
   Frames(3);
   const float heading = pick->transform().rotation();
   EXPECT_NEAR(eng::Mathf::DeltaAngle(heading, eng::DirToHeading({-5.4f, -4})), 0, 1e-3);

@@ -18,7 +18,7 @@
 namespace {
 
 using eng::Vec2;
-using leadermath::JoyMotion;
+using fight::leadermath::JoyMotion;
 
 // ---- joystick steering -------------------------------------------------------------------
 TEST(JoystickSteering, SpeedsAndModesByDeflection) {
@@ -41,7 +41,7 @@ TEST(JoystickSteering, SpeedsAndModesByDeflection) {
       {{0, 0}, 0, JoyMotion::DriftForward, 0.f},
   };
   for (const Case& c : cases) {
-    const JoyMotion m = leadermath::JoystickMotion(c.hv, c.P);
+    const JoyMotion m = fight::leadermath::JoystickMotion(c.hv, c.P);
     EXPECT_EQ(m.kind, c.kind) << c.hv.x << "," << c.hv.y << " P " << c.P;
     EXPECT_NEAR(m.velocity.magnitude(), c.speed, 1e-4) << c.hv.x << "," << c.hv.y << " P " << c.P;
     if (c.kind == JoyMotion::MoveRig && c.speed > 0) {  // along the deflection
@@ -67,20 +67,20 @@ TEST(JoystickSteering, FacingNeedsClearDeflectionAndARunningGame) {
       {{1, 0}, 2.5f, true},
       {{1, 0}, 0, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(leadermath::JoystickTurns(c.hv, c.P), c.turns) << c.hv.x;
+  for (const Case& c : cases) EXPECT_EQ(fight::leadermath::JoystickTurns(c.hv, c.P), c.turns) << c.hv.x;
 }
 
 // ---- tilt steering -----------------------------------------------------------------------
 TEST(TiltSteering, EachAxisKeepsItsLastAcceptedReading) {
   core::fightreg::RestoreDefaults();
   Vec2 dir{};
-  leadermath::ReadTilt(dir, {0.1f, -0.2f});
+  fight::leadermath::ReadTilt(dir, {0.1f, -0.2f});
   EXPECT_EQ(dir, Vec2(0.1f, -0.2f));
-  leadermath::ReadTilt(dir, {0.01f, 0.3f});  // x too small (flat): kept
+  fight::leadermath::ReadTilt(dir, {0.01f, 0.3f});  // x too small (flat): kept
   EXPECT_EQ(dir, Vec2(0.1f, 0.3f));
-  leadermath::ReadTilt(dir, {-0.5f, 0.02f});  // x beyond 0.35 g, y at the bound: both kept
+  fight::leadermath::ReadTilt(dir, {-0.5f, 0.02f});  // x beyond 0.35 g, y at the bound: both kept
   EXPECT_EQ(dir, Vec2(0.1f, 0.3f));
-  leadermath::ReadTilt(dir, {-0.34f, -0.021f});
+  fight::leadermath::ReadTilt(dir, {-0.34f, -0.021f});
   EXPECT_EQ(dir, Vec2(-0.34f, -0.021f));
 }
 
@@ -102,7 +102,7 @@ TEST(TiltSteering, SpeedsByTiltMagnitude) {
   };
   for (const Case& c : cases) {
     Vec2 normal{9, 9};
-    const Vec2 vel = leadermath::TiltVelocity(c.dir, normal, c.P);
+    const Vec2 vel = fight::leadermath::TiltVelocity(c.dir, normal, c.P);
     EXPECT_NEAR(vel.magnitude(), c.speed, 1e-3) << c.dir.x << "," << c.dir.y;
     EXPECT_EQ(normal == c.dir, c.normalUpdated) << c.dir.x << "," << c.dir.y;
     if (c.speed > 0) {
@@ -113,10 +113,10 @@ TEST(TiltSteering, SpeedsByTiltMagnitude) {
 
 TEST(TiltSteering, HeadingFromTiltOrKept) {
   core::fightreg::RestoreDefaults();
-  EXPECT_NEAR(leadermath::TiltHeading({0, 0.2f}, 33), 0, 1e-4);     // tilted forward: up
-  EXPECT_NEAR(leadermath::TiltHeading({-0.2f, 0}, 33), 90, 1e-4);   // tilted left: +90
-  EXPECT_NEAR(leadermath::TiltHeading({0.1f, -0.1f}, 33), -135, 1e-3);
-  EXPECT_EQ(leadermath::TiltHeading({0.05f, 0.05f}, 33), 33);       // below siqu: kept
+  EXPECT_NEAR(fight::leadermath::TiltHeading({0, 0.2f}, 33), 0, 1e-4);     // tilted forward: up
+  EXPECT_NEAR(fight::leadermath::TiltHeading({-0.2f, 0}, 33), 90, 1e-4);   // tilted left: +90
+  EXPECT_NEAR(fight::leadermath::TiltHeading({0.1f, -0.1f}, 33), -135, 1e-3);
+  EXPECT_EQ(fight::leadermath::TiltHeading({0.05f, 0.05f}, 33), 33);       // below siqu: kept
 }
 
 // ---- the trail -----------------------------------------------------------------------------
@@ -125,7 +125,7 @@ TEST(Trail, CompanionsSitHalfAUnitApartAlongABentPath) {
   std::deque<Vec2> track;
   for (int i = 5; i >= 1; --i) track.push_back({0.4f * i, 1});  // (2,1) newest .. (0.4,1)
   for (int i = 4; i >= 0; --i) track.push_back({0, 0.25f * i}); // (0,1) .. (0,0) oldest
-  const auto at = leadermath::TrailPositions(track, 6);
+  const auto at = fight::leadermath::TrailPositions(track, 6);
   ASSERT_EQ(at.size(), 6u);
   const Vec2 want[] = {{2, 1}, {1.5f, 1}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}};
   for (size_t i = 0; i < 6; ++i) {
@@ -138,15 +138,15 @@ TEST(Trail, CompanionsSitHalfAUnitApartAlongABentPath) {
 
 TEST(Trail, ShortPathsAndEmptyChains) {
   std::deque<Vec2> track = {{0, 3}, {0, 2}, {0, 1}};  // 2 units of path
-  const auto at = leadermath::TrailPositions(track, 7);
+  const auto at = fight::leadermath::TrailPositions(track, 7);
   ASSERT_EQ(at.size(), 7u);
   EXPECT_EQ(at[4], Vec2(0, 1));  // exactly at the end: 2.0 along
   EXPECT_EQ(at[5], Vec2(0, 2));  // past the end: the second-oldest point
   EXPECT_EQ(at[6], Vec2(0, 2));
-  EXPECT_TRUE(leadermath::TrailPositions(track, 0).empty());
-  EXPECT_TRUE(leadermath::TrailPositions({}, 3).empty());
+  EXPECT_TRUE(fight::leadermath::TrailPositions(track, 0).empty());
+  EXPECT_TRUE(fight::leadermath::TrailPositions({}, 3).empty());
   // a single point: everyone waits on it
-  EXPECT_EQ(leadermath::TrailPositions({{1, 1}}, 2), (std::vector<Vec2>{{1, 1}, {1, 1}}));
+  EXPECT_EQ(fight::leadermath::TrailPositions({{1, 1}}, 2), (std::vector<Vec2>{{1, 1}, {1, 1}}));
 }
 
 }  // namespace
@@ -161,8 +161,8 @@ class Leader : public test::Headless {
     frameTime = 0.02f;  // one physics step per frame
     core::fightreg::RestoreDefaults();
     JoyStick::h = JoyStick::v = JoyStick::angle = 0;
-    leaderrig::RegisterTemplates();
-    leader = leaderrig::BuildLeaderRig();
+    fight::leaderrig::RegisterTemplates();
+    leader = fight::leaderrig::BuildLeaderRig();
     mv = leader->GetComponent<move>();
     Frames(1);  // everything has started: from here each frame is one physics step
   }
@@ -267,7 +267,7 @@ TEST_F(Leader, InvincibilityRenewsOnlyItsClock) {
 
 TEST_F(Leader, ChargeTransitions) {
   // idle -> charging
-  EXPECT_EQ(mv->chongfengStartSize, leaderrig::kAttackRadius);
+  EXPECT_EQ(mv->chongfengStartSize, fight::leaderrig::kAttackRadius);
   EXPECT_FALSE(AttackOn());
   mv->Nowcharge();
   EXPECT_EQ(mv->imCharge, 1);
@@ -275,7 +275,7 @@ TEST_F(Leader, ChargeTransitions) {
   EXPECT_EQ(eventhings::PlayerAllSpeed, 2.5f);
   EXPECT_TRUE(AttackOn());
   EXPECT_FALSE(HitOn());
-  EXPECT_EQ(AttackRadius(), leaderrig::kAttackRadius);  // no size bonus
+  EXPECT_EQ(AttackRadius(), fight::leaderrig::kAttackRadius);  // no size bonus
   Frames(1);
   EXPECT_EQ(Effects(), 2u);  // shock and glow
 
@@ -391,7 +391,7 @@ TEST_F(Leader, TrailLaysCompanionsAndTrimsThePath) {
   Frames(30);
   EXPECT_EQ(hs->movingTrack.size(), 150u);  // one in, one out each step
   // each step lays the chain on the path recorded so far, then records the leader
-  const auto want = leadermath::TrailPositions(hs->movingTrack, 3);
+  const auto want = fight::leadermath::TrailPositions(hs->movingTrack, 3);
   Frames(1);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(hs->bugsList[i]->transform().position(), want[i]) << i;
   EXPECT_NEAR(Vec2::Distance(want[0], want[1]), 0.5f, 1e-4);  // a straight stretch of path

@@ -42,7 +42,7 @@ class Weapons : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    weapons::RegisterWeaponTemplates();
+    fight::weapons::RegisterWeaponTemplates();
     monsters::RegisterMonsterTemplates();
     txt_controller::ClearTables();
     txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, WeaponTable());

@@ -24,7 +24,7 @@ class Endless : public test::MonsterFight {
   void SetUp() override {
     MonsterFight::SetUp();
     eng::Prefs::OpenInMemory();
-    buffs::RegisterTemplates();
+    fight::buffs::RegisterTemplates();
     eng::Templates::Register(kEndlessLevelUpTemplate, [this](eng::GameObject&) { ++levelUps; });
     eng::Templates::Register(kEndlessLevelSavedTemplate, [this](eng::GameObject&) { ++saves; });
     LoadFight("FightEndless");

@@ -108,7 +108,7 @@ class Stick : public test::Headless {
     frameTime = 0.02f;
     core::fightreg::RestoreDefaults();
     eng::Input::Reset();
-    leaderrig::RegisterTemplates();
+    fight::leaderrig::RegisterTemplates();
     joystickui::RegisterCanvas();
     canvas = eng::Instantiate(joystickui::kCanvasTemplate);
     stick = eng::FindObjectOfType<JoyStick>();
@@ -280,7 +280,7 @@ TEST_F(Stick, KeysDeflectTheStickFully) {
 }
 
 TEST_F(Stick, KeysDriveTheLeaderLikeAThumb) {
-  eng::GameObject* leader = leaderrig::BuildLeaderRig();
+  eng::GameObject* leader = fight::leaderrig::BuildLeaderRig();
   Frames(1);
   eng::Input::InjectKeyDown("d");
   Frames(51);

@@ -87,7 +87,7 @@ void BugSkeletonLook::DrawContent(eng::DrawList& list, eng::Rect local, eng::Col
   const float bob = std::sin(float(eng::Time::realtimeSinceStartup) * 3.2f + float(kind)) * 0.012f;
   list.PushTransform(eng::Affine2::TRS(local.center(), 0, {k, k}) * eng::Affine2::Translation({0, bob}));
   const float time = float(eng::Time::realtimeSinceStartup) * std::max(0.f, s->timeScale);
-  bugs::DrawBug(list, kind, grade, time, recoil, tint);
+  fight::bugs::DrawBug(list, kind, grade, time, recoil, tint);
   list.PopTransform();
 }
 

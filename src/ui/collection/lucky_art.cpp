@@ -98,6 +98,6 @@ void BugPicture::DrawUi(eng::UiDrawContext& ctx) {
   eng::Color tint = img ? img->color : eng::Color::White();
   tint.a *= ctx.alpha;
   ctx.list.PushTransform(eng::Affine2::Of(transform()) * eng::Affine2::TRS(r.center(), 0, {s, s}));
-  bugs::DrawBug(ctx.list, kind, grade, float(eng::Time::realtimeSinceStartup), 0, tint);
+  fight::bugs::DrawBug(ctx.list, kind, grade, float(eng::Time::realtimeSinceStartup), 0, tint);
   ctx.list.PopTransform();
 }

@@ -200,7 +200,7 @@ void BuildCamera(eng::GameObject& root) {
 
 // A companion for the preview: the fight's look and weapon, no place in the chain.
 void BuildPreviewBug(eng::GameObject& root) {
-  CompanionLook* drawn = companions::AddCompanionBody(root)->look.get();
+  CompanionLook* drawn = fight::companions::AddCompanionBody(root)->look.get();
   drawn->sortingOrder = 20;
   drawn->transform().SetLocalScale(1.6f);
   shoot* s = shoot::AttachTo(root);

@@ -92,7 +92,7 @@ eng::Routine EndlessFlow::CapLook() {
   eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
   co_await eng::WaitForSeconds(0.5f);
   for (int i = int(eventhings::heroTranS.size()); i < everEndless::maxGethero; ++i)
-    if (eng::GameObject* c = eng::Instantiate(companions::kHeroTemplate, eventhings::playerPos, 0, heroes))
+    if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, eventhings::playerPos, 0, heroes))
       if (auto* hc = c->GetComponent<Hero_controller>()) {
         hc->heroID = i % 15 + 1;
         hc->heroLv = i % 3 + 1;

@@ -28,7 +28,7 @@ int KindOfIcon(const std::string& icon) {
 }
 }  // namespace
 
-eng::Sprite SkillSprite(const std::string& icon) { return buffs::Glyph(KindOfIcon(icon)); }
+eng::Sprite SkillSprite(const std::string& icon) { return fight::buffs::Glyph(KindOfIcon(icon)); }
 eng::Color SkillColor(const std::string& icon) { return thisBuff::KindColor(KindOfIcon(icon)); }
 
 // ---------------------------------------------------------------------------------------------
