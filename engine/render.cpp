@@ -57,6 +57,7 @@ Affine2 Affine2::Of(const Transform& t) {
 // ---------------------------------------------------------------------------------------------
 namespace {
 uint8_t ToByte(float v) { return uint8_t(std::lround(Mathf::Clamp01(v) * 255.f)); }
+Display::FrameStats g_stats;  // of the frame being drawn
 DrawList::ClipRect Intersect(DrawList::ClipRect a, DrawList::ClipRect b) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -246,6 +247,7 @@ std::vector<HalfPlane> Wedge(Vec2 c, float a0, float sweep) {
 
 void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawOptions& o) {
   if (!s.valid() || r.w == 0 || r.h == 0) return;
+  ++g_stats.sprites;
   TextureId tex = 0;
   Rect uv{0, 0, 1, 1};
   if (s.shape() == Sprite::Shape::Texture) {
@@ -367,6 +369,7 @@ TextLayout DrawList::DrawText(std::string_view text, const TextStyle& style, Rec
 
 void DrawList::DrawTextLayout(const TextLayout& layout, const TextStyle& style, Rect box) {
   if (layout.lines.empty() || style.size <= 0) return;
+  ++g_stats.texts;
   float ppu = pixelsPerUnit();
   int px = std::clamp(int(std::lround(style.size * ppu)), 1, 512);
   float unitsPerPx = style.size / float(px);
@@ -587,6 +590,7 @@ void WorldText::Draw(DrawList& list) {
 // ---------------------------------------------------------------------------------------------
 namespace rdetail {
 namespace {
+Display::FrameStats g_last;  // of the last whole frame
 float WorldDepth(const Transform& t) {
   float z = 0;
   for (const Transform* p = &t; p; p = p->parent()) z += p->localZ();
@@ -623,6 +627,9 @@ void Flush(Backend& be, const DrawList& dl) {
     SDL_BlendMode bm = first.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                        : first.opaque                     ? SDL_BLENDMODE_NONE
                                                           : SDL_BLENDMODE_BLEND;
+    ++g_stats.batches;
+    g_stats.vertices += int(sv.size());
+    g_stats.indices += int(si.size());
     be.Geometry(first.tex, bm, SDL_Rect{cr.x, cr.y, cr.w, cr.h}, sv.data(), int(sv.size()), si.data(), int(si.size()));
   }
 }
@@ -675,8 +682,11 @@ void SdlBackend::Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const 
   SDL_RenderSetClipRect(r_, nullptr);
 }
 
+Display::FrameStats LastStats() { return g_last; }
+
 void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
   static DrawList dl;
+  g_stats = {};
   TrimTextCache();
   std::vector<Ref<Renderer>> rs;
   for (Renderer* x : Renderer::All()) rs.emplace_back(x);
@@ -714,6 +724,7 @@ void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
   }
   Flush(be, dl);
   dl.Clear();
+  g_last = g_stats;
 }
 }  // namespace rdetail
 

@@ -139,7 +139,8 @@ bool Display::OpenWindow(const WindowOptions& o) {
     return false;
   }
   d.videoInit = true;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                 (o.hidden ? SDL_WINDOW_HIDDEN : 0);
   d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),
                               std::max(64, o.height), flags);
   if (!d.window) {
@@ -221,6 +222,13 @@ void Display::Close() {
 
 bool Display::IsOpen() { return D().renderer != nullptr || D().soft; }
 bool Display::IsWindow() { return D().window != nullptr; }
+std::string Display::RendererName() {
+  DisplayState& d = D();
+  if (d.soft) return "engine";
+  SDL_RendererInfo info{};
+  if (!d.renderer || SDL_GetRendererInfo(d.renderer, &info) != 0 || !info.name) return "";
+  return info.name;
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] letterbox
@@ -406,6 +414,7 @@ void Display::Present() {
   if (d.window && d.renderer) SDL_RenderPresent(d.renderer);
 }
 void Display::SetRenderEveryFrame(bool on) { D().everyFrame = on; }
+Display::FrameStats Display::LastFrameStats() { return rdetail::LastStats(); }
 
 namespace {
 Picture ReadBack() {

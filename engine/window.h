@@ -29,6 +29,7 @@ struct WindowOptions {
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
+  bool hidden = false;  // never shown (benchmarks and captures under a display server)
   std::string title = "Swarmtail";
 };
 
@@ -53,6 +54,8 @@ bool OpenHeadless(int width = 540, int height = 960, Raster raster = Raster::Eng
 void Close();
 bool IsOpen();
 bool IsWindow();
+// The name of the SDL renderer drawing the output ("engine" for the headless rasteriser).
+std::string RendererName();
 // Output size in pixels and the letterboxed reference frame inside it (x, y from top-left).
 int OutputWidth();
 int OutputHeight();
@@ -77,6 +80,12 @@ void PumpEvents();
 void RenderFrame();
 // Window mode: shows the drawn frame.
 void Present();
+// What the last RenderFrame drew: sprites and text blocks submitted, and the batches, triangle
+// vertices and indices handed to the backend.
+struct FrameStats {
+  int sprites = 0, texts = 0, batches = 0, vertices = 0, indices = 0;
+};
+FrameStats LastFrameStats();
 // Headless displays draw only when asked; this makes them draw every frame (benchmarks).
 void SetRenderEveryFrame(bool on);
 // Runs frames with the measured frame time until eng::Quit or `stop` returns true:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render.h"
+#include "engine/window.h"
 
 namespace eng::rdetail {
 
@@ -98,5 +99,7 @@ class SoftBackend final : public Backend {
 SDL_Surface* SoftSurface(TextureId id);
 // Draws every camera and the overlay into the backend's screen.
 void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox);
+// What the last RenderWorld drew.
+Display::FrameStats LastStats();
 
 }  // namespace eng::rdetail
