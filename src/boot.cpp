@@ -35,9 +35,9 @@ void RegisterAll() {
   monsters::RegisterMonsterTemplates();
   fight::weapons::RegisterWeaponTemplates();
   monsters::RegisterMonsterGallery();
-  hud::RegisterHudTemplates();
-  buggallery::Register();
-  rewardsui::RegisterTemplates();
+  ui::hud::RegisterHudTemplates();
+  ui::buggallery::Register();
+  ui::rewardsui::RegisterTemplates();
 }
 void FillReport(nlohmann::ordered_json& report) {
   levels::FillReport(report);

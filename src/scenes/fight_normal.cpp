@@ -109,9 +109,9 @@ const std::vector<ScenePart>& FightNormalParts() {
       {"fight camera", levels::BuildFightCamera},
       {"level runner", levels::BuildLevelRunner},
       {"sound player", BuildSoundPlayer},
-      {"main screen", mainscreen::BuildMainScreen},
-      {"battle preview", minifight::BuildSceneObjects},
-      {"lucky-draw showcase", luckyscreen::BuildShowcase},
+      {"main screen", ui::mainscreen::BuildMainScreen},
+      {"battle preview", ui::minifight::BuildSceneObjects},
+      {"lucky-draw showcase", ui::luckyscreen::BuildShowcase},
       {"autoplay", BuildAutoplay},
   };
   return parts;
@@ -126,19 +126,19 @@ void BuildFightNormal() {
 // ---------------------------------------------------------------------------------------------
 void RegisterFightNormal() {
   fight::leaderrig::RegisterTemplates();
-  joystickui::RegisterCanvas(joystickui::kCanvasTemplate);
+  ui::joystickui::RegisterCanvas(ui::joystickui::kCanvasTemplate);
   fight::companions::RegisterTemplate(fight::leaderrig::kEffectTemplate);
   fight::companions::RegisterPickupTemplate();
   levels::RegisterTemplates();
-  mainscreen::RegisterTemplates();
-  pausepanel::RegisterTemplates();
-  gameover::RegisterTemplates();
-  settlement::RegisterTemplates();
-  bugfigure::RegisterTemplates();
-  minifight::RegisterTemplates();
-  luckyscreen::RegisterTemplates();
-  rewardpanels::RegisterTemplates();
-  bugmap::RegisterTemplates();
+  ui::mainscreen::RegisterTemplates();
+  ui::pausepanel::RegisterTemplates();
+  ui::gameover::RegisterTemplates();
+  ui::settlement::RegisterTemplates();
+  ui::bugfigure::RegisterTemplates();
+  ui::minifight::RegisterTemplates();
+  ui::luckyscreen::RegisterTemplates();
+  ui::rewardpanels::RegisterTemplates();
+  ui::bugmap::RegisterTemplates();
   eng::SceneManager::Register("FightNormal", BuildFightNormal);
 }
 

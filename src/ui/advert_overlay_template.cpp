@@ -14,7 +14,7 @@ using namespace eng;
 namespace framework::ads {
 
 void BuildAdvertOverlay(GameObject& root) {
-  using namespace ::hud;
+  using namespace ::ui::hud;
   root.AddComponent<RectTransform>();
   Canvas* canvas = root.AddComponent<Canvas>();
   canvas->sortingOrder = kAdvertSortingOrder;

@@ -90,7 +90,7 @@ void BannerTips::Pose() {
   if (fade) fade->alpha = Mathf::Clamp01(alpha);
 }
 
-namespace hud {
+namespace ui::hud {
 void BuildBannerTips(GameObject& root) {
   root.AddComponent<RectTransform>();
   Canvas* canvas = root.AddComponent<Canvas>();
@@ -111,4 +111,4 @@ void BuildBannerTips(GameObject& root) {
   banner->fade = plate->gameObject().AddComponent<CanvasGroup>();
   banner->fade->blocksRaycasts = false;
 }
-}  // namespace hud
+}  // namespace ui::hud

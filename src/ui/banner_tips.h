@@ -43,6 +43,6 @@ class BannerTips : public eng::Component {
   float time_ = 0;
 };
 
-namespace hud {
+namespace ui::hud {
 void BuildBannerTips(eng::GameObject& root);
 }

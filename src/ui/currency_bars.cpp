@@ -9,7 +9,7 @@
 using namespace eng;
 using Tarrow::ECustomMessageType;
 
-namespace hud {
+namespace ui::hud {
 
 int CurrencyBar::Balance() const {
   // the collection store's balances are the main balances
@@ -102,4 +102,4 @@ void BuildGemBar(GameObject& root) {
   BuildBar<GemBar>(root, true, bar->gemNumText, bar->gemBtn);
 }
 
-}  // namespace hud
+}  // namespace ui::hud

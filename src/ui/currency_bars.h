@@ -8,7 +8,7 @@
 #include "engine/ui.h"
 #include "framework/msg_dispatcher.h"
 
-namespace hud {
+namespace ui::hud {
 // What GoldBar and GemBar share; `diamonds` picks the balance and the message.
 class CurrencyBar : public eng::Component, public Tarrow::IMsgReceiver {
  public:
@@ -35,9 +35,9 @@ class CurrencyBar : public eng::Component, public Tarrow::IMsgReceiver {
   bool diamonds_;
   int shown_ = 0;
 };
-}  // namespace hud
+}  // namespace ui::hud
 
-class GoldBar : public hud::CurrencyBar {
+class GoldBar : public ui::hud::CurrencyBar {
  public:
   static constexpr const char* kTemplate = "Prefab/ui/GoldBar";
   GoldBar() : CurrencyBar(false) {}
@@ -54,7 +54,7 @@ class GoldBar : public hud::CurrencyBar {
   int& Old() override { return mOldGoldNum; }
 };
 
-class GemBar : public hud::CurrencyBar {
+class GemBar : public ui::hud::CurrencyBar {
  public:
   static constexpr const char* kTemplate = "Prefab/ui/GemBar";
   GemBar() : CurrencyBar(true) {}
@@ -71,7 +71,7 @@ class GemBar : public hud::CurrencyBar {
   int& Old() override { return mOldGemNum; }
 };
 
-namespace hud {
+namespace ui::hud {
 void BuildGoldBar(eng::GameObject& root);
 void BuildGemBar(eng::GameObject& root);
 }

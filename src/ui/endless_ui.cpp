@@ -213,7 +213,7 @@ void TextFly::Update() {
 // ---------------------------------------------------------------------------------------------
 // templates
 // ---------------------------------------------------------------------------------------------
-namespace hud {
+namespace ui::hud {
 namespace {
 Text* Stat(Transform* parent, const std::string& name, Vec2 pos, const std::string& caption, int icon) {
   Image* pill = Ui::CreateImage(name + "Pill", parent, pos, {236, 92}, look::kPill, look::Rounded(0.5f));
@@ -349,4 +349,4 @@ void BuildTextFly(GameObject& root) {
   t->outlineColor = Color::Hex(0x5D3A00);
   root.AddComponent<TextFly>();
 }
-}  // namespace hud
+}  // namespace ui::hud

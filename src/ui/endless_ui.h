@@ -110,7 +110,7 @@ class TextFly : public eng::Component {
   void Update() override;
 };
 
-namespace hud {
+namespace ui::hud {
 void BuildEndlessStart(eng::GameObject& root);
 void BuildLevelupForSkill(eng::GameObject& root);
 void BuildTextFly(eng::GameObject& root);

@@ -98,7 +98,7 @@ void FlowAutoplay::Update() {
   switch (s) {
     case Screen::Main:
       // the sign-in and the jackpot first; start waits while they are being answered
-      if (rewardsui::AutoplayRewards(onMain_)) break;
+      if (ui::rewardsui::AutoplayRewards(onMain_)) break;
       if (onMain_ >= mainScreenWait && ShowMap(*m)) break;
       if (onMain_ >= mainScreenWait && m->UI_logo_Image)
         if (auto* logo = m->UI_logo_Image->GetComponent<UI_logo_start>()) PressIfShown(logo->startButton);

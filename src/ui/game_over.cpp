@@ -26,7 +26,7 @@
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 namespace {
 // Adds to a 32-bit stored balance; the sum stops at the type's limit and never goes below 0.
@@ -320,4 +320,4 @@ void BuildGameOver(eng::GameObject& root) {
 }
 }  // namespace
 
-void gameover::RegisterTemplates() { eng::Templates::Register(kGameOverTemplate, BuildGameOver); }
+void ui::gameover::RegisterTemplates() { eng::Templates::Register(kGameOverTemplate, BuildGameOver); }

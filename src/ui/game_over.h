@@ -70,7 +70,7 @@ class UIGameOver : public eng::Component {
   bool tripled_ = false;
 };
 
-namespace gameover {
+namespace ui::gameover {
 inline constexpr const char* kGameOverTemplate = "Prefab/ui/GameOver-Image";
 void RegisterTemplates();
 }

@@ -66,7 +66,7 @@ Routine GoldDiamondShowUI::Roll(bool gold) {
   Write(gold, balance());
 }
 
-namespace hud {
+namespace ui::hud {
 namespace {
 Text* CurrencyPill(Transform* parent, const std::string& name, Vec2 pos, bool gold, RectTransform** icon) {
   Image* pill = Ui::CreateImage(name, parent, pos, {400, 104}, look::kPill, look::Rounded(0.5f));
@@ -94,4 +94,4 @@ void BuildGoldDiamonds(GameObject& root) {
   ui->goldAnim = coin;
   ui->diamAnim = gem;
 }
-}  // namespace hud
+}  // namespace ui::hud

@@ -39,6 +39,6 @@ class GoldDiamondShowUI : public eng::Component {
   eng::RoutineHandle goldRoll_, diamRoll_;
 };
 
-namespace hud {
+namespace ui::hud {
 void BuildGoldDiamonds(eng::GameObject& root);
 }

@@ -42,10 +42,10 @@ void UIHP_image::Update01() {
   const int slots = std::clamp(std::max(eventhings::playerhp, health), 1, 4);
   auto* plate = GetComponent<RectTransform>();
   if (!plate) return;
-  const float w = hud::HeartPlateWidth(slots);
+  const float w = ui::hud::HeartPlateWidth(slots);
   plate->SetSizeDelta({w, plate->sizeDelta().y});
   for (int i = 0; i < 4; ++i) {
-    const Vec2 at{hud::HeartX(w, i), 0};
+    const Vec2 at{ui::hud::HeartX(w, i), 0};
     if (Transform* slot = transform().Find("Slot" + std::to_string(i + 1))) {
       slot->gameObject().SetActive(i < slots);
       if (auto* rt = slot->gameObject().GetComponent<RectTransform>()) rt->SetAnchoredPosition(at);
@@ -62,7 +62,7 @@ std::array<bool, 4> UIHP_image::shown() const {
   return out;
 }
 
-namespace hud {
+namespace ui::hud {
 namespace {
 constexpr float kHeart = 60, kStep = 74, kPad = 16;
 }
@@ -95,4 +95,4 @@ void BuildHPImage(GameObject& root) {
     *slots[size_t(i)] = &heart->gameObject();
   }
 }
-}  // namespace hud
+}  // namespace ui::hud

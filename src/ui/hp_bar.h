@@ -22,7 +22,7 @@ class UIHP_image : public eng::Component {
   std::array<bool, 4> shown() const;
 };
 
-namespace hud {
+namespace ui::hud {
 void BuildHPImage(eng::GameObject& root);
 // The plate's width for that many heart slots.
 float HeartPlateWidth(int hearts);

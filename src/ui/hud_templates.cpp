@@ -21,7 +21,7 @@
 
 using namespace eng;
 
-namespace hud {
+namespace ui::hud {
 
 void KeepLayout::Awake() { Apply(); }
 
@@ -241,4 +241,4 @@ void RegisterHudTemplates() {
   SceneManager::Register("HudGallery", BuildHudGallery);
 }
 
-}  // namespace hud
+}  // namespace ui::hud

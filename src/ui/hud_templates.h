@@ -14,7 +14,7 @@
 #include "engine/ui.h"
 #include "framework/overlay_order.h"
 
-namespace hud {
+namespace ui::hud {
 
 // Registers every HUD template under its resource path. Called once at start-up.
 void RegisterHudTemplates();
@@ -80,4 +80,4 @@ eng::Text* Label(const std::string& name, eng::Transform* parent, eng::Vec2 pos,
                  eng::TextAnchor align = eng::TextAnchor::MiddleCenter);
 }  // namespace look
 
-}  // namespace hud
+}  // namespace ui::hud

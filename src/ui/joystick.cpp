@@ -12,7 +12,7 @@
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths
 // ---------------------------------------------------------------------------------------------
-namespace joymath {
+namespace ui::joymath {
 
 eng::Vec2 ClampKnob(eng::Vec2 a, float maxDis) {
   float m = a.magnitude();
@@ -54,7 +54,7 @@ eng::Vec2 KeyDirection(bool up, bool down, bool left, bool right) {
   return d.normalized();
 }
 
-}  // namespace joymath
+}  // namespace ui::joymath
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] JoyStick
@@ -69,12 +69,12 @@ void JoyStick::Deflect(eng::Vec2 d) {
   if (d.magnitude() > 1) d = d.normalized();
   if (JoyStick* s = Live()) {
     s->PlaceKnob(d * s->maxDis);
-    angle = joymath::StickAngle(d);
+    angle = ui::joymath::StickAngle(d);
     return;
   }
   h = d.x;
   v = d.y;
-  angle = joymath::StickAngle(d);
+  angle = ui::joymath::StickAngle(d);
 }
 
 void JoyStick::Awake() {
@@ -109,13 +109,13 @@ void JoyStick::SetImageColors(eng::Color base, eng::Color knob) {
 
 void JoyStick::GetHV() {
   const eng::RectTransform* k = childRectTrans.get();
-  const eng::Vec2 hv = joymath::Deflection(k ? k->anchoredPosition() : eng::Vec2{}, maxDis);
+  const eng::Vec2 hv = ui::joymath::Deflection(k ? k->anchoredPosition() : eng::Vec2{}, maxDis);
   h = hv.x;
   v = hv.y;
 }
 
 void JoyStick::PlaceKnob(eng::Vec2 anchored) {
-  if (eng::RectTransform* k = childRectTrans.get()) k->SetAnchoredPosition(joymath::ClampKnob(anchored, maxDis));
+  if (eng::RectTransform* k = childRectTrans.get()) k->SetAnchoredPosition(ui::joymath::ClampKnob(anchored, maxDis));
   GetHV();
 }
 
@@ -146,7 +146,7 @@ void JoyStick::Drag(const eng::PointerEventData& e) {
   eng::Vec2 world;
   if (knob && self && eng::RectTransformUtility::ScreenPointToWorldPointInRectangle(*self, e.position, &world)) {
     knob->transform().SetPosition(world);
-    knob->SetAnchoredPosition(joymath::ClampKnob(knob->anchoredPosition(), maxDis));
+    knob->SetAnchoredPosition(ui::joymath::ClampKnob(knob->anchoredPosition(), maxDis));
     GetHV();
   }
   if (meONDrag)
@@ -163,7 +163,7 @@ void JoyStick::Release() {
 
 void JoyStick::KeyboardStep() {
   using eng::Input;
-  const eng::Vec2 d = joymath::KeyDirection(Input::GetKey("w") || Input::GetKey("up"),
+  const eng::Vec2 d = ui::joymath::KeyDirection(Input::GetKey("w") || Input::GetKey("up"),
                                             Input::GetKey("s") || Input::GetKey("down"),
                                             Input::GetKey("a") || Input::GetKey("left"),
                                             Input::GetKey("d") || Input::GetKey("right"));
@@ -184,7 +184,7 @@ void JoyStick::FixedUpdate() {
   KeyboardStep();
   const eng::RectTransform* k = childRectTrans.get();
   const eng::Vec2 offset = k ? k->transform().position() - transform().position() : eng::Vec2{};
-  angle = joymath::StickAngle(offset);
+  angle = ui::joymath::StickAngle(offset);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,7 +204,7 @@ void JoyStickback::Awake() {
 }
 
 eng::Vec2 JoyStickback::DragPosSIQU(eng::Vec2 p) const {
-  return joymath::InsetClamp(p, childJULI, eng::kReferenceWidth, eng::kReferenceHeight);
+  return ui::joymath::InsetClamp(p, childJULI, eng::kReferenceWidth, eng::kReferenceHeight);
 }
 
 void JoyStickback::OnDisable() {
@@ -234,7 +234,7 @@ void JoyStickback::FixedUpdate() {
   eng::GameObject* s = joystick.get();
   if (!s) return;
   const eng::Vec2 p = s->transform().position();
-  const eng::Vec2 next = joymath::FollowStep(p, DragPos, onT, childJULI, eng::kReferenceWidth, eng::kReferenceHeight,
+  const eng::Vec2 next = ui::joymath::FollowStep(p, DragPos, onT, childJULI, eng::kReferenceWidth, eng::kReferenceHeight,
                                              eventhings::joyMoveControl, eventhings::JoyMove);
   if (!(next == p)) s->transform().SetPosition(next);
 }
@@ -283,7 +283,7 @@ void KuaiBack::OnDestroy() {
 
 void KuaiBack::FixedUpdate() {
   if (!Moving) return;
-  newPos2 = joymath::PadTarget(playerPos, startV2, onV2, FightCameraPos() - fightCanmeraPos);
+  newPos2 = ui::joymath::PadTarget(playerPos, startV2, onV2, FightCameraPos() - fightCanmeraPos);
   HeroSystem* hs = HeroSystem::_me.get();
   eng::GameObject* leader = eventhings::playercq.get();
   if (!hs || !leader || hs->movingTrack.size() < 6) return;
@@ -294,7 +294,7 @@ void KuaiBack::FixedUpdate() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] canvas template
 // ---------------------------------------------------------------------------------------------
-namespace joystickui {
+namespace ui::joystickui {
 
 void RegisterCanvas(const char* path) {
   eng::Templates::Register(path, [](eng::GameObject& root) {
@@ -329,4 +329,4 @@ void RegisterCanvas(const char* path) {
   });
 }
 
-}  // namespace joystickui
+}  // namespace ui::joystickui

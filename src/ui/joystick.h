@@ -17,7 +17,7 @@
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths (pure, shared by the components and the tests)
 // ---------------------------------------------------------------------------------------------
-namespace joymath {
+namespace ui::joymath {
 // The stick base does not trail a finger this close to its centre (pixels).
 constexpr float kFollowDeadZone = 80;
 // Pixels of finger travel per world unit of pad target movement.
@@ -41,7 +41,7 @@ eng::Vec2 PadTarget(eng::Vec2 playerPosAtStart, eng::Vec2 startV2, eng::Vec2 onV
                     eng::Vec2 cameraShift);
 // The full deflection the steering keys ask for (unit length, or zero: none or opposite keys).
 eng::Vec2 KeyDirection(bool up, bool down, bool left, bool right);
-}  // namespace joymath
+}  // namespace ui::joymath
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] JoyStick
@@ -144,7 +144,7 @@ class KuaiBack : public eng::Component, public eng::PointerHandler {
   void OnDrag(eng::PointerEventData& e) override;
   void OnEndDrag(eng::PointerEventData& e) override;
 };
-namespace joystickui {
+namespace ui::joystickui {
 // The joystick canvas: touch area, stick base and knob.
 inline constexpr const char* kCanvasTemplate = "Prefab/ui/UIJoy/Canvas-UIJoy";
 // The canvas's pause button ("JoyPause"): its size and its offset from the top-right corner
@@ -153,4 +153,4 @@ inline constexpr float kPauseButtonSize = 112;
 inline constexpr eng::Vec2 kPauseButtonOffset{-32, -160};
 // Registers the joystick canvas template under `path`.
 void RegisterCanvas(const char* path = kCanvasTemplate);
-}  // namespace joystickui
+}  // namespace ui::joystickui

@@ -11,7 +11,7 @@
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 namespace {
 
@@ -150,7 +150,7 @@ void BuildLogoImage(eng::GameObject& root) {
     }
     Label(n, "Text", {-270, 0}, {300, 120}, "通过第1关\n解锁", 38, kInk);
   }
-  rewardsui::BuildHangUp(t);  // the idle-income jackpot
+  ui::rewardsui::BuildHangUp(t);  // the idle-income jackpot
 }
 
 void BuildFiveButtons(eng::GameObject& root) {
@@ -196,7 +196,7 @@ void BuildTestResultPanel(eng::GameObject& root) {
 
 }  // namespace
 
-namespace mainscreen {
+namespace ui::mainscreen {
 
 void RegisterTemplates() {
   eng::Templates::Register("Prefab/ui/Start_Image", BuildStartImage);
@@ -215,4 +215,4 @@ void BuildMainScreen() {
   g.AddComponent<UiMainNormal>()->UI4button50C = &bar->gameObject();
 }
 
-}  // namespace mainscreen
+}  // namespace ui::mainscreen

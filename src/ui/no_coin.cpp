@@ -39,7 +39,7 @@ Routine NoCoin::Hide(Ref<GameObject> notice) {
   imshow = false;
 }
 
-namespace hud {
+namespace ui::hud {
 namespace {
 Ref<GameObject> Notice(Transform* parent, const std::string& name, const std::string& text, bool coin) {
   Image* plate = Ui::CreateImage(name, parent, {}, {620, 120}, look::kPill, look::Rounded(0.5f));
@@ -70,4 +70,4 @@ void BuildNoCoin(GameObject& root) {
   n->gobShow = money;
   n->noTimeShow = time;
 }
-}  // namespace hud
+}  // namespace ui::hud

@@ -24,6 +24,6 @@ class NoCoin : public eng::Component {
   eng::Routine Hide(eng::Ref<eng::GameObject> notice);
 };
 
-namespace hud {
+namespace ui::hud {
 void BuildNoCoin(eng::GameObject& root);
 }

@@ -18,7 +18,7 @@
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 namespace {
 int Flip(const char* key) {
@@ -31,7 +31,7 @@ void OnClick(const eng::Ref<eng::Button>& b, std::function<void()> fn) {
 }
 }  // namespace
 
-void pausepanel::SetTilt(bool on) {
+void ui::pausepanel::SetTilt(bool on) {
   if (eng::GameObject* leader = eventhings::playercq.get())
     if (auto* m = leader->GetComponent<move>()) m->zhongli = on;
 }
@@ -68,7 +68,7 @@ void PauseSettings::ShowAll() {
 void PauseSettings::ShowTilt() {
   const bool on = eng::Prefs::GetInt("重力") == 1;
   ShowSwitch(zhongli, zhongliImage, on);
-  pausepanel::SetTilt(on);
+  ui::pausepanel::SetTilt(on);
 }
 
 void PauseSettings::ShowJoy() {
@@ -253,9 +253,9 @@ void StartSettingGet::Start() {
 void StartSettingGet::Apply() {
   if (!eng::Prefs::HasKey("重力")) {
     eng::Prefs::SetInt("重力", 0);
-    pausepanel::SetTilt(false);
+    ui::pausepanel::SetTilt(false);
   } else {
-    pausepanel::SetTilt(eng::Prefs::GetInt("重力") == 1);
+    ui::pausepanel::SetTilt(eng::Prefs::GetInt("重力") == 1);
   }
   if (!eng::Prefs::HasKey("遥感")) eng::Prefs::SetInt("遥感", 0);
   eventhings::joyMoveControl = eng::Prefs::GetInt("遥感") == 1 ? 0.f : 1.f;
@@ -322,4 +322,4 @@ void BuildPausePanel(eng::GameObject& root) {
 }
 }  // namespace
 
-void pausepanel::RegisterTemplates() { eng::Templates::Register(kPausePanelTemplate, BuildPausePanel); }
+void ui::pausepanel::RegisterTemplates() { eng::Templates::Register(kPausePanelTemplate, BuildPausePanel); }

@@ -82,9 +82,9 @@ class JoyPause : public eng::Component {
   void Pause();
 };
 
-namespace pausepanel {
+namespace ui::pausepanel {
 inline constexpr const char* kPausePanelTemplate = "Prefab/ui/Pause_Panel";
 // Sets the leader's tilt flag.
 void SetTilt(bool on);
 void RegisterTemplates();
-}  // namespace pausepanel
+}  // namespace ui::pausepanel

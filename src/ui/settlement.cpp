@@ -20,7 +20,7 @@
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 namespace {
 int Reward(int level) {
@@ -84,7 +84,7 @@ void UI_Settlement::Start() {
         ShowImage->gameObject().SetActive(true);
         // the kind's picture (its bug drawn over a soft backdrop when no picture file exists)
         const RoleUnlockData* role = SnakeInfoManager::Instance().GetRoleUnlockData(row.heroID);
-        if (role) luckyart::SetImage(ShowImage.get(), role->icon, true);
+        if (role) ui::luckyart::SetImage(ShowImage.get(), role->icon, true);
         ShowImage->color = eng::Color::White();
         ShowImage->transform().SetLocalScale(1.6f);
       }
@@ -199,10 +199,10 @@ void BuildSettlement(eng::GameObject& root) {
   // currency bar's own coin and jewel
   auto* money = eng::Ui::CreateElement("jiedian2_money", t, {0, kCardY + 200}, {760, 150});
   auto* goldG = eng::Ui::CreateElement("Gold_Image_txt", &money->transform(), {-190, 0}, {340, 130});
-  hud::look::CoinIcon("Icon", &goldG->transform(), {-90, 0}, 110);
+  ui::hud::look::CoinIcon("Icon", &goldG->transform(), {-90, 0}, 110);
   s->gold = Label(&goldG->transform(), "gold", {70, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
   auto* diaG = eng::Ui::CreateElement("Diamonds_Image_txt", &money->transform(), {190, 0}, {340, 130});
-  hud::look::DiamondIcon("Icon", &diaG->transform(), {-90, 0}, 110);
+  ui::hud::look::DiamondIcon("Icon", &diaG->transform(), {-90, 0}, 110);
   s->diamond = Label(&diaG->transform(), "diamond", {70, 0}, {220, 110}, "0", 64, kInk, eng::TextAnchor::MiddleLeft);
   s->goldGOB = &goldG->gameObject();
   s->diamondGOB = &diaG->gameObject();
@@ -219,7 +219,7 @@ void BuildSettlement(eng::GameObject& root) {
   pic->raycastTarget = false;
   pic->gameObject().SetActive(false);
   s->ShowImage = pic;
-  eng::GameObject* boxObj = rewardpanels::MakeRewardBox(c, "Box", {0, -142}, 0.6f);
+  eng::GameObject* boxObj = ui::rewardpanels::MakeRewardBox(c, "Box", {0, -142}, 0.6f);
   boxObj->SetActive(false);
   s->box = boxObj;
   if (eng::Transform* lid = boxObj->transform().Find("Lid")) s->boxLid = &lid->gameObject();
@@ -256,4 +256,4 @@ void BuildSettlement(eng::GameObject& root) {
 }
 }  // namespace
 
-void settlement::RegisterTemplates() { eng::Templates::Register("Prefab/ui/Settlement-image", BuildSettlement); }
+void ui::settlement::RegisterTemplates() { eng::Templates::Register("Prefab/ui/Settlement-image", BuildSettlement); }

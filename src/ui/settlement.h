@@ -50,6 +50,6 @@ class UI_Settlement : public eng::Component {
   void ShowPercent(float v);
 };
 
-namespace settlement {
+namespace ui::settlement {
 void RegisterTemplates();
 }

@@ -38,7 +38,7 @@
 #include "ui/ui_style.h"
 #include "ui/update_panels.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 const char* ScreenName(Screen s) {
   switch (s) {
@@ -53,15 +53,15 @@ const char* ScreenName(Screen s) {
 
 namespace {
 constexpr const char* kStartImage = "Prefab/ui/Start_Image";
-constexpr const char* kLevelImage = mainscreen::kLevelImageTemplate;
-constexpr const char* kLogoImage = mainscreen::kLogoImageTemplate;
+constexpr const char* kLevelImage = ui::mainscreen::kLevelImageTemplate;
+constexpr const char* kLogoImage = ui::mainscreen::kLogoImageTemplate;
 constexpr const char* kGoldDiamonds = GoldDiamondShowUI::kTemplate;
-constexpr const char* kFiveButtons = mainscreen::kFiveButtonsTemplate;
-constexpr const char* kJoy = joystickui::kCanvasTemplate;
+constexpr const char* kFiveButtons = ui::mainscreen::kFiveButtonsTemplate;
+constexpr const char* kJoy = ui::joystickui::kCanvasTemplate;
 constexpr const char* kHP = UIHP_image::kTemplate;
 constexpr const char* kSettlement = "Prefab/ui/Settlement-image";
-constexpr const char* kPause = pausepanel::kPausePanelTemplate;
-constexpr const char* kGameOver = gameover::kGameOverTemplate;
+constexpr const char* kPause = ui::pausepanel::kPausePanelTemplate;
+constexpr const char* kGameOver = ui::gameover::kGameOverTemplate;
 
 NewCamera* FollowCamera(const eng::Ref<eng::GameObject>& vcam) {
   if (vcam) return vcam->GetComponent<NewCamera>();
@@ -291,7 +291,7 @@ void UiMainNormal::StartNextLevel() {
     DestroyIf(UI_5buttonS);
     UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());
     // the daily sign-in: offered at most once per run while today's reward is open
-    rewardsui::OfferDailySign(false);
+    ui::rewardsui::OfferDailySign(false);
   }
   if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->LoadLevel();
   StopCoroutine(zoom_);
@@ -335,7 +335,7 @@ void UI_logo_start::Awake() {
 
 void UI_logo_start::Start() {
   // from level 15 on the start panel offers the daily sign-in too (outside a fight only)
-  if (NormalGameLevel::Level() > 14) rewardsui::OfferDailySign(true);
+  if (NormalGameLevel::Level() > 14) ui::rewardsui::OfferDailySign(true);
 }
 
 void UI_logo_start::Startgame() {
@@ -346,7 +346,7 @@ void UI_logo_start::Startgame() {
 void UI_logo_start::OnDragged() { Startgame(); }
 
 void UI_logo_start::Achievementbutton() {
-  if (!ceshi100) ceshi100 = eng::Instantiate(mainscreen::kTestResultTemplate, &transform());
+  if (!ceshi100) ceshi100 = eng::Instantiate(ui::mainscreen::kTestResultTemplate, &transform());
 }
 
 void UI_logo_start::QQButton() {
@@ -400,7 +400,7 @@ void Button5_MainUI::B2() {
 }
 void Button5_MainUI::B3() {
   ButtonColorTeplace(p3.get());
-  g3 = eng::Instantiate(luckyscreen::kScreenTemplate);
+  g3 = eng::Instantiate(ui::luckyscreen::kScreenTemplate);
 }
 // The endless mode has a scene of its own.
 void Button5_MainUI::B4() {
@@ -438,7 +438,7 @@ void Button5_MainUI::CheckOpen() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] level strip
 // ---------------------------------------------------------------------------------------------
-bool mainscreen::IsBossLevel(int level) {
+bool ui::mainscreen::IsBossLevel(int level) {
   auto row = txt_controller::GetLevelcheckpoint(level);
   return row && row->type == 2;
 }
@@ -464,9 +464,9 @@ void Uistat_levelNormal::ShowLevelText(int i) {
   SetText(Textmain, i);
   SetText(Textmain1, i + 1);
   SetText(Textmain2, i + 2);
-  Show(boss, mainscreen::IsBossLevel(i));
-  Show(boss1, mainscreen::IsBossLevel(i + 1));
-  Show(boss2, mainscreen::IsBossLevel(i + 2));
+  Show(boss, ui::mainscreen::IsBossLevel(i));
+  Show(boss1, ui::mainscreen::IsBossLevel(i + 1));
+  Show(boss2, ui::mainscreen::IsBossLevel(i + 2));
   if (i < 2) {
     Show(image_1, false);
     Show(gang2, false);
@@ -477,7 +477,7 @@ void Uistat_levelNormal::ShowLevelText(int i) {
     Show(image_1, true);
     Show(gang3, false);
     SetText(Textmain_1, i - 1);
-    Show(boss_1, mainscreen::IsBossLevel(i - 1));
+    Show(boss_1, ui::mainscreen::IsBossLevel(i - 1));
   }
 }
 

@@ -158,7 +158,7 @@ class StartLogo : public eng::Component {
   void Start() override;
 };
 
-namespace mainscreen {
+namespace ui::mainscreen {
 inline constexpr const char* kLevelImageTemplate = "Prefab/ui/LevelImage";
 inline constexpr const char* kLogoImageTemplate = "Prefab/ui/logo-Image";
 inline constexpr const char* kFiveButtonsTemplate = "Prefab/ui/5button";
@@ -169,4 +169,4 @@ void RegisterTemplates();
 void BuildMainScreen();
 // Whether a level is a boss level in the checkpoint table.
 bool IsBossLevel(int level);
-}  // namespace mainscreen
+}  // namespace ui::mainscreen

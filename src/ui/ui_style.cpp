@@ -1,6 +1,6 @@
 #include "ui/ui_style.h"
 
-namespace uistyle {
+namespace ui::uistyle {
 
 eng::RectTransform* FullScreen(eng::GameObject& root) {
   auto* rt = root.GetComponent<eng::RectTransform>();
@@ -35,9 +35,9 @@ void Anchor(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 pos) {
   rt->Set(anchor, anchor, anchor, pos, rt->sizeDelta());
 }
 
-}  // namespace uistyle
+}  // namespace ui::uistyle
 
-namespace uistyle {
+namespace ui::uistyle {
 void SetButtonColor(eng::Button* b, eng::Color c) {
   if (!b) return;
   if (auto* face = dynamic_cast<eng::Image*>(b->targetGraphic.get())) face->color = c;
@@ -47,4 +47,4 @@ eng::Text* ButtonLabel(eng::Button* b) {
   eng::Transform* t = b ? b->transform().Find("Face/Text") : nullptr;
   return t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
 }
-}  // namespace uistyle
+}  // namespace ui::uistyle

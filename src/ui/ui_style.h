@@ -5,7 +5,7 @@
 
 #include "engine/ui.h"
 
-namespace uistyle {
+namespace ui::uistyle {
 
 inline const eng::Color kInk = eng::Color::Hex(0x23303B);
 inline const eng::Color kCream = eng::Color::Hex(0xFFF6E5);
@@ -34,4 +34,4 @@ eng::Text* ButtonLabel(eng::Button* b);
 // Anchors an element to a corner or edge of its parent: anchor (0..1 each), pivot the same.
 void Anchor(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 pos);
 
-}  // namespace uistyle
+}  // namespace ui::uistyle

@@ -37,8 +37,8 @@ std::vector<long> VersionParts(const std::string& v) {
 void Backdrop(GameObject& root) {
   auto* own = root.AddComponent<Canvas>();
   own->overrideSorting = true;
-  own->sortingOrder = hud::kPanelSortingOrder;
-  Image* dim = Ui::CreateImage("Mask", &root.transform(), {}, {1080, 1920}, hud::look::kDim);
+  own->sortingOrder = ui::hud::kPanelSortingOrder;
+  Image* dim = Ui::CreateImage("Mask", &root.transform(), {}, {1080, 1920}, ui::hud::look::kDim);
   dim->rectTransform().Stretch();
 }
 }  // namespace
@@ -103,7 +103,7 @@ void Uiqq::Start() {
 }
 
 // ---- templates ------------------------------------------------------------------------------
-namespace hud {
+namespace ui::hud {
 void BuildUpdatePanel(GameObject& root) {
   StretchRoot(root);
   Backdrop(root);
@@ -171,4 +171,4 @@ void BuildGroupInfo(GameObject& root) {
   qq->closeButton = look::CloseButton("Close", p, {390, 370}, 96);
   BackKey::Attach(root, qq->closeButton.get());
 }
-}  // namespace hud
+}  // namespace ui::hud

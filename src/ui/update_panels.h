@@ -45,7 +45,7 @@ class Uiqq : public eng::Component {
   void Start() override;
 };
 
-namespace hud {
+namespace ui::hud {
 void BuildUpdatePanel(eng::GameObject& root);
 void BuildUpdateGift(eng::GameObject& root);
 void BuildGroupInfo(eng::GameObject& root);

@@ -38,7 +38,7 @@ void BuildFlyer(GameObject& root, Sprite body, Color fill, Color edge, Vec2 size
 }  // namespace
 
 namespace framework::hud {
-namespace look = ::hud::look;
+namespace look = ::ui::hud::look;
 void BuildStarEffect(GameObject& root) {
   BuildFlyer(root, look::Star(), look::kGold, look::kGoldDark, {96, 96});
 }

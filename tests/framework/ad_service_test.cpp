@@ -23,7 +23,7 @@ class Ads : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    hud::RegisterHudTemplates();
+    ui::hud::RegisterHudTemplates();
   }
   void TearDown() override {
     Time::timeScale = 1;
@@ -208,7 +208,7 @@ TEST_F(Ads, TheAdvertCoversEverythingAndTakesTaps) {
   ASSERT_NE(o, nullptr);
   Canvas* c = o->GetComponent<Canvas>();
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->sortingOrder, hud::kAdvertSortingOrder);
+  EXPECT_EQ(c->sortingOrder, ui::hud::kAdvertSortingOrder);
   EXPECT_TRUE(o->gameObject().dontDestroyOnLoad());
   // a tap anywhere lands on the advert, never on the game beneath it
   GameObject* top = EventSystem::RaycastTop({100, 300});

@@ -21,7 +21,7 @@ class Vfx : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    hud::RegisterHudTemplates();
+    ui::hud::RegisterHudTemplates();
     Canvas* c = Ui::CreateCanvas("Canvas-UIMain");
     from = Ui::CreateElement("From", &c->transform(), {-100, 0}, {10, 10});
     to = Ui::CreateElement("To", &c->transform(), {-100 + 6.3f, 0}, {10, 10});

@@ -23,8 +23,8 @@ class DailySign : public test::RewardsTest {
  protected:
   void SetUp() override {
     RewardsTest::SetUp();
-    hud::RegisterHudTemplates();
-    rewardsui::RegisterTemplates();
+    ui::hud::RegisterHudTemplates();
+    ui::rewardsui::RegisterTemplates();
     rewards::showTip = [this](const std::string& t) { tips.push_back(t); };
     canvas = &eng::Ui::CreateCanvas("Canvas-UIMain", 10)->gameObject();
   }

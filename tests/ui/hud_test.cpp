@@ -32,7 +32,7 @@ class Hud : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    hud::RegisterHudTemplates();
+    ui::hud::RegisterHudTemplates();
     canvas = Ui::CreateCanvas("Canvas-UIMain");
   }
   Canvas* canvas = nullptr;

@@ -18,7 +18,7 @@ class Jackpot : public test::RewardsTest {
     UseServer(fake.url());
     fake.SetTime(kServerStart);
     eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas-UIMain", 10);
-    rewardsui::BuildHangUp(&canvas->transform());
+    ui::rewardsui::BuildHangUp(&canvas->transform());
     panel = canvas->transform().Find("hangUp")->gameObject().GetComponent<HangUpController>();
     Frames(1);  // Start: the idle income starts on the first reply
     EXPECT_TRUE(Pump([] { return HangUpInfoManager::Instance().IsShowHangUp(); }));

@@ -33,14 +33,14 @@ TEST(JoystickMaths, DeflectionAndHeadingOfADrag) {
       {{0, 0}, 0, 0, 0},                    // centred
   };
   for (const Case& c : cases) {
-    const Vec2 knob = joymath::ClampKnob(c.finger, maxDis);
-    const Vec2 hv = joymath::Deflection(knob, maxDis);
+    const Vec2 knob = ui::joymath::ClampKnob(c.finger, maxDis);
+    const Vec2 hv = ui::joymath::Deflection(knob, maxDis);
     EXPECT_NEAR(hv.x, c.h, 1e-4) << c.finger.x << "," << c.finger.y;
     EXPECT_NEAR(hv.y, c.v, 1e-4) << c.finger.x << "," << c.finger.y;
     EXPECT_LE(hv.magnitude(), 1.f + 1e-6f);
-    EXPECT_NEAR(std::fabs(joymath::StickAngle(knob)), std::fabs(c.angle), 1e-3);
+    EXPECT_NEAR(std::fabs(ui::joymath::StickAngle(knob)), std::fabs(c.angle), 1e-3);
     if (std::fabs(c.angle) != 180) {
-      EXPECT_NEAR(joymath::StickAngle(knob), c.angle, 1e-3) << c.finger.x << "," << c.finger.y;
+      EXPECT_NEAR(ui::joymath::StickAngle(knob), c.angle, 1e-3) << c.finger.x << "," << c.finger.y;
     }
   }
 }
@@ -61,7 +61,7 @@ TEST(JoystickMaths, InsetClampKeepsTwoRadiiFromEachEdgeUpperBoundFirst) {
       {{150, 100}, 1080, 350, {200, 200}},     // and on the vertical axis too
   };
   for (const Case& c : cases) {
-    const Vec2 got = joymath::InsetClamp(c.in, r, c.W, c.H);
+    const Vec2 got = ui::joymath::InsetClamp(c.in, r, c.W, c.H);
     EXPECT_EQ(got, c.out) << c.in.x << "," << c.in.y << " on " << c.W << "x" << c.H;
   }
 }
@@ -70,27 +70,27 @@ TEST(JoystickMaths, BaseTrailsAFingerBeyondEightyPixels) {
   const float r = 100, W = 1080, H = 1920, joyMove = 6.5f;
   const Vec2 stick{500, 800};
   // 80 pixels or less: the base stays; not dragging: stays
-  EXPECT_EQ(joymath::FollowStep(stick, {580, 800}, true, r, W, H, 1, joyMove), stick);
-  EXPECT_EQ(joymath::FollowStep(stick, {900, 800}, false, r, W, H, 1, joyMove), stick);
+  EXPECT_EQ(ui::joymath::FollowStep(stick, {580, 800}, true, r, W, H, 1, joyMove), stick);
+  EXPECT_EQ(ui::joymath::FollowStep(stick, {900, 800}, false, r, W, H, 1, joyMove), stick);
   // 81 pixels: lerp 0.2, move 6.5, lerp 0.1 towards the finger
-  const Vec2 got = joymath::FollowStep(stick, {581, 800}, true, r, W, H, 1, joyMove);
+  const Vec2 got = ui::joymath::FollowStep(stick, {581, 800}, true, r, W, H, 1, joyMove);
   float x = 500 + 81 * 0.2f;  // 516.2
   x += 6.5f;                  // 522.7
   x += (581 - x) * 0.1f;      // 528.53
   EXPECT_NEAR(got.x, x, 1e-3);
   EXPECT_EQ(got.y, 800);
   // the stored setting turned trailing off: the base never moves
-  EXPECT_EQ(joymath::FollowStep(stick, {1000, 1500}, true, r, W, H, 0, joyMove), stick);
+  EXPECT_EQ(ui::joymath::FollowStep(stick, {1000, 1500}, true, r, W, H, 0, joyMove), stick);
   // a finger at the edge draws the base towards the inset point only
   Vec2 p = stick;
-  for (int i = 0; i < 200; ++i) p = joymath::FollowStep(p, {1079, 1919}, true, r, W, H, 1, joyMove);
+  for (int i = 0; i < 200; ++i) p = ui::joymath::FollowStep(p, {1079, 1919}, true, r, W, H, 1, joyMove);
   EXPECT_NEAR(p.x, 880.f, 1e-3);  // 2 x maxDis from the right edge
   EXPECT_NEAR(p.y, 1720.f, 1e-3);  // and from the top
 }
 
 TEST(JoystickMaths, PadTargetIsStartPlusTravelOverPixelsPerUnitPlusCameraShift) {
-  EXPECT_EQ(joymath::PadTarget({1, 1}, {300, 500}, {516, 500}, {0, 0}), Vec2(3, 1));
-  const Vec2 t = joymath::PadTarget({0, 0}, {0, 0}, {-108, 54}, {0.25f, -1});
+  EXPECT_EQ(ui::joymath::PadTarget({1, 1}, {300, 500}, {516, 500}, {0, 0}), Vec2(3, 1));
+  const Vec2 t = ui::joymath::PadTarget({0, 0}, {0, 0}, {-108, 54}, {0.25f, -1});
   EXPECT_NEAR(t.x, -0.75f, 1e-5);
   EXPECT_NEAR(t.y, -0.5f, 1e-5);
 }
@@ -109,8 +109,8 @@ class Stick : public test::Headless {
     core::fightreg::RestoreDefaults();
     eng::Input::Reset();
     fight::leaderrig::RegisterTemplates();
-    joystickui::RegisterCanvas();
-    canvas = eng::Instantiate(joystickui::kCanvasTemplate);
+    ui::joystickui::RegisterCanvas();
+    canvas = eng::Instantiate(ui::joystickui::kCanvasTemplate);
     stick = eng::FindObjectOfType<JoyStick>();
     back = eng::FindObjectOfType<JoyStickback>();
     Frames(1);

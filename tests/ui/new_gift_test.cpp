@@ -18,7 +18,7 @@ class GiftPanel : public test::Headless {
     Headless::SetUp();
     eng::Prefs::OpenInMemory();
     ui::newgift::RegisterTemplate();
-    hud::RegisterHudTemplates();
+    ui::hud::RegisterHudTemplates();
     canvas = eng::Ui::CreateCanvas("c");
   }
   NewGift* Open() {

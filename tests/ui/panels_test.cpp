@@ -28,7 +28,7 @@ class Panels : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    hud::RegisterHudTemplates();
+    ui::hud::RegisterHudTemplates();
     canvas = Ui::CreateCanvas("Canvas-UIMain");
     savedStartSkill = eventhings::Startskillpoint;
     savedSpeed = eventhings::PlayerAllSpeed;

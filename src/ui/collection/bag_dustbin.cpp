@@ -60,7 +60,7 @@ void DustbinTipsController::Awake() {
 
 void DustbinTipsController::SetData(const BugData& d) {
   bugData = d;
-  if (bugfigure::PlayIdle(bugSkeleton.get(), d.id, d.grade))
+  if (ui::bugfigure::PlayIdle(bugSkeleton.get(), d.id, d.grade))
     bugSkeleton->transform().SetLocalScale(Bug::ScaleFor(d.grade));
   if (bugGradeController) bugGradeController->SetGrade(d.grade);
   if (goldNumText) goldNumText->text = "x" + std::to_string(S().GetDustbinPrice(d.id, d.grade));
@@ -97,7 +97,7 @@ void NoDustbinTipsController::Awake() {
 }
 void NoDustbinTipsController::SetData(const BugData& d) {
   const RoleUnlockData* r = S().GetRoleUnlockData(d.id);
-  if (r && iconImage) luckyart::SetImage(iconImage.get(), r->ronghe);
+  if (r && iconImage) ui::luckyart::SetImage(iconImage.get(), r->ronghe);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -106,7 +106,7 @@ void NoDustbinTipsController::SetData(const BugData& d) {
 void BagItem::SetData(const BagItemData& d) {
   data = d;
   if (showBug) eng::Destroy(&showBug->gameObject());
-  showBug = bugfigure::Create(d.bugData.id, d.bugData.grade, &transform());
+  showBug = ui::bugfigure::Create(d.bugData.id, d.bugData.grade, &transform());
   if (Bug* b = showBug.get()) {
     b->transform().SetLocalPosition({0, 0});
     b->transform().SetAsFirstSibling();
@@ -120,7 +120,7 @@ void BagItem::UpdateView() {
   if (bugNumText) bugNumText->text = "x" + std::to_string(data.num);
 }
 void BagItem::CloneBug() {
-  Bug* b = bugfigure::Create(data.bugData.id, data.bugData.grade, &transform());
+  Bug* b = ui::bugfigure::Create(data.bugData.id, data.bugData.grade, &transform());
   if (!b) return;
   b->transform().SetLocalPosition({0, 0});
   b->transform().SetAsFirstSibling();

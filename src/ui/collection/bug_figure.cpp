@@ -40,7 +40,7 @@ eng::SkeletonAnimation* MakeSkeleton(eng::Transform* parent, const std::string& 
 void BugGradeController::SetGrade(int g) {
   grade = g;
   const std::string name = std::to_string(g);
-  if (eng::Image* img = iconImage.get()) luckyart::SetImage(img, name, true);
+  if (eng::Image* img = iconImage.get()) ui::luckyart::SetImage(img, name, true);
   if (eng::Text* t = gradeText.get()) {
     const bool flat = !iconImage || iconImage->sprite.shape() != eng::Sprite::Shape::Texture;
     t->text = flat ? name : "";
@@ -122,11 +122,11 @@ void Bug::SetData(const BugData& data) {
 
 float Bug::GetHeight() const {
   const auto* rt = gameObject().GetComponent<eng::RectTransform>();
-  return (rt ? rt->size().y : bugfigure::kFigureHeight) * transform().localScale().y;
+  return (rt ? rt->size().y : ui::bugfigure::kFigureHeight) * transform().localScale().y;
 }
 
 BugGradeController* Bug::CreateBugGradeController(eng::Transform* parent) {
-  eng::GameObject* g = eng::Instantiate(bugfigure::kGradeTemplate, parent);
+  eng::GameObject* g = eng::Instantiate(ui::bugfigure::kGradeTemplate, parent);
   if (!g) return nullptr;
   g->transform().SetLocalPosition({50, 60});
   return g->GetComponent<BugGradeController>();
@@ -168,7 +168,7 @@ void Bug::Follow(const eng::PointerEventData& e) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] templates
 // ---------------------------------------------------------------------------------------------
-namespace bugfigure {
+namespace ui::bugfigure {
 
 std::string TemplateFor(int id) {
   const auto& roles = SnakeInfoManager::Instance().GetRoleUnlockDatas();
@@ -227,7 +227,7 @@ void BuildBadge(eng::GameObject& root) {
   img->raycastTarget = false;
   auto* badge = root.AddComponent<BugGradeController>();
   badge->iconImage = img;
-  eng::Text* t = uistyle::Label(&root.transform(), "Text", {0, 1}, {46, 46}, "1", 30, eng::Color::White());
+  eng::Text* t = ui::uistyle::Label(&root.transform(), "Text", {0, 1}, {46, 46}, "1", 30, eng::Color::White());
   t->outlineWidth = 2;
   t->outlineColor = eng::Color(0, 0, 0, 0.35f);
   badge->gradeText = t;
@@ -244,7 +244,7 @@ void BuildEmptyBug(eng::GameObject& root) {
   auto* disc = eng::Ui::CreateImage("disc", &root.transform(), {0, 0}, {84, 84}, eng::Color(1, 1, 1, 0.10f),
                                     eng::Sprite::Circle());
   disc->raycastTarget = false;
-  eng::Text* plus = uistyle::Label(&root.transform(), "plus", {0, 2}, {84, 84}, "+", 54, eng::Color(1, 1, 1, 0.55f));
+  eng::Text* plus = ui::uistyle::Label(&root.transform(), "plus", {0, 2}, {84, 84}, "+", 54, eng::Color(1, 1, 1, 0.55f));
   plus->raycastTarget = false;
 }
 }  // namespace
@@ -260,4 +260,4 @@ void RegisterTemplates() {
   }
 }
 
-}  // namespace bugfigure
+}  // namespace ui::bugfigure

@@ -3,8 +3,8 @@
 // (BugSkeletonLook). Figures are made from the templates "Prefab/Snack/bug_" + the kind's
 // `anim_name`, one per kind of the role table.
 //
-//   Bug* b = bugfigure::Create(4, 2, parent);       // kind 4, grade 2, under parent
-//   eng::SkeletonAnimation* s = bugfigure::CreateSkeleton(parent, "bugSkeleton", {0, 0}, {200, 200});
+//   Bug* b = ui::bugfigure::Create(4, 2, parent);       // kind 4, grade 2, under parent
+//   eng::SkeletonAnimation* s = ui::bugfigure::CreateSkeleton(parent, "bugSkeleton", {0, 0}, {200, 200});
 //   s->SetAnimation(0, "firebeetle_idle", true);     // any kind's animation plays on it
 //   BugGradeController* badge = Bug::CreateBugGradeController(&s->transform());
 //   badge->SetGrade(1);
@@ -95,7 +95,7 @@ class Bug : public eng::Component, public eng::PointerHandler {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] templates
 // ---------------------------------------------------------------------------------------------
-namespace bugfigure {
+namespace ui::bugfigure {
 inline constexpr const char* kBugTemplatePrefix = "Prefab/Snack/bug_";
 inline constexpr const char* kGradeTemplate = "Prefab/Snack/bugGrade";
 inline constexpr const char* kEmptyBugTemplate = "Prefab/Snack/emptyBug";
@@ -116,4 +116,4 @@ eng::SkeletonAnimation* CreateSkeleton(eng::Transform* parent, const std::string
 bool PlayIdle(eng::SkeletonAnimation* skeleton, int id, int grade = 1);
 // Registers the figure templates (one per kind of the role table), the badge and the empty slot.
 void RegisterTemplates();
-}  // namespace bugfigure
+}  // namespace ui::bugfigure

@@ -14,7 +14,7 @@
 #include "ui/collection/mini_fight.h"
 #include "ui/ui_style.h"
 
-namespace buggallery {
+namespace ui::buggallery {
 namespace {
 
 class StartPreview : public eng::Component {
@@ -49,16 +49,16 @@ void Build() {
   for (size_t i = 0; i < roles.size(); ++i) {
     const int col = int(i % 5), band = int(i / 5);
     const float x = -420.f + 210.f * col, top = 880.f - 470.f * band;
-    uistyle::Label(&canvas->transform(), "name" + std::to_string(i + 1), {x, top}, {210, 44}, roles[i].name, 28,
+    ui::uistyle::Label(&canvas->transform(), "name" + std::to_string(i + 1), {x, top}, {210, 44}, roles[i].name, 28,
                    eng::Color::White());
     float y = top - 30;
     for (int g = 1; g <= 3; ++g) {
       eng::RectTransform* slot = eng::Ui::CreateElement("slot", &canvas->transform(), {x, y}, {10, 10});
-      if (Bug* b = bugfigure::Create(roles[i].id, g, &slot->transform())) y -= b->GetHeight();
+      if (Bug* b = ui::bugfigure::Create(roles[i].id, g, &slot->transform())) y -= b->GetHeight();
     }
   }
   eng::RectTransform* rect = eng::Ui::CreateElement("previewRect", &canvas->transform(), {0, -620}, {600, 500});
-  minifight::BuildSceneObjects();
+  ui::minifight::BuildSceneObjects();
   canvas->gameObject().AddComponent<StartPreview>()->rect = rect;
 }
 
@@ -66,4 +66,4 @@ void Build() {
 
 void Register() { eng::SceneManager::Register("BugGallery", Build); }
 
-}  // namespace buggallery
+}  // namespace ui::buggallery

@@ -3,6 +3,6 @@
 // picks the kind the preview shows.
 #pragma once
 
-namespace buggallery {
+namespace ui::buggallery {
 void Register();
 }

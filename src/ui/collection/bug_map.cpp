@@ -78,9 +78,9 @@ bool BugCardItemController::locked() const {
 void BugCardItemController::SetData(const RoleUnlockData& data) {
   roleUnlockData = data;
   SnakeInfoManager& s = SnakeInfoManager::Instance();
-  if (bgImage) luckyart::SetImage(bgImage.get(), "framekp_0" + std::to_string(data.colour));
+  if (bgImage) ui::luckyart::SetImage(bgImage.get(), "framekp_0" + std::to_string(data.colour));
   if (bugSkeleton) {
-    bugfigure::PlayIdle(bugSkeleton.get(), data.id, 1);
+    ui::bugfigure::PlayIdle(bugSkeleton.get(), data.id, 1);
     if (bugGradeController) bugGradeController->SetGrade(1);
   }
   if (nameText) nameText->text = data.name;
@@ -94,7 +94,7 @@ void BugCardItemController::SetData(const RoleUnlockData& data) {
   }
   if (unlockObj) unlockObj->SetActive(next);
   if (next) {
-    if (unlockImage) luckyart::SetImage(unlockImage.get(), "LV_" + std::to_string(data.unlock));
+    if (unlockImage) ui::luckyart::SetImage(unlockImage.get(), "LV_" + std::to_string(data.unlock));
     if (unlockText) unlockText->text = "第" + std::to_string(data.unlock) + "关解锁";
   }
 }
@@ -134,8 +134,8 @@ void BugDetailController::OnDestroy() { MiniFightControl::CloseBattle(); }
 // [SECTION] templates
 // ---------------------------------------------------------------------------------------------
 namespace {
-using namespace uistyle;
-namespace look = hud::look;
+using namespace ui::uistyle;
+namespace look = ui::hud::look;
 
 constexpr int kMapSortingOrder = 20;  // over the main screen, under the battle preview's canvas
 
@@ -203,7 +203,7 @@ void BuildCard(GameObject& root) {
   face->raycastTarget = false;
   Image* glow = Ui::CreateImage("Glow", t, {0, 38}, {230, 230}, Color(1, 0.9f, 0.6f, 0.55f), Sprite::Glow());
   glow->raycastTarget = false;
-  card->bugSkeleton = bugfigure::CreateSkeleton(t, "bugSkeleton", {0, 28}, {180, 180});
+  card->bugSkeleton = ui::bugfigure::CreateSkeleton(t, "bugSkeleton", {0, 28}, {180, 180});
   card->nameText = Label(t, "nameText", {0, -152}, {290, 60}, "", 40, Color::White());
   card->nameText->outlineWidth = 3;
   card->nameText->outlineColor = Color(0, 0, 0, 0.3f);
@@ -244,7 +244,7 @@ void BuildDetail(GameObject& root) {
 }
 }  // namespace
 
-void bugmap::RegisterTemplates() {
+void ui::bugmap::RegisterTemplates() {
   Templates::Register(kBugMapTemplate, BuildMap);
   Templates::Register(kBugCardItemTemplate, BuildCard);
   Templates::Register(kBugDetailTemplate, BuildDetail);

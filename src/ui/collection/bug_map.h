@@ -67,6 +67,6 @@ class BugDetailController : public eng::Component {
   void OnDestroy() override;
 };
 
-namespace bugmap {
+namespace ui::bugmap {
 void RegisterTemplates();
 }

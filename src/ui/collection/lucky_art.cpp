@@ -8,7 +8,7 @@
 #include "engine/time.h"
 #include "fight/companion_look.h"
 
-namespace luckyart {
+namespace ui::luckyart {
 namespace {
 
 bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
@@ -85,7 +85,7 @@ void SetImage(eng::Image* image, const std::string& name, bool nativeSize) {
   pic->grade = merged ? 2 : 1;
 }
 
-}  // namespace luckyart
+}  // namespace ui::luckyart
 
 void BugPicture::DrawUi(eng::UiDrawContext& ctx) {
   if (kind <= 0) return;

@@ -11,7 +11,7 @@
 
 #include "engine/ui.h"
 
-namespace luckyart {
+namespace ui::luckyart {
 
 inline constexpr const char* kFolder = "textures/lucky/";
 
@@ -28,7 +28,7 @@ eng::Color TierColor(int tier);
 // Colour of a grade badge, 1 to 3.
 eng::Color GradeColor(int grade);
 
-}  // namespace luckyart
+}  // namespace ui::luckyart
 
 // A kind's bug drawn over an image (the flat stand-in for an icon or merged-form picture).
 // Drawn only while the image on the same object is enabled.

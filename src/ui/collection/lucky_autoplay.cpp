@@ -69,7 +69,7 @@ eng::Routine LuckyAutoplay::Visit() {
   const auto wait = [](float s) { return eng::WaitForSecondsRealtime(s); };
   if (Button5_MainUI* bar = eng::FindObjectOfType<Button5_MainUI>()) Press(bar->b3.get());
   co_await wait(0.6f);
-  BugLuckyController* lucky = luckyscreen::Open();
+  BugLuckyController* lucky = ui::luckyscreen::Open();
   eng::Ref<BugLuckyController> ref(lucky);
   if (!lucky) {
     busy_ = false;

@@ -64,7 +64,7 @@ void BugCard::UpdateView() {
   const LuckyDrawData* draw = S().GetLuckyDrawData(c.id);
   if (c.grade < 2) {
     if (bugSkeleton) {
-      bugfigure::PlayIdle(bugSkeleton.get(), c.id, 1);
+      ui::bugfigure::PlayIdle(bugSkeleton.get(), c.id, 1);
       bugSkeleton->gameObject().SetActive(true);
     }
     if (iconImage) iconImage->gameObject().SetActive(false);
@@ -73,14 +73,14 @@ void BugCard::UpdateView() {
     if (bugSkeleton) bugSkeleton->gameObject().SetActive(false);
     if (iconImage) {
       iconImage->gameObject().SetActive(true);
-      if (role) luckyart::SetImage(iconImage.get(), role->ronghe);
+      if (role) ui::luckyart::SetImage(iconImage.get(), role->ronghe);
     }
-    if (iconGradeImage) luckyart::SetImage(iconGradeImage.get(), "baorht_0" + std::to_string(c.grade - 1));
+    if (iconGradeImage) ui::luckyart::SetImage(iconGradeImage.get(), "baorht_0" + std::to_string(c.grade - 1));
   }
   Show(cardFocusObj, c.focusFlag);
   Show(videoIconObj, c.videoFlag);
   Show(goldFrameObj, !c.videoFlag);
-  if (cardFrameImage && role) luckyart::SetImage(cardFrameImage.get(), "framekp_0" + std::to_string(role->colour));
+  if (cardFrameImage && role) ui::luckyart::SetImage(cardFrameImage.get(), "framekp_0" + std::to_string(role->colour));
   if (nameText && role) nameText->text = role->name;
   if (!c.videoFlag && goldNumText && draw) goldNumText->text = std::to_string(BugCardData::GetPrice(draw->gold, c.grade));
   if (cardFocusObj && c.focusFlag) transform().SetLocalScale(1.06f);
@@ -256,7 +256,7 @@ eng::Routine BugLuckyController::Deal(std::array<BugCardData, 3> cards) {
   for (size_t i = 0; i < bugCards.size() && i < cards.size(); ++i) {
     if (fxList.size() <= i) fxList.resize(i + 1);
     if (!fxList[i] && bugCards[i]) {
-      eng::GameObject* fx = eng::Instantiate(luckyscreen::kDealFxTemplate, bugCards[i]->transform().position(), 0,
+      eng::GameObject* fx = eng::Instantiate(ui::luckyscreen::kDealFxTemplate, bugCards[i]->transform().position(), 0,
                                              transform().parent());
       fxList[i] = fx;
     }
@@ -313,7 +313,7 @@ void HeChengTipsItem::SetData(const BugData& d) {
   const RoleUnlockData* r = S().GetRoleUnlockData(d.id);
   const float k = Bug::ScaleFor(d.grade);
   if (bugImage && r) {
-    luckyart::SetImage(bugImage.get(), r->icon);
+    ui::luckyart::SetImage(bugImage.get(), r->icon);
     bugImage->transform().SetLocalScale(k);
   }
   if (auto* rt = GetComponent<eng::RectTransform>()) rt->SetSizeDelta({120, k * 70 + 60});
@@ -384,13 +384,13 @@ void HeChengDetailController::Awake() {
 void HeChengDetailController::SetData(const BugData& d) {
   bugData = d;
   if (topItemtf)
-    if (Bug* b = bugfigure::Create(d.id, d.grade + 1, &topItemtf->transform())) {
+    if (Bug* b = ui::bugfigure::Create(d.id, d.grade + 1, &topItemtf->transform())) {
       b->transform().SetLocalPosition({0, 0});
       b->takesDrags = false;
     }
   for (auto* t : {&item1Tf, &item2Tf, &item3Tf})
     if (*t)
-      if (Bug* b = bugfigure::Create(d.id, d.grade, &(*t)->transform())) {
+      if (Bug* b = ui::bugfigure::Create(d.id, d.grade, &(*t)->transform())) {
         b->transform().SetLocalPosition({0, 0});
         b->takesDrags = false;
       }

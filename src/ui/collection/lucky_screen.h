@@ -332,7 +332,7 @@ class BugLuckyUI : public eng::Component {
   void Close();
 };
 
-namespace luckyscreen {
+namespace ui::luckyscreen {
 inline constexpr const char* kScreenTemplate = "Prefab/Ui/heCheng/bugLucky";
 inline constexpr const char* kSynthesisTemplate = "Prefab/Snack/bugSynthesis";
 inline constexpr const char* kDealFxTemplate = "Prefab/VFX/fx";
@@ -340,4 +340,4 @@ inline constexpr int kSortingOrder = 20;
 void RegisterTemplates();
 // The open screen's controller, or nullptr.
 BugLuckyController* Open();
-}  // namespace luckyscreen
+}  // namespace ui::luckyscreen

@@ -30,7 +30,7 @@ eng::Routine LuckyShowcase::Run() {
   if (!bar) co_return;
   bar->B3();
   co_await eng::WaitForSecondsRealtime(0.4f);
-  BugLuckyController* lucky = luckyscreen::Open();
+  BugLuckyController* lucky = ui::luckyscreen::Open();
   if (!lucky) co_return;
   if (page == "cards" || page == "preview") {
     lucky->OnClickLuckyStart();
@@ -50,10 +50,10 @@ eng::Routine LuckyShowcase::Run() {
   }
 }
 
-namespace luckyscreen {
+namespace ui::luckyscreen {
 void BuildShowcase() {
   const std::string page = eng::Prefs::GetString("lucky_showcase");
   if (page.empty()) return;
   eng::CreateGameObject("LuckyShowcase")->AddComponent<LuckyShowcase>()->page = page;
 }
-}  // namespace luckyscreen
+}  // namespace ui::luckyscreen

@@ -18,7 +18,7 @@ class LuckyShowcase : public eng::Component {
   eng::Routine Run();
 };
 
-namespace luckyscreen {
+namespace ui::luckyscreen {
 // The scene part: the showcase, when the setting asks for one.
 void BuildShowcase();
 }

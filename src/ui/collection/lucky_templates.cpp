@@ -16,7 +16,7 @@
 #include "ui/currency_bars.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 using eng::Color;
 using eng::Vec2;
 
@@ -86,11 +86,11 @@ void BuildCard(eng::Transform* parent, BugCard* card, const std::string& name) {
   auto* focus = Card(f, "cardFocus", {0, 0}, {310, 410}, Color::Hex(0xFFF176), 0.12f);
   focus->raycastTarget = false;
   card->cardFocusObj = &focus->gameObject();
-  auto* frame = eng::Ui::CreateImage("frameImage", f, {0, 0}, {280, 380}, Color::White(), luckyart::Get("framekp_01"));
+  auto* frame = eng::Ui::CreateImage("frameImage", f, {0, 0}, {280, 380}, Color::White(), ui::luckyart::Get("framekp_01"));
   card->cardFrameImage = frame;
   auto* inner = Card(f, "inner", {0, 30}, {244, 240}, Color(1, 1, 1, 0.25f), 0.14f);
   inner->raycastTarget = false;
-  card->bugSkeleton = bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 40}, {190, 190});
+  card->bugSkeleton = ui::bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 40}, {190, 190});
   auto* icon = eng::Ui::CreateImage("icon", f, {0, 40}, {190, 190}, Color::White());
   icon->raycastTarget = false;
   card->iconImage = icon;
@@ -117,7 +117,7 @@ void BuildCard(eng::Transform* parent, BugCard* card, const std::string& name) {
 
 void BuildScreen(eng::GameObject& root) {
   auto* canvas = root.AddComponent<eng::Canvas>();
-  canvas->sortingOrder = luckyscreen::kSortingOrder;
+  canvas->sortingOrder = ui::luckyscreen::kSortingOrder;
   auto* rt = root.GetComponent<eng::RectTransform>();
   if (!rt) rt = root.AddComponent<eng::RectTransform>();
   rt->Set({0, 0}, {0, 0}, {0, 0}, {0, 0}, {eng::kReferenceWidth, eng::kReferenceHeight});
@@ -303,7 +303,7 @@ void BuildDustbinTip(eng::GameObject& root) {
   frame->gameObject().AddComponent<eng::Button>()->pressedScale = 1;  // presses on the card stay on it
   eng::Transform* f = &frame->transform();
   Label(f, "title", {0, 250}, {660, 80}, "回收这只虫？", 54, kInk);
-  tip->bugSkeleton = bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 80}, {200, 200});
+  tip->bugSkeleton = ui::bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 80}, {200, 200});
   Coin(f, "gold", {-70, -90}, 70);
   tip->goldNumText = Label(f, "goldNum", {40, -90}, {200, 80}, "x0", 56, kOrange);
   tip->sureBtn = Btn(f, "sureBtn", {0, -220}, {360, 110}, "回收", kRed, 52);
@@ -423,7 +423,7 @@ void BuildDealFx(eng::GameObject& root) {
 
 }  // namespace
 
-namespace luckyscreen {
+namespace ui::luckyscreen {
 
 void RegisterTemplates() {
   eng::Templates::Register(kScreenTemplate, BuildScreen);
@@ -438,4 +438,4 @@ void RegisterTemplates() {
 
 BugLuckyController* Open() { return eng::FindObjectOfType<BugLuckyController>(); }
 
-}  // namespace luckyscreen
+}  // namespace ui::luckyscreen

@@ -40,9 +40,9 @@ void MiniFightControl::ShowBattle(int bugId, int level) {
   onYanshi = true;
   timejishu = kRefillSeconds;
   if (InHeCheng()) return;
-  eng::GameObject* canvas = eng::Find(minifight::kCanvasName);
-  theBattleRawImage = eng::Instantiate(minifight::kRawImageTemplate, canvas ? &canvas->transform() : nullptr);
-  theBattleCamera = eng::Instantiate(minifight::kCameraTemplate, nullptr);
+  eng::GameObject* canvas = eng::Find(ui::minifight::kCanvasName);
+  theBattleRawImage = eng::Instantiate(ui::minifight::kRawImageTemplate, canvas ? &canvas->transform() : nullptr);
+  theBattleCamera = eng::Instantiate(ui::minifight::kCameraTemplate, nullptr);
   eng::GameObject* cam = theBattleCamera.get();
   if (!cam) return;
   if (eng::GameObject* pic = theBattleRawImage.get())
@@ -51,7 +51,7 @@ void MiniFightControl::ShowBattle(int bugId, int level) {
         if (auto* c = cam->GetComponent<eng::Camera>()) raw->texture = c->targetTexture;
 
   const eng::Vec2 at = cam->transform().TransformPoint(BugPlace(bugId));
-  BugNow = eng::Instantiate(minifight::kBugTemplate, at, 0, &cam->transform());
+  BugNow = eng::Instantiate(ui::minifight::kBugTemplate, at, 0, &cam->transform());
   if (eng::GameObject* b = BugNow.get()) {
     if (auto* hc = b->GetComponent<Hero_controller>()) {
       hc->heroID = bugId;
@@ -145,7 +145,7 @@ eng::RoutineHandle BugDisplay::DelayTime(eng::Component& owner, float delay, std
 // ---------------------------------------------------------------------------------------------
 // [SECTION] templates
 // ---------------------------------------------------------------------------------------------
-namespace minifight {
+namespace ui::minifight {
 namespace {
 
 // The picture: a white rounded frame with the camera's texture inside and a small caption.
@@ -160,10 +160,10 @@ void BuildRawImage(eng::GameObject& root) {
   p->Stretch(12);
   auto* raw = p->gameObject().AddComponent<eng::RawImage>();
   raw->raycastTarget = false;
-  auto* tag = uistyle::Card(&root.transform(), "caption", {0, 0}, {220, 62}, uistyle::kOrange, 0.5f);
+  auto* tag = ui::uistyle::Card(&root.transform(), "caption", {0, 0}, {220, 62}, ui::uistyle::kOrange, 0.5f);
   tag->raycastTarget = false;
-  uistyle::Anchor(&tag->rectTransform(), {0.5f, 1}, {0, 26});
-  eng::Text* t = uistyle::Label(&tag->transform(), "Text", {0, 0}, {220, 62}, "试玩演示", 34, eng::Color::White());
+  ui::uistyle::Anchor(&tag->rectTransform(), {0.5f, 1}, {0, 26});
+  eng::Text* t = ui::uistyle::Label(&tag->transform(), "Text", {0, 0}, {220, 62}, "试玩演示", 34, eng::Color::White());
   t->raycastTarget = false;
 }
 
@@ -221,4 +221,4 @@ void BuildSceneObjects() {
   eng::CreateGameObject("MiniFightControl")->AddComponent<MiniFightControl>();
 }
 
-}  // namespace minifight
+}  // namespace ui::minifight

@@ -59,7 +59,7 @@ namespace BugDisplay {
 eng::RoutineHandle DelayTime(eng::Component& owner, float delay, std::function<void()> action);
 }
 
-namespace minifight {
+namespace ui::minifight {
 inline constexpr const char* kRawImageTemplate = "Prefab/Minifight/Battle_RawImage";
 inline constexpr const char* kCameraTemplate = "Prefab/Minifight/CameraMiniFight";
 inline constexpr const char* kBugTemplate = "Prefab/Minifight/bug";
@@ -71,4 +71,4 @@ void RegisterTemplates();
 // The scene part: the overlay canvas "Canvas_4Button" (above the collection screens) and the
 // object carrying the countdown.
 void BuildSceneObjects();
-}  // namespace minifight
+}  // namespace ui::minifight

@@ -77,7 +77,7 @@ void BugsController::OnEnable() {
 void BugsController::OnDisable() { RemoveAllMessageHandler(); }
 
 Bug* BugsController::MakeFigure(int index, int id, int grade) {
-  Bug* b = bugfigure::Create(id, grade, &transform());
+  Bug* b = ui::bugfigure::Create(id, grade, &transform());
   if (!b) return nullptr;
   Hook(b);
   index = std::clamp(index, 0, int(bugList.size()));
@@ -141,7 +141,7 @@ void BugsController::UpdateBugCapacity() {
                    emptySlots.end());
   int missing = S().BugCapacity() - bugCount - int(emptySlots.size());
   while (missing > 0) {
-    eng::GameObject* g = eng::Instantiate(bugfigure::kEmptyBugTemplate, &layer->transform());
+    eng::GameObject* g = eng::Instantiate(ui::bugfigure::kEmptyBugTemplate, &layer->transform());
     if (!g) break;
     emptySlots.push_back(g);
     g->transform().SetLocalPosition({0, collectionrules::EmptySlotY(int(emptySlots.size()))});
@@ -155,7 +155,7 @@ void BugsController::UpdateBugCapacity() {
 }
 
 BugSynthesisController* BugsController::GenBugSynthesisController() {
-  eng::GameObject* g = eng::Instantiate(luckyscreen::kSynthesisTemplate, &transform());
+  eng::GameObject* g = eng::Instantiate(ui::luckyscreen::kSynthesisTemplate, &transform());
   return g ? g->GetComponent<BugSynthesisController>() : nullptr;
 }
 

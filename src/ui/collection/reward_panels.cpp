@@ -138,7 +138,7 @@ void RewardBugController::Init(int rewardId) {
   }
   rewardLvData = d.slots.front().rewardLvData;
   const RoleUnlockData* role = SnakeInfoManager::Instance().GetRoleUnlockData(rewardLvData.goods);
-  bugfigure::PlayIdle(bugSkeleton.get(), rewardLvData.goods, 1);
+  ui::bugfigure::PlayIdle(bugSkeleton.get(), rewardLvData.goods, 1);
   if (bugGradeController) bugGradeController->SetGrade(1);
   if (bugNameText) bugNameText->text = role ? role->name : rewardLvData.name;
   if (detailText) detailText->text = role ? role->miaoshu : rewardLvData.miaoshu;
@@ -183,7 +183,7 @@ void RewardMoreItem::Redraw() {
   const RewardLvData& r = data.rewardLvData;
   if (bugSkeleton) {
     if (r.type == 1) {
-      bugfigure::PlayIdle(bugSkeleton.get(), r.goods, 1);
+      ui::bugfigure::PlayIdle(bugSkeleton.get(), r.goods, 1);
       if (bugGradeController) bugGradeController->SetGrade(1);
     } else {
       bugSkeleton->gameObject().SetActive(false);
@@ -284,8 +284,8 @@ void RewardMoreController::Close() {
 // [SECTION] templates
 // ---------------------------------------------------------------------------------------------
 namespace {
-using namespace uistyle;
-namespace look = hud::look;
+using namespace ui::uistyle;
+namespace look = ui::hud::look;
 
 // The dimmed backdrop of a reward panel: it takes every tap (the panel's bgBtn).
 Button* Backdrop(GameObject& root) {
@@ -327,7 +327,7 @@ void BuildRewardBug(GameObject& root) {
   c->bgBtn = bg;
   Transform* f = Frame(&root.transform(), {0, 60}, {860, 1060}, "新伙伴加入！");
   Rays(f, {0, 170}, 640, look::kGold);
-  c->bugSkeleton = bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 170}, {340, 340});
+  c->bugSkeleton = ui::bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 170}, {340, 340});
   Image* plate = Ui::CreateImage("NamePlate", f, {0, -100}, {560, 110}, look::kHeader, look::Rounded(0.5f));
   plate->raycastTarget = false;
   c->bugNameText = Label(&plate->transform(), "bugNameText", {0, 2}, {540, 100}, "", 60, Color::White());
@@ -393,7 +393,7 @@ void BuildItem(GameObject& root) {
   face->raycastTarget = false;
   Image* glow = Ui::CreateImage("Glow", t, {0, 80}, {240, 240}, look::kGold.WithAlpha(0.45f), Sprite::Glow());
   glow->raycastTarget = false;
-  item->bugSkeleton = bugfigure::CreateSkeleton(t, "bugSkeleton", {0, 80}, {190, 190});
+  item->bugSkeleton = ui::bugfigure::CreateSkeleton(t, "bugSkeleton", {0, 80}, {190, 190});
   item->goldIconObj = &look::CoinIcon("goldIcon", t, {0, 80}, 140)->gameObject();
   item->gemIconObj = &look::DiamondIcon("gemIcon", t, {0, 80}, 150)->gameObject();
   item->nameText = Label(t, "nameText", {0, -60}, {250, 70}, "", 44, look::kInk);
@@ -487,7 +487,7 @@ void BuildRibbon(GameObject& root) {
 }
 }  // namespace
 
-GameObject* rewardpanels::MakeRewardBox(Transform* parent, const std::string& name, Vec2 pos, float scale) {
+GameObject* ui::rewardpanels::MakeRewardBox(Transform* parent, const std::string& name, Vec2 pos, float scale) {
   GameObject* g = CreateGameObject(name);
   g->transform().SetParent(parent, false);
   BuildBoxLook(*g);
@@ -496,7 +496,7 @@ GameObject* rewardpanels::MakeRewardBox(Transform* parent, const std::string& na
   return g;
 }
 
-void rewardpanels::RegisterTemplates() {
+void ui::rewardpanels::RegisterTemplates() {
   Templates::Register(kRewardBugTemplate, BuildRewardBug);
   Templates::Register(kRewardMoreTemplate, BuildRewardMore);
   Templates::Register(kRibbonTemplate, BuildRibbon);

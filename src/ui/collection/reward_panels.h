@@ -84,7 +84,7 @@ class RewardMoreController : public eng::Component {
   eng::Routine OpenSlot(int i);
 };
 
-namespace rewardpanels {
+namespace ui::rewardpanels {
 void RegisterTemplates();
 // The reward box's look as a child of parent (the settlement shows the box a level leads to):
 // its SkeletonAnimation plays "open" to lift the lid.

@@ -27,7 +27,7 @@
 #include "ui/pause_panel.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 // ---------------------------------------------------------------------------------------------
 // EndlessFlow
@@ -311,7 +311,7 @@ void BuildInterface() {
   // hearts and the joystick appear when a run starts
   flow->hearts = eng::Instantiate(UIHP_image::kTemplate, c);
   if (flow->hearts) flow->hearts->SetActive(false);
-  flow->joystick = eng::Instantiate(joystickui::kCanvasTemplate);
+  flow->joystick = eng::Instantiate(ui::joystickui::kCanvasTemplate);
   if (flow->joystick) flow->joystick->SetActive(false);
 
   // the start screen with its fight interface (experience bar)

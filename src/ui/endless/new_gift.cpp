@@ -10,7 +10,7 @@
 #include "ui/no_coin.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 void NewGift::Awake() {
   if (_newGift && _newGift.get() != this) {
@@ -192,7 +192,7 @@ eng::GameObject* Gift(eng::Transform* parent, const char* name, const char* titl
   eng::Image* card = Card(parent, name, {0, -20}, {860, 300}, eng::Color::Hex(0xFDF2DA), 0.2f);
   eng::Transform* c = &card->transform();
   if (gold) {
-    hud::look::CoinIcon("icon", c, {-300, 10}, 170);
+    ui::hud::look::CoinIcon("icon", c, {-300, 10}, 170);
   } else {
     eng::Image* bug = eng::Ui::CreateImage("icon", c, {-300, 10}, {170, 170}, eng::Color::Hex(0xFC2500),
                                            eng::Sprite::Circle().WithOutline(0.06f, eng::Color::White()));
@@ -205,7 +205,7 @@ eng::GameObject* Gift(eng::Transform* parent, const char* name, const char* titl
   time = Label(c, "time", {60, 10}, {520, 70}, "", 56, kOrange);
   take = Btn(c, "take", {60, -85}, {360, 110}, "领取", kGreen, 50);
   notYet = Btn(c, "notime", {60, -85}, {360, 110}, "时间未到", kGrey, 46);
-  eng::Image* fx = eng::Ui::CreateImage("taken", c, {-300, 10}, {300, 300}, kGold.WithAlpha(0.85f), hud::look::Star());
+  eng::Image* fx = eng::Ui::CreateImage("taken", c, {-300, 10}, {300, 300}, kGold.WithAlpha(0.85f), ui::hud::look::Star());
   fx->raycastTarget = false;
   fx->gameObject().SetActive(false);
   burst = &fx->gameObject();

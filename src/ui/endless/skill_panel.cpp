@@ -14,7 +14,7 @@
 #include "ui/hud_templates.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 namespace {
 int KindOfIcon(const std::string& icon) {
@@ -55,8 +55,8 @@ void SkillItem::UpdateView() {
   if (priceText) priceText->text = data->nextSkillData ? VexSystem::ShortFormat(cur.gold) : "满级";
   if (currency) {
     const bool jewel = cur.goldtype == 2;  // "jewel", else "gold"
-    currency->sprite = jewel ? hud::look::Diamond() : hud::look::Coin();
-    currency->color = jewel ? hud::look::kDiamond : hud::look::kGold;
+    currency->sprite = jewel ? ui::hud::look::Diamond() : ui::hud::look::Coin();
+    currency->color = jewel ? ui::hud::look::kDiamond : ui::hud::look::kGold;
     currency->gameObject().SetActive(data->nextSkillData != nullptr);
   }
   if (upgradeButton) upgradeButton->SetInteractable(data->nextSkillData != nullptr);
@@ -274,10 +274,10 @@ void BuildCell(eng::GameObject& root) {
   // the header: the main skill
   eng::Button* header = eng::Ui::CreateButton("header", t, {}, {900, 144}, "", eng::Color::Hex(0xFFF1D6));
   Top(header->GetComponent<eng::RectTransform>(), {0, -8});
-  header->GetComponent<eng::Image>()->sprite = hud::look::Rounded(0.25f).WithOutline(0.02f, hud::look::kPanelEdge);
+  header->GetComponent<eng::Image>()->sprite = ui::hud::look::Rounded(0.25f).WithOutline(0.02f, ui::hud::look::kPanelEdge);
   cell->header = header;
   eng::Transform* h = &header->transform();
-  cell->badge = eng::Ui::CreateImage("badge", h, {-370, 0}, {112, 112}, eng::Color::White(), hud::look::Rounded(0.3f));
+  cell->badge = eng::Ui::CreateImage("badge", h, {-370, 0}, {112, 112}, eng::Color::White(), ui::hud::look::Rounded(0.3f));
   cell->icon = eng::Ui::CreateImage("icon", &cell->badge->transform(), {}, {72, 72}, eng::Color::White());
   cell->nameText = Label(h, "name", {-40, 26}, {500, 64}, "", 50, kInk, eng::TextAnchor::MiddleLeft);
   cell->tipsText = Label(h, "tips", {10, -30}, {600, 50}, "", 30, kGrey, eng::TextAnchor::MiddleLeft);
@@ -291,11 +291,11 @@ void BuildCell(eng::GameObject& root) {
   cell->body = &body->gameObject();
   for (int i = 0; i < 3; ++i) {
     eng::Image* row = eng::Ui::CreateImage("item" + std::to_string(i + 1), &body->transform(), {}, {880, 136},
-                                           eng::Color::Hex(0xFDF7EC), hud::look::Rounded(0.2f));
+                                           eng::Color::Hex(0xFDF7EC), ui::hud::look::Rounded(0.2f));
     Top(&row->rectTransform(), {0, -float(i) * 146});
     eng::Transform* r = &row->transform();
     auto* si = row->gameObject().AddComponent<SkillIcon>();
-    si->badge = eng::Ui::CreateImage("badge", r, {-370, 8}, {92, 92}, eng::Color::White(), hud::look::Rounded(0.3f));
+    si->badge = eng::Ui::CreateImage("badge", r, {-370, 8}, {92, 92}, eng::Color::White(), ui::hud::look::Rounded(0.3f));
     si->icon = eng::Ui::CreateImage("icon", &si->badge->transform(), {}, {58, 58}, eng::Color::White());
     si->lvText = Label(r, "lv", {-370, -52}, {120, 36}, "Lv1", 28, kInk);
     cell->icons[size_t(i)] = si;
@@ -307,7 +307,7 @@ void BuildCell(eng::GameObject& root) {
     it->upgradeButton = up;
     it->currency = eng::Ui::CreateImage("currency", &up->transform(), {-58, 2}, {44, 44}, eng::Color::White());
     it->priceText = Label(&up->transform(), "price", {20, 2}, {120, 60}, "", 36, eng::Color::White());
-    eng::Image* notice = eng::Ui::CreateImage("noMoney", r, {0, 0}, {420, 90}, kInk, hud::look::Rounded(0.4f));
+    eng::Image* notice = eng::Ui::CreateImage("noMoney", r, {0, 0}, {420, 90}, kInk, ui::hud::look::Rounded(0.4f));
     notice->raycastTarget = false;
     it->noMoneyText = Label(&notice->transform(), "Text", {}, {400, 80}, "", 40, eng::Color::White());
     it->noMoney = &notice->gameObject();

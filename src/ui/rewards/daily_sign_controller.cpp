@@ -20,7 +20,7 @@
 #include "ui/ui_main_normal.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 // [SECTION] cell   [SECTION] calendar   [SECTION] reward panel   [SECTION] offer and bot
 // [SECTION] looks   [SECTION] templates
@@ -202,7 +202,7 @@ eng::Routine DailySignRewardController::Closing() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] offer and bot
 // ---------------------------------------------------------------------------------------------
-void rewardsui::OfferDailySign(bool outsideFight) {
+void ui::rewardsui::OfferDailySign(bool outsideFight) {
   DailySignInfoManager::Instance().IsTakeFinish([outsideFight](bool finish) {
     eng::Log::Info(std::string("finish==>") + (finish ? "True" : "False"));
     UiMainNormal* m = UiMainNormal::_uiMain.get();
@@ -215,7 +215,7 @@ void rewardsui::OfferDailySign(bool outsideFight) {
   });
 }
 
-bool rewardsui::AutoplayRewards(float) {
+bool ui::rewardsui::AutoplayRewards(float) {
   UiMainNormal* m = UiMainNormal::_uiMain.get();
   if (!m) return false;
   // the reward panel: close it once it has been seen
@@ -329,7 +329,7 @@ DailySignItem* BuildCell(eng::Transform* parent, int day, eng::Vec2 pos, eng::Ve
   const eng::Vec2 iconAt{0, 4};
   cell->goldIconObj = &Coin(t, "goldIcon", iconAt, 96)->gameObject();
   cell->gemIconObj = &Gem(t, "gemIcon", iconAt, 100)->gameObject();
-  cell->bugSkeleton = rewardsui::CreateBugFigure("bug", t, iconAt, 110);
+  cell->bugSkeleton = ui::rewardsui::CreateBugFigure("bug", t, iconAt, 110);
   eng::Text* num = Label(t, "num", {0, -size.y / 2 + 36}, {size.x, 50}, "x0", 38, kInk);
   cell->rewardNumText = num;
   eng::Image* grey = Card(t, "grey", {0, 0}, size, eng::Color(0.35f, 0.38f, 0.42f, 0.35f), 0.14f);
@@ -410,7 +410,7 @@ void BuildSignedReward(eng::GameObject& root) {
   eng::Transform* ct = &content->transform();
   c->goldIconObj = &Coin(ct, "goldIcon", {0, 70}, 200)->gameObject();
   c->gemIconObj = &Gem(ct, "gemIcon", {0, 70}, 210)->gameObject();
-  c->bugSkeleton = rewardsui::CreateBugFigure("bug", ct, {0, 100}, 200);
+  c->bugSkeleton = ui::rewardsui::CreateBugFigure("bug", ct, {0, 100}, 200);
   c->numText = Label(ct, "num", {0, -86}, {600, 90}, "0", 80, kOrange);
   c->numText->outlineWidth = 4;
   c->numText->outlineColor = eng::Color(0, 0, 0, 0.2f);
@@ -424,7 +424,7 @@ void BuildSignedReward(eng::GameObject& root) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] templates
 // ---------------------------------------------------------------------------------------------
-void rewardsui::RegisterTemplates() {
+void ui::rewardsui::RegisterTemplates() {
   eng::Templates::Register(kDailySignTemplate, BuildDailySign);
   eng::Templates::Register(kSignedRewardTemplate, BuildSignedReward);
   rewards::showTip = [](const std::string& text) { BannerTips::Show(text); };

@@ -79,7 +79,7 @@ class DailySignRewardController : public eng::Component {
   eng::Routine Closing();
 };
 
-namespace rewardsui {
+namespace ui::rewardsui {
 // Registers the sign-in's templates and plugs the banner into the rewards.
 void RegisterTemplates();
 // The main screen's offer: asks whether today's reward is taken and, when it is open and the
@@ -89,4 +89,4 @@ void OfferDailySign(bool outsideFight);
 // What the autoplay bot does about the rewards on the main screen; true while it is busy
 // there (the start button waits).
 bool AutoplayRewards(float onMainSeconds);
-}  // namespace rewardsui
+}  // namespace ui::rewardsui

@@ -11,7 +11,7 @@
 #include "ui/gold_diamond_show_ui.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 // [SECTION] controller   [SECTION] layout
 
@@ -102,7 +102,7 @@ void HangUpController::OnGoldPaid(int32_t) {
   StartCoroutine(Roll::After(0.8f));
 }
 
-void rewardsui::CountdownRing::LateUpdate() {
+void ui::rewardsui::CountdownRing::LateUpdate() {
   if (!skeleton || !fill) return;
   const eng::TrackEntry* e = skeleton->GetCurrent(0);
   const float len = e && e->duration > 0 ? e->duration : 1;
@@ -112,7 +112,7 @@ void rewardsui::CountdownRing::LateUpdate() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] layout
 // ---------------------------------------------------------------------------------------------
-void rewardsui::BuildHangUp(eng::Transform* startPanel) {
+void ui::rewardsui::BuildHangUp(eng::Transform* startPanel) {
   auto* root = eng::Ui::CreateElement("hangUp", startPanel, {-355, 25}, {320, 380});
   auto* c = root->gameObject().AddComponent<HangUpController>();
   eng::Transform* r = &root->transform();
@@ -141,7 +141,7 @@ void rewardsui::BuildHangUp(eng::Transform* startPanel) {
   ring->type = eng::Image::Type::Filled;
   ring->fillMethod = eng::FillMethod::Radial360;
   ring->fillOrigin = 2;
-  auto* ringLook = cd->gameObject().AddComponent<rewardsui::CountdownRing>();
+  auto* ringLook = cd->gameObject().AddComponent<ui::rewardsui::CountdownRing>();
   ringLook->skeleton = sk;
   ringLook->fill = ring;
 

@@ -36,7 +36,7 @@ class HangUpController : public eng::Component {
   eng::RoutineHandle loop_;
 };
 
-namespace rewardsui {
+namespace ui::rewardsui {
 // Builds the jackpot as the child "hangUp" of the start panel.
 void BuildHangUp(eng::Transform* startPanel);
 // The countdown ring's look: a ring filled by the progress of its skeleton's "time" animation.
@@ -46,4 +46,4 @@ class CountdownRing : public eng::Component {
   eng::Ref<eng::Image> fill;
   void LateUpdate() override;
 };
-}  // namespace rewardsui
+}  // namespace ui::rewardsui

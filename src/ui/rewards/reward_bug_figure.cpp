@@ -5,7 +5,7 @@
 #include "fight/companion_look.h"
 #include "ui/ui_style.h"
 
-using namespace uistyle;
+using namespace ui::uistyle;
 
 void RewardBugFigure::SetBugData(int id, int grade) {
   kind_ = id;
@@ -44,7 +44,7 @@ void RewardBugFigure::DrawUi(eng::UiDrawContext& ctx) {
   t.SetLocalScale(keep);
 }
 
-RewardBugFigure* rewardsui::CreateBugFigure(const std::string& name, eng::Transform* parent, eng::Vec2 pos,
+RewardBugFigure* ui::rewardsui::CreateBugFigure(const std::string& name, eng::Transform* parent, eng::Vec2 pos,
                                             float size) {
   auto* holder = eng::Ui::CreateElement(name, parent, pos, {size, size});
   // the figure sits on a child so its drawing scale never reaches the badge

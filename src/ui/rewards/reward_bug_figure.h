@@ -30,7 +30,7 @@ class RewardBugFigure : public eng::Component, public eng::UiDrawable {
   int grade_ = 1;
 };
 
-namespace rewardsui {
+namespace ui::rewardsui {
 // A figure element named `name` under parent, size reference pixels across.
 RewardBugFigure* CreateBugFigure(const std::string& name, eng::Transform* parent, eng::Vec2 pos, float size);
 }

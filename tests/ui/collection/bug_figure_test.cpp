@@ -27,7 +27,7 @@ TEST_F(Figures, EveryKindAtEveryGradeHasItsFigure) {
   for (const RoleUnlockData& r : roles)
     for (int g = 1; g <= 3; ++g) {
       EXPECT_TRUE(eng::Templates::Has("Prefab/Snack/bug_" + r.anim_name)) << r.anim_name;
-      Bug* b = bugfigure::Create(r.id, g, &canvas->transform());
+      Bug* b = ui::bugfigure::Create(r.id, g, &canvas->transform());
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->gameObject().name, "bug_" + r.anim_name + "(Clone)");
       EXPECT_EQ(b->bugData, BugData(r.id, g));
@@ -45,10 +45,10 @@ TEST_F(Figures, EveryKindAtEveryGradeHasItsFigure) {
 }
 
 TEST_F(Figures, ABareSkeletonPlaysAnyKindAndABadgeSitsAtItsCorner) {
-  eng::SkeletonAnimation* s = bugfigure::CreateSkeleton(&canvas->transform(), "bugSkeleton", {0, 0}, {200, 200});
+  eng::SkeletonAnimation* s = ui::bugfigure::CreateSkeleton(&canvas->transform(), "bugSkeleton", {0, 0}, {200, 200});
   auto* look = s->gameObject().GetComponent<BugSkeletonLook>();
   EXPECT_EQ(look->Kind(), 0);  // nothing played yet
-  EXPECT_TRUE(bugfigure::PlayIdle(s, 7, 2));
+  EXPECT_TRUE(ui::bugfigure::PlayIdle(s, 7, 2));
   EXPECT_EQ(look->Kind(), 7);
   EXPECT_EQ(look->grade, 2);
   BugGradeController* badge = Bug::CreateBugGradeController(&s->transform());
@@ -56,12 +56,12 @@ TEST_F(Figures, ABareSkeletonPlaysAnyKindAndABadgeSitsAtItsCorner) {
   EXPECT_EQ(badge->transform().localPosition(), eng::Vec2(50, 60));
   badge->SetGrade(3);
   EXPECT_EQ(badge->gradeText->text, "3");
-  EXPECT_FALSE(bugfigure::PlayIdle(s, 99));  // no such kind: the figure hides
+  EXPECT_FALSE(ui::bugfigure::PlayIdle(s, 99));  // no such kind: the figure hides
   EXPECT_FALSE(s->gameObject().activeSelf());
 }
 
 TEST_F(Figures, ADragPastTheThresholdFollowsThePointerAndReportsItsSteps) {
-  Bug* b = bugfigure::Create(1, 1, &canvas->transform());
+  Bug* b = ui::bugfigure::Create(1, 1, &canvas->transform());
   b->transform().SetPosition({540, 960});
   int down = 0, drag = 0, up = 0;
   b->touchDownAction = [&](Bug*) { ++down; };

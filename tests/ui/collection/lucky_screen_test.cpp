@@ -56,7 +56,7 @@ class Lucky : public test::CollectionScreens {
     EXPECT_NE(bar, nullptr);
     bar->b3->Press();
     Frames(2);
-    BugLuckyController* c = luckyscreen::Open();
+    BugLuckyController* c = ui::luckyscreen::Open();
     EXPECT_NE(c, nullptr);
     return *c;
   }
@@ -347,7 +347,7 @@ TEST_F(Lucky, ClosingRebuildsTheChainFromTheQueueAndEndsThePreview) {
   c.bugCards[0]->cardBtn->Press();
   Btn("close")->Press();
   Seconds(1.5);
-  EXPECT_EQ(luckyscreen::Open(), nullptr);
+  EXPECT_EQ(ui::luckyscreen::Open(), nullptr);
   EXPECT_FALSE(MiniFightControl::theBattleCamera);
   EXPECT_EQ(eventhings::heroTranS.size(), 2u) << "the chain follows the queue";
 }
