@@ -97,9 +97,9 @@ void BM_WindowFrame(benchmark::State& state) {
   eng::Log::SetEcho(false);
   static bool registered = false;
   if (!registered) {
-    game::RunOptions o;
+    core::game::RunOptions o;
     o.autoplay = true;
-    game::SetRunOptions(o);
+    core::game::SetRunOptions(o);
     game::RegisterAll();
     registered = true;
   }
@@ -122,7 +122,7 @@ void BM_WindowFrame(benchmark::State& state) {
   eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
   for (int i = int(eventhings::heroTranS.size()); i < kCompanions; ++i) {
     eng::Vec2 at = eng::Rotate({0, 2.5f + 0.15f * float(i % 5)}, 360.f * float(i) / kCompanions);
-    if (eng::GameObject* c = eng::Instantiate(companions::kHeroTemplate, at, 0, heroes))
+    if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, at, 0, heroes))
       if (auto* hc = c->GetComponent<Hero_controller>()) {
         hc->heroID = i % 15 + 1;
         hc->heroLv = i % 3 + 1;
