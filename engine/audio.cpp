@@ -1,6 +1,16 @@
 // Audio on SDL2_mixer: the device, clips (loaded or synthesised), the audio clock that keeps
 // isPlaying right with or without a device, sources, music, vibration and web pages.
 //
+// Synthesised clips are made for a device only. Their length comes from the sample count the
+// synthesis gives (SynthesisedSampleCount, the same arithmetic as the synthesis itself), so a
+// run without a device never makes samples. With a device, a clip up to kBackgroundSeconds long
+// is made on the spot when asked for (well under a millisecond); a longer one (the music, about
+// 13 ms of work) is made on a worker thread, samples, wave and mixer chunk, and picked up on the
+// main thread by the next play attempt or frame. A voice started before then is marked waiting
+// and starts its channel when the chunk arrives; its clock runs from the moment it was played.
+// Worker results are only ever touched on the main thread; Shutdown and a clip's destructor
+// wait for a worker still running.
+//
 // [SECTION] device and clock   [SECTION] synthesis   [SECTION] clips   [SECTION] global control
 // [SECTION] AudioSource   [SECTION] vibration and web pages
 #include "engine/audio.h"
@@ -9,9 +19,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
+#include <system_error>
 
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -21,10 +35,31 @@
 
 namespace eng {
 
+// A synthesised clip's chunk being made on a worker thread.
+struct AudioJob {
+  struct Result {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+  };
+  std::future<Result> result;
+};
+
 struct AudioAccess {
   static void Upload(AudioClip& c);
   static AudioClipPtr Make() { return AudioClipPtr(new AudioClip()); }
+  static AudioClipPtr MakeSynth(std::string name, std::string synth, float length) {
+    AudioClipPtr c = Make();
+    c->name_ = std::move(name);
+    c->synth_ = std::move(synth);
+    c->length_ = length;
+    return c;
+  }
+  // Takes a finished worker's chunk (without waiting unless `wait`). True once the clip has sound.
+  static bool Ready(AudioClip& c, bool wait = false);
+  // A play attempt that found no sound yet because its samples are still being made.
+  static bool Waiting(const AudioClip& c) { return !c.chunk_ && c.job_; }
   static void Release(AudioClip& c) {
+    Ready(c, true);
     if (c.chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(c.chunk_));
     c.chunk_ = nullptr;
   }
@@ -38,6 +73,7 @@ namespace {
 constexpr int kRate = 22050;
 constexpr int kChannels = 32;
 constexpr int kMusicChannel = 0;  // reserved
+constexpr float kBackgroundSeconds = 1.f;  // longer synthesised clips are made on a worker
 
 struct State {
   bool tried = false;
@@ -58,6 +94,7 @@ struct State {
   float musicVolume = 1;
   double musicStart = 0;
   uint64_t musicSerial = 0;
+  bool musicWaiting = false;  // its clip's samples are still being made
   std::vector<std::weak_ptr<AudioClip>> uploaded;
 };
 State& S() {
@@ -75,9 +112,9 @@ double Clock() {
 int ToMixVolume(float v) { return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
 
 // Plays a clip on a free channel; returns the channel (or -1) and stamps its owner.
-int StartChannel(const AudioClip& c, bool loop, float volume, uint64_t serial, int channel = -1) {
+int StartChannel(AudioClip& c, bool loop, float volume, uint64_t serial, int channel = -1) {
   State& s = S();
-  if (!s.open || !c.chunk()) return -1;
+  if (!s.open || !AudioAccess::Ready(c)) return -1;
   int ch = Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(c.chunk()), loop ? -1 : 0);
   if (ch < 0 || ch >= kChannels) return -1;
   s.owner[ch] = serial;
@@ -97,13 +134,20 @@ void VolumeIfOwned(int ch, uint64_t serial, float v) {
   Mix_Volume(ch, ToMixVolume(v * s.master));
 }
 
-// Receives pause and focus notices and stops the music with the world.
+// Receives pause and focus notices, stops the music with the world and starts it once its
+// samples, made in the background, are ready.
 class AudioDriver : public Component {
  public:
   bool appPaused = false, unfocused = false;
   void OnApplicationPause(bool p) override { appPaused = p; Apply(); }
   void OnApplicationFocus(bool f) override { unfocused = !f; Apply(); }
   void Apply() { Audio::SetPaused(appPaused || unfocused); }
+  void Update() override {
+    State& s = S();
+    if (!s.musicWaiting || !s.music || !AudioAccess::Ready(*s.music)) return;
+    s.musicWaiting = false;
+    if (Audio::musicPlaying()) StartChannel(*s.music, s.musicLoop, s.musicVolume, s.musicSerial, kMusicChannel);
+  }
   void OnDestroy() override {
     Audio::StopMusic();
     if (S().open) Mix_HaltChannel(-1);
@@ -130,9 +174,26 @@ struct Noise {
   }
 };
 
+// The synthesised clips and their lengths. The music: 8 bars of 4 beats at 128 bpm.
+constexpr float kBeat = 60.f / 128.f, kBar = 4 * kBeat, kMusicSeconds = 8 * kBar;
+struct SynthSpec {
+  const char* name;
+  float seconds;
+};
+constexpr SynthSpec kSynth[] = {{"click", 0.06f}, {"click2", 0.08f}, {"shot", 0.12f}, {"shot2", 0.18f},
+                                {"shot3", 0.2f},  {"shot4", 0.22f},  {"shot5", 0.14f}, {"hit", 0.1f},
+                                {"blast", 0.7f},  {"coin", 0.28f},   {"music", kMusicSeconds}};
+const SynthSpec* FindSynth(std::string_view name) {
+  for (const SynthSpec& sp : kSynth)
+    if (name == sp.name) return &sp;
+  return nullptr;
+}
+// The sample count of a clip of that many seconds (Tone and Music both make exactly this many).
+int SamplesFor(float seconds) { return std::max(0, int(seconds * kRate)); }
+
 std::vector<float> Tone(float seconds, const std::function<float(float t, float k)>& f) {
-  int n = int(seconds * kRate);
-  std::vector<float> out(size_t(std::max(0, n)));
+  int n = SamplesFor(seconds);
+  std::vector<float> out(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     float t = float(i) / kRate;
     out[size_t(i)] = f(t, t / seconds);
@@ -156,12 +217,12 @@ float Glide(float t, float seconds, float f0, float f1) { return f0 * t + (f1 - 
 
 std::vector<float> Music() {
   // 8 bars of 4 beats at 128 bpm, A minor - F - C - G, a triangle bass and a soft arpeggio
-  const float beat = 60.f / 128.f, bar = 4 * beat, total = 8 * bar;
+  const float beat = kBeat, bar = kBar, total = kMusicSeconds;
   const float roots[4] = {110.00f, 87.31f, 130.81f, 98.00f};  // A2 F2 C3 G2
   const float chords[4][3] = {{220.00f, 261.63f, 329.63f}, {174.61f, 220.00f, 261.63f},
                               {261.63f, 329.63f, 392.00f}, {196.00f, 246.94f, 293.66f}};
   Noise noise;
-  int n = int(total * kRate);
+  int n = SamplesFor(total);
   std::vector<float> out(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     float t = float(i) / kRate;
@@ -205,15 +266,61 @@ std::vector<unsigned char> ToWav(const std::vector<float>& samples, int rate) {
   return w;
 }
 
+std::atomic<int> g_synthesised{0};
+
+// Samples, wave and mixer chunk of a synthesised clip (on any thread: it touches no shared state
+// but the counter; the mixer only reads the open device's format).
+AudioJob::Result MakeSynthChunk(const std::string& name) {
+  AudioJob::Result r;
+  std::vector<unsigned char> wav = ToWav(Audio::Synthesise(name), kRate);
+  ++g_synthesised;
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
+  if (rw) r.chunk = Mix_LoadWAV_RW(rw, 1);
+  if (!r.chunk) r.error = "Audio: cannot decode " + name + ": " + Mix_GetError();
+  return r;
+}
+
 }  // namespace
 
 AudioClip::~AudioClip() {
+  if (job_ && job_->result.valid()) {  // a worker still making its sound: wait for it
+    AudioJob::Result r = job_->result.get();
+    if (r.chunk && S().open) Mix_FreeChunk(r.chunk);
+  }
   if (chunk_ && S().open) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
   chunk_ = nullptr;
 }
 
+bool AudioAccess::Ready(AudioClip& c, bool wait) {
+  if (c.chunk_) return true;
+  if (!c.job_) return false;
+  if (!wait && c.job_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  AudioJob::Result r = c.job_->result.get();
+  c.job_.reset();
+  if (!r.error.empty()) Log::Error(r.error);
+  c.chunk_ = r.chunk;
+  return c.chunk_ != nullptr;
+}
+
 void AudioAccess::Upload(AudioClip& c) {
   if (!S().open || c.chunk_) return;
+  if (!c.synth_.empty()) {
+    if (c.job_) return;  // already being made
+    if (c.length_ > kBackgroundSeconds) {
+      try {
+        auto job = std::make_shared<AudioJob>();
+        job->result = std::async(std::launch::async, MakeSynthChunk, c.synth_);
+        c.job_ = std::move(job);
+        return;
+      } catch (const std::system_error&) {
+        // no thread to be had: make it here
+      }
+    }
+    AudioJob::Result r = MakeSynthChunk(c.synth_);
+    if (!r.error.empty()) Log::Error(r.error);
+    c.chunk_ = r.chunk;
+    return;
+  }
   SDL_RWops* rw = nullptr;
   if (!c.wav_.empty()) rw = SDL_RWFromConstMem(c.wav_.data(), int(c.wav_.size()));
   else if (!c.path_.empty()) rw = SDL_RWFromFile(c.path_.c_str(), "rb");
@@ -317,8 +424,16 @@ void Shutdown() {
 std::vector<float> SynthesiseRaw(std::string_view name);
 
 std::vector<std::string> SynthesisedNames() {
-  return {"click", "click2", "shot", "shot2", "shot3", "shot4", "shot5", "hit", "blast", "coin", "music"};
+  std::vector<std::string> names;
+  for (const SynthSpec& sp : kSynth) names.emplace_back(sp.name);
+  return names;
 }
+int SynthesisedSampleCount(std::string_view name) {
+  const SynthSpec* sp = FindSynth(name);
+  return sp ? SamplesFor(sp->seconds) : 0;
+}
+int clipsSynthesised() { return g_synthesised.load(); }
+int channelsPlaying() { return S().open ? Mix_Playing(-1) : 0; }
 
 std::vector<float> Synthesise(std::string_view name) {
   std::vector<float> v = SynthesiseRaw(name);
@@ -330,44 +445,47 @@ std::vector<float> Synthesise(std::string_view name) {
 }
 
 std::vector<float> SynthesiseRaw(std::string_view name) {
+  const SynthSpec* sp = FindSynth(name);
+  if (!sp) return {};
+  const float sec = sp->seconds;  // Tone makes SamplesFor(sec) samples
   Noise noise;
   if (name == "click")
-    return Tone(0.06f, [](float t, float) { return Sine(1400 * t) * 0.5f * std::exp(-70 * t); });
+    return Tone(sec, [](float t, float) { return Sine(1400 * t) * 0.5f * std::exp(-70 * t); });
   if (name == "click2")
-    return Tone(0.08f, [](float t, float) {
+    return Tone(sec, [](float t, float) {
       return (Sine(900 * t) * 0.4f + Sine(1800 * t) * 0.15f) * std::exp(-50 * t);
     });
   if (name == "shot")  // a bright pew
-    return Tone(0.12f, [&](float t, float k) {
-      return (Square(Glide(t, 0.12f, 1300, 380)) * 0.22f + noise() * 0.08f) * (1 - k) * (1 - k);
+    return Tone(sec, [&](float t, float k) {
+      return (Square(Glide(t, sec, 1300, 380)) * 0.22f + noise() * 0.08f) * (1 - k) * (1 - k);
     });
   if (name == "shot2")  // ice: a glassy shimmer
-    return Tone(0.18f, [](float t, float k) {
-      return (Sine(Glide(t, 0.18f, 2200, 1500)) * 0.3f + Sine(3300 * t) * 0.1f) * (1 - k);
+    return Tone(sec, [sec](float t, float k) {
+      return (Sine(Glide(t, sec, 2200, 1500)) * 0.3f + Sine(3300 * t) * 0.1f) * (1 - k);
     });
   if (name == "shot3")  // lightning: crackle
-    return Tone(0.2f, [&](float t, float k) {
+    return Tone(sec, [&](float t, float k) {
       float n = noise();
       return (n * 0.35f + Square(60 * t) * 0.1f) * (1 - k) * (0.6f + 0.4f * Sine(37 * t));
     });
   if (name == "shot4")  // fire: a soft whoosh
-    return Tone(0.22f, [&, lp = 0.f](float, float k) mutable {
+    return Tone(sec, [&, lp = 0.f](float, float k) mutable {
       lp += (noise() - lp) * 0.18f;
       return lp * 0.9f * std::sin(kPi * k);
     });
   if (name == "shot5")  // poison: a bubble
-    return Tone(0.14f, [](float t, float k) { return Sine(Glide(t, 0.14f, 240, 620)) * 0.4f * (1 - k); });
+    return Tone(sec, [sec](float t, float k) { return Sine(Glide(t, sec, 240, 620)) * 0.4f * (1 - k); });
   if (name == "hit")
-    return Tone(0.1f, [&](float t, float k) {
-      return (Sine(Glide(t, 0.1f, 190, 60)) * 0.55f + noise() * 0.15f * (1 - k)) * (1 - k);
+    return Tone(sec, [&](float t, float k) {
+      return (Sine(Glide(t, sec, 190, 60)) * 0.55f + noise() * 0.15f * (1 - k)) * (1 - k);
     });
   if (name == "blast")
-    return Tone(0.7f, [&, lp = 0.f](float t, float k) mutable {
+    return Tone(sec, [&, lp = 0.f](float t, float k) mutable {
       lp += (noise() - lp) * (0.25f * (1 - k) + 0.02f);
-      return (lp * 1.4f + Sine(Glide(t, 0.7f, 90, 30)) * 0.4f) * std::pow(1 - k, 2.f);
+      return (lp * 1.4f + Sine(Glide(t, sec, 90, 30)) * 0.4f) * std::pow(1 - k, 2.f);
     });
   if (name == "coin")
-    return Tone(0.28f, [](float t, float) {
+    return Tone(sec, [](float t, float) {
       float f = t < 0.07f ? 987.77f : 1318.51f;
       float env = t < 0.07f ? 1.f : std::exp(-9 * (t - 0.07f));
       return (Square(f * t) * 0.16f + Sine(f * t) * 0.14f) * env;
@@ -388,8 +506,12 @@ AudioClipPtr Clip(std::string_view name) {
     }
   }
   if (!c) {
-    std::vector<float> samples = Synthesise(name);
-    if (!samples.empty()) c = AudioClip::FromSamples(n, samples, kRate);
+    if (const SynthSpec* sp = FindSynth(name)) {
+      // the length now, the samples only for a device
+      c = AudioAccess::MakeSynth(n, sp->name, float(SamplesFor(sp->seconds)) / float(kRate));
+      AudioAccess::Upload(*c);
+      s.uploaded.push_back(c);
+    }
   }
   if (!c) {
     if (std::find(s.failed.begin(), s.failed.end(), n) == s.failed.end()) {
@@ -432,12 +554,13 @@ void PlayMusic(AudioClipPtr clip, bool loop, float volume) {
   s.musicVolume = volume;
   s.musicStart = Clock();
   s.musicSerial = ++s.serial;
-  StartChannel(*clip, loop, volume, s.musicSerial, kMusicChannel);
+  s.musicWaiting = StartChannel(*clip, loop, volume, s.musicSerial, kMusicChannel) < 0 && AudioAccess::Waiting(*clip);
 }
 void StopMusic() {
   State& s = S();
   if (s.music) HaltIfOwned(kMusicChannel, s.musicSerial);
   s.music.reset();
+  s.musicWaiting = false;
 }
 bool musicPlaying() {
   State& s = S();
@@ -493,6 +616,7 @@ void AudioSource::Play() {
   main_.serial = ++S().serial;
   main_.volume = volume;
   main_.channel = StartChannel(*clip, loop, mute ? 0.f : volume, main_.serial);
+  main_.waiting = main_.channel < 0 && AudioAccess::Waiting(*clip);
   paused_ = false;
 }
 
@@ -509,6 +633,7 @@ void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
   v.serial = ++S().serial;
   v.volume = volumeScale;
   v.channel = StartChannel(*c, false, mute ? 0.f : volume * volumeScale, v.serial);
+  v.waiting = v.channel < 0 && AudioAccess::Waiting(*c);
   shots_.push_back(std::move(v));
 }
 
@@ -560,6 +685,14 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 void AudioSource::Update() {
+  // voices whose samples were still being made start now that they are ready
+  auto start = [&](Voice& v, bool loop, float vol) {
+    if (!v.waiting || !v.clip || !AudioAccess::Ready(*v.clip)) return;
+    v.waiting = false;
+    if (VoicePlaying(v)) v.channel = StartChannel(*v.clip, loop, mute ? 0.f : vol, v.serial);
+  };
+  if (!paused_) start(main_, main_.loop, volume);
+  for (Voice& v : shots_) start(v, false, volume * v.volume);
   if (S().open) ApplyVolume();
   if (main_.clip && !main_.loop && !VoicePlaying(main_) && !paused_) main_ = Voice{};
 }

@@ -7,8 +7,13 @@
 //   (unscaled) time exactly as with a device. The device is opened only with a window open
 //   (Audio::Init(true) forces it).
 // - Named clips come from data/audio/<name>.wav or .ogg when the file is there, otherwise they
-//   are synthesised at start-up for the known names (clicks, shots, hits, blasts, coins and a
-//   short music loop). An unknown name logs one error and gives nullptr.
+//   are synthesised for the known names (clicks, shots, hits, blasts, coins and a short music
+//   loop). An unknown name logs one error and gives nullptr.
+// - Synthesis costs nothing until a device needs the sound: a synthesised clip knows its length
+//   from the sample count alone, so without a device no samples are ever made. With a device a
+//   short clip is made when it is first asked for, a long one (the music) on a background
+//   thread; a sound started before its samples are ready starts as soon as they are, while its
+//   isPlaying clock runs from the moment it was asked to play.
 // - Sources whose `music` flag is set follow the music switch, all others the sound switch; a
 //   switched-off kind does not start, and switching music off stops what plays.
 // - The application being paused or losing focus pauses every channel; coming back resumes
@@ -39,7 +44,8 @@ class AudioClip {
 
   const std::string& name() const { return name_; }
   float length() const { return length_; }  // seconds
-  // Whether the clip has sound data on an open device.
+  // Whether the clip has sound data on an open device (a clip synthesised in the background
+  // becomes loaded when its samples are ready and the audio system picks them up).
   bool loaded() const { return chunk_ != nullptr; }
 
   // A clip of mono samples in [-1, 1].
@@ -58,6 +64,8 @@ class AudioClip {
   void* chunk_ = nullptr;            // Mix_Chunk
   std::vector<unsigned char> wav_;   // kept to load onto a device opened later
   std::string path_;
+  std::string synth_;                // a synthesised clip: its samples are made for a device only
+  std::shared_ptr<struct AudioJob> job_;  // its samples being made in the background
   friend struct AudioAccess;
 };
 using AudioClipPtr = std::shared_ptr<AudioClip>;
@@ -78,6 +86,12 @@ AudioClipPtr Clip(std::string_view name);
 std::vector<std::string> SynthesisedNames();
 // Mono samples of a synthesised clip at 22050 Hz (empty for unknown names).
 std::vector<float> Synthesise(std::string_view name);
+// How many samples Synthesise(name) gives, without making them (0 for unknown names).
+int SynthesisedSampleCount(std::string_view name);
+// How many clips have had their samples synthesised so far (tests: none without a device).
+int clipsSynthesised();
+// Channels the mixer is playing right now (0 without a device; tests of the real audio path).
+int channelsPlaying();
 
 void SetMusicOn(bool on);
 bool musicOn();
@@ -132,6 +146,7 @@ class AudioSource : public Component {
     double start = 0;  // audio clock at start
     bool loop = false;
     float volume = 1;
+    bool waiting = false;  // its clip's samples are still being made: starts when they are
   };
 
  private:

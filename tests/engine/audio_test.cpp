@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/resources.h"
 #include "support/headless.h"
@@ -28,20 +29,35 @@ class AudioTest : public test::Headless {
   }
 };
 
-TEST_F(AudioTest, EveryNamedClipIsSynthesisedAndWorksWithoutADevice) {
+TEST_F(AudioTest, EveryNamedClipWorksWithoutADeviceAndMakesNoSamples) {
   EXPECT_FALSE(eng::Audio::available());  // no window: no device, and no error
+  const int synthesised = eng::Audio::clipsSynthesised();
   for (const std::string& name : eng::Audio::SynthesisedNames()) {
     eng::AudioClipPtr c = eng::Audio::Clip(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_GT(c->length(), 0.03f) << name;
     EXPECT_LT(c->length(), name == "music" ? 30.f : 1.f) << name;
     EXPECT_EQ(eng::Audio::Clip(name), c) << "cached";
+    EXPECT_FALSE(c->loaded()) << name;
+    // the length known without the samples is the length of the samples
+    std::vector<float> samples = eng::Audio::Synthesise(name);
+    EXPECT_EQ(int(samples.size()), eng::Audio::SynthesisedSampleCount(name)) << name;
+    EXPECT_EQ(c->length(), float(samples.size()) / 22050.f) << name;
     // no clipping and some sound
     float peak = 0;
-    for (float v : eng::Audio::Synthesise(name)) peak = std::max(peak, std::fabs(v));
+    for (float v : samples) peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.05f) << name;
     EXPECT_LE(peak, 1.0f) << name;
   }
+  // playing them silently makes no samples either
+  eng::AudioSource* s = Source(eng::Audio::Clip("shot"));
+  s->Play();
+  eng::Audio::PlayMusic(eng::Audio::Clip("music"));
+  EXPECT_TRUE(eng::Audio::musicPlaying());
+  Frames(2);
+  eng::Audio::StopMusic();
+  EXPECT_EQ(eng::Audio::clipsSynthesised(), synthesised);
+  EXPECT_EQ(eng::Audio::SynthesisedSampleCount("trumpet"), 0);
   EXPECT_GT(eng::Audio::Clip("music")->length(), 8.f);
   EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
   EXPECT_EQ(eng::Audio::Clip("trumpet"), nullptr);
@@ -170,14 +186,49 @@ TEST_F(AudioTest, DummyDeviceLoadsAndMixesClips) {
   s->Play();
   EXPECT_TRUE(s->isPlaying());
   Frames(2);
-  eng::Audio::PlayMusic(eng::Audio::Clip("music"));
+  s->Stop();  // (the frames' clock runs ahead of the mixer's: stop it while it is still its own)
+  // the music is made in the background: both its players run on the clock at once and get
+  // their channels when the samples arrive
+  eng::AudioClipPtr music = eng::Audio::Clip("music");
+  eng::AudioSource* bgm = Source(music);
+  bgm->loop = true;
+  bgm->music = true;
+  bgm->Play();
+  eng::Audio::PlayMusic(music);
+  EXPECT_TRUE(eng::Audio::musicPlaying());
+  EXPECT_TRUE(bgm->isPlaying());
+  for (int i = 0; i < 1000 && !music->loaded(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Frames(1);
+  }
+  ASSERT_TRUE(music->loaded());
+  Frames(1);
+  EXPECT_EQ(eng::Audio::channelsPlaying(), 2);  // the music channel and the source's
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
   eng::Audio::SetPaused(true);
   eng::Audio::SetPaused(false);
-  s->Stop();
+  bgm->Stop();
   eng::Audio::StopMusic();
+  EXPECT_EQ(eng::Audio::channelsPlaying(), 0);
+  // music stopped before its samples are ready does not start when they arrive
+  eng::Audio::Shutdown();
+  ASSERT_TRUE(eng::Audio::Init(true));
+  eng::Audio::PlayMusic(music);
+  eng::Audio::StopMusic();
+  bgm->Play();
+  for (int i = 0; i < 1000 && !music->loaded(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Frames(1);
+  }
+  ASSERT_TRUE(music->loaded());
+  Frames(1);
+  EXPECT_FALSE(eng::Audio::musicPlaying());
+  EXPECT_EQ(eng::Audio::channelsPlaying(), 1);  // the source's only
+  bgm->Stop();
   eng::Audio::Shutdown();
   EXPECT_FALSE(eng::Audio::available());
   EXPECT_FALSE(c->loaded());
+  EXPECT_FALSE(music->loaded());
 }
 
 TEST_F(AudioTest, VibrationAndWebLinksDoNothingHeadless) {
