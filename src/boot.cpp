@@ -69,8 +69,8 @@ void FillReport(nlohmann::ordered_json& report) {
   int inBag = 0;
   for (const BagItemData& e : store.GetBagItemDatas()) inBag += e.num;
   report["bag"] = inBag;
-  report["draws"] = collectionrules::drawsThisRun;
-  report["merges"] = collectionrules::mergesThisRun;
+  report["draws"] = collection::drawsThisRun;
+  report["merges"] = collection::mergesThisRun;
   report["idle_gold"] = HangUpInfoManager::paidThisRun;
   report["sign_days"] = DailySignInfoManager::HasInstance() ? DailySignInfoManager::Instance().TakenDays() : 0;
   report["endless_level"] = GamepLevel::bestLevelThisRun;

@@ -6,7 +6,7 @@
 #include "engine/random.h"
 #include "engine/storage.h"
 
-namespace collectionrules {
+namespace collection {
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] draw
@@ -148,4 +148,4 @@ std::optional<int32_t> NextCapacityPrice() {
   return row->diamonds;
 }
 
-}  // namespace collectionrules
+}  // namespace collection

@@ -11,7 +11,7 @@
 
 #include "collection/bug_data.h"
 
-namespace collectionrules {
+namespace collection {
 
 // ---- draw ---------------------------------------------------------------------------------
 inline constexpr int32_t kDrawPrice = 100;
@@ -60,4 +60,4 @@ inline float EmptySlotY(int32_t n) { return -(120.f * float(n) - 60.f); }
 // The diamonds the next queue place costs, or nothing at the upper limit.
 std::optional<int32_t> NextCapacityPrice();
 
-}  // namespace collectionrules
+}  // namespace collection

@@ -6,15 +6,15 @@
 #include "collection/snake_info_manager.h"
 #include "engine/storage.h"
 
-namespace collectionrules {
+namespace collection {
 namespace {
 SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
 }  // namespace
 
 Result Draw(const std::array<BugCardData, 3>& dealt) {
-  if (S().GoldNum() < collectionrules::kDrawPrice) return Result::NoGold;
+  if (S().GoldNum() < collection::kDrawPrice) return Result::NoGold;
   eng::Prefs::Transaction tx;
-  S().SetGoldNum(S().GoldNum() - collectionrules::kDrawPrice);
+  S().SetGoldNum(S().GoldNum() - collection::kDrawPrice);
   S().SaveBugCardDataList(Cards(dealt.begin(), dealt.end()));
   ++drawsThisRun;
   return Result::Done;
@@ -34,7 +34,7 @@ Result TakeCard(Cards& cards, size_t slot, int32_t price) {
   eng::Prefs::Transaction tx;
   if (price > 0) S().SetGoldNum(S().GoldNum() - price);
   if (card.grade < 2) S().AddBugData(card.id, 1, 0, true);
-  else if (collectionrules::MergeInQueue(card.id, card.grade - 1)) ++mergesThisRun;
+  else if (collection::MergeInQueue(card.id, card.grade - 1)) ++mergesThisRun;
   cards[slot].reset();
   S().SaveBugCardDataList(cards);
   return Result::Done;
@@ -45,14 +45,14 @@ Result Merge(const BugData& three, int32_t price, std::array<int32_t, 3>* where)
   if (S().GoldNum() < price) return Result::NoGold;
   eng::Prefs::Transaction tx;
   if (price > 0) S().SetGoldNum(S().GoldNum() - price);
-  auto at = collectionrules::MergeInQueue(three.id, three.grade);
+  auto at = collection::MergeInQueue(three.id, three.grade);
   if (where && at) *where = *at;
   ++mergesThisRun;
   return Result::Done;
 }
 
 Result BuyCapacity() {
-  const auto price = collectionrules::NextCapacityPrice();
+  const auto price = collection::NextCapacityPrice();
   if (!price) return Result::AtUpperLimit;
   if (S().GemNum() < *price) return Result::NoDiamonds;
   eng::Prefs::Transaction tx;
@@ -93,4 +93,4 @@ Result MoveBagBugToQueue(const BugData& bug, int32_t index) {
   return Result::Done;
 }
 
-}  // namespace collectionrules
+}  // namespace collection

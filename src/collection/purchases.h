@@ -10,7 +10,7 @@
 
 #include "collection/bug_data.h"
 
-namespace collectionrules {
+namespace collection {
 
 enum class Result {
   Done,
@@ -49,4 +49,4 @@ Result RecycleBagBug(const BugData& bug);
 // Moves one bug of the bag entry into the queue at `index`.
 Result MoveBagBugToQueue(const BugData& bug, int32_t index);
 
-}  // namespace collectionrules
+}  // namespace collection

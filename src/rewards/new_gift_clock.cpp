@@ -9,7 +9,7 @@
 #include "engine/storage.h"
 #include "progression/vex_system.h"
 
-namespace giftclock {
+namespace rewards::giftclock {
 
 void WriteDefaults() {
   if (!eng::Prefs::HasKey(kGoldMinutes)) eng::Prefs::SetFloat(kGoldMinutes, 10);
@@ -97,4 +97,4 @@ int AddStreakEntry(std::time_t today) {
   return n;
 }
 
-}  // namespace giftclock
+}  // namespace rewards::giftclock

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-namespace giftclock {
+namespace rewards::giftclock {
 
 inline constexpr const char* kStage = "测试礼物";       // 0 gold counting, 1 gold ready, 2 companion counting,
                                                         // 3 companion ready, 4 both taken
@@ -43,4 +43,4 @@ void StreakHousekeeping(std::time_t today);
 // Records an entry for today; the new count.
 int AddStreakEntry(std::time_t today);
 
-}  // namespace giftclock
+}  // namespace rewards::giftclock

@@ -16,7 +16,7 @@
 
 namespace {
 
-using collectionrules::Result;
+using collection::Result;
 
 class Rules : public test::Headless {
  protected:
@@ -39,7 +39,7 @@ class Rules : public test::Headless {
 
 TEST_F(Rules, ThreeEqualBugsMergeIntoOneAtTheUppermostPlace) {
   SetQueue({{1, 1}, {2, 1}, {1, 1}, {5, 1}, {1, 1}});
-  auto at = collectionrules::MergeInQueue(1, 1);
+  auto at = collection::MergeInQueue(1, 1);
   ASSERT_TRUE(at);
   EXPECT_EQ(*at, (std::array<int32_t, 3>{0, 2, 4}));
   EXPECT_EQ(S().GetBugDatas(), (std::vector<BugData>{{1, 2}, {2, 1}, {5, 1}}));
@@ -50,8 +50,8 @@ TEST_F(Rules, ThreeEqualBugsMergeIntoOneAtTheUppermostPlace) {
   SetQueue({{1, 1}, {2, 1}, {1, 1}});
   S().SetGoldNum(500);
   const std::string before = eng::Prefs::GetString("BUG_DATA_LIST");
-  EXPECT_FALSE(collectionrules::MergeInQueue(1, 1));
-  EXPECT_EQ(collectionrules::Merge({1, 1}, 15, nullptr), Result::NoMerge);
+  EXPECT_FALSE(collection::MergeInQueue(1, 1));
+  EXPECT_EQ(collection::Merge({1, 1}, 15, nullptr), Result::NoMerge);
   EXPECT_EQ(eng::Prefs::GetString("BUG_DATA_LIST"), before);
   EXPECT_EQ(S().GoldNum(), 500);
 }
@@ -61,23 +61,23 @@ TEST_F(Rules, DropPositionsAlongTheColumn) {
   struct Case { float y; int32_t index; };
   for (Case c : {Case{10, 0}, Case{0, 0}, Case{-30, 0}, Case{-90, 1}, Case{-130, 1}, Case{-200, 2},
                  Case{-300, 2}, Case{-330, 3}, Case{-900, 3}})
-    EXPECT_EQ(collectionrules::DropIndex(c.y, heights), c.index) << c.y;
-  EXPECT_TRUE(collectionrules::OverColumn(149));
-  EXPECT_TRUE(collectionrules::OverColumn(-149));
-  EXPECT_FALSE(collectionrules::OverColumn(150));
-  EXPECT_FALSE(collectionrules::OverColumn(-151));
+    EXPECT_EQ(collection::DropIndex(c.y, heights), c.index) << c.y;
+  EXPECT_TRUE(collection::OverColumn(149));
+  EXPECT_TRUE(collection::OverColumn(-149));
+  EXPECT_FALSE(collection::OverColumn(150));
+  EXPECT_FALSE(collection::OverColumn(-151));
   // empty slots 120 apart below the last figure
-  EXPECT_EQ(collectionrules::EmptySlotY(1), -60);
-  EXPECT_EQ(collectionrules::EmptySlotY(2), -180);
-  EXPECT_EQ(collectionrules::EmptySlotY(3), -300);
-  EXPECT_EQ(collectionrules::EmptySlotY(4), -420);
+  EXPECT_EQ(collection::EmptySlotY(1), -60);
+  EXPECT_EQ(collection::EmptySlotY(2), -180);
+  EXPECT_EQ(collection::EmptySlotY(3), -300);
+  EXPECT_EQ(collection::EmptySlotY(4), -420);
 }
 
 TEST_F(Rules, BelowLevelFourTheDealHoldsUnlockedKindsAndNoVideoCard) {
   const std::set<int32_t> allowed{1, 2, 3, 5, 8};  // unlock <= 3 with an animation
-  EXPECT_EQ(collectionrules::EligibleKinds(3), (std::vector<int32_t>{1, 2, 3, 5, 8}));
+  EXPECT_EQ(collection::EligibleKinds(3), (std::vector<int32_t>{1, 2, 3, 5, 8}));
   for (int i = 0; i < 200; ++i)
-    for (const BugCardData& c : collectionrules::Deal(3)) {
+    for (const BugCardData& c : collection::Deal(3)) {
       EXPECT_TRUE(allowed.count(c.id)) << c.id;
       EXPECT_EQ(c.grade, 1);
       EXPECT_FALSE(c.videoFlag);
@@ -89,11 +89,11 @@ TEST_F(Rules, BelowLevelFourTheDealHoldsUnlockedKindsAndNoVideoCard) {
 TEST_F(Rules, FromLevelFourTheRareDrawsCarryOneVideoCardOfTheTopTier) {
   // level 6: tiers 1, 1, 2, 2, 3, 4, 1 -> the top tier counts as 3: kinds 6 (tier 3) and 7 (tier 4)
   for (int n = 1; n <= 25; ++n) {
-    const auto cards = collectionrules::Deal(6);
+    const auto cards = collection::Deal(6);
     EXPECT_EQ(S().LuckyCount, n);
     int videos = 0;
     for (const BugCardData& c : cards) videos += c.videoFlag ? 1 : 0;
-    if (collectionrules::IsRareDraw(n)) {
+    if (collection::IsRareDraw(n)) {
       ASSERT_EQ(videos, 1) << "draw " << n;
       for (const BugCardData& c : cards)
         if (c.videoFlag) {
@@ -103,20 +103,20 @@ TEST_F(Rules, FromLevelFourTheRareDrawsCarryOneVideoCardOfTheTopTier) {
       EXPECT_LE(videos, 1) << "draw " << n;
     }
   }
-  for (int n : {1, 3, 8, 10, 15, 20}) EXPECT_TRUE(collectionrules::IsRareDraw(n)) << n;
-  for (int n : {2, 4, 5, 9, 11, 12}) EXPECT_FALSE(collectionrules::IsRareDraw(n)) << n;
-  EXPECT_EQ(collectionrules::PickByWeight({0, 0}, 0), 0u);
-  EXPECT_EQ(collectionrules::PickByWeight({3, 1}, 2), 0u);
-  EXPECT_EQ(collectionrules::PickByWeight({3, 1}, 3), 1u);
+  for (int n : {1, 3, 8, 10, 15, 20}) EXPECT_TRUE(collection::IsRareDraw(n)) << n;
+  for (int n : {2, 4, 5, 9, 11, 12}) EXPECT_FALSE(collection::IsRareDraw(n)) << n;
+  EXPECT_EQ(collection::PickByWeight({0, 0}, 0), 0u);
+  EXPECT_EQ(collection::PickByWeight({3, 1}, 2), 0u);
+  EXPECT_EQ(collection::PickByWeight({3, 1}, 3), 1u);
 }
 
 TEST_F(Rules, MergeTipsListGradeTwoFirstAndPricesFollowTheCards) {
   std::vector<BugData> q(7, BugData(1, 1));
   for (int i = 0; i < 3; ++i) q.emplace_back(2, 2);
-  EXPECT_EQ(collectionrules::MergeTips(q), (std::vector<BugData>{{2, 2}, {1, 1}, {1, 1}}));
-  EXPECT_TRUE(collectionrules::MergeTips(std::vector<BugData>(6, BugData(1, 3))).empty());
-  EXPECT_EQ(collectionrules::MergePrice(2, 1), 23);  // kind 2 draws at 15 gold
-  EXPECT_EQ(collectionrules::MergePrice(2, 2), 68);
+  EXPECT_EQ(collection::MergeTips(q), (std::vector<BugData>{{2, 2}, {1, 1}, {1, 1}}));
+  EXPECT_TRUE(collection::MergeTips(std::vector<BugData>(6, BugData(1, 3))).empty());
+  EXPECT_EQ(collection::MergePrice(2, 1), 23);  // kind 2 draws at 15 gold
+  EXPECT_EQ(collection::MergePrice(2, 2), 68);
 }
 
 TEST_F(Rules, ARecycleIsRefusedWhileTheCardsNeedTheBug) {
@@ -130,23 +130,23 @@ TEST_F(Rules, ARecycleIsRefusedWhileTheCardsNeedTheBug) {
       {{C(BugCardData{1, 1, false, false}), std::nullopt, std::nullopt}, {1, 1}, false},  // same grade
       {{std::nullopt, std::nullopt, std::nullopt}, {1, 1}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(collectionrules::RecycleRefused(q, c.cards, c.bug), c.refused);
+  for (const Case& c : cases) EXPECT_EQ(collection::RecycleRefused(q, c.cards, c.bug), c.refused);
   std::vector<BugData> four = q;
   four.emplace_back(1, 1);
-  EXPECT_FALSE(collectionrules::RecycleRefused(four, {a2, std::nullopt, std::nullopt}, {1, 1}));
+  EXPECT_FALSE(collection::RecycleRefused(four, {a2, std::nullopt, std::nullopt}, {1, 1}));
 }
 
 TEST_F(Rules, TheQueuePlaceCostsItsRowAndStopsAtTheLimit) {
   S().SetGemNum(60);
-  EXPECT_EQ(collectionrules::NextCapacityPrice(), 50);
-  EXPECT_EQ(collectionrules::BuyCapacity(), Result::Done);
+  EXPECT_EQ(collection::NextCapacityPrice(), 50);
+  EXPECT_EQ(collection::BuyCapacity(), Result::Done);
   EXPECT_EQ(S().GemNum(), 10);
   EXPECT_EQ(eng::Prefs::GetInt("BUG_CAPACITY"), 9);
-  EXPECT_EQ(collectionrules::BuyCapacity(), Result::NoDiamonds);  // row 10 costs 80
+  EXPECT_EQ(collection::BuyCapacity(), Result::NoDiamonds);  // row 10 costs 80
   EXPECT_EQ(S().BugCapacity(), 9);
   S().SetGemNum(100);
-  EXPECT_EQ(collectionrules::BuyCapacity(), Result::Done);
-  EXPECT_EQ(collectionrules::BuyCapacity(), Result::AtUpperLimit);
+  EXPECT_EQ(collection::BuyCapacity(), Result::Done);
+  EXPECT_EQ(collection::BuyCapacity(), Result::AtUpperLimit);
   EXPECT_EQ(S().GemNum(), 20);
 }
 
@@ -154,42 +154,42 @@ TEST_F(Rules, PurchasesPayWithTheirGoodsOrChangeNothing) {
   // a draw: exactly 100 gold is enough, 99 is not
   S().SetGoldNum(100);
   const std::array<BugCardData, 3> dealt{{{1, 1, false, false}, {2, 1, false, true}, {8, 1, false, false}}};
-  EXPECT_EQ(collectionrules::Draw(dealt), Result::Done);
+  EXPECT_EQ(collection::Draw(dealt), Result::Done);
   EXPECT_EQ(S().GoldNum(), 0);
   ASSERT_TRUE(S().ReadBugCardDataList());
   EXPECT_EQ(S().ReadBugCardDataList()->size(), 3u);
   S().SetGoldNum(99);
-  EXPECT_EQ(collectionrules::Draw(dealt), Result::NoGold);
+  EXPECT_EQ(collection::Draw(dealt), Result::NoGold);
   EXPECT_EQ(S().GoldNum(), 99);
   // a card: bug at the head, card gone, price paid
-  collectionrules::Cards cards = *S().ReadBugCardDataList();
-  EXPECT_EQ(collectionrules::TakeCard(cards, 2, collectionrules::CardPrice(*cards[2])), Result::Done);
+  collection::Cards cards = *S().ReadBugCardDataList();
+  EXPECT_EQ(collection::TakeCard(cards, 2, collection::CardPrice(*cards[2])), Result::Done);
   EXPECT_EQ(S().GoldNum(), 87);
   EXPECT_EQ(S().GetBugDatas().front(), BugData(8, 1));
   EXPECT_FALSE((*S().ReadBugCardDataList())[2]);
-  EXPECT_EQ(collectionrules::TakeCard(cards, 2, 0), Result::NoCard);
+  EXPECT_EQ(collection::TakeCard(cards, 2, 0), Result::NoCard);
   // a full queue keeps the card and the gold
   S().SetBugCapacity(int32_t(S().GetBugDatas().size()));
-  EXPECT_EQ(collectionrules::TakeCard(cards, 0, 10), Result::QueueFull);
+  EXPECT_EQ(collection::TakeCard(cards, 0, 10), Result::QueueFull);
   EXPECT_TRUE(cards[0]);
   EXPECT_EQ(S().GoldNum(), 87);
   // the bag: recycle one of three, move one into the queue when there is room
   S().AddBugToBag(2, 1, 3);
-  EXPECT_EQ(collectionrules::RecycleBagBug({2, 1}), Result::Done);
+  EXPECT_EQ(collection::RecycleBagBug({2, 1}), Result::Done);
   EXPECT_EQ(S().FindBugOfBag(2, 1)->num, 2);
   EXPECT_EQ(S().GoldNum(), 87 + 15);
-  EXPECT_EQ(collectionrules::MoveBagBugToQueue({2, 1}, 0), Result::QueueFull);
+  EXPECT_EQ(collection::MoveBagBugToQueue({2, 1}, 0), Result::QueueFull);
   S().SetBugCapacity(8);
-  EXPECT_EQ(collectionrules::MoveBagBugToQueue({2, 1}, 1), Result::Done);
+  EXPECT_EQ(collection::MoveBagBugToQueue({2, 1}, 1), Result::Done);
   EXPECT_EQ(S().GetBugDatas()[1], BugData(2, 1));
   EXPECT_EQ(S().FindBugOfBag(2, 1)->num, 1);
-  EXPECT_EQ(collectionrules::MoveBagBugToQueue({2, 1}, 0), Result::Done);
+  EXPECT_EQ(collection::MoveBagBugToQueue({2, 1}, 0), Result::Done);
   EXPECT_EQ(S().FindBugOfBag(2, 1), nullptr);
   EXPECT_EQ(eng::Prefs::GetString("BAG_DATA_LIST"), "[]");
-  EXPECT_EQ(collectionrules::RecycleBagBug({2, 1}), Result::Refused);
+  EXPECT_EQ(collection::RecycleBagBug({2, 1}), Result::Refused);
   // the queue's only bug is never recycled
   SetQueue({{1, 1}});
-  EXPECT_EQ(collectionrules::RecycleQueueBug(0), Result::Refused);
+  EXPECT_EQ(collection::RecycleQueueBug(0), Result::Refused);
   EXPECT_EQ(S().GetBugDatas().size(), 1u);
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-using collectionrules::Result;
+using collection::Result;
 
 // Everything a purchase may change in the store.
 std::string Snapshot() {
@@ -50,34 +50,34 @@ void Burst(int steps, const std::function<void()>& after) {
   SnakeInfoManager& s = SnakeInfoManager::Instance();
   eng::Random::InitState(77);
   for (int i = 0; i < steps; ++i) {
-    collectionrules::Draw(collectionrules::Deal(s.CurrentLv()));
+    collection::Draw(collection::Deal(s.CurrentLv()));
     after();
-    collectionrules::Cards cards = s.ReadBugCardDataList().value_or(collectionrules::Cards{});
+    collection::Cards cards = s.ReadBugCardDataList().value_or(collection::Cards{});
     for (size_t k = 0; k < cards.size(); ++k)
       if (cards[k] && !cards[k]->videoFlag) {
-        collectionrules::TakeCard(cards, k, collectionrules::CardPrice(*cards[k]));
+        collection::TakeCard(cards, k, collection::CardPrice(*cards[k]));
         after();
         break;
       }
-    for (const BugData& tip : collectionrules::MergeTips(s.GetBugDatas())) {
-      collectionrules::Merge(tip, collectionrules::MergePrice(tip.id, tip.grade));
+    for (const BugData& tip : collection::MergeTips(s.GetBugDatas())) {
+      collection::Merge(tip, collection::MergePrice(tip.id, tip.grade));
       after();
       break;
     }
     if (!s.HasIdleCapacity()) {
-      collectionrules::BuyCapacity();
+      collection::BuyCapacity();
       after();
     }
     if (i % 3 == 0) {
-      collectionrules::MoveBagBugToQueue({2, 1}, int32_t(s.GetBugDatas().size()) / 2);
+      collection::MoveBagBugToQueue({2, 1}, int32_t(s.GetBugDatas().size()) / 2);
       after();
     }
     if (i % 4 == 1) {
-      collectionrules::RecycleBagBug({2, 1});
+      collection::RecycleBagBug({2, 1});
       after();
     }
     if (i % 5 == 2 && s.GetBugDatas().size() > 3) {
-      collectionrules::RecycleQueueBug(int32_t(s.GetBugDatas().size()) - 1);
+      collection::RecycleQueueBug(int32_t(s.GetBugDatas().size()) - 1);
       after();
     }
   }
@@ -110,7 +110,7 @@ TEST_F(PurchaseKill, AKilledBurstLeavesTheStoreAfterAWholeNumberOfPurchases) {
   {
     // the burst really buys: cards, merges, places, recycles
     EXPECT_GT(SnakeInfoManager::Instance().BugCapacity(), 8);
-    EXPECT_GT(collectionrules::mergesThisRun, 0);
+    EXPECT_GT(collection::mergesThisRun, 0);
   }
   const std::string dir = test::TempDir();
   std::mt19937 rng(2024);

@@ -29,14 +29,14 @@ class GiftPanel : public test::Headless {
 };
 
 TEST_F(GiftPanel, CountsDownStoresEverySecondAndResumesAfterARestart) {
-  eng::Prefs::SetFloat(giftclock::kGoldMinutes, 3.5f);
+  eng::Prefs::SetFloat(rewards::giftclock::kGoldMinutes, 3.5f);
   NewGift* g = Open();
   ASSERT_NE(g, nullptr);
   Frames(1);
   EXPECT_EQ(g->mytimeText->text, "3:30");
   EXPECT_FALSE(g->getGoldbutton->gameObject().activeSelf());
   Seconds(10.01);
-  EXPECT_NEAR(eng::Prefs::GetFloat(giftclock::kGoldMinutes), 3.5f - 10 * giftclock::kStep, 1e-4);
+  EXPECT_NEAR(eng::Prefs::GetFloat(rewards::giftclock::kGoldMinutes), 3.5f - 10 * rewards::giftclock::kStep, 1e-4);
   // quit and start again: the countdown goes on from the stored minutes
   eng::Destroy(&g->gameObject());
   Frames(1);
@@ -46,29 +46,29 @@ TEST_F(GiftPanel, CountsDownStoresEverySecondAndResumesAfterARestart) {
   // hidden, it waits; shown again, it goes on
   g->gameObject().SetActive(false);
   Seconds(5);
-  EXPECT_NEAR(eng::Prefs::GetFloat(giftclock::kGoldMinutes), 3.5f - 10 * giftclock::kStep, 1e-4);
+  EXPECT_NEAR(eng::Prefs::GetFloat(rewards::giftclock::kGoldMinutes), 3.5f - 10 * rewards::giftclock::kStep, 1e-4);
   g->gameObject().SetActive(true);
   Seconds(2.01);
-  EXPECT_NEAR(eng::Prefs::GetFloat(giftclock::kGoldMinutes), 3.5f - 12 * giftclock::kStep, 1e-4);
+  EXPECT_NEAR(eng::Prefs::GetFloat(rewards::giftclock::kGoldMinutes), 3.5f - 12 * rewards::giftclock::kStep, 1e-4);
 }
 
 TEST_F(GiftPanel, AFreshInstallOffersTheGoldAfterTenMinutesThenTheCompanion) {
   NewGift* g = Open();
   Seconds(599.2);
-  EXPECT_EQ(giftclock::Stage(), 0);
+  EXPECT_EQ(rewards::giftclock::Stage(), 0);
   EXPECT_FALSE(g->getGoldbutton->gameObject().activeSelf());
   Seconds(1.2);
-  EXPECT_EQ(giftclock::Stage(), 1);
+  EXPECT_EQ(rewards::giftclock::Stage(), 1);
   ASSERT_TRUE(g->getGoldbutton->gameObject().activeInHierarchy());
   g->getGoldbutton->Press();
   g->TakeGold();  // a second press pays nothing
   EXPECT_EQ(eng::Prefs::GetInt("金币"), 3000);
-  EXPECT_EQ(giftclock::Stage(), 2);
+  EXPECT_EQ(rewards::giftclock::Stage(), 2);
   Seconds(1.1);
   EXPECT_FALSE(g->linGold->activeSelf());
   EXPECT_TRUE(g->linHeroT->activeSelf());
   Seconds(2);
-  EXPECT_LT(eng::Prefs::GetFloat(giftclock::kHeroMinutes), 1440);
+  EXPECT_LT(eng::Prefs::GetFloat(rewards::giftclock::kHeroMinutes), 1440);
 }
 
 }  // namespace

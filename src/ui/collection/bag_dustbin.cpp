@@ -257,7 +257,7 @@ void BagController::OnBugUp(Bug* bug) {
         c.ReturnToEntry(ref.get(), entry.get(), false);
         return;
       }
-      collectionrules::RecycleBagBug(ref->bugData);  // the gold and the bag, one stored change
+      collection::RecycleBagBug(ref->bugData);  // the gold and the bag, one stored change
       if (c.blockObj) c.blockObj->SetActive(true);
       if (c.bugDustbinController) UiWorldMove(ref->transform(), c.bugDustbinController->transform().position(), 0.1f);
       eng::Ref<Bug> r2 = ref;
@@ -282,7 +282,7 @@ void BagController::OnBugUp(Bug* bug) {
     ReturnToEntry(bug, item, true);
     return;
   }
-  collectionrules::MoveBagBugToQueue(bug->bugData, i);  // the bag and the queue, one stored change
+  collection::MoveBagBugToQueue(bug->bugData, i);  // the bag and the queue, one stored change
   bug->takesDrags = true;
   column->InsertBug(i, bug);
   if (item->data.num <= 0) Vanish(item);

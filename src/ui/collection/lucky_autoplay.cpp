@@ -18,17 +18,17 @@ SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
 
 int CheapestCard() {
   int best = INT_MAX;
-  for (int32_t k : collectionrules::EligibleKinds(S().CurrentLv()))
+  for (int32_t k : collection::EligibleKinds(S().CurrentLv()))
     if (const LuckyDrawData* d = S().GetLuckyDrawData(k)) best = std::min(best, d->gold);
   return best;
 }
 bool AffordableMerge() {
-  for (const BugData& b : collectionrules::MergeTips(S().GetBugDatas()))
-    if (S().GoldNum() >= collectionrules::MergePrice(b.id, b.grade)) return true;
+  for (const BugData& b : collection::MergeTips(S().GetBugDatas()))
+    if (S().GoldNum() >= collection::MergePrice(b.id, b.grade)) return true;
   return false;
 }
 bool AffordablePlace() {
-  const auto p = collectionrules::NextCapacityPrice();
+  const auto p = collection::NextCapacityPrice();
   return !S().HasIdleCapacity() && p && S().GemNum() >= *p;
 }
 void Press(eng::Button* b) {
@@ -44,7 +44,7 @@ bool LuckyAutoplay::Busy() { return busy_; }
 
 bool LuckyAutoplay::WorthAVisit() const {
   const int cheapest = CheapestCard();
-  const bool draw = cheapest != INT_MAX && S().GoldNum() >= collectionrules::kDrawPrice + cheapest && S().HasIdleCapacity();
+  const bool draw = cheapest != INT_MAX && S().GoldNum() >= collection::kDrawPrice + cheapest && S().HasIdleCapacity();
   return draw || AffordableMerge() || AffordablePlace();
 }
 
@@ -79,10 +79,10 @@ eng::Routine LuckyAutoplay::Visit() {
   for (int guard = 0; guard < 12 && ref && AffordableMerge(); ++guard) {
     eng::GameObject* content = eng::Find("bugLucky/hechengTips/window/frame/content");
     if (!content) break;
-    const auto tips = collectionrules::MergeTips(S().GetBugDatas());
+    const auto tips = collection::MergeTips(S().GetBugDatas());
     int pick = -1;
     for (size_t i = 0; i < tips.size() && int(i) < content->transform().childCount(); ++i)
-      if (S().GoldNum() >= collectionrules::MergePrice(tips[i].id, tips[i].grade)) {
+      if (S().GoldNum() >= collection::MergePrice(tips[i].id, tips[i].grade)) {
         pick = int(i);
         break;
       }
@@ -101,7 +101,7 @@ eng::Routine LuckyAutoplay::Visit() {
   }
   // one draw and the cheapest card it can pay
   const int cheapest = CheapestCard();
-  if (ref && S().HasIdleCapacity() && S().GoldNum() >= collectionrules::kDrawPrice + cheapest) {
+  if (ref && S().HasIdleCapacity() && S().GoldNum() >= collection::kDrawPrice + cheapest) {
     Press(ref->luckyStartBtn.get());
     co_await wait(1.4f);
     while (ref && ref->dealing()) co_await wait(0.1f);
@@ -115,7 +115,7 @@ eng::Routine LuckyAutoplay::Visit() {
           if (adReady && !choice) choice = c.get(), best = -1;
           continue;
         }
-        const int price = collectionrules::CardPrice(*c->data);
+        const int price = collection::CardPrice(*c->data);
         if (price <= S().GoldNum() && price < best) best = price, choice = c.get();
       }
       if (choice) {

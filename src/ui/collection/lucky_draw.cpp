@@ -25,11 +25,11 @@ SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
 void Show(const eng::Ref<eng::GameObject>& g, bool on) {
   if (g) g->SetActive(on);
 }
-void ShowBanner(collectionrules::Result r) {
+void ShowBanner(collection::Result r) {
   switch (r) {
-    case collectionrules::Result::NoGold: BannerTips::Show("Insufficient gold"); break;
-    case collectionrules::Result::NoDiamonds: BannerTips::Show("NO Diamond"); break;
-    case collectionrules::Result::AtUpperLimit: BannerTips::Show("The queue has reached the upper limit"); break;
+    case collection::Result::NoGold: BannerTips::Show("Insufficient gold"); break;
+    case collection::Result::NoDiamonds: BannerTips::Show("NO Diamond"); break;
+    case collection::Result::AtUpperLimit: BannerTips::Show("The queue has reached the upper limit"); break;
     default: break;
   }
 }
@@ -188,7 +188,7 @@ void BugLuckyController::HandleBuy(BugCard* slot) {
     BugDisplay::DelayTime(*this, 8.f, [self] { if (self) self->paying_ = false; });
     return;
   }
-  const int price = collectionrules::CardPrice(card);
+  const int price = collection::CardPrice(card);
   if (S().GoldNum() < price) {
     BannerTips::Show("Insufficient gold");
     return;
@@ -203,16 +203,16 @@ void BugLuckyController::HandOver(BugCard* slot, int price) {
   std::vector<std::optional<BugCardData>> cards = Cards();
   const size_t index = size_t(std::find(bugCards.begin(), bugCards.end(), eng::Ref<BugCard>(slot)) - bugCards.begin());
   std::vector<BugData> before = S().GetBugDatas();
-  const collectionrules::Result r = collectionrules::TakeCard(cards, index, price);
-  if (r == collectionrules::Result::QueueFull) {
+  const collection::Result r = collection::TakeCard(cards, index, price);
+  if (r == collection::Result::QueueFull) {
     Show(buyBugCapacityTipsObj, true);
     return;
   }
-  if (r == collectionrules::Result::NoMerge) {
+  if (r == collection::Result::NoMerge) {
     BannerTips::Show("Synthesis failed,id=" + std::to_string(card.id));
     return;
   }
-  if (r != collectionrules::Result::Done) {
+  if (r != collection::Result::Done) {
     ShowBanner(r);
     return;
   }
@@ -240,8 +240,8 @@ void BugLuckyController::OnClickLuckyStart() {
     BannerTips::Show("Insufficient gold");
     return;
   }
-  const std::array<BugCardData, 3> cards = collectionrules::Deal(S().CurrentLv());
-  if (collectionrules::Draw(cards) != collectionrules::Result::Done) {
+  const std::array<BugCardData, 3> cards = collection::Deal(S().CurrentLv());
+  if (collection::Draw(cards) != collection::Result::Done) {
     BannerTips::Show("Insufficient gold");
     return;
   }
@@ -343,7 +343,7 @@ void HeChengTipsController::OnEnable() {
 void HeChengTipsController::OnDisable() { RemoveAllMessageHandler(); }
 
 void HeChengTipsController::Rebuild() {
-  tips = collectionrules::MergeTips(S().GetBugDatas());
+  tips = collection::MergeTips(S().GetBugDatas());
   if (!contentTf) return;
   std::vector<eng::GameObject*> objs;
   for (eng::Transform* c : contentTf->transform().children())
@@ -394,7 +394,7 @@ void HeChengDetailController::SetData(const BugData& d) {
         b->transform().SetLocalPosition({0, 0});
         b->takesDrags = false;
       }
-  goldPrice = collectionrules::MergePrice(d.id, d.grade);
+  goldPrice = collection::MergePrice(d.id, d.grade);
   if (goldText) goldText->text = std::to_string(goldPrice);
 }
 
@@ -406,12 +406,12 @@ void HeChengDetailController::OnGold() {
     return;
   }
   std::array<int32_t, 3> at{};
-  const collectionrules::Result r = collectionrules::Merge(bugData, goldPrice, &at);
-  if (r == collectionrules::Result::NoMerge) {
+  const collection::Result r = collection::Merge(bugData, goldPrice, &at);
+  if (r == collection::Result::NoMerge) {
     BannerTips::Show("Synthesis failed,id=" + std::to_string(bugData.id));
     return;
   }
-  if (r != collectionrules::Result::Done) {
+  if (r != collection::Result::Done) {
     ShowBanner(r);
     return;
   }
@@ -447,13 +447,13 @@ void BuyBugCapacityController::Awake() {
   if (buyBtn) buyBtn->onClick.AddListener([self] { if (self) self->Buy(); });
 }
 void BuyBugCapacityController::OnEnable() {
-  const auto price = collectionrules::NextCapacityPrice();
+  const auto price = collection::NextCapacityPrice();
   costNum = price.value_or(0);
   if (costText) costText->text = std::to_string(costNum);
 }
 void BuyBugCapacityController::Buy() {
   if (!gameObject().activeSelf()) return;
-  const collectionrules::Result r = collectionrules::BuyCapacity();
+  const collection::Result r = collection::BuyCapacity();
   ShowBanner(r);
   gameObject().SetActive(false);
 }

@@ -144,7 +144,7 @@ void BugsController::UpdateBugCapacity() {
     eng::GameObject* g = eng::Instantiate(ui::bugfigure::kEmptyBugTemplate, &layer->transform());
     if (!g) break;
     emptySlots.push_back(g);
-    g->transform().SetLocalPosition({0, collectionrules::EmptySlotY(int(emptySlots.size()))});
+    g->transform().SetLocalPosition({0, collection::EmptySlotY(int(emptySlots.size()))});
     --missing;
   }
   while (missing < 0 && !emptySlots.empty()) {
@@ -166,7 +166,7 @@ void BugsController::AddBug(int id, int grade, bool synthesisFlag) {
     return;
   }
   std::array<int32_t, 3> at{};
-  if (collectionrules::Merge(BugData(id, grade), 0, &at) != collectionrules::Result::Done) {
+  if (collection::Merge(BugData(id, grade), 0, &at) != collection::Result::Done) {
     BannerTips::Show("Synthesis failed,id=" + std::to_string(id));
     return;
   }
@@ -252,12 +252,12 @@ void BugsController::InsertBug(int index, Bug* bug) {
 int BugsController::FindBugIndex(Bug* bug) const {
   if (bugList.empty() || !bug) return -1;
   const eng::Vec2 p = bug->transform().position();
-  if (!collectionrules::OverColumn(p.x - transform().position().x)) return -1;
+  if (!collection::OverColumn(p.x - transform().position().x)) return -1;
   const float y = p.y - transform().position().y;
   std::vector<float> heights;
   for (const auto& b : bugList)
     if (b) heights.push_back(b->GetHeight());
-  return collectionrules::DropIndex(y, heights);
+  return collection::DropIndex(y, heights);
 }
 
 void BugsController::DragMove(float offsetY) {
@@ -301,8 +301,8 @@ void BugsController::OnBugUp(Bug* bug) {
       PutBack(bug);
       return;
     }
-    const auto cards = S().ReadBugCardDataList().value_or(collectionrules::Cards{});
-    if (collectionrules::RecycleRefused(S().GetBugDatas(), cards, bug->bugData)) {
+    const auto cards = S().ReadBugCardDataList().value_or(collection::Cards{});
+    if (collection::RecycleRefused(S().GetBugDatas(), cards, bug->bugData)) {
       eng::GameObject* root = transform().parent() ? &transform().parent()->parent()->gameObject() : nullptr;
       if (eng::GameObject* tip = eng::Instantiate(NoDustbinTipsController::kTemplate, root ? &root->transform() : nullptr))
         tip->GetComponent<NoDustbinTipsController>()->SetData(bug->bugData);
@@ -329,7 +329,7 @@ void BugsController::OnBugUp(Bug* bug) {
         return;
       }
       // the price was paid in this same stored change: the entry goes now, the figure follows
-      collectionrules::RecycleQueueBug(index);
+      collection::RecycleQueueBug(index);
       ref->takesDrags = false;
       if (c.bugDustbinController) c.bugDustbinController->SetShowBig(false);
       if (c.blockObj) c.blockObj->SetActive(true);

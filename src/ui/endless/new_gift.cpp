@@ -45,11 +45,11 @@ void NewGift::ShowText(const eng::Ref<eng::Text>& t, bool on) {
 }
 
 void NewGift::Start() {
-  giftclock::WriteDefaults();
+  rewards::giftclock::WriteDefaults();
   ShowStage(true);
   today = VexSystem::Now();
-  giftclock::StreakHousekeeping(today);
-  signNum = eng::Prefs::GetInt(giftclock::kStreak);
+  rewards::giftclock::StreakHousekeeping(today);
+  signNum = eng::Prefs::GetInt(rewards::giftclock::kStreak);
   started_ = true;
 }
 
@@ -61,13 +61,13 @@ void NewGift::OnEnable() {
 void NewGift::ShowStage(bool first) {
   StopAllCoroutines();
   const double offline = first ? VexSystem::offineTime : 0;
-  switch (giftclock::Stage()) {
+  switch (rewards::giftclock::Stage()) {
     case 0:
       Show(linGold, true);
       ShowText(mytimeText, true);
       Show(linHeroT, false);
       Show(getGoldbutton, false);
-      giftclock::TakeOffline(giftclock::kGoldMinutes, offline);
+      rewards::giftclock::TakeOffline(rewards::giftclock::kGoldMinutes, offline);
       StartCoroutine(GoldCountdown());
       break;
     case 1:
@@ -79,7 +79,7 @@ void NewGift::ShowStage(bool first) {
       Show(linGold, false);
       Show(linHeroT, true);
       Show(getHeroTbutton, false);
-      giftclock::TakeOffline(giftclock::kHeroMinutes, offline);
+      rewards::giftclock::TakeOffline(rewards::giftclock::kHeroMinutes, offline);
       StartCoroutine(HeroCountdown());
       break;
     case 3:
@@ -96,22 +96,22 @@ void NewGift::ShowStage(bool first) {
   // the "not yet" buttons stand where the take buttons are until they show
   Show(notime01, getGoldbutton && !getGoldbutton->gameObject().activeSelf());
   Show(notime02, getHeroTbutton && !getHeroTbutton->gameObject().activeSelf());
-  if (mytimeText) mytimeText->text = giftclock::GoldTimeText(eng::Prefs::GetFloat(giftclock::kGoldMinutes));
-  if (mytimeHeroText) mytimeHeroText->text = giftclock::HeroTimeText(eng::Prefs::GetFloat(giftclock::kHeroMinutes));
+  if (mytimeText) mytimeText->text = rewards::giftclock::GoldTimeText(eng::Prefs::GetFloat(rewards::giftclock::kGoldMinutes));
+  if (mytimeHeroText) mytimeHeroText->text = rewards::giftclock::HeroTimeText(eng::Prefs::GetFloat(rewards::giftclock::kHeroMinutes));
 }
 
 eng::Routine NewGift::GoldCountdown() {
   for (;;) {
     co_await eng::WaitForSeconds(0.5f);
-    const float m = giftclock::Step(giftclock::kGoldMinutes);
+    const float m = rewards::giftclock::Step(rewards::giftclock::kGoldMinutes);
     if (m <= 0) {
       Show(getGoldbutton, true);
       Show(notime01, false);
     }
-    if (mytimeText) mytimeText->text = giftclock::GoldTimeText(m);
+    if (mytimeText) mytimeText->text = rewards::giftclock::GoldTimeText(m);
     co_await eng::WaitForSeconds(0.5f);
-    if (eng::Prefs::GetFloat(giftclock::kGoldMinutes) > 0) continue;
-    eng::Prefs::SetInt(giftclock::kStage, 1);
+    if (eng::Prefs::GetFloat(rewards::giftclock::kGoldMinutes) > 0) continue;
+    eng::Prefs::SetInt(rewards::giftclock::kStage, 1);
     Show(getGoldbutton, true);
     Show(notime01, false);
     ShowText(mytimeText, false);
@@ -122,15 +122,15 @@ eng::Routine NewGift::GoldCountdown() {
 eng::Routine NewGift::HeroCountdown() {
   for (;;) {
     co_await eng::WaitForSeconds(0.5f);
-    const float m = giftclock::Step(giftclock::kHeroMinutes);
+    const float m = rewards::giftclock::Step(rewards::giftclock::kHeroMinutes);
     if (m <= 0) {
       Show(getHeroTbutton, true);
       Show(notime02, false);
     }
-    if (mytimeHeroText) mytimeHeroText->text = giftclock::HeroTimeText(m);
+    if (mytimeHeroText) mytimeHeroText->text = rewards::giftclock::HeroTimeText(m);
     co_await eng::WaitForSeconds(0.5f);
-    if (eng::Prefs::GetFloat(giftclock::kHeroMinutes) > 0) continue;
-    eng::Prefs::SetInt(giftclock::kStage, 3);
+    if (eng::Prefs::GetFloat(rewards::giftclock::kHeroMinutes) > 0) continue;
+    eng::Prefs::SetInt(rewards::giftclock::kStage, 3);
     Show(getHeroTbutton, true);
     Show(notime02, false);
     ShowText(mytimeHeroText, false);
@@ -139,7 +139,7 @@ eng::Routine NewGift::HeroCountdown() {
 }
 
 void NewGift::TakeGold() {
-  if (!giftclock::TakeGold()) return;  // once, and only when ready
+  if (!rewards::giftclock::TakeGold()) return;  // once, and only when ready
   if (UIstat* ui = UIstat::_uIstat.get()) ui->ShowCoinVitalityTxtvitality();
   Show(getGoldbutton, false);
   Show(goldTakenAnim, true);
@@ -157,7 +157,7 @@ eng::Routine NewGift::AfterGold() {
 }
 
 void NewGift::TakeHero() {
-  if (!giftclock::TakeHero()) return;
+  if (!rewards::giftclock::TakeHero()) return;
   if (UIstat* ui = UIstat::_uIstat.get()) ui->buttonAll();
   Show(getHeroTbutton, false);
   Show(heroTakenAnim, true);
@@ -171,7 +171,7 @@ eng::Routine NewGift::AfterHero() {
 }
 
 void NewGift::OnBtnGetRewordClick() {
-  signNum = giftclock::AddStreakEntry(today);
+  signNum = rewards::giftclock::AddStreakEntry(today);
   signData = today;
   if (text_Getcoin && text_Getcoin->transform().childCount() > 0) {
     eng::Transform* first = text_Getcoin->transform().GetChild(0);

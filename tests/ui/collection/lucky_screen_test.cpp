@@ -131,7 +131,7 @@ TEST_F(Lucky, TheDrawTakesExactlyOneHundredAndRefusesFastOrPoorPresses) {
   c.luckyStartBtn->Press();
   EXPECT_EQ(Banner(), "Insufficient gold");
   EXPECT_EQ(S().GoldNum(), 99);
-  EXPECT_EQ(collectionrules::drawsThisRun > 0, true);
+  EXPECT_EQ(collection::drawsThisRun > 0, true);
 }
 
 TEST_F(Lucky, AFirstPressPreviewsTheSecondBuysAndTheBackdropCancels) {
@@ -209,7 +209,7 @@ TEST_F(Lucky, EmptySlotsSitOneHundredTwentyApartBelowTheLastFigure) {
   const float ys[] = {-60, -180, -300};
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(col.emptySlots[size_t(i)]->transform().localPosition().y, ys[i]);
   EXPECT_FLOAT_EQ(col.emptyBugLayerTf->transform().localPosition().y, -600);  // five figures of 120
-  EXPECT_EQ(collectionrules::BuyCapacity(), collectionrules::Result::Done);
+  EXPECT_EQ(collection::BuyCapacity(), collection::Result::Done);
   ASSERT_EQ(col.emptySlots.size(), 4u);
   EXPECT_FLOAT_EQ(col.emptySlots[3]->transform().localPosition().y, -420);
   // zoom stops at 150 % and 50 %
@@ -334,8 +334,8 @@ TEST_F(Lucky, TheTipsMergeThreeForGoldOnceWhateverThePresses) {
   EXPECT_TRUE(tips->tips.empty());
   EXPECT_FALSE(tips->hechengNumText->transform().parent()->gameObject().activeSelf());
   // a merge that is no longer possible takes nothing
-  collectionrules::Cards none;
-  EXPECT_EQ(collectionrules::Merge({1, 1}, 90), collectionrules::Result::NoMerge);
+  collection::Cards none;
+  EXPECT_EQ(collection::Merge({1, 1}, 90), collection::Result::NoMerge);
   EXPECT_EQ(S().GoldNum(), 4910);
 }
 
