@@ -1,6 +1,8 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 
 #include "engine/detail/world.h"
 #include "engine/log.h"
@@ -273,6 +275,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  ForgetTypes();
   transform_.NoteTreeChange();
   RuntimeAccess::Register(raw);
   if (activeH_ && !RuntimeAccess::Building()) RuntimeAccess::Awaken(raw);
@@ -343,6 +346,74 @@ void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(G
     auto& kids = g->transform_.children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
+}
+
+// ---- lookups by type ------------------------------------------------------------------------
+// A dynamic_cast walks the type's bases comparing names, and the game asks the same objects
+// for the same types every frame. So each object keeps, for up to four types asked, which of
+// its first 32 components are one (worked out with the type's own test, so derived components
+// count), and forgets it when a component is added or removed. Pending destruction is read at
+// each lookup: it changes without either. Later components are tested each time.
+uint16_t detail::NewTypeKey() {
+  static std::atomic<uint32_t> next{0};
+  const uint32_t k = ++next;
+  return k <= 0xffff ? uint16_t(k) : 0;  // 0: never kept
+}
+
+uint32_t GameObject::TypeMask(uint16_t key, TypeTest test) const {
+  for (int i = 0; i < kKeptTypes; ++i)
+    if (typeKeys_[i] == key && key != 0) return typeMasks_[i];
+  uint32_t mask = 0;
+  const size_t n = std::min<size_t>(components_.size(), 32);
+  for (size_t i = 0; i < n; ++i)
+    if (test(*components_[i])) mask |= uint32_t(1) << i;
+  if (key != 0) {
+    int at = key % kKeptTypes;  // when all are taken
+    for (int i = 0; i < kKeptTypes; ++i)
+      if (typeKeys_[i] == 0) { at = i; break; }
+    typeKeys_[at] = key;
+    typeMasks_[at] = mask;
+  }
+  return mask;
+}
+
+void GameObject::ForgetTypes() {
+  for (uint16_t& k : typeKeys_) k = 0;
+}
+
+Component* GameObject::FirstOfType(uint16_t key, TypeTest test) const {
+  for (uint32_t m = TypeMask(key, test); m; m &= m - 1) {
+    Component* c = components_[size_t(std::countr_zero(m))].get();
+    if (!c->destroyPending_) return c;
+  }
+  for (size_t i = 32; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyPending_ && test(*c)) return c;
+  }
+  return nullptr;
+}
+
+bool GameObject::EachOfType(uint16_t key, TypeTest test, bool withPending, Sink sink,
+                            void* ctx) const {
+  for (uint32_t m = TypeMask(key, test); m; m &= m - 1) {
+    Component* c = components_[size_t(std::countr_zero(m))].get();
+    if ((withPending || !c->destroyPending_) && !sink(c, ctx)) return false;
+  }
+  for (size_t i = 32; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if ((withPending || !c->destroyPending_) && test(*c) && !sink(c, ctx)) return false;
+  }
+  return true;
+}
+
+bool GameObject::EachInHierarchy(uint16_t key, TypeTest test, bool includeInactive, Sink sink,
+                                 void* ctx) const {
+  if (!includeInactive && !activeH_) return true;
+  if (destroyPending_) return true;
+  if (!EachOfType(key, test, false, sink, ctx)) return false;
+  for (const Transform* t : transform_.children_)
+    if (!t->gameObject().EachInHierarchy(key, test, includeInactive, sink, ctx)) return false;
+  return true;
 }
 
 }  // namespace eng

@@ -238,6 +238,29 @@ float ArgFloat(const std::any& a, float fallback = 0);
 bool ArgBool(const std::any& a, bool fallback = false);
 std::string ArgString(const std::any& a);
 
+namespace detail {
+// Lookups by type: a small number for each type looked up (given at its first lookup), and
+// a test for it.
+uint16_t NewTypeKey();
+template <class T> uint16_t TypeKey() {
+  static const uint16_t key = NewTypeKey();
+  return key;
+}
+template <class T> bool IsComponentOf(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+template <class T> T* ComponentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+  else return dynamic_cast<T*>(c);  // an interface beside Component
+}
+template <class T> bool AppendComponent(Component* c, void* out) {
+  static_cast<std::vector<T*>*>(out)->push_back(ComponentAs<T>(c));
+  return true;
+}
+template <class T> bool TakeFirstComponent(Component* c, void* out) {
+  *static_cast<T**>(out) = ComponentAs<T>(c);
+  return false;
+}
+}  // namespace detail
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] GameObject
 // ---------------------------------------------------------------------------------------------
@@ -266,39 +289,39 @@ class GameObject final : public Object {
     Attach(std::move(c));
     return raw;
   }
+  // Lookups by type find derived components too (GetComponent<Base> finds a Derived). Which
+  // components of this object are a given type is worked out once and kept until a component
+  // is added or removed; components whose destruction is pending are skipped.
   template <class T> T* GetComponent() const {
-    for (auto& c : components_)
-      if (!c->destroyPending_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    return detail::ComponentAs<T>(FirstOfType(detail::TypeKey<T>(), &detail::IsComponentOf<T>));
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (!c->destroyPending_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    EachOfType(detail::TypeKey<T>(), &detail::IsComponentOf<T>, false, &detail::AppendComponent<T>, &out);
     return out;
   }
+  // Depth first, parents before children, children in sibling order; inactive objects (unless
+  // includeInactive) and objects being destroyed are skipped with everything below them.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitHierarchy(includeInactive, [&](GameObject& g) {
-      if (!found) found = g.GetComponent<T>();
-      return found == nullptr;
-    });
+    EachInHierarchy(detail::TypeKey<T>(), &detail::IsComponentOf<T>, includeInactive, &detail::TakeFirstComponent<T>, &found);
     return found;
   }
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitHierarchy(includeInactive, [&](GameObject& g) {
-      for (T* t : g.GetComponents<T>()) out.push_back(t);
-      return true;
-    });
+    EachInHierarchy(detail::TypeKey<T>(), &detail::IsComponentOf<T>, includeInactive, &detail::AppendComponent<T>, &out);
     return out;
   }
   template <class T> T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
       if (T* c = t->gameObject().GetComponent<T>()) return c;
     return nullptr;
+  }
+  // The components that are a T, in order, including those whose destruction is pending (they
+  // stay in components() until the end of the frame). The sink returns false to stop; it must
+  // not add or remove components of this object.
+  template <class T> void ForEachComponentOfType(bool (*sink)(Component*, void*), void* ctx) const {
+    EachOfType(detail::TypeKey<T>(), &detail::IsComponentOf<T>, true, sink, ctx);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -316,6 +339,15 @@ class GameObject final : public Object {
   friend struct RuntimeAccess;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool wasActive);
+  // type lookups (object.cpp)
+  using TypeTest = bool (*)(const Component&);
+  using Sink = bool (*)(Component*, void*);
+  uint32_t TypeMask(uint16_t key, TypeTest test) const;  // bit i: components_[i] is one (i < 32)
+  Component* FirstOfType(uint16_t key, TypeTest test) const;
+  bool EachOfType(uint16_t key, TypeTest test, bool withPending, Sink sink, void* ctx) const;
+  bool EachInHierarchy(uint16_t key, TypeTest test, bool includeInactive, Sink sink, void* ctx) const;
+  void ForgetTypes();  // components were added or removed
+  static constexpr int kKeptTypes = 4;
   Transform transform_;
   bool active_ = true;
   bool activeH_ = true;  // cached: active and every ancestor active
@@ -323,6 +355,8 @@ class GameObject final : public Object {
   bool dontDestroy_ = false;
   uint32_t order_ = 0;  // index in the runtime's object list
   std::vector<std::unique_ptr<Component>> components_;
+  mutable uint16_t typeKeys_[kKeptTypes] = {};  // 0: free
+  mutable uint32_t typeMasks_[kKeptTypes] = {};
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

@@ -290,6 +290,7 @@ void RuntimeAccess::DestroyComponentNow(Component* c) {
   auto& v = g->components_;
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->get() == c) { v.erase(it); break; }
+  g->ForgetTypes();
   g->transform().NoteTreeChange();
 }
 
@@ -329,6 +330,7 @@ void RuntimeAccess::DestroyObjectNow(GameObject* root) {
       if (c->order_ < W().comps.size() && W().comps[c->order_] == c.get()) W().comps[c->order_] = nullptr;
     }
     g->components_.clear();
+    g->ForgetTypes();
     g->transform_.SetParent(nullptr, false);
     uint32_t idx = Order(*g);
     auto& objs = W().objects;

@@ -119,6 +119,94 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
   EXPECT_TRUE(eng::Ref<eng::GameObject>(g));
 }
 
+// Lookups by type are kept per object, so they must follow every change to its components.
+struct Base : eng::Component {};
+struct Derived : Base {};
+struct Other : eng::Component {};
+struct Aside {  // an interface beside Component
+  virtual ~Aside() = default;
+};
+struct WithAside : eng::Component, Aside {};
+template <class T> struct Kind : eng::Component {};
+
+template <class T> std::vector<eng::Component*> AllOf(const eng::GameObject& g) {
+  std::vector<eng::Component*> out;
+  g.ForEachComponentOfType<T>([](eng::Component* c, void* o) {
+    static_cast<std::vector<eng::Component*>*>(o)->push_back(c);
+    return true;
+  }, &out);
+  return out;
+}
+
+TEST_F(Lifecycle, LookupsByTypeFollowComponentChanges) {
+  eng::GameObject* g = eng::CreateGameObject("g");
+  Other* other = g->AddComponent<Other>();
+  Derived* derived = g->AddComponent<Derived>();
+  WithAside* aside = g->AddComponent<WithAside>();
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass reads what the first kept
+    EXPECT_EQ(g->GetComponent<Base>(), derived);
+    EXPECT_EQ(g->GetComponent<Derived>(), derived);
+    EXPECT_EQ(g->GetComponent<eng::Component>(), other);
+    EXPECT_EQ(g->GetComponent<Aside>(), static_cast<Aside*>(aside));
+    EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
+  }
+  // added after the lookups
+  Base* base = g->AddComponent<Base>();
+  EXPECT_EQ(g->GetComponents<Base>(), (std::vector<Base*>{derived, base}));
+  // pending destruction: skipped at once, still listed by ForEachComponentOfType until the end of the frame
+  eng::Destroy(derived);
+  EXPECT_EQ(g->GetComponent<Base>(), base);
+  EXPECT_EQ(AllOf<Base>(*g), (std::vector<eng::Component*>{derived, base}));
+  Frames(1);
+  EXPECT_EQ(AllOf<Base>(*g), (std::vector<eng::Component*>{base}));
+  EXPECT_EQ(g->GetComponent<Derived>(), nullptr);
+  eng::DestroyImmediate(base);
+  EXPECT_EQ(g->GetComponent<Base>(), nullptr);
+  EXPECT_EQ(g->GetComponents<eng::Component>().size(), 2u);
+  // more types asked than an object keeps, and more components than it marks
+  for (int i = 0; i < 40; ++i) g->AddComponent<Other>();
+  Derived* late = g->AddComponent<Derived>();
+  g->AddComponent<Kind<int>>();
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_EQ(g->GetComponent<Base>(), late);
+    EXPECT_EQ(g->GetComponents<Other>().size(), 41u);
+    EXPECT_EQ(g->GetComponents<eng::Component>().size(), 44u);
+    EXPECT_EQ(g->GetComponent<Aside>(), static_cast<Aside*>(aside));
+    EXPECT_NE(g->GetComponent<Kind<int>>(), nullptr);
+    EXPECT_EQ(g->GetComponent<Kind<char>>(), nullptr);
+    EXPECT_EQ(g->GetComponent<Kind<long>>(), nullptr);
+  }
+}
+
+TEST_F(Lifecycle, LookupsInChildrenGoDepthFirstAndSkipHiddenAndDoomed) {
+  eng::GameObject* root = eng::CreateGameObject("root");
+  auto make = [](const char* name, eng::GameObject* parent) { return eng::CreateGameObject(name, &parent->transform()); };
+  eng::GameObject* a = make("a", root);
+  eng::GameObject* a1 = make("a1", a);
+  eng::GameObject* b = make("b", root);
+  eng::GameObject* b1 = make("b1", b);
+  eng::GameObject* c = make("c", root);
+  Base* inA1 = a1->AddComponent<Derived>();
+  Base* inB = b->AddComponent<Base>();
+  Base* inB1 = b1->AddComponent<Base>();
+  Base* inC = c->AddComponent<Derived>();
+  Base* inRoot = root->AddComponent<Base>();
+  EXPECT_EQ(root->GetComponentsInChildren<Base>(), (std::vector<Base*>{inRoot, inA1, inB, inB1, inC}));
+  EXPECT_EQ(a->GetComponentInChildren<Base>(), inA1);
+  b->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<Base>(), (std::vector<Base*>{inRoot, inA1, inC}));
+  EXPECT_EQ(root->GetComponentsInChildren<Base>(true), (std::vector<Base*>{inRoot, inA1, inB, inB1, inC}));
+  EXPECT_EQ(b1->GetComponentInChildren<Base>(), nullptr);
+  EXPECT_EQ(b1->GetComponentInChildren<Base>(true), inB1);
+  eng::Destroy(*a);  // pending: skipped with everything below it
+  EXPECT_EQ(root->GetComponentsInChildren<Base>(true), (std::vector<Base*>{inRoot, inB, inB1, inC}));
+  EXPECT_EQ(b1->GetComponentInParent<Base>(), inB1);
+  EXPECT_EQ(b1->GetComponentInParent<Derived>(), nullptr);
+  EXPECT_EQ(a1->GetComponentInParent<Derived>(), nullptr);  // its own is pending too
+  Frames(1);
+  EXPECT_EQ(root->GetComponentsInChildren<Derived>(true), (std::vector<Derived*>{static_cast<Derived*>(inC)}));
+}
+
 TEST_F(Lifecycle, HierarchyPathsAndSiblingOrder) {
   eng::GameObject* a = eng::CreateGameObject("a");
   eng::GameObject* b = eng::CreateGameObject("b", &a->transform());
