@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/sprite.h"
+#include "fight/weapon_templates.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -21,11 +22,11 @@ class CircleCollider2D;
 class Collider2D;
 }  // namespace eng
 
+namespace fight::buffs {
 inline constexpr const char* kBuffTemplate = "Prefab/skill/buff";
 inline constexpr const char* kBuffBaseTemplate = "Prefab/skill/buffDi";
 inline constexpr const char* kBuffFrameTemplate = "Prefab/skill/buffKuang";
-inline constexpr const char* kFireAndIceTemplate = "Prefab/skill/fireAndIce";
-inline constexpr const char* kBlackHoleTemplate = "Prefab/skill/HeiGate";
+}  // namespace fight::buffs
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] thisBuff
@@ -39,7 +40,7 @@ class thisBuff : public eng::Component {
   std::array<eng::Sprite, 6> SPshootsprite{};       // the picture of each kind
   bool IcanMove = false;
   float kuangShow = 2;
-  std::string di = kBuffBaseTemplate, kuang = kBuffFrameTemplate;
+  std::string di = fight::buffs::kBuffBaseTemplate, kuang = fight::buffs::kBuffFrameTemplate;
   eng::Ref<eng::GameObject> mydi, mykuang;
 
   // Told +1 when a pick-up is created and -1 when it goes (the endless runner's `allbuffS`).
@@ -73,9 +74,9 @@ class buffController : public eng::Component {
  public:
   static inline eng::Ref<buffController> _buffController;
   bool onBuffnow01 = false;
-  std::string buffTemplate = kBuffTemplate;
-  std::string heiGate = kBlackHoleTemplate;
-  std::string fireAndIce = kFireAndIceTemplate;
+  std::string buffTemplate = fight::buffs::kBuffTemplate;
+  std::string heiGate = fight::weapons::kHeiGateTemplate;
+  std::string fireAndIce = core::templates::kFireAndIceTemplate;
   eng::Ref<eng::GameObject> thisheiGate;  // the last black hole made
 
   void Awake() override;

@@ -17,7 +17,7 @@ class skillfireAndICE : public eng::Component {
   int ID = 0;
   int level = 0;
   int damageBonus = 0;  // percent added to a flame's or ice field's hit (the skill's level)
-  std::string smallBlast = fight::weapons::kFireAndIceTemplate;
+  std::string smallBlast = core::templates::kFireAndIceTemplate;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;

@@ -42,7 +42,7 @@ class Playerbullet01 : public eng::Component {
  public:
   bool doAnim = true;
   int myLevel = 1;
-  std::string blast = fight::weapons::kAoeBulletTemplate;
+  std::string blast = core::templates::kAoeBulletTemplate;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;
@@ -50,7 +50,7 @@ class Playerbullet01 : public eng::Component {
 
 class PlayerbulletICE02 : public eng::Component {
  public:
-  std::string blast = fight::weapons::kAoeBulletTemplate;
+  std::string blast = core::templates::kAoeBulletTemplate;
   std::string myhitColl = fight::weapons::kIceHitTemplate;
   bool doAnim = true;
   int myLevel = 1;
@@ -77,7 +77,7 @@ class bulletPoison05 : public eng::Component {
 
 class Playerbullet67_15 : public eng::Component {
  public:
-  std::string fireICEbullet1 = fight::weapons::kFireAndIceTemplate;
+  std::string fireICEbullet1 = core::templates::kFireAndIceTemplate;
   std::string HeiGate = fight::weapons::kHeiGateTemplate;
   int id = 6;
   int myLevel = 1;
@@ -91,7 +91,7 @@ class Playerbullet67_15 : public eng::Component {
 // The tornado of weapon kind 8 and of the tornado burst.
 class Skillbullet05 : public eng::Component {
  public:
-  std::string burst = fight::weapons::kFireAndIceTemplate;
+  std::string burst = core::templates::kFireAndIceTemplate;
   bool doAnim = true;
   int mylevel = 0;
   int bonusPercent = 0;  // extra damage of the tornado burst's skill level

@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/routine.h"
+#include "core/template_paths.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] PlayerHP
@@ -17,7 +18,7 @@
 class PlayerHP : public eng::Component {
  public:
   // the normal mode's game-over panel
-  static inline std::string gameOverPanel = "Prefab/ui/GameOver-Image";
+  static inline std::string gameOverPanel = core::templates::kGameOverTemplate;
   int myNowMeHP = 0;
   bool ImDead = false;
   bool wudi = false;

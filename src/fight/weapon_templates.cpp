@@ -207,7 +207,7 @@ void RegisterProjectiles() {
     Look(r, eng::Sprite::LinearGradient(kFire.WithAlpha(0.9f), kGold.WithAlpha(0.15f), 0), {0.5f, h}, kWhite, {0, h / 2},
          kOrder - 2, "beam");
   });
-  eng::Templates::Register(kAoeBulletTemplate, [](eng::GameObject& r) {
+  eng::Templates::Register(core::templates::kAoeBulletTemplate, [](eng::GameObject& r) {
     r.layer = core::layers::PlayerBullet;
     r.AddComponent<eng::Animator>();
     r.AddComponent<aoe_bullet>();
@@ -325,7 +325,7 @@ void RegisterFieldSkills() {
     Circle(r, 0.6f, false);
     SkillLook(r);
   };
-  eng::Templates::Register(kFireAndIceTemplate, fireAndIce);
+  eng::Templates::Register(core::templates::kFireAndIceTemplate, fireAndIce);
   eng::Templates::Register(kBulletSkill01Template, fireAndIce);
   eng::Templates::Register(kHeiGateTemplate, [](eng::GameObject& r) {
     Bullet(r);
@@ -339,7 +339,7 @@ void RegisterFieldSkills() {
     Fx(Look(r, eng::Sprite::Star(7, 0.3f), {1.4f, 1.4f}, kVoid.WithAlpha(0.8f), {}, kOrder - 2, "swirl"))->spin = 300;
     Fx(Look(r, eng::Sprite::Ring(0.1f), {1.7f, 1.7f}, eng::Color::Hex(0xC9A6FF), {}, kOrder - 1, "rim"))->pulse = 0.06f;
   });
-  eng::Templates::Register(kAddHealTemplate, [](eng::GameObject& r) {
+  eng::Templates::Register(core::templates::kAddHealTemplate, [](eng::GameObject& r) {
     r.AddComponent<followTarget_skill06>();
     auto* plus1 = Fx(Look(r, eng::Sprite::Box(), {0.14f, 0.42f}, kPoison, {0.35f, 0.3f}, kOrder + 5, "plusV"));
     plus1->fadeTo = 0; plus1->life = 1.2f;

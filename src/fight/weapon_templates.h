@@ -3,6 +3,8 @@
 //   "Prefab/bullet/..."  projectiles and their effects      "Prefab/skill/..."  field skill objects
 #pragma once
 
+#include "core/template_paths.h"  // the fire-and-ice, aoe blast and heal effect paths (monsters name them too)
+
 namespace fight::weapons {
 inline constexpr const char* kBullet01Template = "Prefab/bullet/bullet01";
 inline constexpr const char* kBulletIce02Template = "Prefab/bullet/bulletIce02";
@@ -12,7 +14,6 @@ inline constexpr const char* kTornadoTemplate = "Prefab/bullet/Tornado";
 inline constexpr const char* kFireHitTemplate = "Prefab/bullet/FireHit";
 inline constexpr const char* kIceHitTemplate = "Prefab/bullet/IceHit";
 inline constexpr const char* kFlame04Template = "Prefab/bullet/Flame04";
-inline constexpr const char* kAoeBulletTemplate = "Prefab/bullet/aoe_bullet";
 inline constexpr const char* kLightNodeTemplate = "Prefab/bullet/LightNode";
 inline constexpr const char* kLightBoltTemplate = "Prefab/bullet/LightBolt";
 inline constexpr const char* kBullet09lv1Template = "Prefab/bullet/bullet09lv1";
@@ -26,11 +27,8 @@ inline constexpr const char* kSuoding12Template = "Prefab/bullet/Suoding12";
 inline constexpr const char* kBullet13Template = "Prefab/bullet/bullet13";
 inline constexpr const char* kWave13HitTemplate = "Prefab/bullet/Wave13Hit";
 inline constexpr const char* kBullet14Template = "Prefab/bullet/bullet14";
-inline constexpr const char* kFireAndIceTemplate = "Prefab/skill/fireAndIce";
 inline constexpr const char* kBulletSkill01Template = "Prefab/skill/bulletSkill01";
 inline constexpr const char* kHeiGateTemplate = "Prefab/skill/HeiGate";
-// the heal effect a healing monster shows (monsters/ reaches it by its path: it sits below fight/)
-inline constexpr const char* kAddHealTemplate = "Prefab/Monskills/AddHeal";
 inline constexpr const char* kBlackHoleEffectTemplate = "Prefab/skill/BlackHoleEffect";
 
 void RegisterWeaponTemplates();

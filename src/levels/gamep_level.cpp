@@ -36,7 +36,7 @@ void GamepLevel::Awake() {
   if (guoguan) guoguan->SetActive(false);
   if (guoguan1) guoguan1->onClick.AddListener([this] { guoguanbutton(); });
   if (heroBuff.empty()) heroBuff = fight::companions::kPickupTemplate;
-  if (buff.empty()) buff = kBuffTemplate;
+  if (buff.empty()) buff = fight::buffs::kBuffTemplate;
   if (warning.empty()) warning = levels::kSpawnWarning;
   eng::Ref<GamepLevel> self(this);
   monsters::EndlessLink::level = [self]() -> std::optional<int> {

@@ -77,7 +77,7 @@ void BuildSpawnWarning(eng::GameObject& root) {
 
 }  // namespace
 
-std::string BackgroundTemplate(int index) { return "Prefab/Levels/Background" + std::to_string(index); }
+std::string BackgroundTemplate(int index) { return kBackgroundTemplatePrefix + std::to_string(index); }
 
 void RegisterTemplates() {
   RegisterBackgrounds();

@@ -18,6 +18,9 @@
 namespace levels {
 
 inline constexpr int kBackgroundCount = 3;
+// The backgrounds' templates are this prefix and their index, 0 to kBackgroundCount - 1
+// ("Prefab/Levels/Background0"); BackgroundTemplate builds the path.
+inline constexpr const char* kBackgroundTemplatePrefix = "Prefab/Levels/Background";
 inline constexpr const char* kSpawnWarning = "Prefab/Levels/SpawnWarning";
 std::string BackgroundTemplate(int index);
 

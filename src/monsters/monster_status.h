@@ -18,6 +18,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "core/template_paths.h"
 
 namespace eng {
 class Collider2D;
@@ -37,9 +38,9 @@ struct StatusLinks {
 
 class MonsterSdebuff : public eng::Component {
  public:
-  std::string myOnIceAoe = "Prefab/skill/fireAndIce";       // the ice block shown while frozen
-  std::string myOnFireAoe = "Prefab/bullet/aoe_bullet";      // the fire blast at each fire hit
-  std::string addHeal = "Prefab/Monskills/AddHeal";          // the heal effect
+  std::string myOnIceAoe = core::templates::kFireAndIceTemplate;  // the ice block shown while frozen
+  std::string myOnFireAoe = core::templates::kAoeBulletTemplate;  // the fire blast at each fire hit
+  std::string addHeal = core::templates::kAddHealTemplate;        // the heal effect
   bool iminiceBullet = false;
   bool iminFireBullet = false;
   bool imonbu03 = false;

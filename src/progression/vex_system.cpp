@@ -10,6 +10,7 @@
 #include "engine/storage.h"
 #include "engine/web.h"
 #include "core/fight_tables.h"
+#include "core/template_paths.h"
 #include "framework/ad_mediation_service.h"
 #include "framework/stored_value.h"
 
@@ -203,7 +204,7 @@ eng::Routine VexSystem::ONlineTime() {
 // ---------------------------------------------------------------------------------------------
 void VexSystem::IsUpdateUser() {
   if (eng::Prefs::HasKey(kVersion) && eng::Prefs::GetString(kVersion) != AppVersion())
-    eng::Instantiate("UIupdate/Ui_500z", TransformOf(fiveButtonParent));
+    eng::Instantiate(core::templates::kUpdateGiftTemplate, TransformOf(fiveButtonParent));
   eng::Prefs::SetString(kVersion, AppVersion());
 }
 
@@ -235,9 +236,9 @@ void VexSystem::OnVersionAnswer(const eng::Web::Response& answer, const std::str
   if (!entry) return;
   switch (entry->type) {
     case 0: break;  // current
-    case 1: eng::Instantiate("UIupdate/Ui_Upate_Panel", TransformOf(screenManager)); break;
+    case 1: eng::Instantiate(core::templates::kUpdatePanelTemplate, TransformOf(screenManager)); break;
     case 2:
-      if (eng::GameObject* panel = eng::Instantiate("UIupdate/Ui_Upate_Panel", TransformOf(fiveButtonParent)))
+      if (eng::GameObject* panel = eng::Instantiate(core::templates::kUpdatePanelTemplate, TransformOf(fiveButtonParent)))
         panel->BroadcastMessage("MustUpate");
       break;
     default: eng::Log::Error("当前版本不在数据库中!!"); break;

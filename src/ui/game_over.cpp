@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/registry.h"
+#include "core/template_paths.h"
 #include "engine/animation.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -320,4 +321,4 @@ void BuildGameOver(eng::GameObject& root) {
 }
 }  // namespace
 
-void ui::gameover::RegisterTemplates() { eng::Templates::Register(kGameOverTemplate, BuildGameOver); }
+void ui::gameover::RegisterTemplates() { eng::Templates::Register(core::templates::kGameOverTemplate, BuildGameOver); }

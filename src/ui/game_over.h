@@ -35,7 +35,7 @@ class UIGameOver : public eng::Component {
   eng::Ref<eng::Button> tili_Button, coin_Button, GuangGO_X3_button, endGame_button;
   eng::Ref<eng::Text> timeDeadCountdown, topkill_text, nowkill_text, levelcoin1, zuanshi_text_JS, GameCoin, GameDiamonds;
   eng::Ref<eng::GameObject> noTili_image, noCoin_image;
-  std::string explosion = fight::weapons::kAoeBulletTemplate;
+  std::string explosion = core::templates::kAoeBulletTemplate;
   int GetDiamonds = 0;
   int resCoinCount = 200;
   int resCoinNow = 200;
@@ -71,6 +71,6 @@ class UIGameOver : public eng::Component {
 };
 
 namespace ui::gameover {
-inline constexpr const char* kGameOverTemplate = "Prefab/ui/GameOver-Image";
+// its panel is core::templates::kGameOverTemplate (fight/ names it too)
 void RegisterTemplates();
 }

@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
+#include "core/template_paths.h"
 #include "fight/player_hp.h"
 #include "framework/ad_mediation_service.h"
 #include "framework/notice.h"
@@ -152,8 +153,8 @@ class GalleryDriver : public Component {
   void Start() override {
     if (flyers) BannerTips::Show("Not yet open");
     if (page == "advert") AdMediationService::Instance()->ShowRewardedVideo([] { BannerTips::Show("奖励已到账"); });
-    const std::pair<const char*, const char*> panels[] = {{"update", UIupate::kTemplate}, {"forced", UIupate::kTemplate},
-        {"gift", UIget500z::kTemplate}, {"qq", Uiqq::kTemplate}, {"endless", UIstat::kTemplate},
+    const std::pair<const char*, const char*> panels[] = {{"update", core::templates::kUpdatePanelTemplate}, {"forced", core::templates::kUpdatePanelTemplate},
+        {"gift", core::templates::kUpdateGiftTemplate}, {"qq", Uiqq::kTemplate}, {"endless", UIstat::kTemplate},
         {"skill", LevelupForSkill::kTemplate}};
     Transform* main = Find("Canvas-UIMain") ? &Find("Canvas-UIMain")->transform() : nullptr;
     for (auto [name, path] : panels)
@@ -231,8 +232,8 @@ void RegisterHudTemplates() {
   Templates::Register(NoCoin::kTemplate, BuildNoCoin);
   Templates::Register(VFXUtil::kStarTemplate, framework::hud::BuildStarEffect);
   Templates::Register(VFXUtil::kJewelTemplate, framework::hud::BuildJewelEffect);
-  Templates::Register(UIupate::kTemplate, BuildUpdatePanel);
-  Templates::Register(UIget500z::kTemplate, BuildUpdateGift);
+  Templates::Register(core::templates::kUpdatePanelTemplate, BuildUpdatePanel);
+  Templates::Register(core::templates::kUpdateGiftTemplate, BuildUpdateGift);
   Templates::Register(Uiqq::kTemplate, BuildGroupInfo);
   Templates::Register(UIstat::kTemplate, BuildEndlessStart);
   Templates::Register(LevelupForSkill::kTemplate, BuildLevelupForSkill);

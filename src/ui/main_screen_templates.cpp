@@ -199,7 +199,7 @@ void BuildTestResultPanel(eng::GameObject& root) {
 namespace ui::mainscreen {
 
 void RegisterTemplates() {
-  eng::Templates::Register("Prefab/ui/Start_Image", BuildStartImage);
+  eng::Templates::Register(kStartImageTemplate, BuildStartImage);
   eng::Templates::Register(kLevelImageTemplate, BuildLevelImage);
   eng::Templates::Register(kLogoImageTemplate, BuildLogoImage);
   eng::Templates::Register(kFiveButtonsTemplate, BuildFiveButtons);

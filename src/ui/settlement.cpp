@@ -256,4 +256,4 @@ void BuildSettlement(eng::GameObject& root) {
 }
 }  // namespace
 
-void ui::settlement::RegisterTemplates() { eng::Templates::Register("Prefab/ui/Settlement-image", BuildSettlement); }
+void ui::settlement::RegisterTemplates() { eng::Templates::Register(kSettlementTemplate, BuildSettlement); }

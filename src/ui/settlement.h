@@ -51,5 +51,6 @@ class UI_Settlement : public eng::Component {
 };
 
 namespace ui::settlement {
+inline constexpr const char* kSettlementTemplate = "Prefab/ui/Settlement-image";
 void RegisterTemplates();
 }

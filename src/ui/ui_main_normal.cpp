@@ -5,6 +5,7 @@
 #include "collection/level_rewards.h"
 #include "core/fault_notice.h"
 #include "core/registry.h"
+#include "core/template_paths.h"
 #include "engine/animation.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -35,6 +36,7 @@
 #include "ui/joystick.h"
 #include "ui/pause_panel.h"
 #include "ui/rewards/daily_sign_controller.h"
+#include "ui/settlement.h"
 #include "ui/ui_style.h"
 #include "ui/update_panels.h"
 
@@ -52,16 +54,16 @@ const char* ScreenName(Screen s) {
 }
 
 namespace {
-constexpr const char* kStartImage = "Prefab/ui/Start_Image";
+constexpr const char* kStartImage = ui::mainscreen::kStartImageTemplate;
 constexpr const char* kLevelImage = ui::mainscreen::kLevelImageTemplate;
 constexpr const char* kLogoImage = ui::mainscreen::kLogoImageTemplate;
 constexpr const char* kGoldDiamonds = GoldDiamondShowUI::kTemplate;
 constexpr const char* kFiveButtons = ui::mainscreen::kFiveButtonsTemplate;
 constexpr const char* kJoy = ui::joystickui::kCanvasTemplate;
 constexpr const char* kHP = UIHP_image::kTemplate;
-constexpr const char* kSettlement = "Prefab/ui/Settlement-image";
+constexpr const char* kSettlement = ui::settlement::kSettlementTemplate;
 constexpr const char* kPause = ui::pausepanel::kPausePanelTemplate;
-constexpr const char* kGameOver = ui::gameover::kGameOverTemplate;
+constexpr const char* kGameOver = core::templates::kGameOverTemplate;
 
 NewCamera* FollowCamera(const eng::Ref<eng::GameObject>& vcam) {
   if (vcam) return vcam->GetComponent<NewCamera>();

@@ -159,6 +159,7 @@ class StartLogo : public eng::Component {
 };
 
 namespace ui::mainscreen {
+inline constexpr const char* kStartImageTemplate = "Prefab/ui/Start_Image";
 inline constexpr const char* kLevelImageTemplate = "Prefab/ui/LevelImage";
 inline constexpr const char* kLogoImageTemplate = "Prefab/ui/logo-Image";
 inline constexpr const char* kFiveButtonsTemplate = "Prefab/ui/5button";

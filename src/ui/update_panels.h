@@ -9,7 +9,6 @@
 
 class UIupate : public eng::Component {
  public:
-  static constexpr const char* kTemplate = "UIupdate/Ui_Upate_Panel";
   eng::Ref<eng::Text> newVersion;
   eng::Ref<eng::Text> nowVersion;
   eng::Ref<eng::Button> yes;  // update now: opens the store page
@@ -28,7 +27,6 @@ class UIupate : public eng::Component {
 
 class UIget500z : public eng::Component {
  public:
-  static constexpr const char* kTemplate = "UIupdate/Ui_500z";
   static constexpr int kGift = 500;
   eng::Ref<eng::Button> lin500;
   bool linle500 = false;  // taken

@@ -1,8 +1,9 @@
 // Every template the game instantiates is registered once the game has registered everything.
 //
 // The paths come from the game's source: every "Prefab/..." and "UIupdate/..." text in src/
-// (a text that is only the start of a path built at run time, followed by `+`, is left out;
-// the monster kinds' templates come from their table). A screen that a coming change builds
+// (a text that is only the start of a path built at run time, followed by `+` or held by a
+// `k...Prefix` constant, is left out; the monster kinds' templates come from their table, the
+// backgrounds' from levels::BackgroundTemplate). A screen that a coming change builds
 // sits on the expected-missing list below until it lands: whoever registers one removes it
 // from the list, and the test fails while a registered template is still listed.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "boot.h"
 #include "core/registry.h"
 #include "engine/runtime.h"
+#include "levels/level_scene.h"
 #include "monsters/monster_kinds.h"
 #include "support/headless.h"
 
@@ -43,7 +45,8 @@ std::map<std::string, std::string> PathsInSource() {
         const std::string text = code.substr(open + 1, close - open - 1);
         const size_t next = code.find_first_not_of(" \t", close + 1);
         const bool builtAtRunTime = (next != std::string::npos && code[next] == '+') || text.ends_with('_') ||
-                                    text.ends_with('/') || text.find("...") != std::string::npos;
+                                    text.ends_with('/') || text.find("...") != std::string::npos ||
+                                    code.find("Prefix = ") != std::string::npos;
         if ((text.starts_with("Prefab/") || text.starts_with("UIupdate/")) && !builtAtRunTime)
           found.emplace(text, fs::relative(entry.path(), src).string());
         open = code.find('"', close + 1);
@@ -70,6 +73,7 @@ TEST_F(Templates, EveryInstantiatedPathIsRegistered) {
   std::map<std::string, std::string> paths = PathsInSource();
   ASSERT_GT(paths.size(), 50u) << "the source scan found the game's templates";
   for (const monsters::MonsterKind& k : monsters::MonsterKinds()) paths.emplace(k.templatePath, "monsters/monster_kinds.cpp");
+  for (int b = 0; b < levels::kBackgroundCount; ++b) paths.emplace(levels::BackgroundTemplate(b), "levels/level_scene.cpp");
   for (const auto& [path, file] : paths) {
     if (kExpectedMissing.count(path)) continue;
     EXPECT_TRUE(eng::Templates::Has(path)) << "\"" << path << "\" (named in src/" << file << ") is not registered";

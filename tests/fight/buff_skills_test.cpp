@@ -258,7 +258,7 @@ TEST_F(Buffs, PickUpCountsItselfRunsItsBuffOnTheSensorAndTurnsAtTheBoundary) {
   int onField = 0;
   thisBuff::fieldCount = [&](int d) { onField += d; };
   values = {{"1001003", "1"}};
-  eng::GameObject* b = eng::Instantiate(kBuffTemplate, eng::Vec2{3, 0}, 0, nullptr);
+  eng::GameObject* b = eng::Instantiate(fight::buffs::kBuffTemplate, eng::Vec2{3, 0}, 0, nullptr);
   ASSERT_NE(b, nullptr);
   Frames(1);
   EXPECT_EQ(onField, 1);
@@ -302,7 +302,7 @@ class BuffFrameRates : public Buffs, public ::testing::WithParamInterface<float>
 
 TEST_P(BuffFrameRates, DriftAndShockWaveDoNotDependOnTheFrameRate) {
   frameTime = 1.f / GetParam();
-  eng::GameObject* b = eng::Instantiate(kBuffTemplate, eng::Vec2{0, 0}, 0, nullptr);
+  eng::GameObject* b = eng::Instantiate(fight::buffs::kBuffTemplate, eng::Vec2{0, 0}, 0, nullptr);
   ASSERT_NE(b, nullptr);
   Seconds(1.45);  // before the first new heading (1.5 s) it rests
   b->GetComponent<thisBuff>()->NewHeading();

@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "core/fight_tables.h"
+#include "core/template_paths.h"
 #include "progression/money_controller.h"
 #include "progression/vex_system.h"
 #include "support/headless.h"
@@ -51,7 +52,7 @@ class Panels : public test::Headless {
 TEST_F(Panels, TheUpdateGiftPaysOnceAndRollsTheDiamonds) {
   MoneyController::SetAllDiamonds(20);
   Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
-  Ref<GameObject> panel = Instantiate(UIget500z::kTemplate, &canvas->transform());
+  Ref<GameObject> panel = Instantiate(core::templates::kUpdateGiftTemplate, &canvas->transform());
   Frames(1);
   UIget500z& gift = *panel->GetComponent<UIget500z>();
   gift.lin500->Press();
@@ -75,7 +76,7 @@ TEST_F(Panels, AChangedAppVersionOpensTheGift) {
 TEST_F(Panels, UpdatePanelShowsTheVersionsAndOpensTheChannelsPage) {
   txt_controller::ReadVersionDictionary = {{"1.0.9", {"1.0.9", 0}}, {"1.0.10", {"1.0.10", 1}}, {"1.0.2", {"1.0.2", 2}}};
   EXPECT_EQ(UIupate::NewestVersion(), "1.0.10");  // by number, not by text
-  Ref<GameObject> panel = Instantiate(UIupate::kTemplate, &canvas->transform());
+  Ref<GameObject> panel = Instantiate(core::templates::kUpdatePanelTemplate, &canvas->transform());
   Frames(1);
   UIupate& ui = *panel->GetComponent<UIupate>();
   EXPECT_EQ(ui.newVersion->text, "最新版本号:<color=yellow>1.0.10</color>");
@@ -98,7 +99,7 @@ TEST_F(Panels, UpdatePanelShowsTheVersionsAndOpensTheChannelsPage) {
 }
 
 TEST_F(Panels, AForcedUpdateLeavesNoWayOut) {
-  Ref<GameObject> panel = Instantiate(UIupate::kTemplate, &canvas->transform());
+  Ref<GameObject> panel = Instantiate(core::templates::kUpdatePanelTemplate, &canvas->transform());
   panel->BroadcastMessage("MustUpate");  // how the version check asks for it
   Frames(1);
   UIupate& ui = *panel->GetComponent<UIupate>();
