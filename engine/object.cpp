@@ -350,8 +350,8 @@ void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(G
 
 // ---- lookups by type ------------------------------------------------------------------------
 // A dynamic_cast walks the type's bases comparing names, and the game asks the same objects
-// for the same types every frame. So each object keeps, for up to four types asked, which of
-// its first 32 components are one (worked out with the type's own test, so derived components
+// for the same types every frame. So each object keeps, for up to six types asked, which of
+// its first 16 components are one (worked out with the type's own test, so derived components
 // count), and forgets it when a component is added or removed. Pending destruction is read at
 // each lookup: it changes without either. Later components are tested each time.
 uint16_t detail::NewTypeKey() {
@@ -360,13 +360,13 @@ uint16_t detail::NewTypeKey() {
   return k <= 0xffff ? uint16_t(k) : 0;  // 0: never kept
 }
 
-uint32_t GameObject::TypeMask(uint16_t key, TypeTest test) const {
+uint16_t GameObject::TypeMask(uint16_t key, TypeTest test) const {
   for (int i = 0; i < kKeptTypes; ++i)
     if (typeKeys_[i] == key && key != 0) return typeMasks_[i];
-  uint32_t mask = 0;
-  const size_t n = std::min<size_t>(components_.size(), 32);
+  uint16_t mask = 0;
+  const size_t n = std::min<size_t>(components_.size(), kMarkedComponents);
   for (size_t i = 0; i < n; ++i)
-    if (test(*components_[i])) mask |= uint32_t(1) << i;
+    if (test(*components_[i])) mask = uint16_t(mask | (1u << i));
   if (key != 0) {
     int at = key % kKeptTypes;  // when all are taken
     for (int i = 0; i < kKeptTypes; ++i)
@@ -382,11 +382,11 @@ void GameObject::ForgetTypes() {
 }
 
 Component* GameObject::FirstOfType(uint16_t key, TypeTest test) const {
-  for (uint32_t m = TypeMask(key, test); m; m &= m - 1) {
+  for (unsigned m = TypeMask(key, test); m; m &= m - 1) {
     Component* c = components_[size_t(std::countr_zero(m))].get();
     if (!c->destroyPending_) return c;
   }
-  for (size_t i = 32; i < components_.size(); ++i) {
+  for (size_t i = kMarkedComponents; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!c->destroyPending_ && test(*c)) return c;
   }
@@ -395,11 +395,11 @@ Component* GameObject::FirstOfType(uint16_t key, TypeTest test) const {
 
 bool GameObject::EachOfType(uint16_t key, TypeTest test, bool withPending, Sink sink,
                             void* ctx) const {
-  for (uint32_t m = TypeMask(key, test); m; m &= m - 1) {
+  for (unsigned m = TypeMask(key, test); m; m &= m - 1) {
     Component* c = components_[size_t(std::countr_zero(m))].get();
     if ((withPending || !c->destroyPending_) && !sink(c, ctx)) return false;
   }
-  for (size_t i = 32; i < components_.size(); ++i) {
+  for (size_t i = kMarkedComponents; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if ((withPending || !c->destroyPending_) && test(*c) && !sink(c, ctx)) return false;
   }

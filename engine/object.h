@@ -318,10 +318,17 @@ class GameObject final : public Object {
     return nullptr;
   }
   // The components that are a T, in order, including those whose destruction is pending (they
-  // stay in components() until the end of the frame). The sink returns false to stop; it must
-  // not add or remove components of this object.
-  template <class T> void ForEachComponentOfType(bool (*sink)(Component*, void*), void* ctx) const {
-    EachOfType(detail::TypeKey<T>(), &detail::IsComponentOf<T>, true, sink, ctx);
+  // stay in components() until the end of the frame): sink(asT, component, ctx), returning
+  // false to stop. It must not add or remove components of this object.
+  template <class T> void ForEachComponentOfType(bool (*sink)(T&, Component&, void*), void* ctx) const {
+    struct Call {
+      bool (*sink)(T&, Component&, void*);
+      void* ctx;
+    } call{sink, ctx};
+    EachOfType(detail::TypeKey<T>(), &detail::IsComponentOf<T>, true, [](Component* c, void* p) {
+      auto* k = static_cast<Call*>(p);
+      return k->sink(*detail::ComponentAs<T>(c), *c, k->ctx);
+    }, &call);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -342,12 +349,13 @@ class GameObject final : public Object {
   // type lookups (object.cpp)
   using TypeTest = bool (*)(const Component&);
   using Sink = bool (*)(Component*, void*);
-  uint32_t TypeMask(uint16_t key, TypeTest test) const;  // bit i: components_[i] is one (i < 32)
+  uint16_t TypeMask(uint16_t key, TypeTest test) const;  // bit i: components_[i] is one
   Component* FirstOfType(uint16_t key, TypeTest test) const;
   bool EachOfType(uint16_t key, TypeTest test, bool withPending, Sink sink, void* ctx) const;
   bool EachInHierarchy(uint16_t key, TypeTest test, bool includeInactive, Sink sink, void* ctx) const;
   void ForgetTypes();  // components were added or removed
-  static constexpr int kKeptTypes = 4;
+  static constexpr int kKeptTypes = 6;
+  static constexpr size_t kMarkedComponents = 16;
   Transform transform_;
   bool active_ = true;
   bool activeH_ = true;  // cached: active and every ancestor active
@@ -356,7 +364,7 @@ class GameObject final : public Object {
   uint32_t order_ = 0;  // index in the runtime's object list
   std::vector<std::unique_ptr<Component>> components_;
   mutable uint16_t typeKeys_[kKeptTypes] = {};  // 0: free
-  mutable uint32_t typeMasks_[kKeptTypes] = {};
+  mutable uint16_t typeMasks_[kKeptTypes] = {};
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

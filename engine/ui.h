@@ -179,6 +179,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 class Canvas : public Renderer {
  public:
   Canvas();
+  ~Canvas() override;
   RenderMode renderMode() const { return mode_; }
   // Camera mode: the canvas spans `camera`'s view and draws among the world's renderers at its
   // sorting layer and order.

@@ -20,15 +20,18 @@ using Method = void (PointerHandler::*)(PointerEventData&);
 // Offers the event to every handler on g; true when at least one took it.
 bool DeliverTo(GameObject* g, PointerEventData& e, Method m) {
   if (!g || !g->activeInHierarchy() || g->destroyPending()) return false;
-  std::vector<Ref<Component>> comps;
-  for (auto& c : g->components())
-    if (dynamic_cast<PointerHandler*>(c.get())) comps.emplace_back(c.get());
+  // the handler pointer is good for as long as the handle to its component is
+  std::vector<std::pair<Ref<Component>, PointerHandler*>> handlers;
+  g->ForEachComponentOfType<PointerHandler>([](PointerHandler& h, Component& c, void* out) {
+    static_cast<std::vector<std::pair<Ref<Component>, PointerHandler*>>*>(out)->emplace_back(&c, &h);
+    return true;
+  }, &handlers);
   bool taken = false;
-  for (auto& r : comps) {
+  for (auto& [r, h] : handlers) {
     Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     e.ClearPass();
-    (dynamic_cast<PointerHandler*>(c)->*m)(e);
+    (h->*m)(e);
     if (!e.passed()) taken = true;
   }
   e.ClearPass();

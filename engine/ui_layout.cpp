@@ -180,7 +180,25 @@ bool RectangleContainsScreenPoint(const RectTransform& rt, Vec2 screen) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Canvas
 // ---------------------------------------------------------------------------------------------
-Canvas::Canvas() { SetOverlay(true); }
+namespace {
+// Every canvas alive, in creation order (the order of the runtime's component list), so that
+// a pointer move need not look through every component for them. Never freed: a canvas may
+// outlive static destruction.
+std::vector<Canvas*>& LiveCanvases() {
+  static auto* all = new std::vector<Canvas*>;
+  return *all;
+}
+}  // namespace
+
+Canvas::Canvas() {
+  SetOverlay(true);
+  LiveCanvases().push_back(this);
+}
+
+Canvas::~Canvas() {
+  auto& all = LiveCanvases();
+  all.erase(std::find(all.begin(), all.end(), this));
+}
 
 bool Canvas::isRootCanvas() const {
   for (Transform* p = transform().parent(); p; p = p->parent())
@@ -260,8 +278,9 @@ bool Canvas::VisibleTo(const Camera& cam) const {
 
 std::vector<Canvas*> Canvas::TopmostFirst() {
   std::vector<Canvas*> out;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->drawingCanvas() == c && !c->gameObject().destroyPending()) out.push_back(c);
+  for (Canvas* c : LiveCanvases())
+    if (c->gameObject().activeInHierarchy() && c->enabled() && c->drawingCanvas() == c && !c->gameObject().destroyPending())
+      out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     bool ao = a->overlay(), bo = b->overlay();
     if (ao != bo) return ao;  // overlays are above every camera
@@ -319,9 +338,10 @@ void DrawNode(GameObject& g, const GameObject& root, DrawList& list, float alpha
     }
   UiDrawContext ctx{list, alpha};
   std::vector<UiDrawable*> drawables;
-  for (auto& c : g.components())
-    if (c->enabled())
-      if (auto* d = dynamic_cast<UiDrawable*>(c.get())) drawables.push_back(d);
+  g.ForEachComponentOfType<UiDrawable>([](UiDrawable& d, Component& c, void* out) {
+    if (c.enabled()) static_cast<std::vector<UiDrawable*>*>(out)->push_back(&d);
+    return true;
+  }, &drawables);
   for (UiDrawable* d : drawables) d->DrawUi(ctx);
   for (Transform* ch : g.transform().children()) DrawNode(ch->gameObject(), root, list, alpha);
   for (UiDrawable* d : drawables) d->DrawUiAfterChildren(ctx);
@@ -367,12 +387,16 @@ void HitNode(GameObject& g, const GameObject& root, HitWalk& w) {
   if (!BlocksRaycasts(g)) return;
   if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled())
     if (auto* rt = g.GetComponent<RectTransform>(); rt && !rt->ContainsWorldPoint(w.world)) return;
-  for (auto& c : g.components())
-    if (auto* gr = dynamic_cast<Graphic*>(c.get()))
-      if (gr->enabled() && gr->raycastTarget && gr->HitTest(w.world)) {
-        w.hits.push_back(&g);
-        break;
-      }
+  struct Probe {
+    Vec2 world;
+    bool hit = false;
+  } probe{w.world};
+  g.ForEachComponentOfType<Graphic>([](Graphic& gr, Component&, void* p) {
+    auto* pr = static_cast<Probe*>(p);
+    pr->hit = gr.enabled() && gr.raycastTarget && gr.HitTest(pr->world);
+    return !pr->hit;
+  }, &probe);
+  if (probe.hit) w.hits.push_back(&g);
   for (Transform* ch : g.transform().children()) HitNode(ch->gameObject(), root, w);
 }
 

@@ -131,8 +131,8 @@ template <class T> struct Kind : eng::Component {};
 
 template <class T> std::vector<eng::Component*> AllOf(const eng::GameObject& g) {
   std::vector<eng::Component*> out;
-  g.ForEachComponentOfType<T>([](eng::Component* c, void* o) {
-    static_cast<std::vector<eng::Component*>*>(o)->push_back(c);
+  g.ForEachComponentOfType<T>([](T&, eng::Component& c, void* o) {
+    static_cast<std::vector<eng::Component*>*>(o)->push_back(&c);
     return true;
   }, &out);
   return out;
@@ -164,17 +164,20 @@ TEST_F(Lifecycle, LookupsByTypeFollowComponentChanges) {
   EXPECT_EQ(g->GetComponent<Base>(), nullptr);
   EXPECT_EQ(g->GetComponents<eng::Component>().size(), 2u);
   // more types asked than an object keeps, and more components than it marks
-  for (int i = 0; i < 40; ++i) g->AddComponent<Other>();
+  for (int i = 0; i < 20; ++i) g->AddComponent<Other>();
   Derived* late = g->AddComponent<Derived>();
   g->AddComponent<Kind<int>>();
   for (int pass = 0; pass < 3; ++pass) {
     EXPECT_EQ(g->GetComponent<Base>(), late);
-    EXPECT_EQ(g->GetComponents<Other>().size(), 41u);
-    EXPECT_EQ(g->GetComponents<eng::Component>().size(), 44u);
+    EXPECT_EQ(g->GetComponents<Other>().size(), 21u);
+    EXPECT_EQ(g->GetComponents<eng::Component>().size(), 24u);
     EXPECT_EQ(g->GetComponent<Aside>(), static_cast<Aside*>(aside));
     EXPECT_NE(g->GetComponent<Kind<int>>(), nullptr);
     EXPECT_EQ(g->GetComponent<Kind<char>>(), nullptr);
     EXPECT_EQ(g->GetComponent<Kind<long>>(), nullptr);
+    EXPECT_EQ(g->GetComponent<Kind<short>>(), nullptr);
+    EXPECT_EQ(g->GetComponent<Kind<float>>(), nullptr);
+    EXPECT_EQ(g->GetComponent<Kind<double>>(), nullptr);
   }
 }
 
