@@ -18,6 +18,7 @@
 #include "core/registry.h"
 #include "core/run_options.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -86,7 +87,7 @@ void BM_Fight(benchmark::State& state) {
     game::RegisterAll();
     registered = true;
   }
-  double worst = 0, total = 0, aliveSum = 0, shotSum = 0;
+  double worst = 0, total = 0, aliveSum = 0, shotSum = 0, touchSum = 0, contactSum = 0;
   int64_t frames = 0;
   size_t companions = 0;
   bool inLevel = true;
@@ -121,6 +122,9 @@ void BM_Fight(benchmark::State& state) {
       total += dt;
       ++frames;
       shotSum += eventhings::allbulletS_Object ? double(eventhings::allbulletS_Object->transform().childCount()) : 0;
+      eng::Physics2D::Stats ps = eng::Physics2D::GetStats();
+      touchSum += ps.touchingPairs;
+      contactSum += ps.contacts;
       int alive = LiveMonsters();
       aliveSum += alive;
       for (int k = alive; k < monsters; ++k) SpawnMonster();
@@ -137,6 +141,8 @@ void BM_Fight(benchmark::State& state) {
   state.counters["monsters_alive"] = aliveSum / double(std::max<int64_t>(frames, 1));
   state.counters["companions"] = double(companions);
   state.counters["projectiles"] = shotSum / double(std::max<int64_t>(frames, 1));
+  state.counters["touching_pairs"] = touchSum / double(std::max<int64_t>(frames, 1));
+  state.counters["contacts"] = contactSum / double(std::max<int64_t>(frames, 1));
   state.counters["peak_rss_mb"] = PeakRssMb();
   state.counters["still_fighting"] = inLevel ? 1 : 0;  // 1: every measured frame ended in the fight
   if (auto it = Means().find(monsters / 2); it != Means().end() && it->second > 0)

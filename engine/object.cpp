@@ -15,10 +15,7 @@ namespace eng {
 // slot map
 // ---------------------------------------------------------------------------------------------
 namespace {
-struct SlotEntry {
-  Object* ptr = nullptr;
-  uint32_t gen = 1;
-};
+using detail::SlotEntry;
 // Like the world, the slot tables outlive static destruction: an object that outlives them
 // (in a world left standing at exit) must still find its slot.
 std::vector<SlotEntry>& Slots() {
@@ -40,6 +37,8 @@ Object::Object() {
   } else {
     slot_ = uint32_t(slots.size());
     slots.push_back({});
+    detail::slotData = slots.data();
+    detail::slotCount = uint32_t(slots.size());
   }
   slots[slot_].ptr = this;
   gen_ = slots[slot_].gen;
@@ -50,13 +49,6 @@ Object::~Object() {
   e.ptr = nullptr;
   ++e.gen;
   FreeSlots().push_back(slot_);
-}
-
-Object* detail::LookupSlot(uint32_t slot, uint32_t gen) {
-  auto& slots = Slots();
-  if (slot >= slots.size()) return nullptr;
-  const auto& e = slots[slot];
-  return e.gen == gen ? e.ptr : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

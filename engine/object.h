@@ -54,8 +54,19 @@ class Object {
 };
 
 namespace detail {
-Object* LookupSlot(uint32_t slot, uint32_t gen);
+// The slot table behind Ref: one entry per slot, its generation bumped when its object dies.
+struct SlotEntry {
+  Object* ptr = nullptr;
+  uint32_t gen = 1;
+};
+inline SlotEntry* slotData = nullptr;  // kept in step with the table by Object's constructor
+inline uint32_t slotCount = 0;
+inline Object* LookupSlot(uint32_t slot, uint32_t gen) {
+  if (slot >= slotCount) return nullptr;
+  const SlotEntry& e = slotData[slot];
+  return e.gen == gen ? e.ptr : nullptr;
 }
+}  // namespace detail
 
 // A weak, generation-checked handle. Tests false once its target is destroyed.
 template <class T>
@@ -168,13 +179,21 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  // contacts, delivered after the physics step
-  virtual void OnTriggerEnter2D(Collider2D&) {}
-  virtual void OnTriggerStay2D(Collider2D&) {}
-  virtual void OnTriggerExit2D(Collider2D&) {}
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
-  virtual void OnCollisionStay2D(const Collision2D&) {}
-  virtual void OnCollisionExit2D(const Collision2D&) {}
+  // contacts, delivered after the physics step. A component that does not override one of
+  // these is marked deaf to it by the first call, and the physics layer skips it from then on
+  // (a horde touching itself makes thousands of stays a step, almost all heard by nobody).
+  virtual void OnTriggerEnter2D(Collider2D&) { deaf_ |= kDeafTriggerEnter; }
+  virtual void OnTriggerStay2D(Collider2D&) { deaf_ |= kDeafTriggerStay; }
+  virtual void OnTriggerExit2D(Collider2D&) { deaf_ |= kDeafTriggerExit; }
+  virtual void OnCollisionEnter2D(const Collision2D&) { deaf_ |= kDeafCollisionEnter; }
+  virtual void OnCollisionStay2D(const Collision2D&) { deaf_ |= kDeafCollisionStay; }
+  virtual void OnCollisionExit2D(const Collision2D&) { deaf_ |= kDeafCollisionExit; }
+  enum : uint8_t {
+    kDeafTriggerEnter = 1, kDeafTriggerStay = 2, kDeafTriggerExit = 4,
+    kDeafCollisionEnter = 8, kDeafCollisionStay = 16, kDeafCollisionExit = 32,
+  };
+  // Whether the contact callback with this bit may do something (false once it was found empty).
+  bool MayHear(uint8_t deafBit) const { return (deaf_ & deafBit) == 0; }
   // the application lost or regained focus / was paused (backgrounded) or resumed
   virtual void OnApplicationPause(bool) {}
   virtual void OnApplicationFocus(bool) {}
@@ -225,6 +244,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyPending_ = false;
   bool scheduled_ = false;      // on the runtime's list of components with routines or invokes
+  uint8_t deaf_ = 0;            // contact callbacks found empty (kDeaf... bits)
   uint32_t order_ = 0;          // index in the runtime's component list
   std::vector<Method> methods_;
   std::vector<PendingInvoke> invokes_;

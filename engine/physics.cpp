@@ -770,10 +770,11 @@ void Gather(const Collider2D& a, const Collider2D& b, Event& e) {
   if (!ba || !bb) return;
   // a wall touches everything that presses on it: walk the other side's shorter list
   b2Body* walk = ba->GetType() == b2_staticBody ? bb : ba;
+  b2Body* partner = walk == ba ? bb : ba;
   bool first = true;
   for (b2ContactEdge* edge = walk->GetContactList(); edge; edge = edge->next) {
     b2Contact* k = edge->contact;
-    if (!k->IsTouching()) continue;
+    if (edge->other != partner || !k->IsTouching()) continue;
     Collider2D* ca = FromFixture(k->GetFixtureA());
     Collider2D* cb = FromFixture(k->GetFixtureB());
     bool forward = ca == &a && cb == &b, backward = ca == &b && cb == &a;
@@ -790,14 +791,44 @@ void Gather(const Collider2D& a, const Collider2D& b, Event& e) {
 
 bool Receives(Component* c) { return c->isActiveAndEnabled() && !c->gameObject().destroyPending(); }
 
+uint8_t DeafBit(Phase ph, bool trigger) {
+  switch (ph) {
+    case Phase::Enter: return trigger ? Component::kDeafTriggerEnter : Component::kDeafCollisionEnter;
+    case Phase::Stay: return trigger ? Component::kDeafTriggerStay : Component::kDeafCollisionStay;
+    default: return trigger ? Component::kDeafTriggerExit : Component::kDeafCollisionExit;
+  }
+}
+
+bool AnyMayHear(const GameObject* g, uint8_t bit) {
+  if (!g) return false;
+  for (const auto& c : g->components())
+    if (c->MayHear(bit)) return true;
+  return false;
+}
+
+// Whether some component on either side (the collider's object or its rigid body's) may hear
+// the event; an event nobody can hear is not delivered (nor are its contacts gathered).
+bool Heard(const Event& e) {
+  uint8_t bit = DeafBit(e.phase, e.trigger);
+  for (Collider2D* c : {e.a.get(), e.b.get()}) {
+    if (!c) continue;
+    GameObject& own = c->gameObject();
+    if (AnyMayHear(&own, bit)) return true;
+    Rigidbody2D* rb = c->attachedRigidbody();
+    if (rb && &rb->gameObject() != &own && AnyMayHear(&rb->gameObject(), bit)) return true;
+  }
+  return false;
+}
+
 // Calls the phase's callback on every receiving component of g. False once self or other is gone.
 bool CallOn(GameObject& g, Phase ph, bool trigger, Ref<Collider2D>& self, Ref<Collider2D>& other,
             const Collision2D* col) {
   Ref<GameObject> gr(&g);
   if (g.destroyPending() || !g.activeInHierarchy()) return true;
+  const uint8_t deaf = DeafBit(ph, trigger);
   for (size_t i = 0; gr && i < g.components().size(); ++i) {
     Component* c = g.components()[i].get();
-    if (!Receives(c)) continue;
+    if (!c->MayHear(deaf) || !Receives(c)) continue;
     if (trigger) {
       Collider2D& o = *other;
       if (ph == Phase::Enter) c->OnTriggerEnter2D(o);
@@ -843,7 +874,7 @@ bool DeliverSide(const Event& e, Ref<Collider2D> self, Ref<Collider2D> other, bo
 
 void Deliver(std::vector<Event>& events) {
   for (Event& e : events) {
-    if (!e.a || !e.b) continue;
+    if (!e.a || !e.b || !Heard(e)) continue;
     if (!e.trigger && !e.hasContacts) {
       if (e.phase == Phase::Stay) Gather(*e.a, *e.b, e);
       else e.relVelAB = BodyVelocity(*e.a) - BodyVelocity(*e.b);
@@ -1237,6 +1268,7 @@ Physics2D::Stats Physics2D::GetStats() {
   Stats s;
   s.bodies = p.world ? int(p.world->GetBodyCount()) : 0;
   s.colliders = int(p.colliders.size());
+  s.contacts = p.world ? int(p.world->GetContactCount()) : 0;
   for (auto& [k, pr] : p.pairs) s.touchingPairs += pr.count > 0;
   return s;
 }

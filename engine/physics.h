@@ -284,6 +284,7 @@ struct Stats {
   int bodies = 0;
   int colliders = 0;
   int touchingPairs = 0;
+  int contacts = 0;  // Box2D's contacts: shape pairs whose padded boxes overlap, touching or not
 };
 Stats GetStats();
 // Solver iterations per step.

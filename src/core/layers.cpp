@@ -11,6 +11,7 @@ void Setup() {
   eng::LayerMask::SetLayerName(MonsterBullet, "MonsterBullet");
   eng::LayerMask::SetLayerName(Wall, "Wall");
   eng::LayerMask::SetLayerName(Pickup, "Pickup");
+  eng::LayerMask::SetLayerName(MonsterArea, "MonsterArea");
   // player projectiles: monsters only
   for (int other : {Player, Hero, PlayerBullet, MonsterBullet, Wall, Pickup})
     IgnoreLayerCollision(PlayerBullet, other, true);
@@ -20,6 +21,10 @@ void Setup() {
   // pick-ups (coins, buffs) meet the leader and the field's bounds, never each other or monsters:
   // a crowd of dropped coins makes no contacts among itself
   for (int other : {Pickup, Monster}) IgnoreLayerCollision(Pickup, other, true);
+  // a shield or an aura works on the monsters inside it; nothing else listens to one, and in a
+  // packed horde the areas overlap each other by the hundred
+  for (int other = 0; other < 32; ++other)
+    if (other != Monster) IgnoreLayerCollision(MonsterArea, other, true);
   // monster shots meet the leader (and nothing of their own side)
   for (int other : {MonsterBullet, Wall, Pickup}) IgnoreLayerCollision(MonsterBullet, other, true);
 }

@@ -65,6 +65,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   if (kind == 4) {
     eng::GameObject* shield = eng::CreateGameObject("protect", &root.transform());
     shield->tag = "protect";
+    shield->layer = core::layers::MonsterArea;
     // its own still body, so the shield meets the monsters round it but never its neighbours' shields
     shield->AddComponent<eng::Rigidbody2D>()->bodyType = eng::RigidbodyType2D::Kinematic;
     auto* area = shield->AddComponent<eng::CircleCollider2D>();
@@ -82,6 +83,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   if (kind == 5) {
     eng::GameObject* aura = eng::CreateGameObject("healaura", &root.transform());
     aura->tag = "AddHPmon";
+    aura->layer = core::layers::MonsterArea;
     aura->AddComponent<eng::Rigidbody2D>()->bodyType = eng::RigidbodyType2D::Kinematic;
     auto* area = aura->AddComponent<eng::CircleCollider2D>();
     area->isTrigger = true;
