@@ -178,6 +178,45 @@ TEST_F(PhysicsTest, StayIsDeliveredEveryStepWhileOverlapping) {
   EXPECT_TRUE(g_events.empty());
 }
 
+
+// Components whose contact callbacks are empty are skipped once found so; whoever listens
+// still hears every stay, including a listener added later beside them or on the rigid
+// body's object above a child collider, for solids (with their contact points) and triggers.
+TEST_F(PhysicsTest, StaysReachListenersBesideComponentsThatDoNotListen) {
+  struct Deaf : Component {};
+  for (bool trigger : {false, true}) {
+    SCOPED_TRACE(trigger ? "trigger" : "solid");
+    g_events.clear();
+    GameObject* body = CreateGameObject("body");
+    body->AddComponent<Deaf>();
+    body->AddComponent<Rigidbody2D>()->constraints = RigidbodyConstraints2D::FreezeAll;  // stays pressed on
+    GameObject* child = CreateGameObject("child", &body->transform());
+    child->AddComponent<Deaf>();
+    Circle(child, 0.5f, trigger);
+    GameObject* wall = CreateGameObject("wall");
+    wall->transform().SetPosition({0.8f, 0});
+    wall->AddComponent<Deaf>();
+    Circle(wall, 0.5f, false);
+    Frames(5);
+    EXPECT_TRUE(g_events.empty());
+    const std::string stay = trigger ? "TS" : "CS";
+    Probe* above = body->AddComponent<Probe>();
+    Frames(3);
+    EXPECT_EQ(Count(stay + " body wall"), 3);
+    EXPECT_EQ(g_events.size(), 3u);
+    Probe* late = wall->AddComponent<Probe>();
+    Frames(3);
+    EXPECT_EQ(Count(stay + " wall child"), 3);
+    EXPECT_EQ(Count(stay + " body wall"), 6);
+    if (!trigger) {
+      EXPECT_GT(late->stayContacts, 0);
+      EXPECT_GT(above->stayContacts, 0);
+    }
+    Destroy(body);
+    Destroy(wall);
+    Frames(1);
+  }
+}
 TEST_F(PhysicsTest, DisabledColliderAndDeactivatedObjectGiveTheirPartnerOneExit) {
   GameObject* zone = Obj("zone", {0, 0});
   Circle(zone, 1, true);
