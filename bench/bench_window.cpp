@@ -4,8 +4,9 @@
 // companions of all kinds and grades and monsters of mixed kinds from their templates topped up
 // until about 1000 sprites are drawn (some turned, scaled or mirrored), and text labels topped
 // up to 200: the monsters' hit points, the HUD, and world labels in Chinese and Latin text of
-// varying lengths with and without outlines. 40 of them change every frame (a score counter,
-// hit points under fire); the rest keep their text. The world stands still while measured, so
+// varying lengths with and without outlines. In BM_WindowFrame/changing:40, 40 of them change
+// every frame (score counters, hit points under fire) and the rest keep their text; in
+// /changing:0 every label keeps its text. The world stands still while measured, so
 // every frame draws the same load.
 //
 // Per frame: frame_ms is the thread CPU time (CLOCK_THREAD_CPUTIME_ID) of Display::RenderFrame
@@ -46,7 +47,6 @@ namespace {
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr int kSprites = 1000;
 constexpr int kLabels = 200;
-constexpr int kChanging = 40;
 constexpr int kCompanions = 40;
 
 double ThreadCpuSeconds() {
@@ -89,6 +89,7 @@ const char* const kPhrases[] = {
 const char* const kCounters[] = {"得分 ", "Score ", "HP ", "", "金币 "};
 
 void BM_WindowFrame(benchmark::State& state) {
+  const int kChanging = int(state.range(0));
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     state.SkipWithError("no display server (DISPLAY is unset): run under Xvfb, e.g. `Xvfb :93 &` and DISPLAY=:93");
@@ -195,8 +196,10 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["labels"] = load.texts;
   state.counters["labels_changing"] = double(changing.size());
   state.counters["batches"] = load.batches;
+  state.counters["vertices"] = load.vertices;
+  state.counters["text_cache_mb"] = double(eng::Display::LastFrameStats().textCacheBytes) / (1024.0 * 1024.0);
   state.SetLabel("SDL renderer: " + renderer);
 }
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_WindowFrame)->ArgName("changing")->Arg(40)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/render.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <set>
@@ -56,7 +58,11 @@ Affine2 Affine2::Of(const Transform& t) {
 // [SECTION] draw list
 // ---------------------------------------------------------------------------------------------
 namespace {
-uint8_t ToByte(float v) { return uint8_t(std::lround(Mathf::Clamp01(v) * 255.f)); }
+// Rounds to the nearest of 0..255 (the same as lround for these values; NaN reads as 0).
+uint8_t ToByte(float v) {
+  v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+  return uint8_t(v * 255.f + 0.5f);
+}
 Display::FrameStats g_stats;  // of the frame being drawn
 DrawList::ClipRect Intersect(DrawList::ClipRect a, DrawList::ClipRect b) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -155,15 +161,20 @@ void DrawList::Triangles(TextureId tex, std::span<const Vertex> v, std::span<con
   for (const Vertex& x : v)
     if (x.color.a < 1.f - 0.5f / 255.f) { opaque = false; break; }
   Command& c = Open(tex, blend, opaque);
-  Affine2 m = Current();
-  uint32_t base = uint32_t(verts_.size());
+  const Affine2 m = Current();
+  const uint32_t base = uint32_t(verts_.size());
+  verts_.resize(verts_.size() + v.size());
+  OutVertex* out = verts_.data() + base;
   for (const Vertex& x : v) {
     Vec2 p = m.Apply(x.position);
-    verts_.push_back({p.x, p.y, ToByte(x.color.r), ToByte(x.color.g), ToByte(x.color.b), ToByte(x.color.a), x.uv.x,
-                      x.uv.y});
+    *out++ = {p.x, p.y, ToByte(x.color.r), ToByte(x.color.g), ToByte(x.color.b), ToByte(x.color.a), x.uv.x, x.uv.y};
   }
-  size_t n = idx.size() - idx.size() % 3;
-  for (size_t i = 0; i < n; ++i) idx_.push_back(base + std::min<uint32_t>(idx[i], uint32_t(v.size() - 1)));
+  const size_t n = idx.size() - idx.size() % 3;
+  const size_t at = idx_.size();
+  idx_.resize(at + n);
+  uint32_t* oi = idx_.data() + at;
+  const uint32_t last = uint32_t(v.size() - 1);
+  for (size_t i = 0; i < n; ++i) oi[i] = base + std::min<uint32_t>(idx[i], last);
   c.vertexCount = uint32_t(verts_.size()) - c.firstVertex;
   c.indexCount = uint32_t(idx_.size()) - c.firstIndex;
 }
@@ -396,7 +407,7 @@ void DrawList::DrawTextLayout(const TextLayout& layout, const TextStyle& style, 
           Vec2 o = m.Apply(corner);
           corner += inv.ApplyVector(Vec2{std::round(o.x), std::round(o.y)} - o);
         }
-        FillRect({corner.x, corner.y - h, w, h}, c, t.tex);
+        FillRect({corner.x, corner.y - h, w, h}, c, t.tex, t.uv);
       };
       if (style.shadow) quad(main, style.shadowOffset, style.shadowColor * Color(1, 1, 1, sp.color.a));
       if (outlinePx > 0) {
@@ -597,6 +608,11 @@ float WorldDepth(const Transform& t) {
   return z;
 }
 
+// The draw list's output vertices are laid out as SDL's, so batches are copied whole.
+static_assert(sizeof(DrawList::OutVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DrawList::OutVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawList::OutVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
 void Flush(Backend& be, const DrawList& dl) {
   static std::vector<SDL_Vertex> sv;
   static std::vector<int> si;
@@ -613,12 +629,13 @@ void Flush(Backend& be, const DrawList& dl) {
     for (; j < order.size(); ++j) {
       const DrawList::Command& c = cmds[order[j]];
       if (c.tex != first.tex || c.blend != first.blend || c.opaque != first.opaque || c.clip != first.clip) break;
-      int base = int(sv.size());
-      for (uint32_t k = 0; k < c.vertexCount; ++k) {
-        const auto& v = verts[c.firstVertex + k];
-        sv.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
-      }
-      for (uint32_t k = 0; k < c.indexCount; ++k) si.push_back(int(idx[c.firstIndex + k] - c.firstVertex) + base);
+      const int base = int(sv.size());
+      sv.resize(sv.size() + c.vertexCount);
+      std::memcpy(&sv[size_t(base)], &verts[c.firstVertex], sizeof(SDL_Vertex) * c.vertexCount);
+      const size_t at = si.size();
+      si.resize(at + c.indexCount);
+      const int shift = base - int(c.firstVertex);
+      for (uint32_t k = 0; k < c.indexCount; ++k) si[at + k] = int(idx[c.firstIndex + k]) + shift;
     }
     i = j;
     DrawList::ClipRect cr = first.clip < 0 ? dl.frame() : dl.clips()[size_t(first.clip)];
@@ -640,7 +657,7 @@ Affine2 ScreenToOut(Vec2 ts, SDL_Rect out) {
   return {sx, 0, 0, -sy, float(out.x), float(out.y) + float(out.h)};
 }
 
-void CameraPass(Backend& be, DrawList& dl, Camera& cam, SDL_Rect out, const std::vector<Ref<Renderer>>& rs) {
+void BuildCameraPass(DrawList& dl, Camera& cam, SDL_Rect out, const std::vector<Ref<Renderer>>& rs) {
   Vec2 ts = cam.targetSize();
   Affine2 s2o = ScreenToOut(ts, out);
   dl.Begin(s2o * cam.WorldToScreenMatrix(), s2o, ts, {out.x, out.y, out.w, out.h}, &cam);
@@ -651,7 +668,6 @@ void CameraPass(Backend& be, DrawList& dl, Camera& cam, SDL_Rect out, const std:
     dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, WorldDepth(x->transform()), x->submissionIndex());
     x->Draw(dl);
   }
-  Flush(be, dl);
 }
 
 uint8_t B(float v) { return ToByte(v); }
@@ -682,48 +698,83 @@ void SdlBackend::Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const 
   SDL_RenderSetClipRect(r_, nullptr);
 }
 
-Display::FrameStats LastStats() { return g_last; }
+Display::FrameStats LastStats() {
+  Display::FrameStats st = g_last;
+  st.textCacheBytes = TextCacheUse().pixelBytes;
+  return st;
+}
 
+// Every pass's draw list is built before any is submitted: drawing may add strings to a text
+// atlas page, and a page changed after the backend was handed triangles that use it would make
+// the backend finish those first.
 void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
-  static DrawList dl;
+  struct Pass {
+    TextureId target = 0;  // 0: the screen
+    SDL_Rect full{};       // the target's whole rectangle, cleared first (w = 0: not cleared)
+    bool clear = false;
+    Color background;
+  };
+  static std::vector<DrawList> lists;
+  static std::vector<Pass> passes;
+  passes.clear();
   g_stats = {};
   TrimTextCache();
   std::vector<Ref<Renderer>> rs;
+  rs.reserve(Renderer::All().size());
   for (Renderer* x : Renderer::All()) rs.emplace_back(x);
   std::vector<Ref<Camera>> cams;
   for (Camera* c : Camera::allCameras()) cams.emplace_back(c);
+  auto next = [&]() -> DrawList& {
+    if (lists.size() < passes.size()) lists.resize(passes.size());
+    return lists[passes.size() - 1];
+  };
   // 1. cameras filming into textures
   for (const Ref<Camera>& ref : cams) {
     Camera* cam = ref.get();
     if (!cam || !cam->targetTexture) continue;
-    if (!be.SetTarget(cam->targetTexture->id())) continue;
     SDL_Rect full{0, 0, cam->targetTexture->width(), cam->targetTexture->height()};
-    if (cam->clearFlags == Camera::ClearFlags::SolidColor) be.Clear(full, cam->backgroundColor);
-    CameraPass(be, dl, *cam, full, rs);
+    passes.push_back({cam->targetTexture->id(), full, cam->clearFlags == Camera::ClearFlags::SolidColor,
+                      cam->backgroundColor});
+    BuildCameraPass(next(), *cam, full, rs);
   }
-  // 2. the screen: bars, then screen cameras by depth
-  be.SetTarget(0);
-  be.Clear({0, 0, outW, outH}, Color::Black());
+  // 2. the screen: screen cameras by depth
   for (const Ref<Camera>& ref : cams) {
     Camera* cam = ref.get();
     if (!cam || cam->targetTexture) continue;
-    if (cam->clearFlags == Camera::ClearFlags::SolidColor) be.Clear(letterbox, cam->backgroundColor);
-    CameraPass(be, dl, *cam, letterbox, rs);
+    passes.push_back({0, letterbox, cam->clearFlags == Camera::ClearFlags::SolidColor, cam->backgroundColor});
+    BuildCameraPass(next(), *cam, letterbox, rs);
   }
   // 3. overlays
-  Vec2 ref{kReferenceWidth, kReferenceHeight};
-  Affine2 s2o = ScreenToOut(ref, letterbox);
-  Camera* mainCam = Camera::main();
-  Affine2 w2o = mainCam ? s2o * mainCam->WorldToScreenMatrix() : s2o;
-  dl.Begin(w2o, s2o, ref, {letterbox.x, letterbox.y, letterbox.w, letterbox.h}, nullptr);
-  for (const Ref<Renderer>& rf : rs) {
-    Renderer* x = rf.get();
-    if (!x || !x->overlay() || !x->isActiveAndEnabled() || x->gameObject().destroyPending()) continue;
-    dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, 0, x->submissionIndex());
-    x->Draw(dl);
+  {
+    Vec2 ref{kReferenceWidth, kReferenceHeight};
+    Affine2 s2o = ScreenToOut(ref, letterbox);
+    Camera* mainCam = Camera::main();
+    Affine2 w2o = mainCam ? s2o * mainCam->WorldToScreenMatrix() : s2o;
+    passes.push_back({0, letterbox, false, Color::Black()});
+    DrawList& dl = next();
+    dl.Begin(w2o, s2o, ref, {letterbox.x, letterbox.y, letterbox.w, letterbox.h}, nullptr);
+    for (const Ref<Renderer>& rf : rs) {
+      Renderer* x = rf.get();
+      if (!x || !x->overlay() || !x->isActiveAndEnabled() || x->gameObject().destroyPending()) continue;
+      dl.BeginItem(x->sortingLayerValue(), x->sortingOrder, 0, x->submissionIndex());
+      x->Draw(dl);
+    }
   }
-  Flush(be, dl);
-  dl.Clear();
+  // submission, in the same order: texture targets, then the screen (bars first)
+  bool screenCleared = false;
+  for (size_t i = 0; i < passes.size(); ++i) {
+    const Pass& p = passes[i];
+    if (p.target) {
+      if (!be.SetTarget(p.target)) continue;
+    } else if (!screenCleared) {
+      be.SetTarget(0);
+      be.Clear({0, 0, outW, outH}, Color::Black());
+      screenCleared = true;
+    }
+    if (p.clear) be.Clear(p.full, p.background);
+    Flush(be, lists[i]);
+  }
+  for (size_t i = 0; i < passes.size(); ++i) lists[i].Clear();
   g_last = g_stats;
 }
 }  // namespace rdetail

@@ -573,6 +573,25 @@ SDL_Texture* Realize(TextureId id) {
   }
   return e.tex;
 }
+void UpdateTextureRect(TextureId id, SDL_Rect rc) {
+  auto& r = Reg();
+  if (id == 0 || id >= r.entries.size() || !r.entries[id].live) return;
+  TexEntry& e = r.entries[id];
+  if (!e.tex || !e.surf || !r.renderer) return;  // realised later from the whole surface
+  SDL_Rect all{0, 0, e.surf->w, e.surf->h}, part;
+  if (!SDL_IntersectRect(&rc, &all, &part)) return;
+  const uint8_t* px = static_cast<const uint8_t*>(e.surf->pixels) + size_t(part.y) * size_t(e.surf->pitch) + size_t(part.x) * 4;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(e.tex, &format, nullptr, nullptr, nullptr) != 0) return;
+  if (format == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(e.tex, &part, px, e.surf->pitch);
+    return;
+  }
+  // the renderer keeps this texture in another layout
+  std::vector<uint8_t> conv(size_t(part.w) * size_t(part.h) * 4);
+  if (SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGBA32, px, e.surf->pitch, format, conv.data(), part.w * 4) == 0)
+    SDL_UpdateTexture(e.tex, &part, conv.data(), part.w * 4);
+}
 // White, with alpha falling smoothly from the centre to nothing at the rim.
 TextureId GlowTexture() {
   static TextureId id = 0;

@@ -10,14 +10,20 @@
 #include "engine/text.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <list>
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/log.h"
 #include "engine/detail/render_internal.h"
@@ -42,6 +48,10 @@ struct FontState {
   std::set<char32_t> warned;
   float lineSkip = 1.2f, ascent = 0.9f, height = 1.2f;  // per em
   char32_t replacement = U'?';
+  // The font file mapped into memory: glyphs load without a read call each (the file is
+  // read through the page cache, and only the pages used stay resident).
+  void* mapped = nullptr;
+  size_t mappedSize = 0;
   ~FontState() { CloseAll(); }
   void CloseAll() {
     if (!TTF_WasInit()) return;
@@ -49,6 +59,27 @@ struct FontState {
     bySize.clear();
     if (metrics) TTF_CloseFont(metrics);
     metrics = nullptr;
+    if (mapped) munmap(mapped, mappedSize);
+    mapped = nullptr;
+    mappedSize = 0;
+  }
+  void Map() {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+      void* m = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (m != MAP_FAILED) {
+        mapped = m;
+        mappedSize = size_t(st.st_size);
+      }
+    }
+    ::close(fd);
+  }
+  TTF_Font* Open(int px) const {
+    if (!mapped) return TTF_OpenFont(path.c_str(), px);
+    SDL_RWops* rw = SDL_RWFromConstMem(mapped, int(mappedSize));
+    return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
   }
 };
 FontState& F() {
@@ -69,7 +100,8 @@ bool EnsureFont() {
     Log::Error("The font file " + f.path + " is missing (install the fonts-wqy-microhei package)");
     return false;
   }
-  f.metrics = TTF_OpenFont(f.path.c_str(), kMetricsPx);
+  f.Map();
+  f.metrics = f.Open(kMetricsPx);
   if (!f.metrics) {
     Log::Error("The font file " + f.path + " could not be opened: " + TTF_GetError());
     return false;
@@ -94,7 +126,7 @@ TTF_Font* FontAt(int px, int outline) {
     for (auto& [k, font] : f.bySize) TTF_CloseFont(font);
     f.bySize.clear();
   }
-  TTF_Font* font = TTF_OpenFont(f.path.c_str(), px);
+  TTF_Font* font = f.Open(px);
   if (!font) return nullptr;
   TTF_SetFontKerning(font, 0);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -406,6 +438,21 @@ Vec2 Typeset::AlignedOrigin(const TextLayout& layout, Rect box, TextAnchor a) {
 // ---------------------------------------------------------------------------------------------
 namespace rdetail {
 namespace {
+// Strings are rendered whole by the font library (white, with alpha) and packed into shared
+// atlas pages: a new string costs one sub-rectangle upload instead of a texture of its own, and
+// labels that share a page are submitted in one batch. Each string keeps a one-pixel clear
+// border on its page, so filtering never reaches a neighbour. Memory is bounded twice: at most
+// kMaxStrings strings (least recently used go first) and kMaxPages pages. A frame whose new
+// strings find no room takes a page over the cap (a page drawn from in the frame being built is
+// never changed under it); between frames, once the pages are full, the strings not drawn in
+// the last frame are dropped and the rest are packed again from the first page, so counters
+// that change every frame cannot crowd out the labels that stay. A string too large for a
+// page gets its own texture.
+constexpr int kPageSize = 512;
+constexpr size_t kMaxPages = 8;       // 1 MB of pixels each
+constexpr size_t kMaxStrings = 3000;
+constexpr int kBorder = 1;
+
 struct StrKey {
   std::string s;
   int px, outline;
@@ -418,16 +465,166 @@ struct StrKeyHash {
 };
 struct StrEntry {
   TextTexture t;
+  int page = -1;  // -1: a texture of its own
   std::list<StrKey>::iterator lru;
+  uint64_t lastUsed = 0;  // frame
+  int x = 0, y = 0;       // on the page, border included
+};
+struct Shelf {
+  int y, h, x;  // top, height, next free x
+};
+struct Page {
+  TextureId tex = 0;
+  std::vector<Shelf> shelves;
+  int nextY = 0;
 };
 struct StrCache {
   std::unordered_map<StrKey, StrEntry, StrKeyHash> map;
   std::list<StrKey> lru;  // most recent first
-  static constexpr size_t kMax = 3000;
+  std::vector<Page> pages;
+  uint64_t frame = 1;
 };
 StrCache& SC() {
   static StrCache c;
   return c;
+}
+
+void Forget(StrCache& c, std::unordered_map<StrKey, StrEntry, StrKeyHash>::iterator it) {
+  if (it->second.page < 0) ReleaseTexture(it->second.t.tex);
+  c.lru.erase(it->second.lru);
+  c.map.erase(it);
+}
+
+// A free w x h rectangle (border included) on page p, or false.
+bool Place(Page& p, int w, int h, int* x, int* y) {
+  for (Shelf& sh : p.shelves)
+    if (h <= sh.h && h * 4 >= sh.h * 3 && sh.x + w <= kPageSize) {
+      *x = sh.x;
+      *y = sh.y;
+      sh.x += w;
+      return true;
+    }
+  if (p.nextY + h > kPageSize) return false;
+  p.shelves.push_back({p.nextY, h, w});
+  *x = 0;
+  *y = p.nextY;
+  p.nextY += h;
+  return true;
+}
+
+// Room for a w x h rectangle: a page with space, else a new page. Returns the page index, or -1.
+int Room(StrCache& c, int w, int h, int* x, int* y) {
+  for (size_t i = 0; i < c.pages.size(); ++i)
+    if (Place(c.pages[i], w, h, x, y)) return int(i);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return -1;
+  SDL_FillRect(s, nullptr, 0);  // (zeroed already; stated for the reader)
+  Page p;
+  p.tex = AddSurfaceTexture(s);
+  if (!p.tex) return -1;
+  c.pages.push_back(std::move(p));
+  int page = int(c.pages.size()) - 1;
+  return Place(c.pages[size_t(page)], w, h, x, y) ? page : -1;
+}
+
+const float kInvPage = 1.f / float(kPageSize);
+void SetUv(StrEntry& e) {
+  e.t.uv = {float(e.x + kBorder) * kInvPage, float(e.y + kBorder) * kInvPage, float(e.t.w) * kInvPage,
+            float(e.t.h) * kInvPage};
+}
+
+// Between frames, when the pages are full: every page where the strings drawn in the last
+// frame fill less than half the rows taken is packed again with only those strings (the rest
+// are dropped), so counters that change every frame cannot crowd out the labels that stay.
+// Only the moved strings are uploaded: a string's box (border included) is written whole
+// whenever it is placed, so stale pixels outside the boxes are never sampled.
+void Recycle(StrCache& c) {
+  std::vector<size_t> live(c.pages.size(), 0);
+  for (auto& [k, e] : c.map)
+    if (e.page >= 0 && e.lastUsed + 1 >= c.frame)
+      live[size_t(e.page)] += size_t(e.t.w + 2 * kBorder) * size_t(e.t.h + 2 * kBorder);
+  for (size_t pi = 0; pi < c.pages.size(); ++pi) {
+    Page& p = c.pages[pi];
+    if (live[pi] * 2 >= size_t(p.nextY) * size_t(kPageSize)) continue;  // mostly live, or empty
+    SDL_Surface* surf = SoftSurface(p.tex);
+    if (!surf) continue;
+    struct Kept {
+      StrEntry* e;
+      std::vector<uint8_t> px;
+    };
+    std::vector<Kept> kept;
+    for (auto it = c.map.begin(); it != c.map.end();) {
+      auto next = std::next(it);
+      StrEntry& e = it->second;
+      if (e.page == int(pi)) {
+        if (e.lastUsed + 1 >= c.frame) {
+          Kept k{&e, std::vector<uint8_t>(size_t(e.t.w) * size_t(e.t.h) * 4)};
+          for (int row = 0; row < e.t.h; ++row)
+            std::memcpy(&k.px[size_t(row) * size_t(e.t.w) * 4],
+                        static_cast<const uint8_t*>(surf->pixels) + size_t(e.y + kBorder + row) * size_t(surf->pitch) +
+                            size_t(e.x + kBorder) * 4,
+                        size_t(e.t.w) * 4);
+          kept.push_back(std::move(k));
+        } else {
+          Forget(c, it);
+        }
+      }
+      it = next;
+    }
+    p.shelves.clear();
+    p.nextY = 0;
+    // tallest first packs the shelves tighter; they fit, as they took less than half before
+    std::stable_sort(kept.begin(), kept.end(), [](const Kept& x, const Kept& y) { return x.e->t.h > y.e->t.h; });
+    for (Kept& k : kept) {
+      StrEntry& e = *k.e;
+      const int w = e.t.w + 2 * kBorder, h = e.t.h + 2 * kBorder;
+      if (!Place(p, w, h, &e.x, &e.y)) {
+        e.t.tex = 0;  // the page is not its own to release
+        e.page = -1;
+        Forget(c, c.map.find(*e.lru));
+        continue;
+      }
+      SDL_Rect box{e.x, e.y, w, h};
+      SDL_FillRect(surf, &box, 0);
+      for (int row = 0; row < e.t.h; ++row)
+        std::memcpy(static_cast<uint8_t*>(surf->pixels) + size_t(e.y + kBorder + row) * size_t(surf->pitch) +
+                        size_t(e.x + kBorder) * 4,
+                    &k.px[size_t(row) * size_t(e.t.w) * 4], size_t(e.t.w) * 4);
+      UpdateTextureRect(p.tex, box);
+      SetUv(e);
+    }
+  }
+  // pages over the cap that ended up empty go
+  for (size_t pi = c.pages.size(); pi-- > 0 && c.pages.size() > kMaxPages;) {
+    if (c.pages[pi].nextY != 0) continue;
+    ReleaseTexture(c.pages[pi].tex);
+    c.pages.erase(c.pages.begin() + std::ptrdiff_t(pi));
+    for (auto& [k, e] : c.map)
+      if (e.page > int(pi)) --e.page;
+  }
+}
+
+// Copies a rendered string onto a page; fills the entry's texture, place and uv.
+bool PutOnPage(StrCache& c, SDL_Surface* s, StrEntry& e) {
+  const int w = s->w + 2 * kBorder, h = s->h + 2 * kBorder;
+  if (w > kPageSize || h > kPageSize) return false;
+  int x = 0, y = 0;
+  int page = Room(c, w, h, &x, &y);
+  if (page < 0) return false;
+  SDL_Surface* dst = SoftSurface(c.pages[size_t(page)].tex);
+  if (!dst) return false;
+  SDL_Rect box{x, y, w, h};
+  SDL_FillRect(dst, &box, 0);
+  uint8_t* at = static_cast<uint8_t*>(dst->pixels) + size_t(y + kBorder) * size_t(dst->pitch) + size_t(x + kBorder) * 4;
+  if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, at, dst->pitch) != 0)
+    return false;
+  UpdateTextureRect(c.pages[size_t(page)].tex, box);
+  e.page = page;
+  e.x = x;
+  e.y = y;
+  e.t.tex = c.pages[size_t(page)].tex;
+  SetUv(e);
+  return true;
 }
 }  // namespace
 
@@ -436,15 +633,21 @@ float FontHeightPerEm() { return F().height; }
 // Called between frames only: a texture evicted mid-frame could still be in the draw list.
 void TrimTextCache() {
   StrCache& c = SC();
-  if (c.map.size() < StrCache::kMax) return;
-  while (c.map.size() > StrCache::kMax * 3 / 4 && !c.lru.empty()) {
-    auto old = c.map.find(c.lru.back());
-    if (old != c.map.end()) {
-      ReleaseTexture(old->second.t.tex);
-      c.map.erase(old);
-    }
-    c.lru.pop_back();
-  }
+  ++c.frame;
+  if (c.map.size() >= kMaxStrings)
+    while (c.map.size() > kMaxStrings * 3 / 4 && !c.lru.empty()) Forget(c, c.map.find(c.lru.back()));
+  if (c.pages.size() >= kMaxPages) Recycle(c);
+}
+
+TextCacheStats TextCacheUse() {
+  StrCache& c = SC();
+  TextCacheStats st;
+  st.strings = c.map.size();
+  st.pages = c.pages.size();
+  st.pixelBytes = c.pages.size() * size_t(kPageSize) * size_t(kPageSize) * 4;
+  for (auto& [k, e] : c.map)
+    if (e.page < 0) st.pixelBytes += size_t(e.t.w) * size_t(e.t.h) * 4;
+  return st;
 }
 
 TextTexture StringTexture(const std::string& utf8, int px, int outlinePx) {
@@ -453,20 +656,30 @@ TextTexture StringTexture(const std::string& utf8, int px, int outlinePx) {
   auto it = c.map.find(key);
   if (it != c.map.end()) {
     c.lru.splice(c.lru.begin(), c.lru, it->second.lru);
+    it->second.lastUsed = c.frame;
     return it->second.t;
   }
-  TextTexture t;
+  StrEntry e;
+  e.lastUsed = c.frame;
   if (TTF_Font* font = FontAt(px, outlinePx)) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (s) {
-      t.w = s->w;
-      t.h = s->h;
-      t.pad = outlinePx;
-      t.tex = AddSurfaceTexture(s);
+      e.t.w = s->w;
+      e.t.h = s->h;
+      e.t.pad = outlinePx;
+      if (PutOnPage(c, s, e)) {
+        SDL_FreeSurface(s);
+      } else {
+        e.page = -1;
+        e.t.uv = {0, 0, 1, 1};
+        e.t.tex = AddSurfaceTexture(s);
+      }
     }
   }
   c.lru.push_front(key);
-  c.map.emplace(std::move(key), StrEntry{t, c.lru.begin()});
+  e.lru = c.lru.begin();
+  TextTexture t = e.t;
+  c.map.emplace(std::move(key), std::move(e));
   return t;
 }
 }  // namespace rdetail

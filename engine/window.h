@@ -15,6 +15,7 @@
 //
 // [SECTION] opening   [SECTION] frames   [SECTION] screenshots
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -84,6 +85,7 @@ void Present();
 // vertices and indices handed to the backend.
 struct FrameStats {
   int sprites = 0, texts = 0, batches = 0, vertices = 0, indices = 0;
+  size_t textCacheBytes = 0;  // pixels the string cache holds (CPU side; the GPU keeps a copy)
 };
 FrameStats LastFrameStats();
 // Headless displays draw only when asked; this makes them draw every frame (benchmarks).

@@ -19,6 +19,8 @@ TextureId AddTargetTexture(int w, int h);
 void ReleaseTexture(TextureId id);
 // The SDL texture on the current renderer (nullptr when none can be made).
 SDL_Texture* Realize(TextureId id);
+// After the CPU pixels of a surface texture changed inside r: updates a realised texture.
+void UpdateTextureRect(TextureId id, SDL_Rect r);
 // The renderer textures are realised on; changing it drops every realised texture.
 void SetRenderer(SDL_Renderer* r);
 SDL_Renderer* CurrentRenderer();
@@ -47,6 +49,7 @@ struct TextTexture {
   TextureId tex = 0;
   int w = 0, h = 0;   // pixels
   int pad = 0;        // outline pixels around the glyphs
+  Rect uv{0, 0, 1, 1};  // where on the texture (an atlas page shared with other strings)
 };
 // The text rendered at px pixels (em), with an outline of outlinePx pixels when > 0.
 TextTexture StringTexture(const std::string& utf8, int px, int outlinePx);
@@ -54,6 +57,10 @@ TextTexture StringTexture(const std::string& utf8, int px, int outlinePx);
 float FontHeightPerEm();
 // Drops the least recently used string textures when the cache is full (between frames).
 void TrimTextCache();
+struct TextCacheStats {
+  size_t strings = 0, pages = 0, pixelBytes = 0;
+};
+TextCacheStats TextCacheUse();
 
 // ---- input fed by the window ----
 void KeyEvent(int sdlKeycode, bool down);
