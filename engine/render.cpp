@@ -327,8 +327,12 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         v.push_back(iv);
       }
       const uint32_t fbase = uint32_t(v.size());
+      // the outward normal of each edge (i, i+1), computed once for both of its corners
+      thread_local std::vector<Vec2> edge;
+      edge.resize(n);
+      for (uint32_t i = 0; i < n; ++i) edge[i] = normal(out[i], out[(i + 1) % n]);
       for (uint32_t i = 0; i < n; ++i) {
-        Vec2 n0 = normal(out[(i + n - 1) % n], out[i]), n1 = normal(out[i], out[(i + 1) % n]);
+        Vec2 n0 = edge[(i + n - 1) % n], n1 = edge[i];
         Vec2 mid = (n0 + n1).normalized();
         float c = Vec2::Dot(mid, n1);
         Vec2 f = out[i] + mid * (c > 0.5f ? 1.f / c : 2.f);
@@ -675,12 +679,14 @@ uint8_t B(float v) { return ToByte(v); }
 
 // ---- the SDL renderer backend ----
 bool SdlBackend::SetTarget(TextureId target) {
+  clipSet_ = false;  // SDL keeps a clip per target
   if (!target) return SDL_SetRenderTarget(r_, nullptr) == 0;
   SDL_Texture* tex = Realize(target);
   return tex && SDL_SetRenderTarget(r_, tex) == 0;
 }
 void SdlBackend::Clear(SDL_Rect rc, Color c) {
   SDL_RenderSetClipRect(r_, nullptr);
+  clipSet_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, B(c.r), B(c.g), B(c.b), B(c.a));
   SDL_RenderFillRect(r_, &rc);
@@ -690,12 +696,19 @@ void SdlBackend::Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const 
                           int ni) {
   SDL_Texture* t = tex ? Realize(tex) : nullptr;
   if (tex && !t) return;
-  SDL_RenderSetClipRect(r_, &clip);
+  // the clip stays set between batches that share it (a change is a command in SDL's queue)
+  if (!clipSet_ || clip.x != clip_.x || clip.y != clip_.y || clip.w != clip_.w || clip.h != clip_.h) {
+    SDL_RenderSetClipRect(r_, &clip);
+    clip_ = clip;
+    clipSet_ = true;
+  }
   if (t) SDL_SetTextureBlendMode(t, bm == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : bm);
   else SDL_SetRenderDrawBlendMode(r_, bm);
   SDL_RenderGeometry(r_, t, v, nv, idx, ni);
   if (t && bm == SDL_BLENDMODE_ADD) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(r_, nullptr);
+}
+SdlBackend::~SdlBackend() {
+  if (clipSet_) SDL_RenderSetClipRect(r_, nullptr);
 }
 
 Display::FrameStats LastStats() {

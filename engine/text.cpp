@@ -477,6 +477,7 @@ struct Page {
   TextureId tex = 0;
   std::vector<Shelf> shelves;
   int nextY = 0;
+  size_t freed = 0;  // area of the strings dropped from this page since it was packed
 };
 struct StrCache {
   std::unordered_map<StrKey, StrEntry, StrKeyHash> map;
@@ -490,7 +491,9 @@ StrCache& SC() {
 }
 
 void Forget(StrCache& c, std::unordered_map<StrKey, StrEntry, StrKeyHash>::iterator it) {
-  if (it->second.page < 0) ReleaseTexture(it->second.t.tex);
+  const StrEntry& e = it->second;
+  if (e.page < 0) ReleaseTexture(e.t.tex);
+  else if (size_t(e.page) < c.pages.size()) c.pages[size_t(e.page)].freed += size_t(e.t.w + 2 * kBorder) * size_t(e.t.h + 2 * kBorder);
   c.lru.erase(it->second.lru);
   c.map.erase(it);
 }
@@ -533,19 +536,21 @@ void SetUv(StrEntry& e) {
             float(e.t.h) * kInvPage};
 }
 
-// Between frames, when the pages are full: every page where the strings drawn in the last
-// frame fill less than half the rows taken is packed again with only those strings (the rest
+// Between frames, when the pages are full: every page where strings not drawn in the last
+// frame (and holes left by dropped ones) take half the rows used or more is packed again with only those strings (the rest
 // are dropped), so counters that change every frame cannot crowd out the labels that stay.
 // Only the moved strings are uploaded: a string's box (border included) is written whole
 // whenever it is placed, so stale pixels outside the boxes are never sampled.
 void Recycle(StrCache& c) {
-  std::vector<size_t> live(c.pages.size(), 0);
+  std::vector<size_t> dead(c.pages.size(), 0);
   for (auto& [k, e] : c.map)
-    if (e.page >= 0 && e.lastUsed + 1 >= c.frame)
-      live[size_t(e.page)] += size_t(e.t.w + 2 * kBorder) * size_t(e.t.h + 2 * kBorder);
+    if (e.page >= 0 && e.lastUsed + 1 < c.frame)
+      dead[size_t(e.page)] += size_t(e.t.w + 2 * kBorder) * size_t(e.t.h + 2 * kBorder);
   for (size_t pi = 0; pi < c.pages.size(); ++pi) {
     Page& p = c.pages[pi];
-    if (live[pi] * 2 >= size_t(p.nextY) * size_t(kPageSize)) continue;  // mostly live, or empty
+    // strings not drawn last frame, and the holes of strings dropped since the page was packed
+    if ((dead[pi] + p.freed) * 2 < size_t(p.nextY) * size_t(kPageSize)) continue;
+    if (p.nextY == 0) continue;
     SDL_Surface* surf = SoftSurface(p.tex);
     if (!surf) continue;
     struct Kept {
@@ -573,6 +578,7 @@ void Recycle(StrCache& c) {
     }
     p.shelves.clear();
     p.nextY = 0;
+    p.freed = 0;
     // tallest first packs the shelves tighter; they fit, as they took less than half before
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& x, const Kept& y) { return x.e->t.h > y.e->t.h; });
     for (Kept& k : kept) {

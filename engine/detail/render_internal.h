@@ -80,6 +80,7 @@ class Backend {
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(SDL_Renderer* r) : r_(r) {}
+  ~SdlBackend() override;  // leaves no clip set
   bool SetTarget(TextureId target) override;
   void Clear(SDL_Rect rc, Color c) override;
   void Geometry(TextureId tex, SDL_BlendMode bm, SDL_Rect clip, const SDL_Vertex* v, int nv, const int* idx,
@@ -87,6 +88,8 @@ class SdlBackend final : public Backend {
 
  private:
   SDL_Renderer* r_;
+  SDL_Rect clip_{};
+  bool clipSet_ = false;
 };
 // Draws into RGBA32 surfaces: the screen surface given here, render textures kept on the CPU.
 class SoftBackend final : public Backend {
