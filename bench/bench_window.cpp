@@ -163,6 +163,9 @@ void BM_WindowFrame(benchmark::State& state) {
   eng::Display::RenderFrame();
   eng::Display::Present();
   const eng::Display::FrameStats load = eng::Display::LastFrameStats();
+  // SWARMTAIL_WINDOW_SHOT=FILE.png saves the measured frame (to compare pictures across builds)
+  if (const char* shot = std::getenv("SWARMTAIL_WINDOW_SHOT"); shot && *shot)
+    eng::Display::SaveScreenshot(std::string(shot) + "-" + std::to_string(kChanging) + ".png");
 
   double cpu = 0, wall = 0, present = 0, worst = 0;
   int64_t frames = 0, score = 0;

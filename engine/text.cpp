@@ -440,8 +440,9 @@ namespace rdetail {
 namespace {
 // Strings are rendered whole by the font library (white, with alpha) and packed into shared
 // atlas pages: a new string costs one sub-rectangle upload instead of a texture of its own, and
-// labels that share a page are submitted in one batch. Each string keeps a one-pixel clear
-// border on its page, so filtering never reaches a neighbour. Memory is bounded twice: at most
+// labels that share a page are submitted in one batch. Each string keeps a one-pixel border
+// on its page repeating its edge, so filtering never reaches a neighbour and sees at the edge
+// what a texture of its own would show. Memory is bounded twice: at most
 // kMaxStrings strings (least recently used go first) and kMaxPages pages. A frame whose new
 // strings find no room takes a page over the cap (a page drawn from in the frame being built is
 // never changed under it); between frames, once the pages are full, the strings not drawn in
@@ -515,13 +516,26 @@ bool Place(Page& p, int w, int h, int* x, int* y) {
   return true;
 }
 
+// Repeats a string's outermost pixels into its border (inner w x h at x+1, y+1): filtering at
+// the string's edge then sees what a texture of its own shows there (its edge, clamped).
+void Extrude(SDL_Surface* s, int x, int y, int w, int h) {
+  auto px = [&](int cx, int cy) {
+    return static_cast<uint8_t*>(s->pixels) + size_t(cy) * size_t(s->pitch) + size_t(cx) * 4;
+  };
+  for (int row = y + kBorder; row < y + kBorder + h; ++row) {
+    std::memcpy(px(x, row), px(x + kBorder, row), 4);
+    std::memcpy(px(x + kBorder + w, row), px(x + kBorder + w - 1, row), 4);
+  }
+  std::memcpy(px(x, y), px(x, y + kBorder), size_t(w + 2 * kBorder) * 4);
+  std::memcpy(px(x, y + kBorder + h), px(x, y + kBorder + h - 1), size_t(w + 2 * kBorder) * 4);
+}
+
 // Room for a w x h rectangle: a page with space, else a new page. Returns the page index, or -1.
 int Room(StrCache& c, int w, int h, int* x, int* y) {
   for (size_t i = 0; i < c.pages.size(); ++i)
     if (Place(c.pages[i], w, h, x, y)) return int(i);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return -1;
-  SDL_FillRect(s, nullptr, 0);  // (zeroed already; stated for the reader)
   Page p;
   p.tex = AddSurfaceTexture(s);
   if (!p.tex) return -1;
@@ -591,11 +605,11 @@ void Recycle(StrCache& c) {
         continue;
       }
       SDL_Rect box{e.x, e.y, w, h};
-      SDL_FillRect(surf, &box, 0);
       for (int row = 0; row < e.t.h; ++row)
         std::memcpy(static_cast<uint8_t*>(surf->pixels) + size_t(e.y + kBorder + row) * size_t(surf->pitch) +
                         size_t(e.x + kBorder) * 4,
                     &k.px[size_t(row) * size_t(e.t.w) * 4], size_t(e.t.w) * 4);
+      Extrude(surf, e.x, e.y, e.t.w, e.t.h);
       UpdateTextureRect(p.tex, box);
       SetUv(e);
     }
@@ -620,10 +634,10 @@ bool PutOnPage(StrCache& c, SDL_Surface* s, StrEntry& e) {
   SDL_Surface* dst = SoftSurface(c.pages[size_t(page)].tex);
   if (!dst) return false;
   SDL_Rect box{x, y, w, h};
-  SDL_FillRect(dst, &box, 0);
   uint8_t* at = static_cast<uint8_t*>(dst->pixels) + size_t(y + kBorder) * size_t(dst->pitch) + size_t(x + kBorder) * 4;
   if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, at, dst->pitch) != 0)
     return false;
+  Extrude(dst, x, y, s->w, s->h);
   UpdateTextureRect(c.pages[size_t(page)].tex, box);
   e.page = page;
   e.x = x;

@@ -242,6 +242,50 @@ TEST_F(Render, SecondCameraFilmsItsLayerIntoATextureShownOnScreen) {
   EXPECT_TRUE(Near(At(img, {3.8f, 0.8f}), Color::Blue())) << "the film camera's background";
 }
 
+// Strings share bounded atlas pages; counters that change every frame push old strings out
+// and pages get packed again, which must never change how the labels that stay are drawn.
+TEST_F(Render, LabelsThatStayLookTheSameWhileChangingCountersChurnTheTextCache) {
+  MainCamera();
+  auto label = [](Vec2 at, const std::string& text, float size, float outline, float turn = 0) {
+    auto* g = eng::CreateGameObject("label");
+    g->transform().SetPosition(at);
+    g->transform().SetRotation(turn);
+    auto* t = g->AddComponent<eng::WorldText>();
+    t->text = text;
+    t->size = size;
+    t->outlineWidth = outline;
+    return t;
+  };
+  label({0, 8}, "暴击 Combo x3", 0.8f, 0.06f);
+  label({-2, 6.5f}, "Level up", 0.5f, 0, 20);
+  label({0, 5}, "获得新伙伴：小蜜蜂 火焰弹 Lv.3 闪电链 无敌时间", 0.7f, 0);  // wider than a page
+  std::vector<eng::WorldText*> counters;
+  for (int i = 0; i < 24; ++i)
+    counters.push_back(label({-4 + float(i % 4) * 2.6f, 3 - float(i / 4) * 2}, "0", 0.9f + 0.05f * float(i % 5),
+                             i % 3 == 0 ? 0.05f : 0));
+  auto setCounters = [&](int frame) {
+    for (size_t i = 0; i < counters.size(); ++i)
+      counters[i]->text = (i % 2 ? "得分 " : "Score ") + std::to_string(frame * 7919 + int(i) * 104729);
+  };
+  setCounters(0);
+  const eng::Picture first = eng::Display::CaptureFrame();
+  size_t most = 0;
+  for (int f = 1; f <= 400; ++f) {
+    setCounters(f);
+    eng::Display::RenderFrame();
+    most = std::max(most, eng::Display::LastFrameStats().textCacheBytes);
+  }
+  setCounters(0);
+  const eng::Picture again = eng::Display::CaptureFrame();
+  ASSERT_EQ(first.width, again.width);
+  size_t differing = 0;
+  for (size_t i = 0; i < first.rgba.size(); ++i) differing += first.rgba[i] != again.rgba[i];
+  EXPECT_EQ(differing, 0u) << "the same texts after 400 frames of changing counters";
+  // eight 1 MB pages, plus the pages one frame's new strings take before the next frame's trim
+  EXPECT_LE(most, size_t(12) << 20) << "the string cache stays bounded";
+  EXPECT_GT(most, size_t(4) << 20) << "the counters went through several pages";
+}
+
 TEST_F(Render, CamerasStackByDepthAndTheFirstClearsTheScreen) {
   auto* back = MainCamera(Color::Red());
   back->depth = 0;
