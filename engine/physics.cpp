@@ -120,6 +120,18 @@ struct Pair {
   Vec2 relVelAB;         // a's velocity minus b's
 };
 
+// A contact event, delivered after the step.
+enum class Phase { Enter, Stay, Exit };
+
+struct Event {
+  Phase phase;
+  bool trigger;
+  Ref<Collider2D> a, b;
+  Vec2 normalAB, relVelAB;
+  std::vector<ContactPoint2D> points;  // seen from a
+  bool hasContacts = false;
+};
+
 Collider2D* FromFixture(b2Fixture* f);
 
 struct Listener final : b2ContactListener {
@@ -146,6 +158,7 @@ struct PhysWorld {
   std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   int hook = 0;
   std::vector<float> scratch;
+  std::vector<Event> eventRoom;  // ProcessContacts' list, kept for its room
   bool findContactsNow = false;
   ~PhysWorld() {
     // fixtures and bodies go with the world; components still alive must not touch them
@@ -745,17 +758,6 @@ bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 namespace {
-enum class Phase { Enter, Stay, Exit };
-
-struct Event {
-  Phase phase;
-  bool trigger;
-  Ref<Collider2D> a, b;
-  Vec2 normalAB, relVelAB;
-  std::vector<ContactPoint2D> points;  // seen from a
-  bool hasContacts = false;
-};
-
 Vec2 BodyVelocity(const Collider2D& c) {
   const ColliderState& s = PA::S(c);
   return s.body ? V(s.body->GetLinearVelocity()) : Vec2{};
@@ -799,34 +801,29 @@ uint8_t DeafBit(Phase ph, bool trigger) {
   }
 }
 
-bool AnyMayHear(const GameObject* g, uint8_t bit) {
-  if (!g) return false;
-  for (const auto& c : g->components())
+bool AnyMayHear(const GameObject& g, uint8_t bit) {
+  for (const auto& c : g.components())
     if (c->MayHear(bit)) return true;
   return false;
 }
 
-// Whether some component on either side (the collider's object or its rigid body's) may hear
-// the event; an event nobody can hear is not delivered (nor are its contacts gathered).
-bool Heard(const Event& e) {
-  uint8_t bit = DeafBit(e.phase, e.trigger);
-  for (Collider2D* c : {e.a.get(), e.b.get()}) {
-    if (!c) continue;
-    GameObject& own = c->gameObject();
-    if (AnyMayHear(&own, bit)) return true;
-    Rigidbody2D* rb = c->attachedRigidbody();
-    if (rb && &rb->gameObject() != &own && AnyMayHear(&rb->gameObject(), bit)) return true;
-  }
-  return false;
+// Whether a component on the collider's object, or on its rigid body's object above it, may
+// hear the call. A side nobody can hear is not delivered; an event neither side can hear
+// costs no more than this (its contacts are not even gathered).
+bool SideMayHear(Collider2D& c, uint8_t bit) {
+  GameObject& own = c.gameObject();
+  if (AnyMayHear(own, bit)) return true;
+  Rigidbody2D* rb = c.attachedRigidbody();
+  return rb && &rb->gameObject() != &own && AnyMayHear(rb->gameObject(), bit);
 }
 
 // Calls the phase's callback on every receiving component of g. False once self or other is gone.
 bool CallOn(GameObject& g, Phase ph, bool trigger, Ref<Collider2D>& self, Ref<Collider2D>& other,
             const Collision2D* col) {
-  Ref<GameObject> gr(&g);
   if (g.destroyPending() || !g.activeInHierarchy()) return true;
+  Ref<GameObject> gr(&g);
   const uint8_t deaf = DeafBit(ph, trigger);
-  for (size_t i = 0; gr && i < g.components().size(); ++i) {
+  for (size_t i = 0; i < g.components().size(); ++i) {
     Component* c = g.components()[i].get();
     if (!c->MayHear(deaf) || !Receives(c)) continue;
     if (trigger) {
@@ -840,6 +837,7 @@ bool CallOn(GameObject& g, Phase ph, bool trigger, Ref<Collider2D>& self, Ref<Co
       else c->OnCollisionExit2D(*col);
     }
     if (!self || !other) return false;
+    if (!gr) return true;  // the callback took g away: its other components hear nothing
   }
   return true;
 }
@@ -874,12 +872,19 @@ bool DeliverSide(const Event& e, Ref<Collider2D> self, Ref<Collider2D> other, bo
 
 void Deliver(std::vector<Event>& events) {
   for (Event& e : events) {
-    if (!e.a || !e.b || !Heard(e)) continue;
+    Collider2D* a = e.a.get();
+    Collider2D* b = e.b.get();
+    if (!a || !b) continue;
+    const uint8_t bit = DeafBit(e.phase, e.trigger);
+    const bool aHears = SideMayHear(*a, bit);
+    if (!aHears && !SideMayHear(*b, bit)) continue;
     if (!e.trigger && !e.hasContacts) {
-      if (e.phase == Phase::Stay) Gather(*e.a, *e.b, e);
-      else e.relVelAB = BodyVelocity(*e.a) - BodyVelocity(*e.b);
+      if (e.phase == Phase::Stay) Gather(*a, *b, e);
+      else e.relVelAB = BodyVelocity(*a) - BodyVelocity(*b);
     }
-    if (DeliverSide(e, e.a, e.b, true)) DeliverSide(e, e.b, e.a, false);
+    if (aHears && !DeliverSide(e, e.a, e.b, true)) continue;
+    // asked again after a's side: its callbacks may have given b a listener
+    if (Collider2D* bb = e.b.get(); bb && SideMayHear(*bb, bit)) DeliverSide(e, e.b, e.a, false);
   }
 }
 
@@ -950,8 +955,12 @@ void PostStep() {
 }
 
 void ProcessContacts() {
+  // the list's room is kept from step to step (a packed horde has thousands of pairs)
   std::vector<Event> events;
+  events.swap(P().eventRoom);
+  events.clear();
   auto& pairs = P().pairs;
+  events.reserve(pairs.size());
   for (auto it = pairs.begin(); it != pairs.end();) {
     Pair& pr = it->second;
     if (!pr.a || !pr.b) { it = ErasePair(it); continue; }
@@ -973,6 +982,8 @@ void ProcessContacts() {
     }
   }
   Deliver(events);
+  events.clear();
+  if (events.capacity() > P().eventRoom.capacity()) events.swap(P().eventRoom);
 }
 
 // Continuous collision (Box2D's time-of-impact pass) only matters when a solid body could pass
