@@ -291,13 +291,15 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
     const bool aa = antialiasing && !tex;
     const Affine2 inv = aa ? m.Inverse() : Affine2{};
     for (auto [first, n] : mesh.convexParts) {
+      // i mod n for i < 2n (integer division is slow, and this runs for every vertex)
+      auto wrap = [n = n](uint32_t i) { return i >= n ? i - n : i; };
       auto outY = [&](uint32_t i) { return m.b * v[i].position.x + m.d * v[i].position.y; };
       uint32_t top = 0;
       for (uint32_t i = 1; i < n; ++i)
         if (outY(first + i) < outY(first + top)) top = i;
-      uint32_t prev2 = first + top, prev1 = first + (top + 1) % n, fwd = 2, back = 1;
+      uint32_t prev2 = first + top, prev1 = first + wrap(top + 1), fwd = 2, back = 1;
       for (uint32_t k = 2; k < n; ++k) {
-        uint32_t next = (k % 2 == 0) ? first + (top + n - back++) % n : first + (top + fwd++) % n;
+        uint32_t next = (k % 2 == 0) ? first + wrap(top + n - back++) : first + wrap(top + fwd++);
         strip.insert(strip.end(), {prev2, prev1, next});
         prev2 = prev1;
         prev1 = next;
@@ -309,7 +311,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       for (uint32_t i = 0; i < n; ++i) out.push_back(m.Apply(v[first + i].position));
       float area = 0;
       for (uint32_t i = 0; i < n; ++i) {
-        Vec2 a = out[i], b = out[(i + 1) % n];
+        Vec2 a = out[i], b = out[wrap(i + 1)];
         area += a.x * b.y - b.x * a.y;
       }
       if (std::fabs(area) < 1e-6f) continue;
@@ -330,9 +332,9 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       // the outward normal of each edge (i, i+1), computed once for both of its corners
       thread_local std::vector<Vec2> edge;
       edge.resize(n);
-      for (uint32_t i = 0; i < n; ++i) edge[i] = normal(out[i], out[(i + 1) % n]);
+      for (uint32_t i = 0; i < n; ++i) edge[i] = normal(out[i], out[wrap(i + 1)]);
       for (uint32_t i = 0; i < n; ++i) {
-        Vec2 n0 = edge[(i + n - 1) % n], n1 = edge[i];
+        Vec2 n0 = edge[wrap(i + n - 1)], n1 = edge[i];
         Vec2 mid = (n0 + n1).normalized();
         float c = Vec2::Dot(mid, n1);
         Vec2 f = out[i] + mid * (c > 0.5f ? 1.f / c : 2.f);
@@ -341,7 +343,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         v.push_back(fv);
       }
       for (uint32_t i = 0; i < n; ++i) {
-        uint32_t j = (i + 1) % n;
+        uint32_t j = wrap(i + 1);
         strip.insert(strip.end(), {inner + i, inner + j, fbase + j, inner + i, fbase + j, fbase + i});
       }
     }
