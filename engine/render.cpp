@@ -271,14 +271,15 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
   const rdetail::Mesh& mesh = rdetail::SpriteMesh(s, aspect, std::max(pw, ph) / 2);
   if (mesh.tex) tex = mesh.tex;
   thread_local std::vector<Vertex> v;
-  v.clear();
+  v.resize(mesh.v.size());
   float fx = o.flipX ? -1.f : 1.f, fy = o.flipY ? -1.f : 1.f;
+  const bool ownUv = tex && !mesh.tex;
+  Vertex* q = v.data();
   for (const Vertex& mv : mesh.v) {
-    Vertex q = mv;
-    q.position = {r.x + (mv.position.x * fx + 0.5f) * r.w, r.y + (mv.position.y * fy + 0.5f) * r.h};
-    q.color = mv.color * tint;
-    if (tex && !mesh.tex) q.uv = {uv.x + mv.uv.x * uv.w, uv.y + mv.uv.y * uv.h};
-    v.push_back(q);
+    q->position = {r.x + (mv.position.x * fx + 0.5f) * r.w, r.y + (mv.position.y * fy + 0.5f) * r.h};
+    q->color = mv.color * tint;
+    q->uv = ownUv ? Vec2{uv.x + mv.uv.x * uv.w, uv.y + mv.uv.y * uv.h} : mv.uv;
+    ++q;
   }
   if (o.fill == FillMethod::None || o.fillAmount >= 1.f) {
     if (!mesh.allConvex) {
@@ -287,9 +288,12 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
     }
     // convex parts: zig-zag strips from each part's topmost point on the target
     thread_local std::vector<uint32_t> strip;
-    strip.clear();
     const bool aa = antialiasing && !tex;
     const Affine2 inv = aa ? m.Inverse() : Affine2{};
+    size_t most = 0;  // indices at most: the strips, and the fringes where drawn
+    for (auto [first, n] : mesh.convexParts) most += (n > 2 ? size_t(n - 2) * 3 : 0) + (aa ? size_t(n) * 6 : 0);
+    strip.resize(most);
+    uint32_t* si = strip.data();
     for (auto [first, n] : mesh.convexParts) {
       // i mod n for i < 2n (integer division is slow, and this runs for every vertex)
       auto wrap = [n = n](uint32_t i) { return i >= n ? i - n : i; };
@@ -300,7 +304,9 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       uint32_t prev2 = first + top, prev1 = first + wrap(top + 1), fwd = 2, back = 1;
       for (uint32_t k = 2; k < n; ++k) {
         uint32_t next = (k % 2 == 0) ? first + wrap(top + n - back++) : first + wrap(top + fwd++);
-        strip.insert(strip.end(), {prev2, prev1, next});
+        *si++ = prev2;
+        *si++ = prev1;
+        *si++ = next;
         prev2 = prev1;
         prev1 = next;
       }
@@ -344,9 +350,15 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       }
       for (uint32_t i = 0; i < n; ++i) {
         uint32_t j = wrap(i + 1);
-        strip.insert(strip.end(), {inner + i, inner + j, fbase + j, inner + i, fbase + j, fbase + i});
+        *si++ = inner + i;
+        *si++ = inner + j;
+        *si++ = fbase + j;
+        *si++ = inner + i;
+        *si++ = fbase + j;
+        *si++ = fbase + i;
       }
     }
+    strip.resize(size_t(si - strip.data()));
     Triangles(tex, v, strip, o.blend);
     return;
   }
