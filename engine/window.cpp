@@ -227,7 +227,8 @@ std::string Display::RendererName() {
   if (d.soft) return "engine";
   SDL_RendererInfo info{};
   if (!d.renderer || SDL_GetRendererInfo(d.renderer, &info) != 0 || !info.name) return "";
-  return info.name;
+  const char* video = SDL_GetCurrentVideoDriver();
+  return std::string(info.name) + (d.window && video ? std::string(" on ") + video : "");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -55,7 +55,8 @@ bool OpenHeadless(int width = 540, int height = 960, Raster raster = Raster::Eng
 void Close();
 bool IsOpen();
 bool IsWindow();
-// The name of the SDL renderer drawing the output ("engine" for the headless rasteriser).
+// The name of the SDL renderer drawing the output, with the video driver of a window
+// ("opengl on x11"; "engine" for the headless rasteriser).
 std::string RendererName();
 // Output size in pixels and the letterboxed reference frame inside it (x, y from top-left).
 int OutputWidth();
