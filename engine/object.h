@@ -174,26 +174,30 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame calls below and the contact calls further down: a component that does not
+  // override one is marked deaf to it by its first call, and is skipped from then on (the
+  // runtime's phases walk every component; most override one of these at most). An override
+  // must not call the empty base version.
+  virtual void FixedUpdate() { deaf_ |= kDeafFixedUpdate; }
+  virtual void Update() { deaf_ |= kDeafUpdate; }
+  virtual void LateUpdate() { deaf_ |= kDeafLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  // contacts, delivered after the physics step. A component that does not override one of
-  // these is marked deaf to it by the first call, and the physics layer skips it from then on
-  // (a horde touching itself makes thousands of stays a step, almost all heard by nobody).
+  // contacts, delivered after the physics step (a horde touching itself makes thousands of
+  // stays a step, almost all heard by nobody)
   virtual void OnTriggerEnter2D(Collider2D&) { deaf_ |= kDeafTriggerEnter; }
   virtual void OnTriggerStay2D(Collider2D&) { deaf_ |= kDeafTriggerStay; }
   virtual void OnTriggerExit2D(Collider2D&) { deaf_ |= kDeafTriggerExit; }
   virtual void OnCollisionEnter2D(const Collision2D&) { deaf_ |= kDeafCollisionEnter; }
   virtual void OnCollisionStay2D(const Collision2D&) { deaf_ |= kDeafCollisionStay; }
   virtual void OnCollisionExit2D(const Collision2D&) { deaf_ |= kDeafCollisionExit; }
-  enum : uint8_t {
+  enum : uint16_t {
     kDeafTriggerEnter = 1, kDeafTriggerStay = 2, kDeafTriggerExit = 4,
     kDeafCollisionEnter = 8, kDeafCollisionStay = 16, kDeafCollisionExit = 32,
+    kDeafFixedUpdate = 64, kDeafUpdate = 128, kDeafLateUpdate = 256,
   };
-  // Whether the contact callback with this bit may do something (false once it was found empty).
-  bool MayHear(uint8_t deafBit) const { return (deaf_ & deafBit) == 0; }
+  // Whether the call with this bit may do something (false once it was found empty).
+  bool MayHear(uint16_t deafBit) const { return (deaf_ & deafBit) == 0; }
   // the application lost or regained focus / was paused (backgrounded) or resumed
   virtual void OnApplicationPause(bool) {}
   virtual void OnApplicationFocus(bool) {}
@@ -244,7 +248,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyPending_ = false;
   bool scheduled_ = false;      // on the runtime's list of components with routines or invokes
-  uint8_t deaf_ = 0;            // contact callbacks found empty (kDeaf... bits)
+  uint16_t deaf_ = 0;           // frame and contact calls found empty (kDeaf... bits)
   uint32_t order_ = 0;          // index in the runtime's component list
   std::vector<Method> methods_;
   std::vector<PendingInvoke> invokes_;

@@ -793,7 +793,7 @@ void Gather(const Collider2D& a, const Collider2D& b, Event& e) {
 
 bool Receives(Component* c) { return c->isActiveAndEnabled() && !c->gameObject().destroyPending(); }
 
-uint8_t DeafBit(Phase ph, bool trigger) {
+uint16_t DeafBit(Phase ph, bool trigger) {
   switch (ph) {
     case Phase::Enter: return trigger ? Component::kDeafTriggerEnter : Component::kDeafCollisionEnter;
     case Phase::Stay: return trigger ? Component::kDeafTriggerStay : Component::kDeafCollisionStay;
@@ -801,7 +801,7 @@ uint8_t DeafBit(Phase ph, bool trigger) {
   }
 }
 
-bool AnyMayHear(const GameObject& g, uint8_t bit) {
+bool AnyMayHear(const GameObject& g, uint16_t bit) {
   for (const auto& c : g.components())
     if (c->MayHear(bit)) return true;
   return false;
@@ -810,7 +810,7 @@ bool AnyMayHear(const GameObject& g, uint8_t bit) {
 // Whether a component on the collider's object, or on its rigid body's object above it, may
 // hear the call. A side nobody can hear is not delivered; an event neither side can hear
 // costs no more than this (its contacts are not even gathered).
-bool SideMayHear(Collider2D& c, uint8_t bit) {
+bool SideMayHear(Collider2D& c, uint16_t bit) {
   GameObject& own = c.gameObject();
   if (AnyMayHear(own, bit)) return true;
   Rigidbody2D* rb = c.attachedRigidbody();
@@ -822,7 +822,7 @@ bool CallOn(GameObject& g, Phase ph, bool trigger, Ref<Collider2D>& self, Ref<Co
             const Collision2D* col) {
   if (g.destroyPending() || !g.activeInHierarchy()) return true;
   Ref<GameObject> gr(&g);
-  const uint8_t deaf = DeafBit(ph, trigger);
+  const uint16_t deaf = DeafBit(ph, trigger);
   for (size_t i = 0; i < g.components().size(); ++i) {
     Component* c = g.components()[i].get();
     if (!c->MayHear(deaf) || !Receives(c)) continue;
@@ -875,7 +875,7 @@ void Deliver(std::vector<Event>& events) {
     Collider2D* a = e.a.get();
     Collider2D* b = e.b.get();
     if (!a || !b) continue;
-    const uint8_t bit = DeafBit(e.phase, e.trigger);
+    const uint16_t bit = DeafBit(e.phase, e.trigger);
     const bool aHears = SideMayHear(*a, bit);
     if (!aHears && !SideMayHear(*b, bit)) continue;
     if (!e.trigger && !e.hasContacts) {

@@ -437,7 +437,7 @@ void RuntimeAccess::FixedPhase() {
   World& w = W();
   for (size_t i = 0; i < w.comps.size(); ++i) {
     Component* c = w.comps[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->FixedUpdate();
+    if (c && c->MayHear(Component::kDeafFixedUpdate) && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->FixedUpdate();
   }
 }
 void RuntimeAccess::StartPhase() {
@@ -454,14 +454,14 @@ void RuntimeAccess::UpdatePhase() {
   World& w = W();
   for (size_t i = 0; i < w.comps.size(); ++i) {
     Component* c = w.comps[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->Update();
+    if (c && c->MayHear(Component::kDeafUpdate) && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->Update();
   }
 }
 void RuntimeAccess::LatePhase() {
   World& w = W();
   for (size_t i = 0; i < w.comps.size(); ++i) {
     Component* c = w.comps[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->LateUpdate();
+    if (c && c->MayHear(Component::kDeafLateUpdate) && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->LateUpdate();
   }
 }
 namespace {
@@ -561,11 +561,14 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
 void RuntimeAccess::Compact() {
   World& w = W();
   auto& objs = w.objects;
-  objs.erase(std::remove(objs.begin(), objs.end(), nullptr), objs.end());
-  for (size_t i = 0; i < objs.size(); ++i) SetOrder(*objs[i], uint32_t(i));
+  // entries before the first gap keep their index: only those after it are numbered again
+  size_t from = size_t(std::find(objs.begin(), objs.end(), nullptr) - objs.begin());
+  objs.erase(std::remove(objs.begin() + from, objs.end(), nullptr), objs.end());
+  for (size_t i = from; i < objs.size(); ++i) SetOrder(*objs[i], uint32_t(i));
   auto& comps = w.comps;
-  comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
-  for (size_t i = 0; i < comps.size(); ++i) comps[i]->order_ = uint32_t(i);
+  from = size_t(std::find(comps.begin(), comps.end(), nullptr) - comps.begin());
+  comps.erase(std::remove(comps.begin() + from, comps.end(), nullptr), comps.end());
+  for (size_t i = from; i < comps.size(); ++i) comps[i]->order_ = uint32_t(i);
   auto& sch = w.scheduled;
   sch.erase(std::remove_if(sch.begin(), sch.end(), [](const Ref<Component>& r) {
               Component* c = r.get();
