@@ -36,13 +36,19 @@ namespace eng {
 namespace {
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr int kMetricsPx = 64;
+constexpr size_t kMaxFonts = 48;  // open sizes (each holds its own glyph cache)
 
 struct FontState {
   std::string path = kDefaultFont;
   bool tried = false;
   bool ok = false;
   TTF_Font* metrics = nullptr;
-  std::map<std::pair<int, int>, TTF_Font*> bySize;  // (px, outline) -> font
+  struct SizedFont {
+    TTF_Font* font;
+    uint64_t lastUse;
+  };
+  std::map<std::pair<int, int>, SizedFont> bySize;  // (px, outline) -> font, at most kMaxFonts
+  uint64_t uses = 0;
   std::unordered_map<char32_t, float> advance;      // per em
   std::unordered_map<char32_t, bool> provided;
   std::set<char32_t> warned;
@@ -55,7 +61,7 @@ struct FontState {
   ~FontState() { CloseAll(); }
   void CloseAll() {
     if (!TTF_WasInit()) return;
-    for (auto& [k, f] : bySize) TTF_CloseFont(f);
+    for (auto& [k, f] : bySize) TTF_CloseFont(f.font);
     bySize.clear();
     if (metrics) TTF_CloseFont(metrics);
     metrics = nullptr;
@@ -121,17 +127,23 @@ TTF_Font* FontAt(int px, int outline) {
   FontState& f = F();
   auto key = std::make_pair(px, outline);
   auto it = f.bySize.find(key);
-  if (it != f.bySize.end()) return it->second;
-  if (f.bySize.size() > 48) {
-    for (auto& [k, font] : f.bySize) TTF_CloseFont(font);
-    f.bySize.clear();
+  if (it != f.bySize.end()) {
+    it->second.lastUse = ++f.uses;
+    return it->second.font;
+  }
+  if (f.bySize.size() >= kMaxFonts) {  // the least recently used size goes
+    auto old = f.bySize.begin();
+    for (auto i = f.bySize.begin(); i != f.bySize.end(); ++i)
+      if (i->second.lastUse < old->second.lastUse) old = i;
+    TTF_CloseFont(old->second.font);
+    f.bySize.erase(old);
   }
   TTF_Font* font = f.Open(px);
   if (!font) return nullptr;
   TTF_SetFontKerning(font, 0);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   if (outline > 0) TTF_SetFontOutline(font, outline);
-  f.bySize.emplace(key, font);
+  f.bySize.emplace(key, FontState::SizedFont{font, ++f.uses});
   return font;
 }
 
@@ -442,12 +454,13 @@ namespace {
 // atlas pages: a new string costs one sub-rectangle upload instead of a texture of its own, and
 // labels that share a page are submitted in one batch. Each string keeps a one-pixel border
 // on its page repeating its edge, so filtering never reaches a neighbour and sees at the edge
-// what a texture of its own would show. Memory is bounded twice: at most
-// kMaxStrings strings (least recently used go first) and kMaxPages pages. A frame whose new
-// strings find no room takes a page over the cap (a page drawn from in the frame being built is
-// never changed under it); between frames, once the pages are full, the strings not drawn in
-// the last frame are dropped and the rest are packed again from the first page, so counters
-// that change every frame cannot crowd out the labels that stay. A string too large for a
+// what a texture of its own would show. Memory is bounded: at most kMaxStrings strings (the
+// least recently used go first), and kMaxPages pages beyond those that hold the strings of
+// the last frame. A page drawn from in the frame being built is never changed under it: new
+// strings that find no room take a new page. Between frames, once the pages are full, every
+// page that is half strings not drawn in the last frame (or holes of dropped ones) is packed
+// again with the rest, so counters that change every frame cannot crowd out the labels that
+// stay; pages over the cap go once they have stayed empty a while. A string too large for a
 // page gets its own texture.
 constexpr int kPageSize = 512;
 constexpr size_t kMaxPages = 8;       // 1 MB of pixels each
@@ -479,7 +492,11 @@ struct Page {
   std::vector<Shelf> shelves;
   int nextY = 0;
   size_t freed = 0;  // area of the strings dropped from this page since it was packed
+  uint64_t emptySince = 0;  // the frame it was left empty (0: in use)
 };
+// A page over the cap goes once it has stayed empty this many frames (not at once: under a
+// steady stream of new strings it would be made again in the next frame).
+constexpr uint64_t kEmptyFrames = 120;
 struct StrCache {
   std::unordered_map<StrKey, StrEntry, StrKeyHash> map;
   std::list<StrKey> lru;  // most recent first
@@ -509,6 +526,7 @@ bool Place(Page& p, int w, int h, int* x, int* y) {
       return true;
     }
   if (p.nextY + h > kPageSize) return false;
+  p.emptySince = 0;
   p.shelves.push_back({p.nextY, h, w});
   *x = 0;
   *y = p.nextY;
@@ -614,9 +632,11 @@ void Recycle(StrCache& c) {
       SetUv(e);
     }
   }
-  // pages over the cap that ended up empty go
+  for (Page& p : c.pages)
+    if (p.nextY == 0 && p.emptySince == 0) p.emptySince = c.frame;
+  // pages over the cap that stayed empty go
   for (size_t pi = c.pages.size(); pi-- > 0 && c.pages.size() > kMaxPages;) {
-    if (c.pages[pi].nextY != 0) continue;
+    if (c.pages[pi].nextY != 0 || c.pages[pi].emptySince + kEmptyFrames > c.frame) continue;
     ReleaseTexture(c.pages[pi].tex);
     c.pages.erase(c.pages.begin() + std::ptrdiff_t(pi));
     for (auto& [k, e] : c.map)

@@ -281,7 +281,7 @@ TEST_F(Render, LabelsThatStayLookTheSameWhileChangingCountersChurnTheTextCache) 
   size_t differing = 0;
   for (size_t i = 0; i < first.rgba.size(); ++i) differing += first.rgba[i] != again.rgba[i];
   EXPECT_EQ(differing, 0u) << "the same texts after 400 frames of changing counters";
-  // eight 1 MB pages, plus the pages one frame's new strings take before the next frame's trim
+  // eight 1 MB pages, plus the pages one frame's new strings take (emptied ones go a moment later)
   EXPECT_LE(most, size_t(12) << 20) << "the string cache stays bounded";
   EXPECT_GT(most, size_t(4) << 20) << "the counters went through several pages";
 }
