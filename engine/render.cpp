@@ -631,9 +631,30 @@ static_assert(sizeof(DrawList::OutVertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(DrawList::OutVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawList::OutVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
+// A growable array that leaves new room uninitialised (the batch copies overwrite it).
+template <class T>
+struct Scratch {
+  std::unique_ptr<T[]> data;
+  size_t size = 0, room = 0;
+  void clear() { size = 0; }
+  T* grow(size_t n) {
+    if (size + n > room) {
+      size_t r = std::max(room * 2, size + n);
+      std::unique_ptr<T[]> d(new T[r]);
+      if (size) std::memcpy(d.get(), data.get(), sizeof(T) * size);
+      data = std::move(d);
+      room = r;
+    }
+    T* at = data.get() + size;
+    size += n;
+    return at;
+  }
+  bool empty() const { return size == 0; }
+};
+
 void Flush(Backend& be, const DrawList& dl) {
-  static std::vector<SDL_Vertex> sv;
-  static std::vector<int> si;
+  static Scratch<SDL_Vertex> sv;
+  static Scratch<int> si;
   const auto& cmds = dl.commands();
   const auto& verts = dl.vertices();
   const auto& idx = dl.indices();
@@ -647,13 +668,11 @@ void Flush(Backend& be, const DrawList& dl) {
     for (; j < order.size(); ++j) {
       const DrawList::Command& c = cmds[order[j]];
       if (c.tex != first.tex || c.blend != first.blend || c.opaque != first.opaque || c.clip != first.clip) break;
-      const int base = int(sv.size());
-      sv.resize(sv.size() + c.vertexCount);
-      std::memcpy(&sv[size_t(base)], &verts[c.firstVertex], sizeof(SDL_Vertex) * c.vertexCount);
-      const size_t at = si.size();
-      si.resize(at + c.indexCount);
+      const int base = int(sv.size);
+      std::memcpy(sv.grow(c.vertexCount), &verts[c.firstVertex], sizeof(SDL_Vertex) * c.vertexCount);
+      int* out = si.grow(c.indexCount);
       const int shift = base - int(c.firstVertex);
-      for (uint32_t k = 0; k < c.indexCount; ++k) si[at + k] = int(idx[c.firstIndex + k]) + shift;
+      for (uint32_t k = 0; k < c.indexCount; ++k) out[k] = int(idx[c.firstIndex + k]) + shift;
     }
     i = j;
     DrawList::ClipRect cr = first.clip < 0 ? dl.frame() : dl.clips()[size_t(first.clip)];
@@ -663,9 +682,10 @@ void Flush(Backend& be, const DrawList& dl) {
                        : first.opaque                     ? SDL_BLENDMODE_NONE
                                                           : SDL_BLENDMODE_BLEND;
     ++g_stats.batches;
-    g_stats.vertices += int(sv.size());
-    g_stats.indices += int(si.size());
-    be.Geometry(first.tex, bm, SDL_Rect{cr.x, cr.y, cr.w, cr.h}, sv.data(), int(sv.size()), si.data(), int(si.size()));
+    g_stats.vertices += int(sv.size);
+    g_stats.indices += int(si.size);
+    be.Geometry(first.tex, bm, SDL_Rect{cr.x, cr.y, cr.w, cr.h}, sv.data.get(), int(sv.size), si.data.get(),
+                int(si.size));
   }
 }
 
@@ -746,9 +766,9 @@ void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
   passes.clear();
   g_stats = {};
   TrimTextCache();
-  std::vector<Ref<Renderer>> rs;
-  rs.reserve(Renderer::All().size());
-  for (Renderer* x : Renderer::All()) rs.emplace_back(x);
+  static std::vector<Ref<Renderer>> rs;  // the frame's renderers (kept: its room is reused)
+  rs.clear();
+  for (Renderer* x : RendererList()) rs.emplace_back(x);
   std::vector<Ref<Camera>> cams;
   for (Camera* c : Camera::allCameras()) cams.emplace_back(c);
   auto next = [&]() -> DrawList& {
@@ -802,6 +822,7 @@ void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
     Flush(be, lists[i]);
   }
   for (size_t i = 0; i < passes.size(); ++i) lists[i].Clear();
+  rs.clear();
   g_last = g_stats;
 }
 }  // namespace rdetail
