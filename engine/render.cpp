@@ -483,11 +483,35 @@ std::vector<Camera*>& CameraList() {
 }
 }  // namespace
 
-Renderer::Renderer() : seq_(++g_rendererSeq) { RendererList().push_back(this); }
+// A renderer that goes leaves a gap in the list (a horde's deaths would otherwise each search
+// and shift a list of thousands); the gaps are closed, keeping creation order, before the list
+// is read or once they are half of it.
+namespace {
+size_t g_rendererGaps = 0;
+}  // namespace
+struct RendererAccess {
+  static void Close() {
+    auto& v = RendererList();
+    size_t n = 0;
+    for (Renderer* r : v)
+      if (r) {
+        r->listIndex_ = n;
+        v[n++] = r;
+      }
+    v.resize(n);
+    g_rendererGaps = 0;
+  }
+};
+Renderer::Renderer() : seq_(++g_rendererSeq) {
+  auto& v = RendererList();
+  listIndex_ = v.size();
+  v.push_back(this);
+}
 Renderer::~Renderer() {
   auto& v = RendererList();
-  auto it = std::find(v.begin(), v.end(), this);
-  if (it != v.end()) v.erase(it);
+  if (listIndex_ >= v.size() || v[listIndex_] != this) return;
+  v[listIndex_] = nullptr;
+  if (++g_rendererGaps > 64 && g_rendererGaps * 2 > v.size()) RendererAccess::Close();
 }
 bool Renderer::VisibleTo(const Camera& cam) const {
   int l = gameObject().layer;
@@ -500,7 +524,10 @@ int Renderer::sortingLayerValue() const {
   }
   return cachedLayer_;
 }
-std::vector<Renderer*> Renderer::All() { return RendererList(); }
+std::vector<Renderer*> Renderer::All() {
+  if (g_rendererGaps) RendererAccess::Close();
+  return RendererList();
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] camera

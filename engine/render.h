@@ -217,8 +217,10 @@ class Renderer : public Component {
   void SetOverlay(bool o) { overlay_ = o; }
 
  private:
+  friend struct RendererAccess;
   bool overlay_ = false;
   uint64_t seq_;
+  size_t listIndex_ = 0;  // its place in the list of renderers (see render.cpp)
   mutable std::string cachedLayerName_;
   mutable int cachedLayer_ = 0;
 };
