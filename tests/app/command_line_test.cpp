@@ -127,6 +127,12 @@ TEST_F(CommandLine, TheSameSeedGivesTheSameRun) {
     Json report = Json::parse(r.out);
     EXPECT_EQ(report["seed"], std::stoull(seed));
     report.erase("seed");
+    // the game server's answers (here: failures to reach it) arrive on their own clock, so the
+    // order of their error lines among the others is not part of a seeded run; what was logged is
+    auto& errors = report["log_errors"];
+    std::vector<std::string> lines = errors.get<std::vector<std::string>>();
+    std::sort(lines.begin(), lines.end());
+    errors = lines;
     return report;
   };
   const Json a = run("a", "99"), b = run("b", "99"), other = run("c", "100");
