@@ -179,6 +179,24 @@ void DrawList::Triangles(TextureId tex, std::span<const Vertex> v, std::span<con
   c.indexCount = uint32_t(idx_.size()) - c.firstIndex;
 }
 
+void DrawList::Emit(TextureId tex, BlendMode blend, bool opaque, const OutVertex* v, size_t nv, const uint32_t* idx,
+                    size_t ni) {
+  if (nv == 0 || ni < 3) return;
+  if (!clipStack_.empty() && (clips_[size_t(clipStack_.back())].w <= 0 || clips_[size_t(clipStack_.back())].h <= 0))
+    return;
+  Command& c = Open(tex, blend, opaque);
+  const uint32_t base = uint32_t(verts_.size());
+  verts_.resize(verts_.size() + nv);
+  std::memcpy(verts_.data() + base, v, sizeof(OutVertex) * nv);
+  const size_t n = ni - ni % 3;
+  const size_t at = idx_.size();
+  idx_.resize(at + n);
+  uint32_t* oi = idx_.data() + at;
+  for (size_t i = 0; i < n; ++i) oi[i] = base + idx[i];
+  c.vertexCount = uint32_t(verts_.size()) - c.firstVertex;
+  c.indexCount = uint32_t(idx_.size()) - c.firstIndex;
+}
+
 void DrawList::FillRect(Rect r, Color col, TextureId tex, Rect uv) {
   Vertex v[4] = {{{r.x, r.y}, col, {uv.x, uv.y + uv.h}},
                  {{r.x + r.w, r.y}, col, {uv.x + uv.w, uv.y + uv.h}},
@@ -286,13 +304,30 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       Triangles(tex, v, mesh.idx, o.blend);
       return;
     }
-    // convex parts: zig-zag strips from each part's topmost point on the target
+    // convex parts: zig-zag strips from each part's topmost point on the target. The output
+    // vertices are written here (each position mapped once); the fringe's inner ring shares
+    // its part's mapped positions and colour bytes.
     thread_local std::vector<uint32_t> strip;
+    thread_local std::vector<OutVertex> ov;
     const bool aa = antialiasing && !tex;
     const Affine2 inv = aa ? m.Inverse() : Affine2{};
-    size_t most = 0;  // indices at most: the strips, and the fringes where drawn
-    for (auto [first, n] : mesh.convexParts) most += (n > 2 ? size_t(n - 2) * 3 : 0) + (aa ? size_t(n) * 6 : 0);
+    const uint32_t nv = uint32_t(v.size());
+    size_t most = 0, mostV = nv;  // at most: the strips, and the fringes where drawn
+    for (auto [first, n] : mesh.convexParts) {
+      most += (n > 2 ? size_t(n - 2) * 3 : 0) + (aa ? size_t(n) * 6 : 0);
+      mostV += aa ? size_t(n) * 2 : 0;
+    }
     strip.resize(most);
+    ov.resize(mostV);
+    bool opaque = tex == 0 && o.blend == BlendMode::Alpha;
+    constexpr float kOpaque = 1.f - 0.5f / 255.f;
+    for (uint32_t k = 0; k < nv; ++k) {
+      const Vertex& x = v[k];
+      Vec2 p = m.Apply(x.position);
+      ov[k] = {p.x, p.y, ToByte(x.color.r), ToByte(x.color.g), ToByte(x.color.b), ToByte(x.color.a), x.uv.x, x.uv.y};
+      if (x.color.a < kOpaque) opaque = false;
+    }
+    uint32_t used = nv;  // output vertices written
     uint32_t* si = strip.data();
     for (auto [first, n] : mesh.convexParts) {
       // i mod n for i < 2n (integer division is slow, and this runs for every vertex)
@@ -312,12 +347,11 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       }
       if (!aa || n < 3) continue;
       // a fringe one target pixel wide fading to nothing around the part: smooth edges
-      thread_local std::vector<Vec2> out;
-      out.clear();
-      for (uint32_t i = 0; i < n; ++i) out.push_back(m.Apply(v[first + i].position));
+      const OutVertex* out = ov.data() + first;
+      auto at = [&](uint32_t i) { return Vec2{out[i].x, out[i].y}; };
       float area = 0;
       for (uint32_t i = 0; i < n; ++i) {
-        Vec2 a = out[i], b = out[wrap(i + 1)];
+        Vec2 a = at(i), b = at(wrap(i + 1));
         area += a.x * b.y - b.x * a.y;
       }
       if (std::fabs(area) < 1e-6f) continue;
@@ -328,26 +362,31 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       };
       // The band is one colour at half the part's alpha: it covers the pixels the edge crosses
       // about halfway, and one colour rasterises much faster in software than a ramp.
-      const uint32_t inner = uint32_t(v.size());
+      const uint32_t inner = used, fbase = used + n;
       for (uint32_t i = 0; i < n; ++i) {
-        Vertex iv = v[first + i];
-        iv.color.a *= 0.5f;
-        v.push_back(iv);
+        OutVertex iv = out[i];
+        const float a = v[first + i].color.a * 0.5f;
+        iv.a = ToByte(a);
+        if (a < kOpaque) opaque = false;
+        ov[inner + i] = iv;
       }
-      const uint32_t fbase = uint32_t(v.size());
       // the outward normal of each edge (i, i+1), computed once for both of its corners
       thread_local std::vector<Vec2> edge;
       edge.resize(n);
-      for (uint32_t i = 0; i < n; ++i) edge[i] = normal(out[i], out[wrap(i + 1)]);
+      for (uint32_t i = 0; i < n; ++i) edge[i] = normal(at(i), at(wrap(i + 1)));
       for (uint32_t i = 0; i < n; ++i) {
         Vec2 n0 = edge[wrap(i + n - 1)], n1 = edge[i];
         Vec2 mid = (n0 + n1).normalized();
         float c = Vec2::Dot(mid, n1);
-        Vec2 f = out[i] + mid * (c > 0.5f ? 1.f / c : 2.f);
-        Vertex fv = v[inner + i];
-        fv.position = inv.Apply(f);
-        v.push_back(fv);
+        Vec2 f = at(i) + mid * (c > 0.5f ? 1.f / c : 2.f);
+        // mapped back and forth, as every submitted position is mapped by the current transform
+        Vec2 p = m.Apply(inv.Apply(f));
+        OutVertex fv = ov[inner + i];
+        fv.x = p.x;
+        fv.y = p.y;
+        ov[fbase + i] = fv;
       }
+      used += 2 * n;
       for (uint32_t i = 0; i < n; ++i) {
         uint32_t j = wrap(i + 1);
         *si++ = inner + i;
@@ -358,8 +397,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         *si++ = fbase + i;
       }
     }
-    strip.resize(size_t(si - strip.data()));
-    Triangles(tex, v, strip, o.blend);
+    Emit(tex, o.blend, opaque, ov.data(), used, strip.data(), size_t(si - strip.data()));
     return;
   }
   float amt = Mathf::Clamp01(o.fillAmount);

@@ -158,6 +158,9 @@ class DrawList {
  private:
   Affine2 Current() const;
   Command& Open(TextureId tex, BlendMode blend, bool opaque);
+  // Output vertices already mapped by the current transform, and indices into them.
+  void Emit(TextureId tex, BlendMode blend, bool opaque, const OutVertex* v, size_t nv, const uint32_t* idx,
+            size_t ni);
   Space space_ = Space::World;
   int layer_ = 0, order_ = 0;
   float depth_ = 0;
