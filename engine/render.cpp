@@ -717,40 +717,64 @@ struct Scratch {
   bool empty() const { return size == 0; }
 };
 
+// An untextured batch is handed the list's whole vertex array with its indices as they stand
+// (absolute), straight from the list when its commands' indices lie end to end: nothing is
+// copied. A textured one gets its own vertices (the renderer checks every vertex it is given
+// for texture coordinates out of range).
 void Flush(Backend& be, const DrawList& dl) {
   static Scratch<SDL_Vertex> sv;
   static Scratch<int> si;
   const auto& cmds = dl.commands();
   const auto& verts = dl.vertices();
   const auto& idx = dl.indices();
+  static_assert(sizeof(int) == sizeof(uint32_t));
+  const int* allIdx = reinterpret_cast<const int*>(idx.data());
   std::vector<uint32_t> order = dl.SortedOrder();
   size_t i = 0;
   while (i < order.size()) {
     const DrawList::Command& first = cmds[order[i]];
+    const size_t i0 = i;
     sv.clear();
     si.clear();
     size_t j = i;
+    const bool whole = first.tex == 0;
+    bool direct = whole;  // the batch's indices lie end to end in the list
+    uint32_t end = first.firstIndex;
+    int count = 0;
     for (; j < order.size(); ++j) {
       const DrawList::Command& c = cmds[order[j]];
       if (c.tex != first.tex || c.blend != first.blend || c.opaque != first.opaque || c.clip != first.clip) break;
-      const int base = int(sv.size);
-      std::memcpy(sv.grow(c.vertexCount), &verts[c.firstVertex], sizeof(SDL_Vertex) * c.vertexCount);
-      int* out = si.grow(c.indexCount);
-      const int shift = base - int(c.firstVertex);
-      for (uint32_t k = 0; k < c.indexCount; ++k) out[k] = int(idx[c.firstIndex + k]) + shift;
+      if (whole) {
+        if (direct && c.firstIndex != end) {
+          direct = false;
+          if (count) std::memcpy(si.grow(size_t(count)), allIdx + first.firstIndex, sizeof(int) * size_t(count));
+        }
+        if (direct) end = c.firstIndex + c.indexCount;
+        else std::memcpy(si.grow(c.indexCount), allIdx + c.firstIndex, sizeof(int) * c.indexCount);
+      } else {
+        const int base = int(sv.size);
+        std::memcpy(sv.grow(c.vertexCount), &verts[c.firstVertex], sizeof(SDL_Vertex) * c.vertexCount);
+        int* out = si.grow(c.indexCount);
+        const int shift = base - int(c.firstVertex);
+        for (uint32_t k = 0; k < c.indexCount; ++k) out[k] = int(idx[c.firstIndex + k]) + shift;
+      }
+      count += int(c.indexCount);
     }
     i = j;
     DrawList::ClipRect cr = first.clip < 0 ? dl.frame() : dl.clips()[size_t(first.clip)];
-    if (cr.w <= 0 || cr.h <= 0 || si.empty()) continue;
+    if (cr.w <= 0 || cr.h <= 0 || count == 0) continue;
     // opaque triangles skip blending: the same picture, and far cheaper in software
     SDL_BlendMode bm = first.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                        : first.opaque                     ? SDL_BLENDMODE_NONE
                                                           : SDL_BLENDMODE_BLEND;
     ++g_stats.batches;
-    g_stats.vertices += int(sv.size);
-    g_stats.indices += int(si.size);
-    be.Geometry(first.tex, bm, SDL_Rect{cr.x, cr.y, cr.w, cr.h}, sv.data.get(), int(sv.size), si.data.get(),
-                int(si.size));
+    for (size_t k = i0; k < i; ++k) g_stats.vertices += int(cmds[order[k]].vertexCount);
+    g_stats.indices += count;
+    if (whole)
+      be.Geometry(0, bm, SDL_Rect{cr.x, cr.y, cr.w, cr.h}, reinterpret_cast<const SDL_Vertex*>(verts.data()),
+                  int(verts.size()), direct ? allIdx + first.firstIndex : si.data.get(), count);
+    else
+      be.Geometry(first.tex, bm, SDL_Rect{cr.x, cr.y, cr.w, cr.h}, sv.data.get(), int(sv.size), si.data.get(), count);
   }
 }
 
