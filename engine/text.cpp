@@ -449,6 +449,19 @@ Vec2 Typeset::AlignedOrigin(const TextLayout& layout, Rect box, TextAnchor a) {
 // [SECTION] string textures
 // ---------------------------------------------------------------------------------------------
 namespace rdetail {
+void CopyArgbAsRgba(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = src + size_t(y) * size_t(srcPitch);
+    uint8_t* d = dst + size_t(y) * size_t(dstPitch);
+    for (int x = 0; x < w; ++x, s += 4, d += 4) {
+      uint32_t p;  // 0xAARRGGBB as a native word
+      std::memcpy(&p, s, 4);
+      const uint8_t rgba[4] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
+      std::memcpy(d, rgba, 4);
+    }
+  }
+}
+
 namespace {
 // Strings are rendered whole by the font library (white, with alpha) and packed into shared
 // atlas pages: a new string costs one sub-rectangle upload instead of a texture of its own, and
@@ -655,8 +668,12 @@ bool PutOnPage(StrCache& c, SDL_Surface* s, StrEntry& e) {
   if (!dst) return false;
   SDL_Rect box{x, y, w, h};
   uint8_t* at = static_cast<uint8_t*>(dst->pixels) + size_t(y + kBorder) * size_t(dst->pitch) + size_t(x + kBorder) * 4;
-  if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, at, dst->pitch) != 0)
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    CopyArgbAsRgba(static_cast<const uint8_t*>(s->pixels), s->pitch, at, dst->pitch, s->w, s->h);
+  } else if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, at,
+                               dst->pitch) != 0) {
     return false;
+  }
   Extrude(dst, x, y, s->w, s->h);
   UpdateTextureRect(c.pages[size_t(page)].tex, box);
   e.page = page;

@@ -53,6 +53,9 @@ struct TextTexture {
 };
 // The text rendered at px pixels (em), with an outline of outlinePx pixels when > 0.
 TextTexture StringTexture(const std::string& utf8, int px, int outlinePx);
+// Copies w x h pixels from ARGB8888 (the font library's output) to RGBA32 rows: the same
+// bytes as SDL_ConvertPixels gives, without its per-call set-up.
+void CopyArgbAsRgba(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);
 // Font height (ascent - descent) per em.
 float FontHeightPerEm();
 // Drops the least recently used string textures when the cache is full (between frames).

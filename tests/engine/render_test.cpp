@@ -2,8 +2,11 @@
 // filled sprites, clipping, textures from the data folder and scheduled screenshots.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
+#include "engine/detail/render_internal.h"
 #include "engine/gallery.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -515,3 +518,17 @@ TEST_F(RenderShapes, RegularPolygonsFillTheirOutline) {
   EXPECT_TRUE(Near(At(img, {1.5f, -5}), bg));               // beyond the base
 }
 }  // namespace
+
+// The font library's pixels are copied into the text atlas by hand: the bytes must be the ones
+// SDL's own conversion gives, for every channel value and with row padding on both sides.
+TEST(TextAtlasCopy, ArgbRowsCopyAsSdlConvertsThem) {
+  const int w = 37, h = 5, srcPitch = w * 4 + 12, dstPitch = w * 4 + 20;
+  std::vector<uint8_t> src(size_t(srcPitch) * h), mine(size_t(dstPitch) * h, 0xCD), sdl(mine);
+  uint32_t seed = 12345;
+  for (uint8_t& b : src) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+  ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src.data(), srcPitch, SDL_PIXELFORMAT_RGBA32, sdl.data(),
+                              dstPitch),
+            0);
+  eng::rdetail::CopyArgbAsRgba(src.data(), srcPitch, mine.data(), dstPitch, w, h);
+  EXPECT_EQ(mine, sdl);  // the padding bytes past each row stay untouched in both
+}
