@@ -327,6 +327,24 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       ov[k] = {p.x, p.y, ToByte(x.color.r), ToByte(x.color.g), ToByte(x.color.b), ToByte(x.color.a), x.uv.x, x.uv.y};
       if (x.color.a < kOpaque) opaque = false;
     }
+    {
+      // A sprite wholly outside the clip (with room for its fringe, at most two pixels out)
+      // draws no pixel: it is left out. Positions that are not numbers keep it in.
+      const ClipRect cr = clipStack_.empty() ? frame_ : clips_[size_t(clipStack_.back())];
+      float x0 = ov[0].x, x1 = x0, y0 = ov[0].y, y1 = y0;
+      bool numbers = true;
+      for (uint32_t k = 0; k < nv; ++k) {
+        const float x = ov[k].x, y = ov[k].y;
+        if (!(x == x) || !(y == y)) numbers = false;
+        x0 = x < x0 ? x : x0; x1 = x > x1 ? x : x1;
+        y0 = y < y0 ? y : y0; y1 = y > y1 ? y : y1;
+      }
+      constexpr float kRoom = 4.f;
+      if (numbers && nv > 0 && cr.w > 0 && cr.h > 0 &&
+          (x1 < float(cr.x) - kRoom || y1 < float(cr.y) - kRoom || x0 > float(cr.x + cr.w) + kRoom ||
+           y0 > float(cr.y + cr.h) + kRoom))
+        return;
+    }
     uint32_t used = nv;  // output vertices written
     uint32_t* si = strip.data();
     for (auto [first, n] : mesh.convexParts) {

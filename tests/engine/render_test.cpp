@@ -1,12 +1,12 @@
 // Rendering: the gallery drawn headless, sorting, cameras and render targets, the letterbox,
 // filled sprites, clipping, textures from the data folder and scheduled screenshots.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
-#include "engine/detail/render_internal.h"
 #include "engine/gallery.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -519,6 +519,11 @@ TEST_F(RenderShapes, RegularPolygonsFillTheirOutline) {
 }
 }  // namespace
 
+// The text atlas's pixel copy (engine/text.cpp; its header is private to the engine).
+namespace eng::rdetail {
+void CopyArgbAsRgba(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);
+}
+
 // The font library's pixels are copied into the text atlas by hand: the bytes must be the ones
 // SDL's own conversion gives, for every channel value and with row padding on both sides.
 TEST(TextAtlasCopy, ArgbRowsCopyAsSdlConvertsThem) {
@@ -531,4 +536,33 @@ TEST(TextAtlasCopy, ArgbRowsCopyAsSdlConvertsThem) {
             0);
   eng::rdetail::CopyArgbAsRgba(src.data(), srcPitch, mine.data(), dstPitch, w, h);
   EXPECT_EQ(mine, sdl);  // the padding bytes past each row stay untouched in both
+}
+
+// A sprite wholly outside the clip is left out of the draw list; one whose soft fringe can
+// still reach a pixel inside, or one that crosses the edge, is kept whole.
+TEST_F(Render, SpritesWhollyOutsideTheClipAreLeftOut) {
+  eng::DrawList dl;
+  dl.Begin({}, {}, {100, 100}, {0, 0, 100, 100}, nullptr);
+  struct Case {
+    const char* what;
+    eng::Rect r;
+    bool clipped;  // inside a clip of the left half
+    bool kept;
+  } cases[] = {
+      {"inside", {40, 40, 20, 20}, false, true},
+      {"crossing the right edge", {90, 40, 20, 20}, false, true},
+      {"one pixel outside (its fringe reaches in)", {-21, 40, 20, 20}, false, true},
+      {"far outside", {200, 40, 20, 20}, false, false},
+      {"above the top", {40, -60, 20, 20}, false, false},
+      {"inside the frame but right of the clip", {70, 40, 20, 20}, true, false},
+      {"inside the clip", {10, 40, 20, 20}, true, true},
+  };
+  for (const Case& c : cases) {
+    dl.BeginItem(0, 0, 0, 0);
+    if (c.clipped) dl.PushClip({0, 0, 50, 100});
+    size_t before = dl.vertices().size();
+    dl.DrawSprite(eng::Sprite::Circle(), c.r);
+    if (c.clipped) dl.PopClip();
+    EXPECT_EQ(dl.vertices().size() > before, c.kept) << c.what;
+  }
 }
