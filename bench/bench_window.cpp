@@ -11,8 +11,8 @@
 //
 // Per frame: frame_ms is the thread CPU time (CLOCK_THREAD_CPUTIME_ID) of Display::RenderFrame
 // (walk, draw lists, sort, batching, SDL_RenderGeometry calls), wall_ms its wall time,
-// present_ms the CPU time of Display::Present; worst_ms the worst frame_ms. sprites and labels
-// are what the frame drew; batches the geometry calls it made.
+// present_ms the CPU time of Display::Present; worst_ms the worst frame_ms. sprites are those the frame
+// drew on screen (sprites_left_out lay wholly outside the view), labels the texts it drew; batches the geometry calls it made.
 //
 // Needs a display server (for instance `Xvfb :93 &` and DISPLAY=:93); without one it is
 // skipped with a message.
@@ -68,7 +68,14 @@ void EnsureWeaponTable() {
 void SpawnMonster(int i) {
   eng::Transform* box = eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr;
   int kind = i % 8 + 1;
-  eng::Vec2 at{eng::Random::Range(-5.f, 5.f), eng::Random::Range(-8.f, 8.f)};
+  // inside the camera's view (a little in from its edges), so that every one is drawn
+  eng::Vec2 lo{-5.f, -8.f}, hi{5.f, 8.f};
+  if (const eng::Camera* cam = eng::Camera::main()) {
+    lo = cam->ViewportToWorldPoint({0.08f, 0.08f});
+    hi = cam->ViewportToWorldPoint({0.92f, 0.92f});
+  }
+  eng::Vec2 at{eng::Random::Range(std::min(lo.x, hi.x), std::max(lo.x, hi.x)),
+               eng::Random::Range(std::min(lo.y, hi.y), std::max(lo.y, hi.y))};
   eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, box);
   if (!m) return;
   if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
@@ -133,7 +140,8 @@ void BM_WindowFrame(benchmark::State& state) {
   // monsters until the frame draws the sprites wanted
   for (int i = 0; i < 400; ++i) {
     eng::Display::RenderFrame();
-    if (eng::Display::LastFrameStats().sprites >= kSprites) break;
+    const eng::Display::FrameStats drawn = eng::Display::LastFrameStats();
+    if (drawn.sprites - drawn.spritesLeftOut >= kSprites) break;
     for (int k = 0; k < 4; ++k) SpawnMonster(4 * i + k);
   }
   eng::RunFrame(1.f / 60.f);  // the new monsters start and take their looks
@@ -195,7 +203,8 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["present_ms"] = present / n * 1e3;
   state.counters["worst_ms"] = worst * 1e3;
   state.counters["share_of_16.7ms"] = cpu / n * 1e3 / kFrameBudgetMs;
-  state.counters["sprites"] = load.sprites;
+  state.counters["sprites"] = load.sprites - load.spritesLeftOut;  // drawn: on screen
+  state.counters["sprites_left_out"] = load.spritesLeftOut;  // submitted, wholly outside the view
   state.counters["labels"] = load.texts;
   state.counters["labels_changing"] = double(changing.size());
   state.counters["batches"] = load.batches;

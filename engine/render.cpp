@@ -342,8 +342,10 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       constexpr float kRoom = 4.f;
       if (numbers && nv > 0 && cr.w > 0 && cr.h > 0 &&
           (x1 < float(cr.x) - kRoom || y1 < float(cr.y) - kRoom || x0 > float(cr.x + cr.w) + kRoom ||
-           y0 > float(cr.y + cr.h) + kRoom))
+           y0 > float(cr.y + cr.h) + kRoom)) {
+        ++g_stats.spritesLeftOut;
         return;
+      }
     }
     uint32_t used = nv;  // output vertices written
     uint32_t* si = strip.data();

@@ -82,10 +82,11 @@ void PumpEvents();
 void RenderFrame();
 // Window mode: shows the drawn frame.
 void Present();
-// What the last RenderFrame drew: sprites and text blocks submitted, and the batches, triangle
-// vertices and indices handed to the backend.
+// What the last RenderFrame drew: sprites and text blocks submitted (spritesLeftOut of the
+// sprites lay wholly outside their clip and drew nothing), and the batches, triangle vertices
+// and indices handed to the backend.
 struct FrameStats {
-  int sprites = 0, texts = 0, batches = 0, vertices = 0, indices = 0;
+  int sprites = 0, spritesLeftOut = 0, texts = 0, batches = 0, vertices = 0, indices = 0;
   size_t textCacheBytes = 0;  // pixels the string cache holds (CPU side; the GPU keeps a copy)
 };
 FrameStats LastFrameStats();
