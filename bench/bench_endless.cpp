@@ -25,6 +25,7 @@
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
 #include "ui/endless_ui.h"
+#include "fight_setup.h"
 
 namespace {
 
@@ -69,15 +70,7 @@ void BM_EndlessAtCap(benchmark::State& state) {
     eng::RunFrame(1.f / 60.f);
     if (UIstat* ui = UIstat::_uIstat.get()) ui->StartButton();
     for (int f = 0; f < 60; ++f) eng::RunFrame(1.f / 60.f);  // the start screen slides away
-    eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
-    for (int i = int(eventhings::heroTranS.size()); i < kCompanions; ++i) {
-      eng::Vec2 at = eng::Rotate({0, 2.5f + 0.15f * float(i % 5)}, 360.f * float(i) / kCompanions);
-      if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, at, 0, heroes))
-        if (auto* hc = c->GetComponent<Hero_controller>()) {
-          hc->heroID = i % 15 + 1;
-          hc->heroLv = i % 3 + 1;
-        }
-    }
+    bench::AddCompanions(kCompanions);
     SpawnMixed(true);
     for (int i = 1; i < kMonsters; ++i) SpawnMixed(false);
     for (int f = 0; f < 60 * 60; ++f) {

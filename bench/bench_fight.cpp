@@ -30,23 +30,13 @@
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
 #include "ui/ui_main_normal.h"
+#include "fight_setup.h"
 
 namespace {
 
 constexpr double kFrameBudget = 1.0 / 60.0;
 constexpr int kCompanions = 40;
 constexpr int kMeasuredFrames = 60 * 20;
-
-// The shipped weapon table when it is there, else a representative one.
-void EnsureWeaponTable() {
-  txt_controller::LoadDefaultTables();
-  if (!txt_controller::ReadBBAttackDictionary.empty()) return;
-  std::string t = "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
-  for (int k = 1; k <= 15; ++k)
-    for (int l = 0; l <= 3; ++l)
-      t += std::to_string(k) + ",w," + std::to_string(l) + "," + std::to_string(20 + 10 * l) + ",0.6,3,100,2\n";
-  txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, t);
-}
 
 int LiveMonsters() {
   int n = 0;
@@ -97,20 +87,11 @@ void BM_Fight(benchmark::State& state) {
     eng::Prefs::OpenInMemory();
     eng::Prefs::SetString("BUG_DATA_LIST", "[]");
     eng::Random::InitState(7);
-    EnsureWeaponTable();
+    bench::EnsureWeaponTable();
     eng::SceneManager::LoadScene("FightNormal");
     // the main screen, the bot's start press and the level's opening
-    for (int f = 0; f < 60 * 3 && !(NormalGameLevel::_NormalGameLevel && NormalGameLevel::_NormalGameLevel->InTheLevel); ++f)
-      eng::RunFrame(1.f / 60.f);
-    eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
-    for (int i = int(eventhings::heroTranS.size()); i < kCompanions; ++i) {
-      eng::Vec2 at = eng::Rotate({0, 2.5f + 0.15f * float(i % 5)}, 360.f * float(i) / kCompanions);
-      if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, at, 0, heroes))
-        if (auto* hc = c->GetComponent<Hero_controller>()) {
-          hc->heroID = i % 15 + 1;
-          hc->heroLv = i % 3 + 1;
-        }
-    }
+    bench::RunUntilInTheLevel();
+    bench::AddCompanions(kCompanions);
     for (int k = LiveMonsters(); k < monsters; ++k) SpawnMonster();
     state.ResumeTiming();
     for (int f = 0; f < kMeasuredFrames; ++f) {

@@ -32,6 +32,7 @@
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
 #include "ui/joystick.h"
+#include "fight_setup.h"
 
 namespace {
 
@@ -87,17 +88,8 @@ void BM_UiUnderFinger(benchmark::State& state) {
     eng::Random::InitState(7);
     txt_controller::LoadDefaultTables();
     eng::SceneManager::LoadScene("FightNormal");
-    for (int f = 0; f < 60 * 3 && !(NormalGameLevel::_NormalGameLevel && NormalGameLevel::_NormalGameLevel->InTheLevel); ++f)
-      eng::RunFrame(1.f / 60.f);
-    eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
-    for (int i = int(eventhings::heroTranS.size()); i < kCompanions; ++i) {
-      eng::Vec2 at = eng::Rotate({0, 2.5f + 0.15f * float(i % 5)}, 360.f * float(i) / kCompanions);
-      if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, at, 0, heroes))
-        if (auto* hc = c->GetComponent<Hero_controller>()) {
-          hc->heroID = i % 15 + 1;
-          hc->heroLv = i % 3 + 1;
-        }
-    }
+    bench::RunUntilInTheLevel();
+    bench::AddCompanions(kCompanions);
     TopUpMonsters();
     eng::RunFrame(1.f / 60.f);
     // the finger goes down on the stick (or, without one, low on the screen where it sits)

@@ -41,6 +41,7 @@
 #include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
+#include "fight_setup.h"
 
 namespace {
 
@@ -53,16 +54,6 @@ double ThreadCpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-void EnsureWeaponTable() {
-  txt_controller::LoadDefaultTables();
-  if (!txt_controller::ReadBBAttackDictionary.empty()) return;
-  std::string t = "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
-  for (int k = 1; k <= 15; ++k)
-    for (int l = 0; l <= 3; ++l)
-      t += std::to_string(k) + ",w," + std::to_string(l) + "," + std::to_string(20 + 10 * l) + ",0.6,3,100,2\n";
-  txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, t);
 }
 
 void SpawnMonster(int i) {
@@ -122,20 +113,11 @@ void BM_WindowFrame(benchmark::State& state) {
   eng::Prefs::OpenInMemory();
   eng::Prefs::SetString("BUG_DATA_LIST", "[]");
   eng::Random::InitState(7);
-  EnsureWeaponTable();
+  bench::EnsureWeaponTable();
   eng::SceneManager::LoadScene("FightNormal");
-  for (int f = 0; f < 60 * 3 && !(NormalGameLevel::_NormalGameLevel && NormalGameLevel::_NormalGameLevel->InTheLevel); ++f)
-    eng::RunFrame(1.f / 60.f);
+  bench::RunUntilInTheLevel();
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
-  eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
-  for (int i = int(eventhings::heroTranS.size()); i < kCompanions; ++i) {
-    eng::Vec2 at = eng::Rotate({0, 2.5f + 0.15f * float(i % 5)}, 360.f * float(i) / kCompanions);
-    if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, at, 0, heroes))
-      if (auto* hc = c->GetComponent<Hero_controller>()) {
-        hc->heroID = i % 15 + 1;
-        hc->heroLv = i % 3 + 1;
-      }
-  }
+  bench::AddCompanions(kCompanions);
   eng::RunFrame(1.f / 60.f);
   // monsters until the frame draws the sprites wanted
   for (int i = 0; i < 400; ++i) {
