@@ -83,12 +83,7 @@ void BM_Fight(benchmark::State& state) {
   bool inLevel = true;
   for (auto _ : state) {
     state.PauseTiming();
-    eng::ResetWorld();
-    eng::Prefs::OpenInMemory();
-    eng::Prefs::SetString("BUG_DATA_LIST", "[]");
-    eng::Random::InitState(7);
-    bench::EnsureWeaponTable();
-    eng::SceneManager::LoadScene("FightNormal");
+    bench::LoadFreshFight();
     // the main screen, the bot's start press and the level's opening
     bench::RunUntilInTheLevel();
     bench::AddCompanions(kCompanions);

@@ -82,12 +82,7 @@ void BM_UiUnderFinger(benchmark::State& state) {
   int uiObjects = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    eng::ResetWorld();
-    eng::Prefs::OpenInMemory();
-    eng::Prefs::SetString("BUG_DATA_LIST", "[]");
-    eng::Random::InitState(7);
-    txt_controller::LoadDefaultTables();
-    eng::SceneManager::LoadScene("FightNormal");
+    bench::LoadFreshFight();
     bench::RunUntilInTheLevel();
     bench::AddCompanions(kCompanions);
     TopUpMonsters();

@@ -109,12 +109,7 @@ void BM_WindowFrame(benchmark::State& state) {
     state.SkipWithError("no window could be opened on this display");
     return;
   }
-  eng::ResetWorld();
-  eng::Prefs::OpenInMemory();
-  eng::Prefs::SetString("BUG_DATA_LIST", "[]");
-  eng::Random::InitState(7);
-  bench::EnsureWeaponTable();
-  eng::SceneManager::LoadScene("FightNormal");
+  bench::LoadFreshFight();
   bench::RunUntilInTheLevel();
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
   bench::AddCompanions(kCompanions);

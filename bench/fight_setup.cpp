@@ -5,7 +5,9 @@
 
 #include "core/fight_tables.h"
 #include "core/registry.h"
+#include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/storage.h"
 #include "fight/companion_template.h"
 #include "fight/hero_controller.h"
 #include "levels/normal_game_level.h"
@@ -20,6 +22,15 @@ void EnsureWeaponTable() {
     for (int l = 0; l <= 3; ++l)
       t += std::to_string(k) + ",w," + std::to_string(l) + "," + std::to_string(20 + 10 * l) + ",0.6,3,100,2\n";
   txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, t);
+}
+
+void LoadFreshFight() {
+  eng::ResetWorld();
+  eng::Prefs::OpenInMemory();
+  eng::Prefs::SetString("BUG_DATA_LIST", "[]");
+  eng::Random::InitState(7);
+  EnsureWeaponTable();
+  eng::SceneManager::LoadScene("FightNormal");
 }
 
 void RunUntilInTheLevel() {
