@@ -26,6 +26,7 @@
 #include "monsters/monster_templates.h"
 #include "ui/endless_ui.h"
 #include "fight_setup.h"
+#include "frame_clock.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ void BM_EndlessAtCap(benchmark::State& state) {
     game::RegisterAll();
     registered = true;
   }
-  double worst = 0, total = 0;
-  int64_t frames = 0;
+  bench::FrameClock clock;
   size_t peakShots = 0, peakOthers = 0;
   int buffs = 0;
   for (auto _ : state) {
@@ -80,12 +80,7 @@ void BM_EndlessAtCap(benchmark::State& state) {
           b->runBuff(buffs % 6 + 1);
           ++buffs;
         }
-      auto t0 = std::chrono::steady_clock::now();
-      eng::RunFrame(1.f / 60.f);
-      double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      worst = std::max(worst, dt);
-      total += dt;
-      ++frames;
+      clock.RunFrame();
       size_t shots = eventhings::allbulletS_Object ? size_t(eventhings::allbulletS_Object->transform().childCount()) : 0;
       peakShots = std::max(peakShots, shots);
       // coins, warnings and death effects
@@ -94,11 +89,11 @@ void BM_EndlessAtCap(benchmark::State& state) {
       for (int k = LiveMonsters(); k < kMonsters; ++k) SpawnMixed(false);
     }
   }
-  const double mean = total / double(std::max<int64_t>(frames, 1));
+  const double mean = clock.Mean();
   state.counters["mean_frame_ms"] = mean * 1e3;
-  state.counters["worst_frame_ms"] = worst * 1e3;
+  state.counters["worst_frame_ms"] = clock.worst * 1e3;
   state.counters["mean_share_of_16.7ms"] = mean / kFrameBudget;
-  state.counters["worst_share_of_16.7ms"] = worst / kFrameBudget;
+  state.counters["worst_share_of_16.7ms"] = clock.worst / kFrameBudget;
   state.counters["peak_live_projectiles"] = double(peakShots);
   state.counters["peak_coins_and_effects"] = double(peakOthers);
   state.counters["companions"] = double(eventhings::heroTranS.size());

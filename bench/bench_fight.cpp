@@ -31,6 +31,7 @@
 #include "monsters/monster_templates.h"
 #include "ui/ui_main_normal.h"
 #include "fight_setup.h"
+#include "frame_clock.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ void BM_Fight(benchmark::State& state) {
     game::RegisterAll();
     registered = true;
   }
-  double worst = 0, total = 0, aliveSum = 0, shotSum = 0, touchSum = 0, contactSum = 0;
-  int64_t frames = 0;
+  bench::FrameClock clock;
+  double aliveSum = 0, shotSum = 0, touchSum = 0, contactSum = 0;
   size_t companions = 0;
   bool inLevel = true;
   for (auto _ : state) {
@@ -91,12 +92,7 @@ void BM_Fight(benchmark::State& state) {
     state.ResumeTiming();
     for (int f = 0; f < kMeasuredFrames; ++f) {
       if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;  // the leader stays in the fight
-      auto t0 = std::chrono::steady_clock::now();
-      eng::RunFrame(1.f / 60.f);
-      double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      worst = std::max(worst, dt);
-      total += dt;
-      ++frames;
+      clock.RunFrame();
       shotSum += eventhings::allbulletS_Object ? double(eventhings::allbulletS_Object->transform().childCount()) : 0;
       eng::Physics2D::Stats ps = eng::Physics2D::GetStats();
       touchSum += ps.touchingPairs;
@@ -109,16 +105,16 @@ void BM_Fight(benchmark::State& state) {
     UiMainNormal* ui = UiMainNormal::_uiMain.get();
     inLevel = inLevel && ui && ui->CurrentScreen() == Screen::Fight;
   }
-  const double mean = total / double(std::max<int64_t>(frames, 1));
+  const double mean = clock.Mean();
   Means()[monsters] = mean;
   state.counters["frame_ms"] = mean * 1e3;
-  state.counters["worst_ms"] = worst * 1e3;
+  state.counters["worst_ms"] = clock.worst * 1e3;
   state.counters["share_of_16.7ms"] = mean / kFrameBudget;
-  state.counters["monsters_alive"] = aliveSum / double(std::max<int64_t>(frames, 1));
+  state.counters["monsters_alive"] = aliveSum / clock.Count();
   state.counters["companions"] = double(companions);
-  state.counters["projectiles"] = shotSum / double(std::max<int64_t>(frames, 1));
-  state.counters["touching_pairs"] = touchSum / double(std::max<int64_t>(frames, 1));
-  state.counters["contacts"] = contactSum / double(std::max<int64_t>(frames, 1));
+  state.counters["projectiles"] = shotSum / clock.Count();
+  state.counters["touching_pairs"] = touchSum / clock.Count();
+  state.counters["contacts"] = contactSum / clock.Count();
   state.counters["peak_rss_mb"] = PeakRssMb();
   state.counters["still_fighting"] = inLevel ? 1 : 0;  // 1: every measured frame ended in the fight
   if (auto it = Means().find(monsters / 2); it != Means().end() && it->second > 0)

@@ -11,6 +11,7 @@
 #include "engine/routine.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
+#include "frame_clock.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ void BM_WaitingRoutines(benchmark::State& state) {
   eng::Log::SetEcho(false);
   eng::Prefs::OpenInMemory();
   const int routines = int(state.range(0)), owners = int(state.range(1));
-  double worst = 0, total = 0;
-  int64_t frames = 0;
+  bench::FrameClock clock;
   for (auto _ : state) {
     state.PauseTiming();
     eng::ResetWorld();
@@ -39,20 +39,15 @@ void BM_WaitingRoutines(benchmark::State& state) {
     eng::RunFrame(1.f / 60.f);  // the first frame sees each routine once
     state.ResumeTiming();
     for (int f = 0; f < 600; ++f) {
-      auto t0 = std::chrono::steady_clock::now();
-      eng::RunFrame(1.f / 60.f);
-      double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      worst = std::max(worst, dt);
-      total += dt;
-      ++frames;
+      clock.RunFrame();
     }
     state.PauseTiming();
     eng::ResetWorld();
     state.ResumeTiming();
   }
-  const double mean = total / double(std::max<int64_t>(frames, 1));
+  const double mean = clock.Mean();
   state.counters["frame_ms"] = mean * 1e3;
-  state.counters["worst_ms"] = worst * 1e3;
+  state.counters["worst_ms"] = clock.worst * 1e3;
   state.counters["share_of_16.7ms"] = mean / kFrameBudget;
   state.counters["waiting"] = double(routines);
 }
