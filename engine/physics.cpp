@@ -11,6 +11,13 @@
 // - Box2D's begin and end callbacks only count touching fixture pairs per collider pair in the
 //   pair table (fixture user data holds the collider's generation-checked id). Nothing else
 //   happens inside Box2D: after the step the table is read into a list of events and delivered.
+// - Triggers on an area layer (Physics2D::SetAreaLayer) keep their fixtures, but the contact
+//   filter lets them meet nothing: before every step the area pass looks up the fixtures under
+//   each one in Box2D's broad phase, tests each pair as Box2D tests a sensor contact and writes
+//   the counts into the same pair table. A large area in a crowd would otherwise hold a contact
+//   with every body near it, which Box2D walks whenever any of them moves. The fixtures stay so
+//   that Box2D's proxies, and so the order in which it makes and solves solid contacts, are
+//   the same as without area layers.
 // - The Box2D world lives for the process and is made on first use; objects remove their own
 //   bodies when they are disabled or destroyed, so ResetWorld leaves it empty.
 //
@@ -82,6 +89,9 @@ struct ColliderState {
   Vec2 ownPos;
   float ownRot = 0;
   bool badPoseLogged = false;
+  bool area = false;  // its fixtures are an area's (they meet nothing in Box2D; see AreaPass)
+  // an area's partners touching at the last pass (sequence number, touching shape pairs), by sequence
+  std::vector<std::pair<uint64_t, int>> areaHits;
 };
 
 // The shapes of a collider: an affine map from the collider's local frame to a target frame,
@@ -142,6 +152,16 @@ struct LayerFilter final : b2ContactFilter {
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 };
 
+// A fixture child the area pass may test, by its box at the pass.
+struct AreaCand {
+  b2Fixture* f;
+  int child;
+  b2AABB box;
+  uint32_t seen;  // the last area child that looked at it
+  uint64_t seq;
+  Collider2D* collider;
+};
+
 struct PhysWorld {
   Listener listener;
   LayerFilter filter;
@@ -160,6 +180,11 @@ struct PhysWorld {
   std::vector<float> scratch;
   std::vector<Event> eventRoom;  // ProcessContacts' list, kept for its room
   bool findContactsNow = false;
+  uint32_t areaLayers = 0;         // bit per layer whose triggers are areas
+  std::vector<Collider2D*> areas;  // colliders with area fixtures, by creation order (kept by SyncAll)
+  // the area pass's grid, kept for its room
+  std::vector<AreaCand> areaCands;
+  std::vector<uint32_t> areaCellStart, areaCellEntries, areaCellFill;
   ~PhysWorld() {
     // fixtures and bodies go with the world; components still alive must not touch them
     g_physicsGone = true;
@@ -537,8 +562,17 @@ void MarkMass(ColliderState& s) {
   if (Rigidbody2D* rb = s.rb.get()) PA::S(*rb).massDirty = true;
 }
 
+void ForgetAreaPairs(Collider2D& c);
+
 void DestroyFixtures(Collider2D& c) {
   ColliderState& s = PA::S(c);
+  // what Box2D's end callbacks would do for the fixtures going now
+  if (!g_physicsGone && !P().areas.empty()) ForgetAreaPairs(c);
+  if (s.area) {
+    s.area = false;
+    auto& v = P().areas;
+    v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+  }
   if (!g_physicsGone)
     for (b2Fixture* f : s.fixtures) f->GetBody()->DestroyFixture(f);
   if (!s.fixtures.empty()) MarkMass(s);
@@ -566,9 +600,13 @@ Rigidbody2D* FindRigidbody(const Collider2D& c) {
   return nullptr;
 }
 
-b2Filter FilterFor(int layer) {
+constexpr uint16 kAreaCategory = 2;  // the fixture is an area's
+
+bool WantsArea(const Collider2D& c, int layer) { return c.isTrigger && (P().areaLayers & LayerBit(layer)); }
+
+b2Filter FilterFor(int layer, bool area) {
   b2Filter f;
-  f.categoryBits = 1;
+  f.categoryBits = area ? kAreaCategory : 1;
   f.maskBits = 0xffff;
   f.groupIndex = int16_t(layer);  // read by LayerFilter
   return f;
@@ -582,12 +620,13 @@ void BuildFixtures(Collider2D& c, b2Body* body, std::vector<float>& shapes) {
   s.builtMaterial = c.sharedMaterial;
   s.builtLayer = ClampLayer(c.gameObject().layer);
   s.builtFilterVersion = P().filterVersion;
+  s.area = WantsArea(c, s.builtLayer);
   b2FixtureDef fd;
   fd.isSensor = c.isTrigger;
   fd.friction = c.sharedMaterial.friction;
   fd.restitution = c.sharedMaterial.bounciness;
   fd.density = 1;
-  fd.filter = FilterFor(s.builtLayer);
+  fd.filter = FilterFor(s.builtLayer, s.area);
   fd.userData.pointer = uintptr_t(c.instanceId());
   ForEachShape(
       s.built,
@@ -671,9 +710,12 @@ void SyncCollider(Collider2D& c) {
   }
   int layer = ClampLayer(c.gameObject().layer);
   if (layer != s.builtLayer || s.builtFilterVersion != p.filterVersion) {
+    bool area = WantsArea(c, layer);
+    if (s.area != area) ForgetAreaPairs(c);  // Box2D's own contacts start from nothing, so do these
     s.builtLayer = layer;
     s.builtFilterVersion = p.filterVersion;
-    b2Filter f = FilterFor(layer);
+    s.area = area;
+    b2Filter f = FilterFor(layer, area);
     for (b2Fixture* fx : s.fixtures) fx->SetFilterData(f);
     p.findContactsNow = true;
   }
@@ -685,6 +727,9 @@ void SyncAll() {
   // copies: syncing calls no game code, but keep the loops independent of the lists anyway
   for (size_t i = 0; i < p.bodies.size(); ++i) SyncBody(*p.bodies[i]);
   for (size_t i = 0; i < p.colliders.size(); ++i) SyncCollider(*p.colliders[i]);
+  p.areas.clear();
+  for (Collider2D* c : p.colliders)
+    if (PA::S(*c).area && !PA::S(*c).fixtures.empty()) p.areas.push_back(c);
   for (Rigidbody2D* rb : p.bodies) {
     BodyState& s = PA::S(*rb);
     if (s.massDirty) ApplyMass(*rb);
@@ -740,11 +785,9 @@ void Count(b2Contact* contact, int delta) {
   b2Vec2 at = count > 0 ? wm.points[0] : ba->GetWorldCenter();
   pr.relVelAB = V(ba->GetLinearVelocityFromWorldPoint(at) - bb->GetLinearVelocityFromWorldPoint(at));
 }
-}  // namespace
-
-void Listener::BeginContact(b2Contact* c) { Count(c, +1); }
-void Listener::EndContact(b2Contact* c) { Count(c, -1); }
-bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+// Whether two fixtures meet, by the layer matrix and the rule that one object's or one rigid
+// body's colliders never meet.
+bool Meets(b2Fixture* a, b2Fixture* b) {
   int la = a->GetFilterData().groupIndex, lb = b->GetFilterData().groupIndex;
   if (P().ignore[size_t(la)] & LayerBit(lb)) return false;
   // colliders of one object, or of one rigid body, never meet (they may sit on different
@@ -756,6 +799,246 @@ bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Rigidbody2D* ra = PA::S(*ca).rb.get();
   return !ra || ra != PA::S(*cb).rb.get();
 }
+
+// ---- the area pass ----
+// Sets a trigger pair's count of touching shape pairs, as Box2D's callbacks would have left it.
+void SetAreaCount(Collider2D& area, Collider2D& other, int count) {
+  uint64_t sa = PA::S(area).seq, so = PA::S(other).seq;
+  PairKey key{std::min(sa, so), std::max(sa, so), true};
+  auto& pairs = P().pairs;
+  if (count == 0) {
+    if (auto it = pairs.find(key); it != pairs.end()) it->second.count = 0;
+    return;
+  }
+  auto [slot, inserted] = pairs.try_emplace(key);
+  if (inserted) P().byHi.insert({key.hi, key.lo, key.trigger});
+  Pair& pr = slot->second;
+  if (!pr.a) {
+    pr.a = sa < so ? &area : &other;
+    pr.b = sa < so ? &other : &area;
+  }
+  pr.count = count;
+}
+
+// The fixtures of c go, or stop or start being an area's: c's pairs with areas stop touching
+// now, and the areas forget c so that the next pass finds it afresh.
+void ForgetAreaPairs(Collider2D& c) {
+  ColliderState& s = PA::S(c);
+  auto& pairs = P().pairs;
+  for (const PairKey& k : PairsOf(s.seq)) {
+    if (!k.trigger) continue;
+    auto it = pairs.find(k);
+    if (it == pairs.end()) continue;
+    Collider2D* a = it->second.a.get();
+    Collider2D* b = it->second.b.get();
+    Collider2D* other = a == &c ? b : a;
+    if (!other) continue;
+    // the pair is the earlier area's when both are areas
+    Collider2D* owner = nullptr;
+    if (PA::S(*other).area && (!s.area || PA::S(*other).seq < s.seq)) owner = other;
+    else if (s.area) owner = &c;
+    if (!owner) continue;
+    it->second.count = 0;
+    Collider2D& partner = owner == &c ? *other : c;
+    auto& hits = PA::S(*owner).areaHits;
+    uint64_t ps = PA::S(partner).seq;
+    auto h = std::lower_bound(hits.begin(), hits.end(), std::pair<uint64_t, int>{ps, 0});
+    if (h != hits.end() && h->first == ps) hits.erase(h);
+  }
+  s.areaHits.clear();
+}
+
+// Box2D's body rule for a pair: at least one of them dynamic, and no joint between them that
+// keeps its bodies apart.
+bool BodiesMayMeet(const b2Body* a, const b2Body* b) {
+  if (a->GetType() != b2_dynamicBody && b->GetType() != b2_dynamicBody) return false;
+  for (const b2JointEdge* j = a->GetJointList(); j; j = j->next)
+    if (j->other == b && !j->joint->GetCollideConnected()) return false;
+  return true;
+}
+
+// The broad-phase proxy of a fixture's child (Box2D keeps it private): the one under its box
+// that carries it.
+int32 ProxyOf(b2Fixture* f, int child) {
+  struct Find {
+    const b2BroadPhase* bp;
+    b2Fixture* f;
+    int child;
+    int32 id = -1;
+    bool QueryCallback(int32 proxyId) {
+      auto* fp = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+      if (fp->fixture != f || fp->childIndex != child) return true;
+      id = proxyId;
+      return false;
+    }
+  };
+  const b2BroadPhase& bp = P().world->GetContactManager().m_broadPhase;
+  Find q{&bp, f, child};
+  bp.Query(&q, f->GetAABB(child));
+  return q.id;
+}
+
+// Box2D's sensor test for one pair of fixture children, with the pair in the order a contact
+// would hold it: a circle comes second against any other kind, an edge or chain first against
+// a polygon, and the lower proxy first between two of a kind.
+bool ChildrenTouch(b2Fixture* fa, int ia, b2Fixture* fb, int ib) {
+  const b2Shape* sa = fa->GetShape();
+  const b2Shape* sb = fb->GetShape();
+  const b2Transform& xa = fa->GetBody()->GetTransform();
+  const b2Transform& xb = fb->GetBody()->GetTransform();
+  b2Shape::Type ta = sa->GetType(), tb = sb->GetType();
+  if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
+    // two circles: Box2D's distance is that of the centres less both radii; only a pair
+    // within a hair of touching is left to Box2D's own test (which, for two points, does not
+    // depend on their order)
+    const auto* ca = static_cast<const b2CircleShape*>(sa);
+    const auto* cb = static_cast<const b2CircleShape*>(sb);
+    float gap = (b2Mul(xb, cb->m_p) - b2Mul(xa, ca->m_p)).Length() - (ca->m_radius + cb->m_radius);
+    if (gap > 1e-3f) return false;
+    if (gap < -1e-3f) return true;
+    return b2TestOverlap(sa, ia, sb, ib, xa, xb);
+  }
+  auto rank = [](b2Shape::Type t) { return t == b2Shape::e_circle ? 0 : t == b2Shape::e_polygon ? 1 : 2; };
+  bool aFirst = rank(ta) != rank(tb) ? rank(ta) > rank(tb) : ProxyOf(fa, ia) < ProxyOf(fb, ib);
+  if (aFirst) return b2TestOverlap(sa, ia, sb, ib, xa, xb);
+  return b2TestOverlap(sb, ib, sa, ia, xb, xa);
+}
+
+struct AreaHit {
+  uint64_t seq;
+  Collider2D* other;
+  int count;
+};
+
+
+// Before every step, where Box2D would bring its sensor contacts up to date: each area's
+// touching partners, and the pair table changed where they changed (a pair that goes on
+// touching costs its test and nothing more).
+void AreaPass() {
+  PhysWorld& p = P();
+  if (p.areas.empty() || !p.world) return;
+  // the layers some area may meet
+  uint32_t wanted = 0;
+  for (Collider2D* a : p.areas) wanted |= ~p.ignore[size_t(PA::S(*a).builtLayer)];
+  // every fixture child on those layers, by its box now, in a grid of cells a little larger
+  // than an area (a pair can touch only where their boxes overlap)
+  auto& cands = p.areaCands;
+  cands.clear();
+  b2AABB all{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+             {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}};
+  for (Collider2D* c : p.colliders) {
+    const ColliderState& cs = PA::S(*c);
+    if (!(wanted & LayerBit(cs.builtLayer))) continue;
+    for (b2Fixture* f : cs.fixtures) {
+      if (!f->GetBody()->IsEnabled()) continue;
+      const b2Shape* shape = f->GetShape();
+      for (int k = 0; k < shape->GetChildCount(); ++k) {
+        b2AABB box;
+        shape->ComputeAABB(&box, f->GetBody()->GetTransform(), k);
+        if (!box.IsValid()) continue;
+        cands.push_back({f, k, box, 0, PA::S(*c).seq, c});
+        all.Combine(box);
+      }
+    }
+  }
+  float cell = 2.f;
+  int nx = 1, ny = 1;
+  if (!cands.empty()) {
+    float w = all.upperBound.x - all.lowerBound.x, h = all.upperBound.y - all.lowerBound.y;
+    while (w / cell > 255 || h / cell > 255) cell *= 2;  // a few thousand cells at most
+    nx = int(w / cell) + 1;
+    ny = int(h / cell) + 1;
+  }
+  auto cellX = [&](float x) { return std::clamp(int((x - all.lowerBound.x) / cell), 0, nx - 1); };
+  auto cellY = [&](float y) { return std::clamp(int((y - all.lowerBound.y) / cell), 0, ny - 1); };
+  auto& start = p.areaCellStart;
+  auto& entries = p.areaCellEntries;
+  start.assign(size_t(nx) * ny + 1, 0);
+  for (const AreaCand& k : cands)
+    for (int y = cellY(k.box.lowerBound.y); y <= cellY(k.box.upperBound.y); ++y)
+      for (int x = cellX(k.box.lowerBound.x); x <= cellX(k.box.upperBound.x); ++x) ++start[size_t(y) * nx + x + 1];
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  entries.resize(start.back());
+  {
+    std::vector<uint32_t>& fill = p.areaCellFill;
+    fill.assign(start.begin(), start.end() - 1);
+    for (uint32_t i = 0; i < cands.size(); ++i) {
+      const AreaCand& k = cands[i];
+      for (int y = cellY(k.box.lowerBound.y); y <= cellY(k.box.upperBound.y); ++y)
+        for (int x = cellX(k.box.lowerBound.x); x <= cellX(k.box.upperBound.x); ++x) entries[fill[size_t(y) * nx + x]++] = i;
+    }
+  }
+  std::vector<AreaHit> hits;
+  std::vector<std::pair<uint64_t, int>> fresh;
+  uint32_t stamp = 0;
+  for (Collider2D* areaPtr : p.areas) {
+    Collider2D& area = *areaPtr;
+    ColliderState& s = PA::S(area);
+    hits.clear();
+    const uint32_t meets = ~p.ignore[size_t(s.builtLayer)];
+    for (b2Fixture* fa : s.fixtures) {
+      const b2Shape* shape = fa->GetShape();
+      b2Body* body = fa->GetBody();
+      for (int ia = 0; ia < shape->GetChildCount() && !cands.empty(); ++ia) {
+        b2AABB box;
+        shape->ComputeAABB(&box, body->GetTransform(), ia);
+        if (!box.IsValid()) continue;
+        ++stamp;
+        for (int y = cellY(box.lowerBound.y); y <= cellY(box.upperBound.y); ++y)
+          for (int x = cellX(box.lowerBound.x); x <= cellX(box.upperBound.x); ++x) {
+            size_t c = size_t(y) * nx + x;
+            for (uint32_t e = start[c]; e < start[c + 1]; ++e) {
+              AreaCand& k = cands[entries[e]];
+              if (k.seen == stamp) continue;
+              k.seen = stamp;
+              b2Fixture* fb = k.f;
+              b2Body* other = fb->GetBody();
+              const b2Filter& filter = fb->GetFilterData();
+              // Box2D's own rules for a pair (never one body, at least one of them dynamic),
+              // the layer matrix, then the shapes; the rest of the contact filter for touching
+              // pairs only
+              if (other == body || !(meets & LayerBit(filter.groupIndex)) || !b2TestOverlap(box, k.box)) continue;
+              if (!BodiesMayMeet(other, body) || !ChildrenTouch(fa, ia, fb, k.child)) continue;
+              if (k.collider == &area || !Meets(fa, fb)) continue;
+              // two areas: the earlier one's pass sees to the pair
+              if ((filter.categoryBits & kAreaCategory) && k.seq < s.seq) continue;
+              hits.push_back({k.seq, k.collider, 1});
+            }
+          }
+      }
+    }
+    std::sort(hits.begin(), hits.end(), [](const AreaHit& a, const AreaHit& b) { return a.seq < b.seq; });
+    // a partner of the last pass that is not touching now: its pair (if still there) stops
+    auto stop = [&](uint64_t partner) {
+      auto it = p.pairs.find({std::min(s.seq, partner), std::max(s.seq, partner), true});
+      if (it != p.pairs.end()) it->second.count = 0;
+    };
+    fresh.clear();
+    auto old = s.areaHits.begin(), end = s.areaHits.end();
+    for (size_t k = 0; k < hits.size();) {
+      const AreaHit h = hits[k];
+      int n = 0;
+      for (; k < hits.size() && hits[k].seq == h.seq; ++k) n += hits[k].count;
+      for (; old != end && old->first < h.seq; ++old) stop(old->first);
+      bool known = old != end && old->first == h.seq;
+      if (!known || old->second != n) SetAreaCount(area, *h.other, n);
+      if (known) ++old;
+      fresh.push_back({h.seq, n});
+    }
+    for (; old != end; ++old) stop(old->first);
+    s.areaHits.swap(fresh);
+  }
+}
+}  // namespace
+
+void Listener::BeginContact(b2Contact* c) { Count(c, +1); }
+void Listener::EndContact(b2Contact* c) { Count(c, -1); }
+bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  // an area meets through the area pass only
+  if ((a->GetFilterData().categoryBits | b->GetFilterData().categoryBits) & kAreaCategory) return false;
+  return Meets(a, b);
+}
+
 
 namespace {
 Vec2 BodyVelocity(const Collider2D& c) {
@@ -1037,6 +1320,7 @@ void StepHook() {
   float dt = Time::fixedDeltaTime;
   SyncAll();
   PreStep(dt);
+  AreaPass();
   p.world->SetContinuousPhysics(NeedsContinuous(*p.world, dt));
   p.world->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
   PostStep();
@@ -1264,6 +1548,17 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
   if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
   return (P().ignore[size_t(a)] & LayerBit(b)) != 0;
 }
+void Physics2D::SetAreaLayer(int layer, bool on) {
+  if (layer < 0 || layer >= 32) {
+    Log::Error("SetAreaLayer: layers must be 0..31");
+    return;
+  }
+  uint32_t before = P().areaLayers;
+  if (on) P().areaLayers |= LayerBit(layer);
+  else P().areaLayers &= ~LayerBit(layer);
+  if (P().areaLayers != before) ++P().filterVersion;  // fixtures take their new filter at the next sync
+}
+bool Physics2D::IsAreaLayer(int layer) { return (P().areaLayers & LayerBit(layer)) != 0; }
 void Physics2D::ResetLayerCollisions() {
   P().ignore.fill(0);
   ++P().filterVersion;

@@ -255,8 +255,15 @@ inline constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
 // touching pairs of newly ignored layers get their exit then.
 void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
 bool GetIgnoreLayerCollision(int layerA, int layerB);
-// Every layer meets every layer again.
+// Every layer meets every layer again (area layers stay as they are).
 void ResetLayerCollisions();
+// Triggers on an area layer hear the same calls at the same steps as any trigger, but Box2D
+// keeps no contacts for them: the engine looks up what lies under each one before every step.
+// For large triggers in a crowd (a shield or an aura round a monster in a horde), which would
+// otherwise hold a Box2D contact with every body near them, walked whenever one of those moves.
+// Solid colliders on an area layer are ordinary colliders.
+void SetAreaLayer(int layer, bool on = true);
+bool IsAreaLayer(int layer);
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] queries
@@ -285,6 +292,7 @@ struct Stats {
   int colliders = 0;
   int touchingPairs = 0;
   int contacts = 0;  // Box2D's contacts: shape pairs whose padded boxes overlap, touching or not
+                     // (an area's pairs are not among them)
 };
 Stats GetStats();
 // Solver iterations per step.

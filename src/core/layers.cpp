@@ -25,6 +25,9 @@ void Setup() {
   // packed horde the areas overlap each other by the hundred
   for (int other = 0; other < 32; ++other)
     if (other != Monster) IgnoreLayerCollision(MonsterArea, other, true);
+  // and a horde holds hundreds of them: the engine tests them itself rather than keeping a
+  // contact for every monster near one
+  eng::Physics2D::SetAreaLayer(MonsterArea);
   // monster shots meet the leader (and nothing of their own side)
   for (int other : {MonsterBullet, Wall, Pickup}) IgnoreLayerCollision(MonsterBullet, other, true);
 }
