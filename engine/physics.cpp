@@ -122,7 +122,8 @@ struct PairKey {
 };
 struct Pair {
   Ref<Collider2D> a, b;  // a was created first
-  int count = 0;         // touching fixture pairs
+  int count = 0;         // touching fixture pairs (Box2D's contacts)
+  int areaCount = 0;     // touching shape pairs found by the area pass
   bool entered = false;  // Enter delivered
   // the first touch of a solid pair, seen from a
   Vec2 normalAB;         // from a towards b
@@ -807,7 +808,7 @@ void SetAreaCount(Collider2D& area, Collider2D& other, int count) {
   PairKey key{std::min(sa, so), std::max(sa, so), true};
   auto& pairs = P().pairs;
   if (count == 0) {
-    if (auto it = pairs.find(key); it != pairs.end()) it->second.count = 0;
+    if (auto it = pairs.find(key); it != pairs.end()) it->second.areaCount = 0;
     return;
   }
   auto [slot, inserted] = pairs.try_emplace(key);
@@ -817,7 +818,7 @@ void SetAreaCount(Collider2D& area, Collider2D& other, int count) {
     pr.a = sa < so ? &area : &other;
     pr.b = sa < so ? &other : &area;
   }
-  pr.count = count;
+  pr.areaCount = count;
 }
 
 // The fixtures of c go, or stop or start being an area's: c's pairs with areas stop touching
@@ -838,7 +839,7 @@ void ForgetAreaPairs(Collider2D& c) {
     if (PA::S(*other).area && (!s.area || PA::S(*other).seq < s.seq)) owner = other;
     else if (s.area) owner = &c;
     if (!owner) continue;
-    it->second.count = 0;
+    it->second.areaCount = 0;
     Collider2D& partner = owner == &c ? *other : c;
     auto& hits = PA::S(*owner).areaHits;
     uint64_t ps = PA::S(partner).seq;
@@ -1011,7 +1012,7 @@ void AreaPass() {
     // a partner of the last pass that is not touching now: its pair (if still there) stops
     auto stop = [&](uint64_t partner) {
       auto it = p.pairs.find({std::min(s.seq, partner), std::max(s.seq, partner), true});
-      if (it != p.pairs.end()) it->second.count = 0;
+      if (it != p.pairs.end()) it->second.areaCount = 0;
     };
     fresh.clear();
     auto old = s.areaHits.begin(), end = s.areaHits.end();
@@ -1248,7 +1249,7 @@ void ProcessContacts() {
     Pair& pr = it->second;
     if (!pr.a || !pr.b) { it = ErasePair(it); continue; }
     bool trigger = it->first.trigger;
-    if (pr.count > 0) {
+    if (pr.count + pr.areaCount > 0) {
       Event e{pr.entered ? Phase::Stay : Phase::Enter, trigger, pr.a, pr.b, {}, {}, {}, false};
       if (!pr.entered && !trigger) {
         e.normalAB = pr.normalAB;
@@ -1504,7 +1505,7 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
   auto& pairs = P().pairs;
   for (bool trig : {false, true}) {
     auto it = pairs.find({std::min(a, b), std::max(a, b), trig});
-    if (it != pairs.end() && it->second.count > 0) return true;
+    if (it != pairs.end() && it->second.count + it->second.areaCount > 0) return true;
   }
   return false;
 }
@@ -1575,7 +1576,7 @@ Physics2D::Stats Physics2D::GetStats() {
   s.bodies = p.world ? int(p.world->GetBodyCount()) : 0;
   s.colliders = int(p.colliders.size());
   s.contacts = p.world ? int(p.world->GetContactCount()) : 0;
-  for (auto& [k, pr] : p.pairs) s.touchingPairs += pr.count > 0;
+  for (auto& [k, pr] : p.pairs) s.touchingPairs += pr.count + pr.areaCount > 0;
   return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -59,17 +60,25 @@ int CountPrefix(const std::string& p) {
   return n;
 }
 
-class PhysicsTest : public test::Headless {
+// Every test runs twice: with ordinary triggers, and with every layer an area layer (its
+// triggers tested by the engine's area pass, not by Box2D); the calls must be the same.
+void SetAllAreaLayers(bool on) {
+  for (int l = 0; l < 32; ++l) Physics2D::SetAreaLayer(l, on);
+}
+
+class PhysicsTest : public test::Headless, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     Headless::SetUp();
     frameTime = 0.02f;  // one fixed step per frame
     g_events.clear();
     Physics2D::ResetLayerCollisions();
+    SetAllAreaLayers(GetParam());
   }
   void TearDown() override {
     Headless::TearDown();
     Physics2D::ResetLayerCollisions();
+    SetAllAreaLayers(false);
     g_events.clear();
   }
   GameObject* Obj(const std::string& name, Vec2 pos) {
@@ -99,7 +108,7 @@ enum class Target { StaticSolid, StaticTrigger, DynamicBody, KinematicBody };
 
 enum class Carrier { None, Kinematic, Dynamic, Static };
 
-TEST_F(PhysicsTest, TriggerMovedByItsTransformEntersStaysAndExitsOncePerPass) {
+TEST_P(PhysicsTest, TriggerMovedByItsTransformEntersStaysAndExitsOncePerPass) {
   for (Carrier carrier : {Carrier::None, Carrier::Kinematic, Carrier::Dynamic, Carrier::Static})
     for (Target target : {Target::StaticSolid, Target::StaticTrigger, Target::DynamicBody, Target::KinematicBody}) {
       SCOPED_TRACE("carrier " + std::to_string(int(carrier)) + " target " + std::to_string(int(target)));
@@ -138,7 +147,7 @@ TEST_F(PhysicsTest, TriggerMovedByItsTransformEntersStaysAndExitsOncePerPass) {
     }
 }
 
-TEST_F(PhysicsTest, TriggerOnAKinematicBodyMovingByVelocityMeetsStaticColliders) {
+TEST_P(PhysicsTest, TriggerOnAKinematicBodyMovingByVelocityMeetsStaticColliders) {
   GameObject* wall = Obj("wall", {0, 0});
   wall->tag = "buffwall";
   Box(wall, {1, 10}, false);
@@ -159,7 +168,7 @@ TEST_F(PhysicsTest, TriggerOnAKinematicBodyMovingByVelocityMeetsStaticColliders)
   EXPECT_NEAR(buff->transform().position().x, 1, 1e-3);
 }
 
-TEST_F(PhysicsTest, StayIsDeliveredEveryStepWhileOverlapping) {
+TEST_P(PhysicsTest, StayIsDeliveredEveryStepWhileOverlapping) {
   GameObject* a = Obj("a", {0, 0});
   Circle(a, 0.5f, true);
   GameObject* b = Obj("b", {0.3f, 0});
@@ -182,7 +191,7 @@ TEST_F(PhysicsTest, StayIsDeliveredEveryStepWhileOverlapping) {
 // Components whose contact callbacks are empty are skipped once found so; whoever listens
 // still hears every stay, including a listener added later beside them or on the rigid
 // body's object above a child collider, for solids (with their contact points) and triggers.
-TEST_F(PhysicsTest, StaysReachListenersBesideComponentsThatDoNotListen) {
+TEST_P(PhysicsTest, StaysReachListenersBesideComponentsThatDoNotListen) {
   struct Deaf : Component {};
   for (bool trigger : {false, true}) {
     SCOPED_TRACE(trigger ? "trigger" : "solid");
@@ -217,7 +226,7 @@ TEST_F(PhysicsTest, StaysReachListenersBesideComponentsThatDoNotListen) {
     Frames(1);
   }
 }
-TEST_F(PhysicsTest, DisabledColliderAndDeactivatedObjectGiveTheirPartnerOneExit) {
+TEST_P(PhysicsTest, DisabledColliderAndDeactivatedObjectGiveTheirPartnerOneExit) {
   GameObject* zone = Obj("zone", {0, 0});
   Circle(zone, 1, true);
   GameObject* mon = Obj("mon", {0.5f, 0});
@@ -246,7 +255,7 @@ TEST_F(PhysicsTest, DisabledColliderAndDeactivatedObjectGiveTheirPartnerOneExit)
   EXPECT_EQ(Count("TE zone mon"), 1);
 }
 
-TEST_F(PhysicsTest, DestroyedObjectGivesItsPartnerOneExitWhileStillReadable) {
+TEST_P(PhysicsTest, DestroyedObjectGivesItsPartnerOneExitWhileStillReadable) {
   for (bool immediate : {false, true}) {
     SCOPED_TRACE(immediate);
     ResetWorld();
@@ -277,7 +286,7 @@ TEST_F(PhysicsTest, DestroyedObjectGivesItsPartnerOneExitWhileStillReadable) {
   }
 }
 
-TEST_F(PhysicsTest, CallbacksReachTheRigidBodyObjectOfAChildCollider) {
+TEST_P(PhysicsTest, CallbacksReachTheRigidBodyObjectOfAChildCollider) {
   GameObject* leader = Obj("leader", {0, 0});
   leader->AddComponent<Rigidbody2D>();
   GameObject* hitArea = CreateGameObject("hitArea", &leader->transform());
@@ -292,7 +301,7 @@ TEST_F(PhysicsTest, CallbacksReachTheRigidBodyObjectOfAChildCollider) {
   EXPECT_EQ(hitArea->GetComponent<CircleCollider2D>()->attachedRigidbody(), leader->GetComponent<Rigidbody2D>());
 }
 
-TEST_F(PhysicsTest, CollidersOfOneObjectOrOneBodyNeverMeetEachOther) {
+TEST_P(PhysicsTest, CollidersOfOneObjectOrOneBodyNeverMeetEachOther) {
   for (RigidbodyType2D type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
     SCOPED_TRACE(int(type));
     ResetWorld();
@@ -318,7 +327,7 @@ TEST_F(PhysicsTest, CollidersOfOneObjectOrOneBodyNeverMeetEachOther) {
   }
 }
 
-TEST_F(PhysicsTest, EventsComeInCreationOrderOfThePairs) {
+TEST_P(PhysicsTest, EventsComeInCreationOrderOfThePairs) {
   GameObject* c = Obj("c", {0, 0});
   Circle(c, 0.5f, true);
   GameObject* a = Obj("a", {0.2f, 0});
@@ -329,7 +338,7 @@ TEST_F(PhysicsTest, EventsComeInCreationOrderOfThePairs) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"TE c a", "TE a c", "TE c b", "TE b c", "TE a b", "TE b a"}));
 }
 
-TEST_F(PhysicsTest, RadiusChangedAtRunTimeStartsAndEndsContacts) {
+TEST_P(PhysicsTest, RadiusChangedAtRunTimeStartsAndEndsContacts) {
   GameObject* seeker = Obj("seeker", {0, 0});
   CircleCollider2D* circle = Circle(seeker, 0.2f, true);
   GameObject* mon = Obj("mon", {2, 0});
@@ -355,7 +364,7 @@ TEST_F(PhysicsTest, RadiusChangedAtRunTimeStartsAndEndsContacts) {
 // ---------------------------------------------------------------------------------------------
 // solid contacts
 // ---------------------------------------------------------------------------------------------
-TEST_F(PhysicsTest, DynamicBodyBouncesOffAStaticWallByTheContactNormal) {
+TEST_P(PhysicsTest, DynamicBodyBouncesOffAStaticWallByTheContactNormal) {
   GameObject* wall = Obj("wall", {3, 0});
   wall->tag = "airwall";
   Box(wall, {1, 10}, false);
@@ -385,7 +394,7 @@ TEST_F(PhysicsTest, DynamicBodyBouncesOffAStaticWallByTheContactNormal) {
   EXPECT_EQ(wall->transform().position(), Vec2(3, 0));
 }
 
-TEST_F(PhysicsTest, SolidContactStaysWhilePressedAndReportsBothSides) {
+TEST_P(PhysicsTest, SolidContactStaysWhilePressedAndReportsBothSides) {
   GameObject* wall = Obj("wall", {0, -1});
   Box(wall, {10, 1}, false);
   GameObject* box = Obj("box", {0, 0});
@@ -414,7 +423,7 @@ TEST_F(PhysicsTest, SolidContactStaysWhilePressedAndReportsBothSides) {
 // ---------------------------------------------------------------------------------------------
 // layers
 // ---------------------------------------------------------------------------------------------
-TEST_F(PhysicsTest, LayerNamesAndMasks) {
+TEST_P(PhysicsTest, LayerNamesAndMasks) {
   LayerMask::SetLayerName(10, "playerbullet");
   LayerMask::SetLayerName(11, "monster");
   EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
@@ -428,7 +437,7 @@ TEST_F(PhysicsTest, LayerNamesAndMasks) {
   LayerMask::SetLayerName(11, "");
 }
 
-TEST_F(PhysicsTest, IgnoredLayerPairsNeverMeet) {
+TEST_P(PhysicsTest, IgnoredLayerPairsNeverMeet) {
   struct Case {
     int layerA, layerB;
     std::vector<std::pair<int, int>> ignored;
@@ -473,7 +482,7 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeverMeet) {
   }
 }
 
-TEST_F(PhysicsTest, IgnoringTouchingLayersEndsTheContactAndUndoingItStartsItAgain) {
+TEST_P(PhysicsTest, IgnoringTouchingLayersEndsTheContactAndUndoingItStartsItAgain) {
   GameObject* a = Obj("a", {0, 0});
   a->layer = 8;
   Circle(a, 0.5f, true);
@@ -500,7 +509,7 @@ TEST_F(PhysicsTest, IgnoringTouchingLayersEndsTheContactAndUndoingItStartsItAgai
 // ---------------------------------------------------------------------------------------------
 // bodies
 // ---------------------------------------------------------------------------------------------
-TEST_F(PhysicsTest, VelocityIntegratesOverFiftyStepsASecond) {
+TEST_P(PhysicsTest, VelocityIntegratesOverFiftyStepsASecond) {
   for (bool kinematic : {false, true}) {
     SCOPED_TRACE(kinematic);
     ResetWorld();
@@ -518,7 +527,7 @@ TEST_F(PhysicsTest, VelocityIntegratesOverFiftyStepsASecond) {
   }
 }
 
-TEST_F(PhysicsTest, ConstraintsFreezeAxesAndRotation) {
+TEST_P(PhysicsTest, ConstraintsFreezeAxesAndRotation) {
   struct Case {
     RigidbodyConstraints2D cons;
     Vec2 pos;
@@ -548,7 +557,7 @@ TEST_F(PhysicsTest, ConstraintsFreezeAxesAndRotation) {
   }
 }
 
-TEST_F(PhysicsTest, TransformMovedByCodeMovesTheBody) {
+TEST_P(PhysicsTest, TransformMovedByCodeMovesTheBody) {
   GameObject* rig = CreateGameObject("rig");
   GameObject* g = CreateGameObject("leader", &rig->transform());
   Circle(g, 0.5f, false);
@@ -573,7 +582,7 @@ TEST_F(PhysicsTest, TransformMovedByCodeMovesTheBody) {
   EXPECT_LT(pusher->transform().position().x, 5.1f);
 }
 
-TEST_F(PhysicsTest, MovePositionAndForces) {
+TEST_P(PhysicsTest, MovePositionAndForces) {
   GameObject* g = CreateGameObject("body");
   Circle(g, 0.5f, false);
   auto* rb = g->AddComponent<Rigidbody2D>();
@@ -603,7 +612,7 @@ TEST_F(PhysicsTest, MovePositionAndForces) {
 // ---------------------------------------------------------------------------------------------
 // shapes and queries
 // ---------------------------------------------------------------------------------------------
-TEST_F(PhysicsTest, OverlapQueriesFilterByLayerAndSeeCurrentShapes) {
+TEST_P(PhysicsTest, OverlapQueriesFilterByLayerAndSeeCurrentShapes) {
   GameObject* m1 = Obj("m1", {1, 0});
   m1->layer = 9;
   Circle(m1, 0.5f, false);
@@ -635,7 +644,7 @@ TEST_F(PhysicsTest, OverlapQueriesFilterByLayerAndSeeCurrentShapes) {
   EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1, Physics2D::AllLayers).size(), 2u);
 }
 
-TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
+TEST_P(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
   GameObject* near = Obj("near", {3, 0});
   near->layer = 8;
   Box(near, {1, 1}, false);
@@ -656,7 +665,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
   EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0}, 100));  // no direction
 }
 
-TEST_F(PhysicsTest, CapsuleAndPolygonShapes) {
+TEST_P(PhysicsTest, CapsuleAndPolygonShapes) {
   GameObject* cap = Obj("cap", {0, 0});
   auto* c = cap->AddComponent<CapsuleCollider2D>();
   c->size = {1, 3};
@@ -690,7 +699,7 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // run-time switches
 // ---------------------------------------------------------------------------------------------
-TEST_F(PhysicsTest, AddingOrRemovingARigidBodyKeepsTouchingPairsTouching) {
+TEST_P(PhysicsTest, AddingOrRemovingARigidBodyKeepsTouchingPairsTouching) {
   GameObject* zone = Obj("zone", {0, 0});
   Circle(zone, 1, true);
   GameObject* mon = Obj("mon", {0.5f, 0});
@@ -709,7 +718,7 @@ TEST_F(PhysicsTest, AddingOrRemovingARigidBodyKeepsTouchingPairsTouching) {
   EXPECT_EQ(CountPrefix("TX"), 0);
 }
 
-TEST_F(PhysicsTest, SwitchingTriggerOrSimulatedEndsAndStartsContacts) {
+TEST_P(PhysicsTest, SwitchingTriggerOrSimulatedEndsAndStartsContacts) {
   GameObject* wall = Obj("wall", {0, 0});
   Box(wall, {1, 1}, false);
   GameObject* mon = Obj("mon", {0.8f, 0});
@@ -734,7 +743,7 @@ TEST_F(PhysicsTest, SwitchingTriggerOrSimulatedEndsAndStartsContacts) {
   EXPECT_EQ(Count("CE mon wall"), 1);
 }
 
-TEST_F(PhysicsTest, SwitchingBodyTypeKeepsContactsThatStillHold) {
+TEST_P(PhysicsTest, SwitchingBodyTypeKeepsContactsThatStillHold) {
   GameObject* zone = Obj("zone", {0, 0});
   Circle(zone, 1, true);
   GameObject* mon = Obj("mon", {0.5f, 0});
@@ -749,7 +758,7 @@ TEST_F(PhysicsTest, SwitchingBodyTypeKeepsContactsThatStillHold) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"TS zone mon", "TS mon zone", "TS zone mon", "TS mon zone"}));
 }
 
-TEST_F(PhysicsTest, DestroyingOnlyTheColliderLetsItsOwnObjectHearTheExit) {
+TEST_P(PhysicsTest, DestroyingOnlyTheColliderLetsItsOwnObjectHearTheExit) {
   GameObject* zone = Obj("zone", {0, 0});
   Circle(zone, 1, true);
   GameObject* mon = Obj("mon", {0.5f, 0});
@@ -772,7 +781,7 @@ struct Killer : Component {
   }
 };
 
-TEST_F(PhysicsTest, CallbacksMayDestroyEitherSideAtOnceOrAtTheEndOfTheFrame) {
+TEST_P(PhysicsTest, CallbacksMayDestroyEitherSideAtOnceOrAtTheEndOfTheFrame) {
   for (bool immediate : {false, true})
     for (bool killSelf : {false, true}) {
       SCOPED_TRACE(std::to_string(immediate) + std::to_string(killSelf));
@@ -799,7 +808,7 @@ TEST_F(PhysicsTest, CallbacksMayDestroyEitherSideAtOnceOrAtTheEndOfTheFrame) {
     }
 }
 
-TEST_F(PhysicsTest, SceneChangeGivesSurvivorsTheirExit) {
+TEST_P(PhysicsTest, SceneChangeGivesSurvivorsTheirExit) {
   GameObject* keeper = Obj("keeper", {0, 0});
   Circle(keeper, 1, true);
   DontDestroyOnLoad(keeper);
@@ -813,7 +822,7 @@ TEST_F(PhysicsTest, SceneChangeGivesSurvivorsTheirExit) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"TX keeper mon"}));
 }
 
-TEST_F(PhysicsTest, ResetWorldLeavesThePhysicsWorldEmpty) {
+TEST_P(PhysicsTest, ResetWorldLeavesThePhysicsWorldEmpty) {
   GameObject* a = Obj("a", {0, 0});
   Circle(a, 1, true);
   a->AddComponent<Rigidbody2D>();
@@ -838,7 +847,7 @@ TEST_F(PhysicsTest, ResetWorldLeavesThePhysicsWorldEmpty) {
   EXPECT_EQ(s.touchingPairs, 0);
 }
 
-TEST_F(PhysicsTest, SameSetUpGivesTheSameRun) {
+TEST_P(PhysicsTest, SameSetUpGivesTheSameRun) {
   auto run = [&] {
     ResetWorld();
     g_events.clear();
@@ -861,7 +870,81 @@ TEST_F(PhysicsTest, SameSetUpGivesTheSameRun) {
   EXPECT_EQ(run(), first);
 }
 
-TEST_F(PhysicsTest, ValuesThatAreNotNumbersAreRefusedWithoutHarm) {
+// A crowd of bodies and triggers of every kind of carrier, with colliders switched off, taken
+// away, resized, put on ignored layers and turned solid on the way: making the triggers' layer
+// an area layer changes no call, no order and no position (Box2D's solid contacts are made and
+// solved as before).
+TEST_P(PhysicsTest, AnAreaLayerChangesNoCallAndNoMove) {
+  constexpr int kAreaLayer = 11;
+  auto run = [&](bool areas) {
+    ResetWorld();
+    g_events.clear();
+    Physics2D::ResetLayerCollisions();
+    Physics2D::SetAreaLayer(kAreaLayer, areas);
+    Random::InitState(11);
+    std::vector<GameObject*> objs;
+    std::vector<Collider2D*> cols;
+    for (int i = 0; i < 60; ++i) {
+      GameObject* g = Obj("o" + std::to_string(i), {Random::Range(-4.f, 4.f), Random::Range(-4.f, 4.f)});
+      const bool trigger = i % 3 == 0;
+      if (trigger) g->layer = kAreaLayer;
+      Collider2D* c = nullptr;
+      if (i % 5 == 1) c = Box(g, {Random::Range(0.3f, 1.2f), Random::Range(0.3f, 1.2f)}, trigger);
+      else c = Circle(g, Random::Range(0.2f, trigger ? 1.4f : 0.5f), trigger);
+      if (i % 7 == 3) g->transform().SetRotation(Random::Range(0.f, 90.f));
+      switch (i % 4) {
+        case 0: g->AddComponent<Mover>()->velocity = {Random::Range(-2.f, 2.f), Random::Range(-2.f, 2.f)}; break;
+        case 1: g->AddComponent<Rigidbody2D>()->SetVelocity({Random::Range(-3.f, 3.f), Random::Range(-3.f, 3.f)}); break;
+        case 2: {
+          auto* rb = g->AddComponent<Rigidbody2D>();
+          rb->SetKinematic(true);
+          rb->SetVelocity({Random::Range(-1.f, 1.f), 0});
+          break;
+        }
+        default: break;  // stands still without a body
+      }
+      objs.push_back(g);
+      cols.push_back(c);
+    }
+    // a trigger riding a child of a moving body, as a shield rides its monster
+    GameObject* child = CreateGameObject("rider", &objs[1]->transform());
+    child->AddComponent<Probe>();
+    child->layer = kAreaLayer;
+    Circle(child, 1.f, true);
+    // areas meet each other too, except on ignored pairs
+    Physics2D::IgnoreLayerCollision(kAreaLayer, 5);
+    std::string state;
+    for (int f = 0; f < 120; ++f) {
+      Frames(1);
+      if (f == 20) cols[3]->SetEnabled(false);
+      if (f == 30) cols[3]->SetEnabled(true);
+      if (f == 40) Destroy(objs[6]);
+      if (f == 50) static_cast<CircleCollider2D*>(cols[9])->radius = 2.f;
+      if (f == 60) Physics2D::IgnoreLayerCollision(kAreaLayer, 0);
+      if (f == 70) Physics2D::IgnoreLayerCollision(kAreaLayer, 0, false);
+      if (f == 80) cols[12]->isTrigger = false;
+      if (f == 90) objs[15]->SetActive(false);
+      if (f == 95) objs[18]->layer = 0;
+      if (f == 100) objs[21]->layer = kAreaLayer;
+      if (f % 10 == 0) {
+        for (Collider2D* c : Physics2D::OverlapCircleAll({0, 0}, 2.f)) state += "Q " + c->gameObject().name + ";";
+        if (auto hit = Physics2D::Raycast({-6, 0.1f}, {1, 0}, 12.f)) state += "R " + hit.collider->gameObject().name + ";";
+      }
+    }
+    for (auto* g : RootObjects())
+      state += g->name + "@" + std::to_string(g->transform().position().x) + "," + std::to_string(g->transform().position().y) + ";";
+    for (auto& e : g_events) state += e + ";";
+    Physics2D::SetAreaLayer(kAreaLayer, false);
+    return state;
+  };
+  std::string plain = run(false);
+  EXPECT_GT(std::count(plain.begin(), plain.end(), ';'), 500);
+  EXPECT_NE(plain.find("TS "), std::string::npos);
+  EXPECT_NE(plain.find("CS "), std::string::npos);
+  EXPECT_EQ(run(true), plain);
+}
+
+TEST_P(PhysicsTest, ValuesThatAreNotNumbersAreRefusedWithoutHarm) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   GameObject* zone = Obj("zone", {0, 0});
@@ -895,5 +978,8 @@ TEST_F(PhysicsTest, ValuesThatAreNotNumbersAreRefusedWithoutHarm) {
   Frames(1);
   EXPECT_EQ(Count("TE zone mon"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Triggers, PhysicsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AsAreas" : "InBox2D"; });
 
 }  // namespace
