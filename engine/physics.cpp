@@ -159,8 +159,6 @@ struct AreaCand {
   int child;
   b2AABB box;
   uint32_t seen;  // the last area child that looked at it
-  uint64_t seq;
-  Collider2D* collider;
 };
 
 struct PhysWorld {
@@ -927,17 +925,17 @@ void AreaPass() {
   cands.clear();
   b2AABB all{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
              {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}};
-  for (Collider2D* c : p.colliders) {
-    const ColliderState& cs = PA::S(*c);
-    if (!(wanted & LayerBit(cs.builtLayer))) continue;
-    for (b2Fixture* f : cs.fixtures) {
-      if (!f->GetBody()->IsEnabled()) continue;
+  // (Box2D's own lists: its fixtures lie close together, the colliders do not)
+  for (b2Body* b = p.world->GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (!(wanted & LayerBit(f->GetFilterData().groupIndex))) continue;
       const b2Shape* shape = f->GetShape();
       for (int k = 0; k < shape->GetChildCount(); ++k) {
         b2AABB box;
-        shape->ComputeAABB(&box, f->GetBody()->GetTransform(), k);
+        shape->ComputeAABB(&box, b->GetTransform(), k);
         if (!box.IsValid()) continue;
-        cands.push_back({f, k, box, 0, PA::S(*c).seq, c});
+        cands.push_back({f, k, box, 0});
         all.Combine(box);
       }
     }
@@ -1000,10 +998,12 @@ void AreaPass() {
               // pairs only
               if (other == body || !(meets & LayerBit(filter.groupIndex)) || !b2TestOverlap(box, k.box)) continue;
               if (!BodiesMayMeet(other, body) || !ChildrenTouch(fa, ia, fb, k.child)) continue;
-              if (k.collider == &area || !Meets(fa, fb)) continue;
+              Collider2D* o = FromFixture(fb);
+              if (!o || o == &area || !Meets(fa, fb)) continue;
               // two areas: the earlier one's pass sees to the pair
-              if ((filter.categoryBits & kAreaCategory) && k.seq < s.seq) continue;
-              hits.push_back({k.seq, k.collider, 1});
+              uint64_t seq = PA::S(*o).seq;
+              if ((filter.categoryBits & kAreaCategory) && seq < s.seq) continue;
+              hits.push_back({seq, o, 1});
             }
           }
       }
