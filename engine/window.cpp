@@ -128,6 +128,38 @@ void Display::OnDisplayLost(std::function<void()> handler) { LostHandler() = std
 // ---------------------------------------------------------------------------------------------
 // [SECTION] opening
 // ---------------------------------------------------------------------------------------------
+namespace {
+// Where SDL would take its desktop GL renderer, the window takes SDL's GLES2 renderer (the one
+// phones use): it draws the same picture, and queues a frame's triangles for less work (colours
+// stay bytes, and the frame's vertices go to the driver in one upload instead of draw by draw).
+// Naming a renderer turns SDL's batching off unless it is asked for, so it is asked for (a
+// choice of the user's own in SDL_RENDER_BATCHING stands). A renderer the user names in
+// SDL_RENDER_DRIVER is left to SDL. When the GLES2 renderer cannot be made, nullptr, with one
+// line in the log: SDL's own choice follows.
+SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, Uint32 flags) {
+  if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER); named && *named) return nullptr;
+  int gles = -1;
+  bool desktopFirst = false;  // SDL's first choice for these flags is its desktop GL renderer
+  bool seenFirst = false;
+  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || !info.name) continue;
+    if (!seenFirst && (info.flags & flags) == flags) {
+      seenFirst = true;
+      desktopFirst = std::strcmp(info.name, "opengl") == 0;
+    }
+    if (std::strcmp(info.name, "opengles2") == 0) gles = i;
+  }
+  if (!desktopFirst || gles < 0) return nullptr;
+  const bool batchingNamed = SDL_GetHint(SDL_HINT_RENDER_BATCHING) != nullptr;
+  if (!batchingNamed) SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_Renderer* r = SDL_CreateRenderer(window, gles, flags);
+  if (!batchingNamed) SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+  if (!r) Log::Info(std::string("The GLES2 renderer could not be made (") + SDL_GetError() + "); SDL's default renderer draws");
+  return r;
+}
+}  // namespace
+
 bool Display::OpenWindow(const WindowOptions& o) {
   Close();
   DisplayState& d = D();
@@ -150,7 +182,8 @@ bool Display::OpenWindow(const WindowOptions& o) {
   }
   d.fullscreen = o.fullscreen;
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  d.renderer = SDL_CreateRenderer(d.window, -1, rflags);
+  d.renderer = CreatePreferredRenderer(d.window, rflags);
+  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, rflags);
   if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
   if (!d.renderer) {

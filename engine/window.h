@@ -9,6 +9,9 @@
 // - Closing the window (its close button, the window manager's Alt+F4, or Ctrl+Q / Alt+F4
 //   typed into it) calls eng::Quit; losing focus or being minimised reports
 //   NotifyApplicationFocus(false) / NotifyApplicationPause(true), and the reverse on return.
+// - The window draws with SDL's GLES2 renderer (batching on) where SDL would take its desktop GL
+//   one; when that cannot be made, SDL's own choice draws (one line in the log). A renderer
+//   the user names in SDL_RENDER_DRIVER is left to SDL.
 // - Losing the display under a running window (the X connection closed from outside) logs one
 //   error line, runs the OnDisplayLost handler once and ends the process with exit status
 //   kDisplayLostStatus, without static destructors and without returning into the library.

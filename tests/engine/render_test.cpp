@@ -487,6 +487,55 @@ TEST_F(Render, ScheduledScreenshotIsTakenAtTheFirstFrameReachingItsTime) {
   EXPECT_TRUE(eng::Log::Contains("/nonexistent-dir/for/shots.png"));
 }
 
+// ---- the window's renderer -------------------------------------------------------------------
+// The window prefers SDL's GLES2 renderer. On a video driver with no GL at all it cannot be
+// made: SDL's own choice must then draw the frame, with one line in the log saying so. A
+// renderer the user names (SDL_RENDER_DRIVER) is SDL's to make: no GLES2 attempt, no line.
+TEST_F(Render, TheWindowFallsBackToSdlsRendererWhenGles2CannotBeMade) {
+  bool gles2 = false;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::string(info.name) == "opengles2") gles2 = true;
+  }
+  struct Hints {  // for this test only (closing the last window also clears SDL's hints)
+    ~Hints() {
+      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+      SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+  } hints;
+  const std::string kLine = "The GLES2 renderer could not be made";
+  struct Case {
+    const char* named;  // the user's SDL_RENDER_DRIVER
+    int lines;          // log lines about the GLES2 renderer
+  } cases[] = {{nullptr, gles2 ? 1 : 0}, {"software", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named ? c.named : "no renderer named");
+    // whatever the environment names
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, c.named, SDL_HINT_OVERRIDE);
+    eng::Log::ClearCapture();
+    eng::WindowOptions wo;
+    wo.hidden = true;
+    wo.vsync = false;
+    ASSERT_TRUE(eng::Display::OpenWindow(wo));
+    EXPECT_EQ(eng::Display::RendererName(), "software on dummy");
+    int lines = 0;
+    for (const std::string& l : eng::Log::Lines(eng::LogLevel::Info)) lines += l.find(kLine) != std::string::npos;
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
+    // and the frame is drawn: a red box on the camera's grey
+    auto* cam = MainCamera();
+    auto* box = Box({0, 0}, {2, 2}, Color::Red());
+    eng::Picture img = eng::Display::CaptureFrame();
+    ASSERT_EQ(img.width, 540);
+    EXPECT_TRUE(Near(At(img, {0, 0}), Color::Red()));
+    EXPECT_TRUE(Near(At(img, {3, 3}), Color::Hex(0x202020)));
+    eng::DestroyImmediate(&box->gameObject());
+    eng::DestroyImmediate(&cam->gameObject());
+    eng::Display::Close();
+  }
+}
+
 }  // namespace
 
 namespace {
