@@ -63,7 +63,7 @@ void Animator::Play(std::string_view state) {
 
 int Animator::AddLook(std::function<void(Animator&, float)> look) {
   int id = nextLook_++;
-  looks_.emplace_back(id, std::move(look));
+  looks_.emplace_back(id, std::make_shared<const std::function<void(Animator&, float)>>(std::move(look)));
   return id;
 }
 void Animator::RemoveLook(int id) {
@@ -89,9 +89,22 @@ void Animator::Tick(float dt) {
   dt *= speed;
   stateTime_ += dt;
   Ref<Component> self(this);
-  auto looks = looks_;
-  for (auto& l : looks) {
-    l.second(*this, dt);
+  // the looks as they stand now: one added while they run waits for the next tick, one removed
+  // meanwhile still runs this tick, and each stays alive while it runs whatever it does
+  using Look = std::shared_ptr<const std::function<void(Animator&, float)>>;
+  const size_t n = looks_.size();
+  Look few[4];
+  std::vector<Look> many;
+  Look* now = few;
+  if (n > std::size(few)) {
+    many.reserve(n);
+    for (auto& l : looks_) many.push_back(l.second);
+    now = many.data();
+  } else {
+    for (size_t i = 0; i < n; ++i) few[i] = looks_[i].second;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    (*now[i])(*this, dt);
     if (!self) return;
   }
   const uint32_t version = transform().treeVersion();

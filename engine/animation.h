@@ -83,7 +83,8 @@ class Animator : public Component {
   const Param* Find(std::string_view name) const;
   Param& Slot(std::string_view name, Param::Kind kind);
   std::map<std::string, Param, std::less<>> params_;
-  std::vector<std::pair<int, std::function<void(Animator&, float)>>> looks_;
+  // shared, so that a tick runs the looks as they stood when it began without copying them
+  std::vector<std::pair<int, std::shared_ptr<const std::function<void(Animator&, float)>>>> looks_;
   int nextLook_ = 1;
   std::string state_;
   float stateTime_ = 0;

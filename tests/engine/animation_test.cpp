@@ -87,6 +87,34 @@ TEST_F(AnimationTest, LooksRunEachFrameAtTheAnimatorsSpeedOnlyWhileEnabled) {
   EXPECT_NEAR(steps.back(), 2.f / 60, 1e-5);
 }
 
+// Looks may change the animator's list while they run: one added then first runs on the next
+// tick, one removed still runs this tick and never again, and a look that takes its own
+// animator away ends the tick without harm.
+TEST_F(AnimationTest, LooksChangingTheListWhileTheyRun) {
+  auto* a = eng::CreateGameObject("Body")->AddComponent<eng::Animator>();
+  std::vector<std::string> calls;
+  int second = 0;
+  int first = 0;
+  first = a->AddLook([&](eng::Animator& an, float) {
+    calls.push_back("first");
+    if (calls.size() == 1) {
+      an.AddLook([&](eng::Animator&, float) { calls.push_back("added"); });
+      an.RemoveLook(second);
+      an.RemoveLook(first);
+    }
+  });
+  second = a->AddLook([&](eng::Animator&, float) { calls.push_back("second"); });
+  Frames(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "added", "added"}));
+
+  auto* doomed = eng::CreateGameObject("Doomed")->AddComponent<eng::Animator>();
+  int after = 0;
+  doomed->AddLook([&](eng::Animator& an, float) { eng::DestroyImmediate(&an.gameObject()); });
+  doomed->AddLook([&](eng::Animator&, float) { ++after; });
+  Frames(2);
+  EXPECT_EQ(after, 0);
+}
+
 // The looks an animator drives follow the hierarchy as it changes: a look added or moved
 // below it joins, one moved away or put under an animator of its own leaves, a hidden one
 // rests, a destroyed one goes.
