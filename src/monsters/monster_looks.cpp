@@ -276,6 +276,7 @@ void BuildDeathEffectLook(eng::GameObject& root, eng::Animator& anim) {
     std::vector<eng::Ref<eng::SpriteRenderer>> shards;
     eng::Color color = eng::Color::Hex(0xdddddd);
     float t = 0;
+    bool over = false;
   };
   auto burst = std::make_shared<Burst>();
   burst->ring = Part(root, "ring", eng::Sprite::Ring(0.2f), {0.4f, 0.4f}, {}, kOrderDeath);
@@ -284,6 +285,8 @@ void BuildDeathEffectLook(eng::GameObject& root, eng::Animator& anim) {
     burst->shards.push_back(Part(root, "shard", eng::Sprite::Polygon(3), {0.16f, 0.16f}, {}, kOrderDeath, heading));
   }
   anim.AddLook([burst](eng::Animator& a, float dt) {
+    // a burst that has faded out draws nothing more (the effect stays a while longer)
+    if (burst->over) return;
     if (a.ConsumeTrigger("blue")) burst->color = KindColor(1);
     if (a.ConsumeTrigger("green")) burst->color = KindColor(2);
     if (a.ConsumeTrigger("purple")) burst->color = KindColor(3);
@@ -300,6 +303,12 @@ void BuildDeathEffectLook(eng::GameObject& root, eng::Animator& anim) {
         t.SetLocalPosition(eng::HeadingToDir(t.localRotation()) * (0.9f * k));
         r->color = burst->color.WithAlpha(fade);
       }
+    if (k >= 1) {
+      burst->over = true;
+      if (eng::SpriteRenderer* r = burst->ring.get()) r->SetEnabled(false);
+      for (auto& s : burst->shards)
+        if (eng::SpriteRenderer* r = s.get()) r->SetEnabled(false);
+    }
   });
 }
 

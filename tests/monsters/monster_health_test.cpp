@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/animation.h"
+#include "engine/render.h"
 #include "engine/storage.h"
 #include "levels/normal_game_level.h"
 
@@ -255,7 +256,17 @@ TEST_F(MonsterHealth, TheDeathEffectPlaysTheKindsColour) {
     for (const char* colour : {"blue", "green", "purple"})
       EXPECT_EQ(fx->anim->IsTriggerSet(colour), c.trigger && std::string(c.trigger) == colour) << "kind " << c.kind;
   }
-  Seconds(3.1);
+  // the burst is over after half a second: the effect, still there, draws nothing more
+  Seconds(0.6);
+  int effects = 0;
+  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children()) {
+    if (!t->gameObject().GetComponent<MonDeadeffect>()) continue;
+    ++effects;
+    for (eng::SpriteRenderer* r : t->gameObject().GetComponentsInChildren<eng::SpriteRenderer>())
+      EXPECT_FALSE(r->enabled()) << r->gameObject().name;
+  }
+  EXPECT_EQ(effects, 8);
+  Seconds(2.5);
   EXPECT_EQ(CountUnder(eventhings::AllmonsterS_Object, "MonDeadEffect"), 0) << "gone after 3 s";
 }
 
