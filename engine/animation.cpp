@@ -14,15 +14,17 @@ namespace eng {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Animator
 // ---------------------------------------------------------------------------------------------
-const Animator::Param* Animator::Find(std::string_view name) const {
-  auto it = params_.find(name);
-  return it == params_.end() ? nullptr : &it->second;
+Animator::Param* Animator::FindSlot(std::string_view name) {
+  for (auto& [n, p] : params_)
+    if (n == name) return &p;
+  return nullptr;
 }
+const Animator::Param* Animator::Find(std::string_view name) const { return const_cast<Animator*>(this)->FindSlot(name); }
 Animator::Param& Animator::Slot(std::string_view name, Param::Kind kind) {
-  auto it = params_.find(name);
-  if (it == params_.end()) it = params_.emplace(std::string(name), Param{kind, 0}).first;
-  it->second.kind = kind;
-  return it->second;
+  Param* p = FindSlot(name);
+  if (!p) p = &params_.emplace_back(std::string(name), Param{kind, 0}).second;
+  p->kind = kind;
+  return *p;
 }
 
 void Animator::SetBool(std::string_view n, bool v) { Slot(n, Param::Bool).value = v ? 1.f : 0.f; }
@@ -30,7 +32,7 @@ void Animator::SetFloat(std::string_view n, float v) { Slot(n, Param::Float).val
 void Animator::SetInteger(std::string_view n, int v) { Slot(n, Param::Int).value = float(v); }
 void Animator::SetTrigger(std::string_view n) { Slot(n, Param::Trigger).value = 1; }
 void Animator::ResetTrigger(std::string_view n) {
-  if (auto it = params_.find(n); it != params_.end() && it->second.kind == Param::Trigger) it->second.value = 0;
+  if (Param* p = FindSlot(n); p && p->kind == Param::Trigger) p->value = 0;
 }
 bool Animator::GetBool(std::string_view n) const {
   const Param* p = Find(n);
@@ -50,9 +52,9 @@ bool Animator::IsTriggerSet(std::string_view n) const {
 }
 bool Animator::HasParameter(std::string_view n) const { return Find(n) != nullptr; }
 bool Animator::ConsumeTrigger(std::string_view n) {
-  auto it = params_.find(n);
-  if (it == params_.end() || it->second.kind != Param::Trigger || it->second.value == 0) return false;
-  it->second.value = 0;
+  Param* p = FindSlot(n);
+  if (!p || p->kind != Param::Trigger || p->value == 0) return false;
+  p->value = 0;
   return true;
 }
 

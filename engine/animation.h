@@ -82,7 +82,9 @@ class Animator : public Component {
   };
   const Param* Find(std::string_view name) const;
   Param& Slot(std::string_view name, Param::Kind kind);
-  std::map<std::string, Param, std::less<>> params_;
+  // a handful per animator, looked up many times a frame: a short list searched in order
+  std::vector<std::pair<std::string, Param>> params_;
+  Param* FindSlot(std::string_view name);
   // shared, so that a tick runs the looks as they stood when it began without copying them
   std::vector<std::pair<int, std::shared_ptr<const std::function<void(Animator&, float)>>>> looks_;
   int nextLook_ = 1;
