@@ -567,11 +567,11 @@ void DestroyFixtures(Collider2D& c) {
   ColliderState& s = PA::S(c);
   // what Box2D's end callbacks would do for the fixtures going now
   if (!g_physicsGone && !P().areas.empty()) ForgetAreaPairs(c);
-  if (s.area) {
-    s.area = false;
+  if (s.area && !g_physicsGone) {
     auto& v = P().areas;
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());
   }
+  s.area = false;
   if (!g_physicsGone)
     for (b2Fixture* f : s.fixtures) f->GetBody()->DestroyFixture(f);
   if (!s.fixtures.empty()) MarkMass(s);
