@@ -12,9 +12,9 @@
 //   pair table (fixture user data holds the collider's generation-checked id). Nothing else
 //   happens inside Box2D: after the step the table is read into a list of events and delivered.
 // - Triggers on an area layer (Physics2D::SetAreaLayer) keep their fixtures, but the contact
-//   filter lets them meet nothing: before every step the area pass looks up the fixtures under
-//   each one in Box2D's broad phase, tests each pair as Box2D tests a sensor contact and writes
-//   the counts into the same pair table. A large area in a crowd would otherwise hold a contact
+//   filter lets them meet nothing: before every step the area pass sorts the fixtures they may
+//   meet into a grid by their boxes, tests each area against those under it as Box2D tests a
+//   sensor contact and writes the counts into the same pair table. A large area in a crowd would otherwise hold a contact
 //   with every body near it, which Box2D walks whenever any of them moves. The fixtures stay so
 //   that Box2D's proxies, and so the order in which it makes and solves solid contacts, are
 //   the same as without area layers.
