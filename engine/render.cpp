@@ -64,6 +64,32 @@ uint8_t ToByte(float v) {
   return uint8_t(v * 255.f + 0.5f);
 }
 Display::FrameStats g_stats;  // of the frame being drawn
+// A growable array that leaves new room uninitialised (what is put there overwrites it) and
+// keeps its room: a vector resized up again would clear the new part every time.
+template <class T>
+struct Scratch {
+  std::unique_ptr<T[]> data;
+  size_t size = 0, room = 0;
+  void clear() { size = 0; }
+  T* grow(size_t n) {
+    if (size + n > room) {
+      size_t r = std::max(room * 2, size + n);
+      std::unique_ptr<T[]> d(new T[r]);
+      if (size) std::memcpy(d.get(), data.get(), sizeof(T) * size);
+      data = std::move(d);
+      room = r;
+    }
+    T* at = data.get() + size;
+    size += n;
+    return at;
+  }
+  // n elements, their contents left as they are (or unset)
+  T* fresh(size_t n) {
+    clear();
+    return grow(n);
+  }
+  bool empty() const { return size == 0; }
+};
 DrawList::ClipRect Intersect(DrawList::ClipRect a, DrawList::ClipRect b) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -185,14 +211,8 @@ void DrawList::Emit(TextureId tex, BlendMode blend, bool opaque, const OutVertex
   if (!clipStack_.empty() && (clips_[size_t(clipStack_.back())].w <= 0 || clips_[size_t(clipStack_.back())].h <= 0))
     return;
   Command& c = Open(tex, blend, opaque);
-  const uint32_t base = uint32_t(verts_.size());
-  verts_.resize(verts_.size() + nv);
-  std::memcpy(verts_.data() + base, v, sizeof(OutVertex) * nv);
-  const size_t n = ni - ni % 3;
-  const size_t at = idx_.size();
-  idx_.resize(at + n);
-  uint32_t* oi = idx_.data() + at;
-  for (size_t i = 0; i < n; ++i) oi[i] = base + idx[i];
+  verts_.insert(verts_.end(), v, v + nv);
+  idx_.insert(idx_.end(), idx, idx + (ni - ni % 3));
   c.vertexCount = uint32_t(verts_.size()) - c.firstVertex;
   c.indexCount = uint32_t(idx_.size()) - c.firstIndex;
 }
@@ -241,7 +261,7 @@ struct HalfPlane {
 Vertex LerpVertex(const Vertex& a, const Vertex& b, float t) {
   return {Vec2::Lerp(a.position, b.position, t), Color::Lerp(a.color, b.color, t), Vec2::Lerp(a.uv, b.uv, t)};
 }
-void ClipTriangles(const std::vector<Vertex>& v, const std::vector<uint32_t>& idx, const std::vector<HalfPlane>& planes,
+void ClipTriangles(std::span<const Vertex> v, const std::vector<uint32_t>& idx, const std::vector<HalfPlane>& planes,
                    std::vector<Vertex>& outV, std::vector<uint32_t>& outI) {
   std::vector<Vertex> poly, next;
   for (size_t t = 0; t + 2 < idx.size(); t += 3) {
@@ -288,11 +308,12 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
   float aspect = ph > 1e-6f ? pw / ph : 1.f;
   const rdetail::Mesh& mesh = rdetail::SpriteMesh(s, aspect, std::max(pw, ph) / 2);
   if (mesh.tex) tex = mesh.tex;
-  thread_local std::vector<Vertex> v;
-  v.resize(mesh.v.size());
+  thread_local Scratch<Vertex> local;
+  const uint32_t nv = uint32_t(mesh.v.size());
+  const std::span<const Vertex> v(local.fresh(nv), nv);
   float fx = o.flipX ? -1.f : 1.f, fy = o.flipY ? -1.f : 1.f;
   const bool ownUv = tex && !mesh.tex;
-  Vertex* q = v.data();
+  Vertex* q = local.data.get();
   for (const Vertex& mv : mesh.v) {
     q->position = {r.x + (mv.position.x * fx + 0.5f) * r.w, r.y + (mv.position.y * fy + 0.5f) * r.h};
     q->color = mv.color * tint;
@@ -307,18 +328,19 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
     // convex parts: zig-zag strips from each part's topmost point on the target. The output
     // vertices are written here (each position mapped once); the fringe's inner ring shares
     // its part's mapped positions and colour bytes.
-    thread_local std::vector<uint32_t> strip;
-    thread_local std::vector<OutVertex> ov;
+    thread_local Scratch<uint32_t> strips;
+    thread_local Scratch<OutVertex> outs;
     const bool aa = antialiasing && !tex;
     const Affine2 inv = aa ? m.Inverse() : Affine2{};
-    const uint32_t nv = uint32_t(v.size());
     size_t most = 0, mostV = nv;  // at most: the strips, and the fringes where drawn
     for (auto [first, n] : mesh.convexParts) {
       most += (n > 2 ? size_t(n - 2) * 3 : 0) + (aa ? size_t(n) * 6 : 0);
       mostV += aa ? size_t(n) * 2 : 0;
     }
-    strip.resize(most);
-    ov.resize(mostV);
+    uint32_t* const strip = strips.fresh(most);
+    OutVertex* const ov = outs.fresh(mostV);
+    // indices count from the list's vertices (these are appended to them)
+    const uint32_t base = uint32_t(verts_.size());
     bool opaque = tex == 0 && o.blend == BlendMode::Alpha;
     constexpr float kOpaque = 1.f - 0.5f / 255.f;
     for (uint32_t k = 0; k < nv; ++k) {
@@ -348,7 +370,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       }
     }
     uint32_t used = nv;  // output vertices written
-    uint32_t* si = strip.data();
+    uint32_t* si = strip;
     for (auto [first, n] : mesh.convexParts) {
       // i mod n for i < 2n (integer division is slow, and this runs for every vertex)
       auto wrap = [n = n](uint32_t i) { return i >= n ? i - n : i; };
@@ -359,15 +381,15 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       uint32_t prev2 = first + top, prev1 = first + wrap(top + 1), fwd = 2, back = 1;
       for (uint32_t k = 2; k < n; ++k) {
         uint32_t next = (k % 2 == 0) ? first + wrap(top + n - back++) : first + wrap(top + fwd++);
-        *si++ = prev2;
-        *si++ = prev1;
-        *si++ = next;
+        *si++ = base + prev2;
+        *si++ = base + prev1;
+        *si++ = base + next;
         prev2 = prev1;
         prev1 = next;
       }
       if (!aa || n < 3) continue;
       // a fringe one target pixel wide fading to nothing around the part: smooth edges
-      const OutVertex* out = ov.data() + first;
+      const OutVertex* out = ov + first;
       auto at = [&](uint32_t i) { return Vec2{out[i].x, out[i].y}; };
       float area = 0;
       for (uint32_t i = 0; i < n; ++i) {
@@ -391,8 +413,8 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         ov[inner + i] = iv;
       }
       // the outward normal of each edge (i, i+1), computed once for both of its corners
-      thread_local std::vector<Vec2> edge;
-      edge.resize(n);
+      thread_local Scratch<Vec2> edges;
+      Vec2* const edge = edges.fresh(n);
       for (uint32_t i = 0; i < n; ++i) edge[i] = normal(at(i), at(wrap(i + 1)));
       for (uint32_t i = 0; i < n; ++i) {
         Vec2 n0 = edge[wrap(i + n - 1)], n1 = edge[i];
@@ -407,17 +429,18 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         ov[fbase + i] = fv;
       }
       used += 2 * n;
+      const uint32_t in = base + inner, fr = base + fbase;
       for (uint32_t i = 0; i < n; ++i) {
         uint32_t j = wrap(i + 1);
-        *si++ = inner + i;
-        *si++ = inner + j;
-        *si++ = fbase + j;
-        *si++ = inner + i;
-        *si++ = fbase + j;
-        *si++ = fbase + i;
+        *si++ = in + i;
+        *si++ = in + j;
+        *si++ = fr + j;
+        *si++ = in + i;
+        *si++ = fr + j;
+        *si++ = fr + i;
       }
     }
-    Emit(tex, o.blend, opaque, ov.data(), used, strip.data(), size_t(si - strip.data()));
+    Emit(tex, o.blend, opaque, ov, used, strip, size_t(si - strip));
     return;
   }
   float amt = Mathf::Clamp01(o.fillAmount);
@@ -715,27 +738,6 @@ float WorldDepth(const Transform& t) {
 static_assert(sizeof(DrawList::OutVertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(DrawList::OutVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawList::OutVertex, u) == offsetof(SDL_Vertex, tex_coord));
-
-// A growable array that leaves new room uninitialised (the batch copies overwrite it).
-template <class T>
-struct Scratch {
-  std::unique_ptr<T[]> data;
-  size_t size = 0, room = 0;
-  void clear() { size = 0; }
-  T* grow(size_t n) {
-    if (size + n > room) {
-      size_t r = std::max(room * 2, size + n);
-      std::unique_ptr<T[]> d(new T[r]);
-      if (size) std::memcpy(d.get(), data.get(), sizeof(T) * size);
-      data = std::move(d);
-      room = r;
-    }
-    T* at = data.get() + size;
-    size += n;
-    return at;
-  }
-  bool empty() const { return size == 0; }
-};
 
 // An untextured batch is handed the list's whole vertex array with its indices as they stand
 // (absolute), straight from the list when its commands' indices lie end to end: nothing is

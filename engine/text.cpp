@@ -485,9 +485,26 @@ struct StrKey {
   int px, outline;
   bool operator==(const StrKey&) const = default;
 };
+// A key looked up without copying its text.
+struct StrKeyView {
+  std::string_view s;
+  int px, outline;
+};
 struct StrKeyHash {
-  size_t operator()(const StrKey& k) const {
-    return std::hash<std::string>()(k.s) ^ (size_t(k.px) * 0x9E3779B97F4A7C15ull) ^ (size_t(k.outline) << 20);
+  using is_transparent = void;
+  size_t operator()(const StrKeyView& k) const {
+    return std::hash<std::string_view>()(k.s) ^ (size_t(k.px) * 0x9E3779B97F4A7C15ull) ^ (size_t(k.outline) << 20);
+  }
+  size_t operator()(const StrKey& k) const { return (*this)(StrKeyView{k.s, k.px, k.outline}); }
+};
+struct StrKeyEq {
+  using is_transparent = void;
+  static StrKeyView View(const StrKey& k) { return {k.s, k.px, k.outline}; }
+  static StrKeyView View(const StrKeyView& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const StrKeyView x = View(a), y = View(b);
+    return x.px == y.px && x.outline == y.outline && x.s == y.s;
   }
 };
 struct StrEntry {
@@ -506,12 +523,16 @@ struct Page {
   int nextY = 0;
   size_t freed = 0;  // area of the strings dropped from this page since it was packed
   uint64_t emptySince = 0;  // the frame it was left empty (0: in use)
+  // Areas (border included) of the strings on the page: all of them, those used in the frame
+  // being built, and those used in the frame before it. The frame's test for a page worth
+  // packing again reads these instead of visiting every string.
+  size_t area = 0, drawn = 0, drawnBefore = 0;
 };
 // A page over the cap goes once it has stayed empty this many frames (not at once: under a
 // steady stream of new strings it would be made again in the next frame).
 constexpr uint64_t kEmptyFrames = 120;
 struct StrCache {
-  std::unordered_map<StrKey, StrEntry, StrKeyHash> map;
+  std::unordered_map<StrKey, StrEntry, StrKeyHash, StrKeyEq> map;
   std::list<StrKey> lru;  // most recent first
   std::vector<Page> pages;
   uint64_t frame = 1;
@@ -521,10 +542,20 @@ StrCache& SC() {
   return c;
 }
 
-void Forget(StrCache& c, std::unordered_map<StrKey, StrEntry, StrKeyHash>::iterator it) {
+size_t BoxArea(const StrEntry& e) { return size_t(e.t.w + 2 * kBorder) * size_t(e.t.h + 2 * kBorder); }
+
+void Forget(StrCache& c, std::unordered_map<StrKey, StrEntry, StrKeyHash, StrKeyEq>::iterator it) {
   const StrEntry& e = it->second;
-  if (e.page < 0) ReleaseTexture(e.t.tex);
-  else if (size_t(e.page) < c.pages.size()) c.pages[size_t(e.page)].freed += size_t(e.t.w + 2 * kBorder) * size_t(e.t.h + 2 * kBorder);
+  if (e.page < 0) {
+    ReleaseTexture(e.t.tex);
+  } else if (size_t(e.page) < c.pages.size()) {
+    Page& p = c.pages[size_t(e.page)];
+    const size_t box = BoxArea(e);
+    p.freed += box;
+    p.area -= box;
+    if (e.lastUsed == c.frame) p.drawn -= box;
+    else if (e.lastUsed + 1 == c.frame) p.drawnBefore -= box;
+  }
   c.lru.erase(it->second.lru);
   c.map.erase(it);
 }
@@ -587,14 +618,13 @@ void SetUv(StrEntry& e) {
 // Only the moved strings are uploaded: a string's box (border included) is written whole
 // whenever it is placed, so stale pixels outside the boxes are never sampled.
 void Recycle(StrCache& c) {
-  std::vector<size_t> dead(c.pages.size(), 0);
-  for (auto& [k, e] : c.map)
-    if (e.page >= 0 && e.lastUsed + 1 < c.frame)
-      dead[size_t(e.page)] += size_t(e.t.w + 2 * kBorder) * size_t(e.t.h + 2 * kBorder);
   for (size_t pi = 0; pi < c.pages.size(); ++pi) {
     Page& p = c.pages[pi];
     // strings not drawn last frame, and the holes of strings dropped since the page was packed
-    if ((dead[pi] + p.freed) * 2 < size_t(p.nextY) * size_t(kPageSize)) continue;
+    // (no string is used in the new frame yet: those that were not drawn last frame are the
+    // rest of the page's area)
+    const size_t dead = p.area - p.drawnBefore;
+    if ((dead + p.freed) * 2 < size_t(p.nextY) * size_t(kPageSize)) continue;
     if (p.nextY == 0) continue;
     SDL_Surface* surf = SoftSurface(p.tex);
     if (!surf) continue;
@@ -624,6 +654,7 @@ void Recycle(StrCache& c) {
     p.shelves.clear();
     p.nextY = 0;
     p.freed = 0;
+    p.area = p.drawnBefore = 0;  // counted again as the kept strings are placed
     // tallest first packs the shelves tighter; they fit, as they took less than half before
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& x, const Kept& y) { return x.e->t.h > y.e->t.h; });
     for (Kept& k : kept) {
@@ -635,6 +666,8 @@ void Recycle(StrCache& c) {
         Forget(c, c.map.find(*e.lru));
         continue;
       }
+      p.area += BoxArea(e);
+      p.drawnBefore += BoxArea(e);  // every kept string was drawn last frame
       SDL_Rect box{e.x, e.y, w, h};
       for (int row = 0; row < e.t.h; ++row)
         std::memcpy(static_cast<uint8_t*>(surf->pixels) + size_t(e.y + kBorder + row) * size_t(surf->pitch) +
@@ -679,6 +712,8 @@ bool PutOnPage(StrCache& c, SDL_Surface* s, StrEntry& e) {
   e.page = page;
   e.x = x;
   e.y = y;
+  c.pages[size_t(page)].area += size_t(w) * size_t(h);
+  if (e.lastUsed == c.frame) c.pages[size_t(page)].drawn += size_t(w) * size_t(h);
   e.t.tex = c.pages[size_t(page)].tex;
   SetUv(e);
   return true;
@@ -691,6 +726,10 @@ float FontHeightPerEm() { return F().height; }
 void TrimTextCache() {
   StrCache& c = SC();
   ++c.frame;
+  for (Page& p : c.pages) {
+    p.drawnBefore = p.drawn;
+    p.drawn = 0;
+  }
   if (c.map.size() >= kMaxStrings)
     while (c.map.size() > kMaxStrings * 3 / 4 && !c.lru.empty()) Forget(c, c.map.find(c.lru.back()));
   if (c.pages.size() >= kMaxPages) Recycle(c);
@@ -709,12 +748,19 @@ TextCacheStats TextCacheUse() {
 
 TextTexture StringTexture(const std::string& utf8, int px, int outlinePx) {
   StrCache& c = SC();
-  StrKey key{utf8, px, outlinePx};
-  auto it = c.map.find(key);
+  auto it = c.map.find(StrKeyView{utf8, px, outlinePx});
   if (it != c.map.end()) {
-    c.lru.splice(c.lru.begin(), c.lru, it->second.lru);
-    it->second.lastUsed = c.frame;
-    return it->second.t;
+    StrEntry& e = it->second;
+    c.lru.splice(c.lru.begin(), c.lru, e.lru);
+    if (e.lastUsed != c.frame) {
+      if (e.page >= 0 && size_t(e.page) < c.pages.size()) {
+        Page& p = c.pages[size_t(e.page)];
+        p.drawn += BoxArea(e);
+        if (e.lastUsed + 1 == c.frame) p.drawnBefore -= BoxArea(e);
+      }
+      e.lastUsed = c.frame;
+    }
+    return e.t;
   }
   StrEntry e;
   e.lastUsed = c.frame;
@@ -733,6 +779,7 @@ TextTexture StringTexture(const std::string& utf8, int px, int outlinePx) {
       }
     }
   }
+  StrKey key{utf8, px, outlinePx};
   c.lru.push_front(key);
   e.lru = c.lru.begin();
   TextTexture t = e.t;
