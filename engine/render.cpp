@@ -109,8 +109,8 @@ void DrawList::Begin(const Affine2& worldToOut, const Affine2& screenToOut, Vec2
 
 void DrawList::Clear() {
   cmds_.clear();
-  verts_.clear();
-  idx_.clear();
+  nVerts_ = 0;
+  nIdx_ = 0;
   clips_.clear();
   xform_.clear();
   clipStack_.clear();
@@ -166,7 +166,34 @@ void DrawList::PopClip() {
   if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
-DrawList::Command& DrawList::Open(TextureId tex, BlendMode blend, bool opaque) {
+// Room for n more vertices (or indices), not cleared: every one is written before it is read.
+DrawList::OutVertex* DrawList::AddVertices(size_t n) {
+  if (nVerts_ + n > roomVerts_) {
+    const size_t room = std::max(roomVerts_ * 2, nVerts_ + n);
+    std::unique_ptr<OutVertex[]> d(new OutVertex[room]);
+    if (nVerts_) std::memcpy(d.get(), verts_.get(), sizeof(OutVertex) * nVerts_);
+    verts_ = std::move(d);
+    roomVerts_ = room;
+  }
+  OutVertex* at = verts_.get() + nVerts_;
+  nVerts_ += n;
+  return at;
+}
+uint32_t* DrawList::AddIndices(size_t n) {
+  if (nIdx_ + n > roomIdx_) {
+    const size_t room = std::max(roomIdx_ * 2, nIdx_ + n);
+    std::unique_ptr<uint32_t[]> d(new uint32_t[room]);
+    if (nIdx_) std::memcpy(d.get(), idx_.get(), sizeof(uint32_t) * nIdx_);
+    idx_ = std::move(d);
+    roomIdx_ = room;
+  }
+  uint32_t* at = idx_.get() + nIdx_;
+  nIdx_ += n;
+  return at;
+}
+
+DrawList::Command& DrawList::Open(TextureId tex, BlendMode blend, bool opaque, uint32_t firstVertex,
+                                  uint32_t firstIndex) {
   int clip = clipStack_.empty() ? -1 : clipStack_.back();
   if (!cmds_.empty()) {
     Command& last = cmds_.back();
@@ -174,8 +201,7 @@ DrawList::Command& DrawList::Open(TextureId tex, BlendMode blend, bool opaque) {
         last.tex == tex && last.blend == blend && last.opaque == opaque && last.clip == clip)
       return last;
   }
-  cmds_.push_back({layer_, order_, depth_, seq_, tex, blend, opaque, clip, uint32_t(verts_.size()), 0,
-                   uint32_t(idx_.size()), 0});
+  cmds_.push_back({layer_, order_, depth_, seq_, tex, blend, opaque, clip, firstVertex, 0, firstIndex, 0});
   return cmds_.back();
 }
 
@@ -186,35 +212,20 @@ void DrawList::Triangles(TextureId tex, std::span<const Vertex> v, std::span<con
   bool opaque = tex == 0 && blend == BlendMode::Alpha;
   for (const Vertex& x : v)
     if (x.color.a < 1.f - 0.5f / 255.f) { opaque = false; break; }
-  Command& c = Open(tex, blend, opaque);
+  const uint32_t base = uint32_t(nVerts_);
+  Command& c = Open(tex, blend, opaque, base, uint32_t(nIdx_));
   const Affine2 m = Current();
-  const uint32_t base = uint32_t(verts_.size());
-  verts_.resize(verts_.size() + v.size());
-  OutVertex* out = verts_.data() + base;
+  OutVertex* out = AddVertices(v.size());
   for (const Vertex& x : v) {
     Vec2 p = m.Apply(x.position);
     *out++ = {p.x, p.y, ToByte(x.color.r), ToByte(x.color.g), ToByte(x.color.b), ToByte(x.color.a), x.uv.x, x.uv.y};
   }
   const size_t n = idx.size() - idx.size() % 3;
-  const size_t at = idx_.size();
-  idx_.resize(at + n);
-  uint32_t* oi = idx_.data() + at;
+  uint32_t* oi = AddIndices(n);
   const uint32_t last = uint32_t(v.size() - 1);
   for (size_t i = 0; i < n; ++i) oi[i] = base + std::min<uint32_t>(idx[i], last);
-  c.vertexCount = uint32_t(verts_.size()) - c.firstVertex;
-  c.indexCount = uint32_t(idx_.size()) - c.firstIndex;
-}
-
-void DrawList::Emit(TextureId tex, BlendMode blend, bool opaque, const OutVertex* v, size_t nv, const uint32_t* idx,
-                    size_t ni) {
-  if (nv == 0 || ni < 3) return;
-  if (!clipStack_.empty() && (clips_[size_t(clipStack_.back())].w <= 0 || clips_[size_t(clipStack_.back())].h <= 0))
-    return;
-  Command& c = Open(tex, blend, opaque);
-  verts_.insert(verts_.end(), v, v + nv);
-  idx_.insert(idx_.end(), idx, idx + (ni - ni % 3));
-  c.vertexCount = uint32_t(verts_.size()) - c.firstVertex;
-  c.indexCount = uint32_t(idx_.size()) - c.firstIndex;
+  c.vertexCount = uint32_t(nVerts_) - c.firstVertex;
+  c.indexCount = uint32_t(nIdx_) - c.firstIndex;
 }
 
 void DrawList::FillRect(Rect r, Color col, TextureId tex, Rect uv) {
@@ -308,28 +319,23 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
   float aspect = ph > 1e-6f ? pw / ph : 1.f;
   const rdetail::Mesh& mesh = rdetail::SpriteMesh(s, aspect, std::max(pw, ph) / 2);
   if (mesh.tex) tex = mesh.tex;
-  thread_local Scratch<Vertex> local;
   const uint32_t nv = uint32_t(mesh.v.size());
-  const std::span<const Vertex> v(local.fresh(nv), nv);
-  float fx = o.flipX ? -1.f : 1.f, fy = o.flipY ? -1.f : 1.f;
+  const float fx = o.flipX ? -1.f : 1.f, fy = o.flipY ? -1.f : 1.f;
   const bool ownUv = tex && !mesh.tex;
-  Vertex* q = local.data.get();
-  for (const Vertex& mv : mesh.v) {
-    q->position = {r.x + (mv.position.x * fx + 0.5f) * r.w, r.y + (mv.position.y * fy + 0.5f) * r.h};
-    q->color = mv.color * tint;
-    q->uv = ownUv ? Vec2{uv.x + mv.uv.x * uv.w, uv.y + mv.uv.y * uv.h} : mv.uv;
-    ++q;
-  }
-  if (o.fill == FillMethod::None || o.fillAmount >= 1.f) {
-    if (!mesh.allConvex) {
-      Triangles(tex, v, mesh.idx, o.blend);
-      return;
-    }
+  // the mesh's vertex k stretched over r and tinted (in the current space)
+  auto local = [&](const Vertex& mv) {
+    return Vertex{{r.x + (mv.position.x * fx + 0.5f) * r.w, r.y + (mv.position.y * fy + 0.5f) * r.h},
+                  mv.color * tint, ownUv ? Vec2{uv.x + mv.uv.x * uv.w, uv.y + mv.uv.y * uv.h} : mv.uv};
+  };
+  const bool whole = o.fill == FillMethod::None || o.fillAmount >= 1.f;
+  if (whole && mesh.allConvex && nv > 0) {
     // convex parts: zig-zag strips from each part's topmost point on the target. The output
-    // vertices are written here (each position mapped once); the fringe's inner ring shares
-    // its part's mapped positions and colour bytes.
-    thread_local Scratch<uint32_t> strips;
-    thread_local Scratch<OutVertex> outs;
+    // vertices are written straight into the list (each position mapped once); the fringe's
+    // inner ring shares its part's mapped positions and colour bytes.
+    if (!clipStack_.empty() && (clips_[size_t(clipStack_.back())].w <= 0 || clips_[size_t(clipStack_.back())].h <= 0))
+      return;
+    thread_local Scratch<Vec2> places;  // the positions before mapping (for the strips' order)
+    thread_local Scratch<float> alphas;  // the tinted alphas (for the fringe)
     const bool aa = antialiasing && !tex;
     const Affine2 inv = aa ? m.Inverse() : Affine2{};
     size_t most = 0, mostV = nv;  // at most: the strips, and the fringes where drawn
@@ -337,14 +343,17 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       most += (n > 2 ? size_t(n - 2) * 3 : 0) + (aa ? size_t(n) * 6 : 0);
       mostV += aa ? size_t(n) * 2 : 0;
     }
-    uint32_t* const strip = strips.fresh(most);
-    OutVertex* const ov = outs.fresh(mostV);
-    // indices count from the list's vertices (these are appended to them)
-    const uint32_t base = uint32_t(verts_.size());
+    const uint32_t base = uint32_t(nVerts_), idxBase = uint32_t(nIdx_);
+    OutVertex* const ov = AddVertices(mostV);
+    uint32_t* const strip = AddIndices(most);
+    Vec2* const lp = places.fresh(nv);
+    float* const la = alphas.fresh(nv);
     bool opaque = tex == 0 && o.blend == BlendMode::Alpha;
     constexpr float kOpaque = 1.f - 0.5f / 255.f;
     for (uint32_t k = 0; k < nv; ++k) {
-      const Vertex& x = v[k];
+      const Vertex x = local(mesh.v[k]);
+      lp[k] = x.position;
+      la[k] = x.color.a;
       Vec2 p = m.Apply(x.position);
       ov[k] = {p.x, p.y, ToByte(x.color.r), ToByte(x.color.g), ToByte(x.color.b), ToByte(x.color.a), x.uv.x, x.uv.y};
       if (x.color.a < kOpaque) opaque = false;
@@ -362,10 +371,12 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         y0 = y < y0 ? y : y0; y1 = y > y1 ? y : y1;
       }
       constexpr float kRoom = 4.f;
-      if (numbers && nv > 0 && cr.w > 0 && cr.h > 0 &&
+      if (numbers && cr.w > 0 && cr.h > 0 &&
           (x1 < float(cr.x) - kRoom || y1 < float(cr.y) - kRoom || x0 > float(cr.x + cr.w) + kRoom ||
            y0 > float(cr.y + cr.h) + kRoom)) {
         ++g_stats.spritesLeftOut;
+        nVerts_ = base;
+        nIdx_ = idxBase;
         return;
       }
     }
@@ -374,7 +385,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
     for (auto [first, n] : mesh.convexParts) {
       // i mod n for i < 2n (integer division is slow, and this runs for every vertex)
       auto wrap = [n = n](uint32_t i) { return i >= n ? i - n : i; };
-      auto outY = [&](uint32_t i) { return m.b * v[i].position.x + m.d * v[i].position.y; };
+      auto outY = [&](uint32_t i) { return m.b * lp[i].x + m.d * lp[i].y; };
       uint32_t top = 0;
       for (uint32_t i = 1; i < n; ++i)
         if (outY(first + i) < outY(first + top)) top = i;
@@ -407,7 +418,7 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
       const uint32_t inner = used, fbase = used + n;
       for (uint32_t i = 0; i < n; ++i) {
         OutVertex iv = out[i];
-        const float a = v[first + i].color.a * 0.5f;
+        const float a = la[first + i] * 0.5f;
         iv.a = ToByte(a);
         if (a < kOpaque) opaque = false;
         ov[inner + i] = iv;
@@ -440,7 +451,24 @@ void DrawList::DrawSprite(const Sprite& s, Rect r, Color tint, const SpriteDrawO
         *si++ = fr + i;
       }
     }
-    Emit(tex, o.blend, opaque, ov, used, strip, size_t(si - strip));
+    nVerts_ = base + used;
+    nIdx_ = idxBase + size_t(si - strip);
+    if (nIdx_ - idxBase < 3) {
+      nVerts_ = base;
+      nIdx_ = idxBase;
+      return;
+    }
+    Command& c = Open(tex, o.blend, opaque, base, idxBase);
+    c.vertexCount = uint32_t(nVerts_) - c.firstVertex;
+    c.indexCount = uint32_t(nIdx_) - c.firstIndex;
+    return;
+  }
+  thread_local Scratch<Vertex> locals;
+  Vertex* const lv = locals.fresh(nv);
+  for (uint32_t k = 0; k < nv; ++k) lv[k] = local(mesh.v[k]);
+  const std::span<const Vertex> v(lv, nv);
+  if (whole) {
+    Triangles(tex, v, mesh.idx, o.blend);
     return;
   }
   float amt = Mathf::Clamp01(o.fillAmount);

@@ -148,8 +148,8 @@ class DrawList {
   void BeginItem(int layer, int order, float depth, uint64_t seq);
   void Clear();
   const std::vector<Command>& commands() const { return cmds_; }
-  const std::vector<OutVertex>& vertices() const { return verts_; }
-  const std::vector<uint32_t>& indices() const { return idx_; }
+  std::span<const OutVertex> vertices() const { return {verts_.get(), nVerts_}; }
+  std::span<const uint32_t> indices() const { return {idx_.get(), nIdx_}; }
   const std::vector<ClipRect>& clips() const { return clips_; }
   ClipRect frame() const { return frame_; }
   // Commands in drawing order (stable sort of their keys).
@@ -157,10 +157,12 @@ class DrawList {
 
  private:
   Affine2 Current() const;
-  Command& Open(TextureId tex, BlendMode blend, bool opaque);
-  // Output vertices already mapped by the current transform, and indices into them.
-  void Emit(TextureId tex, BlendMode blend, bool opaque, const OutVertex* v, size_t nv, const uint32_t* idx,
-            size_t ni);
+  // The command the next triangles join (the last one, when they share its key), or a new one
+  // starting at the given vertex and index.
+  Command& Open(TextureId tex, BlendMode blend, bool opaque, uint32_t firstVertex, uint32_t firstIndex);
+  // Room for n more output vertices or indices (uncleared; valid until the next call).
+  OutVertex* AddVertices(size_t n);
+  uint32_t* AddIndices(size_t n);
   Space space_ = Space::World;
   int layer_ = 0, order_ = 0;
   float depth_ = 0;
@@ -173,8 +175,10 @@ class DrawList {
   std::vector<Affine2> xform_;
   std::vector<int> clipStack_;
   std::vector<Command> cmds_;
-  std::vector<OutVertex> verts_;
-  std::vector<uint32_t> idx_;
+  // the output vertices and indices: room kept between frames, grown without clearing
+  std::unique_ptr<OutVertex[]> verts_;
+  std::unique_ptr<uint32_t[]> idx_;
+  size_t nVerts_ = 0, roomVerts_ = 0, nIdx_ = 0, roomIdx_ = 0;
   std::vector<ClipRect> clips_;
 };
 
