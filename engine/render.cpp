@@ -740,7 +740,18 @@ void WorldText::Draw(DrawList& list) {
   st.richText = richText;
   st.outlineWidth = outlineWidth;
   st.outlineColor = outlineColor;
-  TextLayout layout = Typeset::Layout(text, st, 0);
+  const uint64_t font = rdetail::FontVersion();
+  if (!layoutMade_ || layoutFont_ != font || layoutSize_ != size || !(layoutColor_ == color) || layoutRich_ != richText ||
+      layoutText_ != text) {
+    layout_ = Typeset::Layout(text, st, 0);
+    layoutText_ = text;
+    layoutSize_ = size;
+    layoutColor_ = color;
+    layoutRich_ = richText;
+    layoutFont_ = font;
+    layoutMade_ = true;
+  }
+  const TextLayout& layout = layout_;
   // the anchor point of the text's box sits on the transform's position
   int col = int(alignment) % 3, row = int(alignment) / 3;
   float x = col == 0 ? 0 : col == 1 ? -layout.width / 2 : -layout.width;

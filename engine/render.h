@@ -300,6 +300,16 @@ class WorldText : public Renderer {
   bool richText = true;
 
   void Draw(DrawList& list) override;
+
+ private:
+  // The layout of the last draw, kept while the text, the style it depends on and the font
+  // stay the same (most labels keep their text for many frames).
+  TextLayout layout_;
+  std::string layoutText_;
+  float layoutSize_ = 0;
+  Color layoutColor_;
+  bool layoutRich_ = false, layoutMade_ = false;
+  uint64_t layoutFont_ = 0;
 };
 
 }  // namespace eng

@@ -189,7 +189,11 @@ char32_t Drawable(char32_t cp) {
 bool Typeset::HasGlyph(char32_t cp) { return Provided(cp); }
 const std::string& Typeset::FontPath() { return F().path; }
 bool Typeset::FontAvailable() { return EnsureFont(); }
+namespace {
+uint64_t g_fontVersion = 0;
+}  // namespace
 void Typeset::SetFontPath(const std::string& path) {
+  ++g_fontVersion;
   FontState& f = F();
   f.CloseAll();
   f.advance.clear();
@@ -721,6 +725,7 @@ bool PutOnPage(StrCache& c, SDL_Surface* s, StrEntry& e) {
 }  // namespace
 
 float FontHeightPerEm() { return F().height; }
+uint64_t FontVersion() { return g_fontVersion; }
 
 // Called between frames only: a texture evicted mid-frame could still be in the draw list.
 void TrimTextCache() {

@@ -58,6 +58,8 @@ TextTexture StringTexture(const std::string& utf8, int px, int outlinePx);
 void CopyArgbAsRgba(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);
 // Font height (ascent - descent) per em.
 float FontHeightPerEm();
+// Changes whenever the font is replaced (layouts made with the old one are stale).
+uint64_t FontVersion();
 // Drops the least recently used string textures when the cache is full (between frames).
 void TrimTextCache();
 struct TextCacheStats {

@@ -2,6 +2,8 @@
 // missing font; drawn text lands where its layout says.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/render.h"
 #include "engine/text.h"
 #include "engine/window.h"
@@ -238,6 +240,57 @@ TEST_F(TextTest, DrawnTextSitsWhereItsAlignmentPutsIt) {
     EXPECT_GE(y0, 720);
     EXPECT_LE(y1, 920);
   }
+  eng::Display::Close();
+}
+
+// A world label keeps its layout between draws. After any change it depends on (the text, its
+// size, colour, tags, the font) it must draw exactly what a new label with those settings draws.
+TEST_F(TextTest, AWorldLabelThatChangesDrawsWhatANewOneDraws) {
+  auto drawn = [](eng::WorldText& t) {
+    eng::DrawList dl;
+    dl.Begin(eng::Affine2::Scale({100, -100}), {}, {1080, 1920}, {0, 0, 1080, 1920}, nullptr);
+    dl.BeginItem(0, 0, 0, 0);
+    t.Draw(dl);
+    std::vector<float> out;
+    for (const auto& v : dl.vertices()) out.insert(out.end(), {v.x, v.y, float(v.r), float(v.g), float(v.b), float(v.a), v.u, v.v});
+    return out;
+  };
+  ASSERT_TRUE(eng::Display::OpenHeadless(54, 96));
+  auto* label = eng::CreateGameObject("Label")->AddComponent<eng::WorldText>();
+  label->text = "HP 10";
+  label->outlineWidth = 0.04f;
+  // a second font where one is installed (the game needs only its own)
+  static const char* kOther = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const bool other = std::filesystem::exists(kOther);
+  struct Case {
+    const char* what;
+    void (*change)(eng::WorldText&);
+  } cases[] = {
+      {"new text", [](eng::WorldText& t) { t.text = "HP 1000"; }},
+      {"larger", [](eng::WorldText& t) { t.size = 0.8f; }},
+      {"another colour", [](eng::WorldText& t) { t.color = Color::Hex(0xFF5252); }},
+      {"a tag in the text", [](eng::WorldText& t) { t.text = "HP <color=#00FF00>1000</color>"; }},
+      {"tags read as text", [](eng::WorldText& t) { t.richText = false; }},
+      {"another font", [](eng::WorldText&) { eng::Typeset::SetFontPath(kOther); }},
+  };
+  drawn(*label);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.change == cases[std::size(cases) - 1].change && !other) continue;
+    const std::vector<float> before = drawn(*label);
+    c.change(*label);
+    auto* fresh = eng::CreateGameObject("Fresh")->AddComponent<eng::WorldText>();
+    fresh->text = label->text;
+    fresh->size = label->size;
+    fresh->color = label->color;
+    fresh->richText = label->richText;
+    fresh->outlineWidth = label->outlineWidth;
+    const std::vector<float> after = drawn(*label);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, drawn(*fresh));
+    eng::DestroyImmediate(&fresh->gameObject());
+  }
+  eng::Typeset::SetFontPath("");
   eng::Display::Close();
 }
 
