@@ -166,31 +166,26 @@ void DrawList::PopClip() {
   if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
-// Room for n more vertices (or indices), not cleared: every one is written before it is read.
-DrawList::OutVertex* DrawList::AddVertices(size_t n) {
-  if (nVerts_ + n > roomVerts_) {
-    const size_t room = std::max(roomVerts_ * 2, nVerts_ + n);
-    std::unique_ptr<OutVertex[]> d(new OutVertex[room]);
-    if (nVerts_) std::memcpy(d.get(), verts_.get(), sizeof(OutVertex) * nVerts_);
-    verts_ = std::move(d);
-    roomVerts_ = room;
+namespace {
+// Room for n more elements at the end of a buffer that keeps its room between frames and is
+// never cleared: every element is written before it is read.
+template <class T>
+T* MoreRoom(std::unique_ptr<T[]>& buf, size_t& used, size_t& room, size_t n) {
+  if (used + n > room) {
+    const size_t grown = std::max(room * 2, used + n);
+    std::unique_ptr<T[]> d(new T[grown]);
+    if (used) std::memcpy(d.get(), buf.get(), sizeof(T) * used);
+    buf = std::move(d);
+    room = grown;
   }
-  OutVertex* at = verts_.get() + nVerts_;
-  nVerts_ += n;
+  T* at = buf.get() + used;
+  used += n;
   return at;
 }
-uint32_t* DrawList::AddIndices(size_t n) {
-  if (nIdx_ + n > roomIdx_) {
-    const size_t room = std::max(roomIdx_ * 2, nIdx_ + n);
-    std::unique_ptr<uint32_t[]> d(new uint32_t[room]);
-    if (nIdx_) std::memcpy(d.get(), idx_.get(), sizeof(uint32_t) * nIdx_);
-    idx_ = std::move(d);
-    roomIdx_ = room;
-  }
-  uint32_t* at = idx_.get() + nIdx_;
-  nIdx_ += n;
-  return at;
-}
+}  // namespace
+
+DrawList::OutVertex* DrawList::AddVertices(size_t n) { return MoreRoom(verts_, nVerts_, roomVerts_, n); }
+uint32_t* DrawList::AddIndices(size_t n) { return MoreRoom(idx_, nIdx_, roomIdx_, n); }
 
 DrawList::Command& DrawList::Open(TextureId tex, BlendMode blend, bool opaque, uint32_t firstVertex,
                                   uint32_t firstIndex) {
