@@ -64,6 +64,22 @@ uint8_t ToByte(float v) {
   return uint8_t(v * 255.f + 0.5f);
 }
 Display::FrameStats g_stats;  // of the frame being drawn
+// Room for n more elements at the end of a buffer that keeps its room between frames and is
+// never cleared: every element is written before it is read.
+template <class T>
+T* MoreRoom(std::unique_ptr<T[]>& buf, size_t& used, size_t& room, size_t n) {
+  if (used + n > room) {
+    const size_t grown = std::max(room * 2, used + n);
+    std::unique_ptr<T[]> d(new T[grown]);
+    if (used) std::memcpy(d.get(), buf.get(), sizeof(T) * used);
+    buf = std::move(d);
+    room = grown;
+  }
+  T* at = buf.get() + used;
+  used += n;
+  return at;
+}
+
 // A growable array that leaves new room uninitialised (what is put there overwrites it) and
 // keeps its room: a vector resized up again would clear the new part every time.
 template <class T>
@@ -71,18 +87,7 @@ struct Scratch {
   std::unique_ptr<T[]> data;
   size_t size = 0, room = 0;
   void clear() { size = 0; }
-  T* grow(size_t n) {
-    if (size + n > room) {
-      size_t r = std::max(room * 2, size + n);
-      std::unique_ptr<T[]> d(new T[r]);
-      if (size) std::memcpy(d.get(), data.get(), sizeof(T) * size);
-      data = std::move(d);
-      room = r;
-    }
-    T* at = data.get() + size;
-    size += n;
-    return at;
-  }
+  T* grow(size_t n) { return MoreRoom(data, size, room, n); }
   // n elements, their contents left as they are (or unset)
   T* fresh(size_t n) {
     clear();
@@ -166,23 +171,6 @@ void DrawList::PopClip() {
   if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
-namespace {
-// Room for n more elements at the end of a buffer that keeps its room between frames and is
-// never cleared: every element is written before it is read.
-template <class T>
-T* MoreRoom(std::unique_ptr<T[]>& buf, size_t& used, size_t& room, size_t n) {
-  if (used + n > room) {
-    const size_t grown = std::max(room * 2, used + n);
-    std::unique_ptr<T[]> d(new T[grown]);
-    if (used) std::memcpy(d.get(), buf.get(), sizeof(T) * used);
-    buf = std::move(d);
-    room = grown;
-  }
-  T* at = buf.get() + used;
-  used += n;
-  return at;
-}
-}  // namespace
 
 DrawList::OutVertex* DrawList::AddVertices(size_t n) { return MoreRoom(verts_, nVerts_, roomVerts_, n); }
 uint32_t* DrawList::AddIndices(size_t n) { return MoreRoom(idx_, nIdx_, roomIdx_, n); }
