@@ -14,10 +14,10 @@
 // - Triggers on an area layer (Physics2D::SetAreaLayer) keep their fixtures, but the contact
 //   filter lets them meet nothing: before every step the area pass sorts the fixtures they may
 //   meet into a grid by their boxes, tests each area against those under it as Box2D tests a
-//   sensor contact and writes the counts into the same pair table. A large area in a crowd would otherwise hold a contact
-//   with every body near it, which Box2D walks whenever any of them moves. The fixtures stay so
-//   that Box2D's proxies, and so the order in which it makes and solves solid contacts, are
-//   the same as without area layers.
+//   sensor contact and writes the counts into the same pair table. A large area in a crowd
+//   would otherwise hold a contact with every body near it, which Box2D walks whenever any of
+//   them moves. The fixtures stay so that Box2D's proxies, and so the order in which it makes
+//   and solves solid contacts, are the same as without area layers.
 // - The Box2D world lives for the process and is made on first use; objects remove their own
 //   bodies when they are disabled or destroyed, so ResetWorld leaves it empty.
 //
@@ -181,6 +181,7 @@ struct PhysWorld {
   bool findContactsNow = false;
   uint32_t areaLayers = 0;         // bit per layer whose triggers are areas
   std::vector<Collider2D*> areas;  // colliders with area fixtures, by creation order (kept by SyncAll)
+  std::vector<Collider2D*> areasNext;  // SyncAll's next list, kept for its room
   // the area pass's grid, kept for its room
   std::vector<AreaCand> areaCands;
   std::vector<uint32_t> areaCellStart, areaCellEntries, areaCellFill;
@@ -725,10 +726,15 @@ void SyncAll() {
   if (!p.world) return;
   // copies: syncing calls no game code, but keep the loops independent of the lists anyway
   for (size_t i = 0; i < p.bodies.size(); ++i) SyncBody(*p.bodies[i]);
-  for (size_t i = 0; i < p.colliders.size(); ++i) SyncCollider(*p.colliders[i]);
-  p.areas.clear();
-  for (Collider2D* c : p.colliders)
-    if (PA::S(*c).area && !PA::S(*c).fixtures.empty()) p.areas.push_back(c);
+  // the areas' list as the colliders come out of their sync (the old one serves until then)
+  std::vector<Collider2D*>& areas = p.areasNext;
+  areas.clear();
+  for (size_t i = 0; i < p.colliders.size(); ++i) {
+    Collider2D& c = *p.colliders[i];
+    SyncCollider(c);
+    if (PA::S(c).area && !PA::S(c).fixtures.empty()) areas.push_back(&c);
+  }
+  p.areas.swap(areas);
   for (Rigidbody2D* rb : p.bodies) {
     BodyState& s = PA::S(*rb);
     if (s.massDirty) ApplyMass(*rb);
@@ -747,6 +753,22 @@ void SyncAll() {
 // [SECTION] step and contacts
 // ---------------------------------------------------------------------------------------------
 namespace {
+PairKey KeyOf(uint64_t x, uint64_t y, bool trigger) { return {std::min(x, y), std::max(x, y), trigger}; }
+
+// The pair of x and y, made (and indexed by its later collider) if there is none yet.
+Pair& PairOf(Collider2D& x, Collider2D& y, bool trigger) {
+  uint64_t sx = PA::S(x).seq, sy = PA::S(y).seq;
+  PairKey key = KeyOf(sx, sy, trigger);
+  auto [slot, inserted] = P().pairs.try_emplace(key);
+  if (inserted) P().byHi.insert({key.hi, key.lo, key.trigger});
+  Pair& pr = slot->second;
+  if (!pr.a) {
+    pr.a = sx < sy ? &x : &y;
+    pr.b = sx < sy ? &y : &x;
+  }
+  return pr;
+}
+
 void Count(b2Contact* contact, int delta) {
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
@@ -754,21 +776,13 @@ void Count(b2Contact* contact, int delta) {
   Collider2D* cb = FromFixture(fb);
   if (!ca || !cb || ca == cb) return;
   bool trigger = fa->IsSensor() || fb->IsSensor();
-  uint64_t sa = PA::S(*ca).seq, sb = PA::S(*cb).seq;
-  PairKey key{std::min(sa, sb), std::max(sa, sb), trigger};
-  auto& pairs = P().pairs;
   if (delta < 0) {
-    auto it = pairs.find(key);
+    auto& pairs = P().pairs;
+    auto it = pairs.find(KeyOf(PA::S(*ca).seq, PA::S(*cb).seq, trigger));
     if (it != pairs.end() && it->second.count > 0) --it->second.count;
     return;
   }
-  auto [slot, inserted] = pairs.try_emplace(key);
-  if (inserted) P().byHi.insert({key.hi, key.lo, key.trigger});
-  Pair& pr = slot->second;
-  if (!pr.a) {
-    pr.a = sa < sb ? ca : cb;
-    pr.b = sa < sb ? cb : ca;
-  }
+  Pair& pr = PairOf(*ca, *cb, trigger);
   if (++pr.count != 1 || trigger || pr.entered) return;
   // first touch of a solid pair: keep what it looked like before the solver reacts
   b2WorldManifold wm;
@@ -800,23 +814,10 @@ bool Meets(b2Fixture* a, b2Fixture* b) {
 }
 
 // ---- the area pass ----
-// Sets a trigger pair's count of touching shape pairs, as Box2D's callbacks would have left it.
-void SetAreaCount(Collider2D& area, Collider2D& other, int count) {
-  uint64_t sa = PA::S(area).seq, so = PA::S(other).seq;
-  PairKey key{std::min(sa, so), std::max(sa, so), true};
+// An area's pair stops touching (if it is still there): as Box2D's end callbacks would leave it.
+void StopAreaPair(uint64_t area, uint64_t partner) {
   auto& pairs = P().pairs;
-  if (count == 0) {
-    if (auto it = pairs.find(key); it != pairs.end()) it->second.areaCount = 0;
-    return;
-  }
-  auto [slot, inserted] = pairs.try_emplace(key);
-  if (inserted) P().byHi.insert({key.hi, key.lo, key.trigger});
-  Pair& pr = slot->second;
-  if (!pr.a) {
-    pr.a = sa < so ? &area : &other;
-    pr.b = sa < so ? &other : &area;
-  }
-  pr.areaCount = count;
+  if (auto it = pairs.find(KeyOf(area, partner, true)); it != pairs.end()) it->second.areaCount = 0;
 }
 
 // The fixtures of c go, or stop or start being an area's: c's pairs with areas stop touching
@@ -909,7 +910,6 @@ struct AreaHit {
   int count;
 };
 
-
 // Before every step, where Box2D would bring its sensor contacts up to date: each area's
 // touching partners, and the pair table changed where they changed (a pair that goes on
 // touching costs its test and nothing more).
@@ -950,23 +950,21 @@ void AreaPass() {
   }
   auto cellX = [&](float x) { return std::clamp(int((x - all.lowerBound.x) / cell), 0, nx - 1); };
   auto cellY = [&](float y) { return std::clamp(int((y - all.lowerBound.y) / cell), 0, ny - 1); };
+  // calls f(cell index) for every cell the box covers
+  auto eachCell = [&](const b2AABB& box, auto&& f) {
+    for (int y = cellY(box.lowerBound.y); y <= cellY(box.upperBound.y); ++y)
+      for (int x = cellX(box.lowerBound.x); x <= cellX(box.upperBound.x); ++x) f(size_t(y) * nx + x);
+  };
+  // the candidates by cell: start[c] .. start[c + 1] in entries
   auto& start = p.areaCellStart;
   auto& entries = p.areaCellEntries;
   start.assign(size_t(nx) * ny + 1, 0);
-  for (const AreaCand& k : cands)
-    for (int y = cellY(k.box.lowerBound.y); y <= cellY(k.box.upperBound.y); ++y)
-      for (int x = cellX(k.box.lowerBound.x); x <= cellX(k.box.upperBound.x); ++x) ++start[size_t(y) * nx + x + 1];
+  for (const AreaCand& k : cands) eachCell(k.box, [&](size_t c) { ++start[c + 1]; });
   for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
   entries.resize(start.back());
-  {
-    std::vector<uint32_t>& fill = p.areaCellFill;
-    fill.assign(start.begin(), start.end() - 1);
-    for (uint32_t i = 0; i < cands.size(); ++i) {
-      const AreaCand& k = cands[i];
-      for (int y = cellY(k.box.lowerBound.y); y <= cellY(k.box.upperBound.y); ++y)
-        for (int x = cellX(k.box.lowerBound.x); x <= cellX(k.box.upperBound.x); ++x) entries[fill[size_t(y) * nx + x]++] = i;
-    }
-  }
+  std::vector<uint32_t>& fill = p.areaCellFill;
+  fill.assign(start.begin(), start.end() - 1);
+  for (uint32_t i = 0; i < cands.size(); ++i) eachCell(cands[i].box, [&](size_t c) { entries[fill[c]++] = i; });
   std::vector<AreaHit> hits;
   std::vector<std::pair<uint64_t, int>> fresh;
   uint32_t stamp = 0;
@@ -983,50 +981,43 @@ void AreaPass() {
         shape->ComputeAABB(&box, body->GetTransform(), ia);
         if (!box.IsValid()) continue;
         ++stamp;
-        for (int y = cellY(box.lowerBound.y); y <= cellY(box.upperBound.y); ++y)
-          for (int x = cellX(box.lowerBound.x); x <= cellX(box.upperBound.x); ++x) {
-            size_t c = size_t(y) * nx + x;
-            for (uint32_t e = start[c]; e < start[c + 1]; ++e) {
-              AreaCand& k = cands[entries[e]];
-              if (k.seen == stamp) continue;
-              k.seen = stamp;
-              b2Fixture* fb = k.f;
-              b2Body* other = fb->GetBody();
-              const b2Filter& filter = fb->GetFilterData();
-              // Box2D's own rules for a pair (never one body, at least one of them dynamic),
-              // the layer matrix, then the shapes; the rest of the contact filter for touching
-              // pairs only
-              if (other == body || !(meets & LayerBit(filter.groupIndex)) || !b2TestOverlap(box, k.box)) continue;
-              if (!BodiesMayMeet(other, body) || !ChildrenTouch(fa, ia, fb, k.child)) continue;
-              Collider2D* o = FromFixture(fb);
-              if (!o || o == &area || !Meets(fa, fb)) continue;
-              // two areas: the earlier one's pass sees to the pair
-              uint64_t seq = PA::S(*o).seq;
-              if ((filter.categoryBits & kAreaCategory) && seq < s.seq) continue;
-              hits.push_back({seq, o, 1});
-            }
+        eachCell(box, [&](size_t c) {
+          for (uint32_t e = start[c]; e < start[c + 1]; ++e) {
+            AreaCand& k = cands[entries[e]];
+            if (k.seen == stamp) continue;
+            k.seen = stamp;
+            b2Fixture* fb = k.f;
+            b2Body* other = fb->GetBody();
+            const b2Filter& filter = fb->GetFilterData();
+            // Box2D's own rules for a pair (never one body, at least one of them dynamic), the
+            // layer matrix, then the shapes; the rest of the contact filter for touching pairs only
+            if (other == body || !(meets & LayerBit(filter.groupIndex)) || !b2TestOverlap(box, k.box)) continue;
+            if (!BodiesMayMeet(other, body) || !ChildrenTouch(fa, ia, fb, k.child)) continue;
+            Collider2D* o = FromFixture(fb);
+            if (!o || o == &area || !Meets(fa, fb)) continue;
+            // two areas: the earlier one's pass sees to the pair
+            uint64_t seq = PA::S(*o).seq;
+            if ((filter.categoryBits & kAreaCategory) && seq < s.seq) continue;
+            hits.push_back({seq, o, 1});
           }
+        });
       }
     }
     std::sort(hits.begin(), hits.end(), [](const AreaHit& a, const AreaHit& b) { return a.seq < b.seq; });
-    // a partner of the last pass that is not touching now: its pair (if still there) stops
-    auto stop = [&](uint64_t partner) {
-      auto it = p.pairs.find({std::min(s.seq, partner), std::max(s.seq, partner), true});
-      if (it != p.pairs.end()) it->second.areaCount = 0;
-    };
+    // a partner of the last pass that is not touching now stops
     fresh.clear();
     auto old = s.areaHits.begin(), end = s.areaHits.end();
     for (size_t k = 0; k < hits.size();) {
       const AreaHit h = hits[k];
       int n = 0;
       for (; k < hits.size() && hits[k].seq == h.seq; ++k) n += hits[k].count;
-      for (; old != end && old->first < h.seq; ++old) stop(old->first);
+      for (; old != end && old->first < h.seq; ++old) StopAreaPair(s.seq, old->first);
       bool known = old != end && old->first == h.seq;
-      if (!known || old->second != n) SetAreaCount(area, *h.other, n);
+      if (!known || old->second != n) PairOf(area, *h.other, true).areaCount = n;
       if (known) ++old;
       fresh.push_back({h.seq, n});
     }
-    for (; old != end; ++old) stop(old->first);
+    for (; old != end; ++old) StopAreaPair(s.seq, old->first);
     s.areaHits.swap(fresh);
   }
 }
@@ -1039,7 +1030,6 @@ bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   if ((a->GetFilterData().categoryBits | b->GetFilterData().categoryBits) & kAreaCategory) return false;
   return Meets(a, b);
 }
-
 
 namespace {
 Vec2 BodyVelocity(const Collider2D& c) {
@@ -1504,7 +1494,7 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
   uint64_t a = state_->seq, b = other.state_->seq;
   auto& pairs = P().pairs;
   for (bool trig : {false, true}) {
-    auto it = pairs.find({std::min(a, b), std::max(a, b), trig});
+    auto it = pairs.find(KeyOf(a, b, trig));
     if (it != pairs.end() && it->second.count + it->second.areaCount > 0) return true;
   }
   return false;
