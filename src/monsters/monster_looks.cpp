@@ -276,8 +276,8 @@ void BuildDeathEffectLook(eng::GameObject& root, eng::Animator& anim) {
     std::vector<eng::Ref<eng::SpriteRenderer>> shards;
     eng::Color color = eng::Color::Hex(0xdddddd);
     float t = 0;
-    bool over = false;
   };
+  constexpr float kBurstSeconds = 0.5f;
   auto burst = std::make_shared<Burst>();
   burst->ring = Part(root, "ring", eng::Sprite::Ring(0.2f), {0.4f, 0.4f}, {}, kOrderDeath);
   for (int i = 0; i < 8; ++i) {
@@ -286,12 +286,12 @@ void BuildDeathEffectLook(eng::GameObject& root, eng::Animator& anim) {
   }
   anim.AddLook([burst](eng::Animator& a, float dt) {
     // a burst that has faded out draws nothing more (the effect stays a while longer)
-    if (burst->over) return;
+    if (burst->t >= kBurstSeconds) return;
     if (a.ConsumeTrigger("blue")) burst->color = KindColor(1);
     if (a.ConsumeTrigger("green")) burst->color = KindColor(2);
     if (a.ConsumeTrigger("purple")) burst->color = KindColor(3);
     burst->t += dt;
-    float k = eng::Mathf::Clamp01(burst->t / 0.5f);
+    float k = eng::Mathf::Clamp01(burst->t / kBurstSeconds);
     float fade = 1 - k;
     if (eng::SpriteRenderer* r = burst->ring.get()) {
       r->size = eng::Vec2{0.4f, 0.4f} * (1 + 2.5f * k);
@@ -304,7 +304,6 @@ void BuildDeathEffectLook(eng::GameObject& root, eng::Animator& anim) {
         r->color = burst->color.WithAlpha(fade);
       }
     if (k >= 1) {
-      burst->over = true;
       if (eng::SpriteRenderer* r = burst->ring.get()) r->SetEnabled(false);
       for (auto& s : burst->shards)
         if (eng::SpriteRenderer* r = s.get()) r->SetEnabled(false);
