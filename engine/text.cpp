@@ -528,8 +528,8 @@ struct Page {
   size_t freed = 0;  // area of the strings dropped from this page since it was packed
   uint64_t emptySince = 0;  // the frame it was left empty (0: in use)
   // Areas (border included) of the strings on the page: all of them, those used in the frame
-  // being built, and those used in the frame before it. The frame's test for a page worth
-  // packing again reads these instead of visiting every string.
+  // being built, and those used in the frame before it and not yet in this one. The frame's
+  // test for a page worth packing again reads these instead of visiting every string.
   size_t area = 0, drawn = 0, drawnBefore = 0;
 };
 // A page over the cap goes once it has stayed empty this many frames (not at once: under a
