@@ -11,6 +11,10 @@
 // - Box2D's begin and end callbacks only count touching fixture pairs per collider pair in the
 //   pair table (fixture user data holds the collider's generation-checked id). Nothing else
 //   happens inside Box2D: after the step the table is read into a list of events and delivered.
+//   The table keeps a pair in a slot of its own while it lives, finds it by key through a hash
+//   index and by collider through each collider's list of slots, and walks the pairs in key
+//   order (the order their calls are delivered in) from a sorted list that the pairs made
+//   since the last walk join at the next one.
 // - Triggers on an area layer (Physics2D::SetAreaLayer) keep their fixtures, but the contact
 //   filter lets them meet nothing: before every step the area pass sorts the fixtures they may
 //   meet into a grid by their boxes, tests each area against those under it as Box2D tests a
@@ -31,8 +35,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <set>
 #include <unordered_map>
 #include <tuple>
 
@@ -92,6 +94,7 @@ struct ColliderState {
   bool area = false;  // its fixtures are an area's (they meet nothing in Box2D; see AreaPass)
   // an area's partners touching at the last pass (sequence number, touching shape pairs), by sequence
   std::vector<std::pair<uint64_t, int>> areaHits;
+  std::vector<uint32_t> pairSlots;  // the slots of its pairs in the pair table (any order)
 };
 
 // The shapes of a collider: an affine map from the collider's local frame to a target frame,
@@ -119,8 +122,17 @@ struct PairKey {
   uint64_t lo, hi;
   bool trigger;
   bool operator<(const PairKey& o) const { return std::tie(lo, hi, trigger) < std::tie(o.lo, o.hi, o.trigger); }
+  bool operator==(const PairKey& o) const { return lo == o.lo && hi == o.hi && trigger == o.trigger; }
+};
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    uint64_t h = (k.lo * 0x9E3779B97F4A7C15ull) ^ ((k.hi * 2 + (k.trigger ? 1 : 0)) * 0xC2B2AE3D27D4EB4Full);
+    return size_t(h ^ (h >> 31));
+  }
 };
 struct Pair {
+  PairKey key{};
+  bool live = false;
   Ref<Collider2D> a, b;  // a was created first
   int count = 0;         // touching fixture pairs (Box2D's contacts)
   int areaCount = 0;     // touching shape pairs found by the area pass
@@ -145,6 +157,45 @@ struct Event {
 
 Collider2D* FromFixture(b2Fixture* f);
 
+// The contact pairs of the world (see the top of the file).
+class PairTable {
+ public:
+  Pair* Find(const PairKey& k) {
+    auto it = index_.find(k);
+    return it == index_.end() ? nullptr : &slots_[it->second];
+  }
+  // a new pair of lo and hi (the colliders of the key's lo and hi)
+  Pair& Make(const PairKey& k, Collider2D& lo, Collider2D& hi);
+  void Erase(Pair& pr);
+  size_t size() const { return index_.size(); }
+  // the keys of c's pairs, in key order
+  std::vector<PairKey> KeysOf(Collider2D& c);
+  // every pair in key order; f(pair) may erase the pair it is given
+  template <class F> void Walk(F&& f) {
+    Order();
+    for (const Ordered& o : order_)
+      if (slots_[o.slot].live) f(slots_[o.slot]);
+  }
+  template <class F> void Each(F&& f) const {
+    for (const Pair& pr : slots_)
+      if (pr.live) f(pr);
+  }
+
+ private:
+  struct Ordered {
+    PairKey key;
+    uint32_t slot;
+    bool operator<(const Ordered& o) const { return key < o.key; }
+  };
+  void Order();
+  std::vector<Pair> slots_;
+  std::vector<uint32_t> free_;
+  // slots erased since the last walk: they may still stand in the order, so they wait
+  std::vector<uint32_t> freeLater_;
+  std::unordered_map<PairKey, uint32_t, PairKeyHash> index_;
+  std::vector<Ordered> order_, fresh_, merged_;  // fresh_: made since the last walk
+};
+
 struct Listener final : b2ContactListener {
   void BeginContact(b2Contact* c) override;
   void EndContact(b2Contact* c) override;
@@ -168,10 +219,7 @@ struct PhysWorld {
   std::vector<Collider2D*> colliders;  // enabled, by creation order
   std::vector<Rigidbody2D*> bodies;    // enabled, by creation order
   std::unordered_map<const GameObject*, Rigidbody2D*> bodyOf;  // objects carrying an enabled body
-  std::map<PairKey, Pair> pairs;
-  // the same keys by their later collider (hi, lo, trigger): a collider's pairs are found
-  // without a scan (those where it is lo lie together in `pairs`, where it is hi here)
-  std::set<PairKey> byHi;
+  PairTable pairs;
   std::array<uint32_t, 32> ignore{};   // bit b of ignore[a]: layers a and b never meet
   uint32_t filterVersion = 1;
   std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
@@ -196,21 +244,6 @@ PhysWorld& P() {
   return w;
 }
 
-std::map<PairKey, Pair>::iterator ErasePair(std::map<PairKey, Pair>::iterator it) {
-  PhysWorld& p = P();
-  p.byHi.erase({it->first.hi, it->first.lo, it->first.trigger});
-  return p.pairs.erase(it);
-}
-// The keys of every pair the collider with this sequence number is part of, in key order.
-std::vector<PairKey> PairsOf(uint64_t seq) {
-  PhysWorld& p = P();
-  std::vector<PairKey> out;
-  for (auto it = p.byHi.lower_bound({seq, 0, false}); it != p.byHi.end() && it->lo == seq; ++it)
-    out.push_back({it->hi, it->lo, it->trigger});
-  for (auto it = p.pairs.lower_bound({seq, 0, false}); it != p.pairs.end() && it->first.lo == seq; ++it)
-    out.push_back(it->first);
-  return out;
-}
 
 void StepHook();
 
@@ -265,6 +298,78 @@ struct PhysicsAccess {
   static void Describe(const Collider2D& c, ColliderShapes& out) { c.Describe(out); }
 };
 using PA = PhysicsAccess;
+
+namespace {
+void DropSlot(Collider2D* c, uint32_t slot) {
+  if (!c) return;
+  auto& v = PA::S(*c).pairSlots;
+  auto it = std::find(v.begin(), v.end(), slot);
+  if (it == v.end()) return;
+  *it = v.back();
+  v.pop_back();
+}
+}  // namespace
+
+Pair& PairTable::Make(const PairKey& k, Collider2D& lo, Collider2D& hi) {
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = uint32_t(slots_.size());
+    slots_.emplace_back();
+  }
+  Pair& pr = slots_[slot];
+  pr = Pair{};
+  pr.key = k;
+  pr.live = true;
+  pr.a = &lo;
+  pr.b = &hi;
+  index_.emplace(k, slot);
+  fresh_.push_back({k, slot});
+  PA::S(lo).pairSlots.push_back(slot);
+  PA::S(hi).pairSlots.push_back(slot);
+  return pr;
+}
+
+void PairTable::Erase(Pair& pr) {
+  if (!pr.live) return;
+  uint32_t slot = uint32_t(&pr - slots_.data());
+  index_.erase(pr.key);
+  DropSlot(pr.a.get(), slot);
+  DropSlot(pr.b.get(), slot);
+  pr.live = false;
+  pr.a.reset();
+  pr.b.reset();
+  pr.points.clear();
+  freeLater_.push_back(slot);
+}
+
+std::vector<PairKey> PairTable::KeysOf(Collider2D& c) {
+  std::vector<PairKey> out;
+  for (uint32_t slot : PA::S(c).pairSlots) out.push_back(slots_[slot].key);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The order brought up to date: the pairs made since the last walk sorted in, the erased ones
+// out, and only then are the erased slots free again.
+void PairTable::Order() {
+  std::sort(fresh_.begin(), fresh_.end());
+  merged_.clear();
+  merged_.reserve(order_.size() + fresh_.size());
+  auto live = [&](const Ordered& o) { return slots_[o.slot].live && slots_[o.slot].key == o.key; };
+  auto x = order_.begin(), y = fresh_.begin();
+  while (x != order_.end() || y != fresh_.end()) {
+    bool takeX = y == fresh_.end() || (x != order_.end() && *x < *y);
+    const Ordered& o = takeX ? *x++ : *y++;
+    if (live(o)) merged_.push_back(o);
+  }
+  order_.swap(merged_);
+  fresh_.clear();
+  free_.insert(free_.end(), freeLater_.begin(), freeLater_.end());
+  freeLater_.clear();
+}
 
 namespace {
 uint64_t SeqOfBody(Rigidbody2D* r) { return PA::S(*r).seq; }
@@ -759,14 +864,8 @@ PairKey KeyOf(uint64_t x, uint64_t y, bool trigger) { return {std::min(x, y), st
 Pair& PairOf(Collider2D& x, Collider2D& y, bool trigger) {
   uint64_t sx = PA::S(x).seq, sy = PA::S(y).seq;
   PairKey key = KeyOf(sx, sy, trigger);
-  auto [slot, inserted] = P().pairs.try_emplace(key);
-  if (inserted) P().byHi.insert({key.hi, key.lo, key.trigger});
-  Pair& pr = slot->second;
-  if (!pr.a) {
-    pr.a = sx < sy ? &x : &y;
-    pr.b = sx < sy ? &y : &x;
-  }
-  return pr;
+  if (Pair* pr = P().pairs.Find(key)) return *pr;
+  return sx < sy ? P().pairs.Make(key, x, y) : P().pairs.Make(key, y, x);
 }
 
 void Count(b2Contact* contact, int delta) {
@@ -777,9 +876,8 @@ void Count(b2Contact* contact, int delta) {
   if (!ca || !cb || ca == cb) return;
   bool trigger = fa->IsSensor() || fb->IsSensor();
   if (delta < 0) {
-    auto& pairs = P().pairs;
-    auto it = pairs.find(KeyOf(PA::S(*ca).seq, PA::S(*cb).seq, trigger));
-    if (it != pairs.end() && it->second.count > 0) --it->second.count;
+    Pair* pr = P().pairs.Find(KeyOf(PA::S(*ca).seq, PA::S(*cb).seq, trigger));
+    if (pr && pr->count > 0) --pr->count;
     return;
   }
   Pair& pr = PairOf(*ca, *cb, trigger);
@@ -816,8 +914,7 @@ bool Meets(b2Fixture* a, b2Fixture* b) {
 // ---- the area pass ----
 // An area's pair stops touching (if it is still there): as Box2D's end callbacks would leave it.
 void StopAreaPair(uint64_t area, uint64_t partner) {
-  auto& pairs = P().pairs;
-  if (auto it = pairs.find(KeyOf(area, partner, true)); it != pairs.end()) it->second.areaCount = 0;
+  if (Pair* pr = P().pairs.Find(KeyOf(area, partner, true))) pr->areaCount = 0;
 }
 
 // The fixtures of c go, or stop or start being an area's: c's pairs with areas stop touching
@@ -825,12 +922,12 @@ void StopAreaPair(uint64_t area, uint64_t partner) {
 void ForgetAreaPairs(Collider2D& c) {
   ColliderState& s = PA::S(c);
   auto& pairs = P().pairs;
-  for (const PairKey& k : PairsOf(s.seq)) {
+  for (const PairKey& k : pairs.KeysOf(c)) {
     if (!k.trigger) continue;
-    auto it = pairs.find(k);
-    if (it == pairs.end()) continue;
-    Collider2D* a = it->second.a.get();
-    Collider2D* b = it->second.b.get();
+    Pair* pr = pairs.Find(k);
+    if (!pr) continue;
+    Collider2D* a = pr->a.get();
+    Collider2D* b = pr->b.get();
     Collider2D* other = a == &c ? b : a;
     if (!other) continue;
     // the pair is the earlier area's when both are areas
@@ -838,7 +935,7 @@ void ForgetAreaPairs(Collider2D& c) {
     if (PA::S(*other).area && (!s.area || PA::S(*other).seq < s.seq)) owner = other;
     else if (s.area) owner = &c;
     if (!owner) continue;
-    it->second.areaCount = 0;
+    pr->areaCount = 0;
     Collider2D& partner = owner == &c ? *other : c;
     auto& hits = PA::S(*owner).areaHits;
     uint64_t ps = PA::S(partner).seq;
@@ -1235,10 +1332,12 @@ void ProcessContacts() {
   events.clear();
   auto& pairs = P().pairs;
   events.reserve(pairs.size());
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    Pair& pr = it->second;
-    if (!pr.a || !pr.b) { it = ErasePair(it); continue; }
-    bool trigger = it->first.trigger;
+  pairs.Walk([&](Pair& pr) {
+    if (!pr.a || !pr.b) {
+      pairs.Erase(pr);
+      return;
+    }
+    bool trigger = pr.key.trigger;
     if (pr.count + pr.areaCount > 0) {
       Event e{pr.entered ? Phase::Stay : Phase::Enter, trigger, pr.a, pr.b, {}, {}, {}, false};
       if (!pr.entered && !trigger) {
@@ -1249,12 +1348,11 @@ void ProcessContacts() {
       }
       pr.entered = true;
       events.push_back(std::move(e));
-      ++it;
     } else {
       if (pr.entered) events.push_back({Phase::Exit, trigger, pr.a, pr.b, {}, {}, {}, false});
-      it = ErasePair(it);
+      pairs.Erase(pr);
     }
-  }
+  });
   Deliver(events);
   events.clear();
   if (events.capacity() > P().eventRoom.capacity()) events.swap(P().eventRoom);
@@ -1307,7 +1405,7 @@ bool NeedsContinuous(b2World& world, float dt) {
 void StepHook() {
   PhysWorld& p = P();
   if (!Time::inFixedStep || Time::fixedDeltaTime <= 0 || !p.world) return;
-  if (p.colliders.empty() && p.bodies.empty() && p.pairs.empty()) return;
+  if (p.colliders.empty() && p.bodies.empty() && p.pairs.size() == 0) return;
   float dt = Time::fixedDeltaTime;
   SyncAll();
   PreStep(dt);
@@ -1321,14 +1419,12 @@ void StepHook() {
 // Exits for every pair of a collider that is going away, delivered now.
 void EndPairsNow(Collider2D& c) {
   auto& pairs = P().pairs;
-  uint64_t seq = PA::S(c).seq;
   std::vector<Event> events;
-  for (const PairKey& k : PairsOf(seq)) {
-    auto it = pairs.find(k);
-    if (it == pairs.end()) continue;
-    if (it->second.entered)
-      events.push_back({Phase::Exit, it->first.trigger, it->second.a, it->second.b, {}, {}, {}, false});
-    ErasePair(it);
+  for (const PairKey& k : pairs.KeysOf(c)) {
+    Pair* pr = pairs.Find(k);
+    if (!pr) continue;
+    if (pr->entered) events.push_back({Phase::Exit, k.trigger, pr->a, pr->b, {}, {}, {}, false});
+    pairs.Erase(*pr);
   }
   Deliver(events);
 }
@@ -1428,8 +1524,8 @@ Collider2D::~Collider2D() {
   DestroyOwnBody(*this);
   DestroyFixtures(*this);
   auto& pairs = P().pairs;
-  for (const PairKey& k : PairsOf(state_->seq))
-    if (auto it = pairs.find(k); it != pairs.end()) ErasePair(it);
+  for (const PairKey& k : pairs.KeysOf(*this))
+    if (Pair* pr = pairs.Find(k)) pairs.Erase(*pr);
 }
 
 void Collider2D::OnEnable() {
@@ -1492,10 +1588,9 @@ bool Collider2D::OverlapPoint(Vec2 q) const {
 
 bool Collider2D::IsTouching(const Collider2D& other) const {
   uint64_t a = state_->seq, b = other.state_->seq;
-  auto& pairs = P().pairs;
   for (bool trig : {false, true}) {
-    auto it = pairs.find(KeyOf(a, b, trig));
-    if (it != pairs.end() && it->second.count + it->second.areaCount > 0) return true;
+    const Pair* pr = P().pairs.Find(KeyOf(a, b, trig));
+    if (pr && pr->count + pr->areaCount > 0) return true;
   }
   return false;
 }
@@ -1566,7 +1661,7 @@ Physics2D::Stats Physics2D::GetStats() {
   s.bodies = p.world ? int(p.world->GetBodyCount()) : 0;
   s.colliders = int(p.colliders.size());
   s.contacts = p.world ? int(p.world->GetContactCount()) : 0;
-  for (auto& [k, pr] : p.pairs) s.touchingPairs += pr.count + pr.areaCount > 0;
+  p.pairs.Each([&](const Pair& pr) { s.touchingPairs += pr.count + pr.areaCount > 0; });
   return s;
 }
 
