@@ -210,6 +210,14 @@ struct AreaCand {
   int child;
   b2AABB box;
   uint32_t seen;  // the last area child that looked at it
+  // what the tests read first, kept here so that a candidate far off costs no look at Box2D's
+  // fixture or body
+  b2Body* body;
+  int layer;
+  uint16 category;
+  bool circle;
+  b2Vec2 centre;  // a circle's, in the world
+  float radius;
 };
 
 struct PhysWorld {
@@ -978,6 +986,14 @@ int32 ProxyOf(b2Fixture* f, int child) {
 // Box2D's sensor test for one pair of fixture children, with the pair in the order a contact
 // would hold it: a circle comes second against any other kind, an edge or chain first against
 // a polygon, and the lower proxy first between two of a kind.
+// Two circles: Box2D's distance is that of the centres less both radii; only a pair within a
+// hair of touching is left to Box2D's own test (which, for two points, does not depend on their
+// order). -1: apart, 1: touching, 0: ask Box2D.
+int CirclesTouch(b2Vec2 ca, float ra, b2Vec2 cb, float rb) {
+  float gap = (cb - ca).Length() - (ra + rb);
+  return gap > 1e-3f ? -1 : gap < -1e-3f ? 1 : 0;
+}
+
 bool ChildrenTouch(b2Fixture* fa, int ia, b2Fixture* fb, int ib) {
   const b2Shape* sa = fa->GetShape();
   const b2Shape* sb = fb->GetShape();
@@ -985,15 +1001,10 @@ bool ChildrenTouch(b2Fixture* fa, int ia, b2Fixture* fb, int ib) {
   const b2Transform& xb = fb->GetBody()->GetTransform();
   b2Shape::Type ta = sa->GetType(), tb = sb->GetType();
   if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
-    // two circles: Box2D's distance is that of the centres less both radii; only a pair
-    // within a hair of touching is left to Box2D's own test (which, for two points, does not
-    // depend on their order)
     const auto* ca = static_cast<const b2CircleShape*>(sa);
     const auto* cb = static_cast<const b2CircleShape*>(sb);
-    float gap = (b2Mul(xb, cb->m_p) - b2Mul(xa, ca->m_p)).Length() - (ca->m_radius + cb->m_radius);
-    if (gap > 1e-3f) return false;
-    if (gap < -1e-3f) return true;
-    return b2TestOverlap(sa, ia, sb, ib, xa, xb);
+    int touch = CirclesTouch(b2Mul(xa, ca->m_p), ca->m_radius, b2Mul(xb, cb->m_p), cb->m_radius);
+    return touch != 0 ? touch > 0 : b2TestOverlap(sa, ia, sb, ib, xa, xb);
   }
   auto rank = [](b2Shape::Type t) { return t == b2Shape::e_circle ? 0 : t == b2Shape::e_polygon ? 1 : 2; };
   bool aFirst = rank(ta) != rank(tb) ? rank(ta) > rank(tb) : ProxyOf(fa, ia) < ProxyOf(fb, ib);
@@ -1032,7 +1043,14 @@ void AreaPass() {
         b2AABB box;
         shape->ComputeAABB(&box, b->GetTransform(), k);
         if (!box.IsValid()) continue;
-        cands.push_back({f, k, box, 0});
+        AreaCand cand{f, k, box, 0, b, f->GetFilterData().groupIndex, f->GetFilterData().categoryBits, false, {0, 0}, 0};
+        if (shape->GetType() == b2Shape::e_circle) {
+          const auto* circle = static_cast<const b2CircleShape*>(shape);
+          cand.circle = true;
+          cand.centre = b2Mul(b->GetTransform(), circle->m_p);
+          cand.radius = circle->m_radius;
+        }
+        cands.push_back(cand);
         all.Combine(box);
       }
     }
@@ -1073,6 +1091,8 @@ void AreaPass() {
     for (b2Fixture* fa : s.fixtures) {
       const b2Shape* shape = fa->GetShape();
       b2Body* body = fa->GetBody();
+      const bool circle = shape->GetType() == b2Shape::e_circle;
+      const b2Vec2 centre = circle ? b2Mul(body->GetTransform(), static_cast<const b2CircleShape*>(shape)->m_p) : b2Vec2_zero;
       for (int ia = 0; ia < shape->GetChildCount() && !cands.empty(); ++ia) {
         b2AABB box;
         shape->ComputeAABB(&box, body->GetTransform(), ia);
@@ -1083,18 +1103,18 @@ void AreaPass() {
             AreaCand& k = cands[entries[e]];
             if (k.seen == stamp) continue;
             k.seen = stamp;
-            b2Fixture* fb = k.f;
-            b2Body* other = fb->GetBody();
-            const b2Filter& filter = fb->GetFilterData();
             // Box2D's own rules for a pair (never one body, at least one of them dynamic), the
-            // layer matrix, then the shapes; the rest of the contact filter for touching pairs only
-            if (other == body || !(meets & LayerBit(filter.groupIndex)) || !b2TestOverlap(box, k.box)) continue;
-            if (!BodiesMayMeet(other, body) || !ChildrenTouch(fa, ia, fb, k.child)) continue;
+            // layer matrix and the shapes; the rest of the contact filter for touching pairs only
+            if (!b2TestOverlap(box, k.box) || k.body == body || !(meets & LayerBit(k.layer))) continue;
+            b2Fixture* fb = k.f;
+            int touch = circle && k.circle ? CirclesTouch(centre, shape->m_radius, k.centre, k.radius) : 0;
+            if (touch < 0 || (touch == 0 && !ChildrenTouch(fa, ia, fb, k.child))) continue;
+            if (!BodiesMayMeet(k.body, body)) continue;
             Collider2D* o = FromFixture(fb);
             if (!o || o == &area || !Meets(fa, fb)) continue;
             // two areas: the earlier one's pass sees to the pair
             uint64_t seq = PA::S(*o).seq;
-            if ((filter.categoryBits & kAreaCategory) && seq < s.seq) continue;
+            if ((k.category & kAreaCategory) && seq < s.seq) continue;
             hits.push_back({seq, o, 1});
           }
         });

@@ -338,6 +338,45 @@ TEST_P(PhysicsTest, EventsComeInCreationOrderOfThePairs) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"TE c a", "TE a c", "TE c b", "TE b c", "TE a b", "TE b a"}));
 }
 
+// Pairs that begin on later steps, and a pair that ends and begins again, take their place
+// among the pairs already touching: every step's calls stay in creation order of the pairs.
+TEST_P(PhysicsTest, PairsMadeOnLaterStepsKeepCreationOrder) {
+  GameObject* a = Obj("a", {0, 0});
+  Circle(a, 0.5f, true);
+  GameObject* b = Obj("b", {5, 0});
+  Circle(b, 0.5f, true);
+  GameObject* c = Obj("c", {0.4f, 0});
+  Circle(c, 0.5f, true);
+  GameObject* d = Obj("d", {-5, 0});
+  Circle(d, 0.5f, true);
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TE a c", "TE c a"}));
+  // b comes in beside a and c, d beside a only: their pairs sort in before and after a-c
+  b->transform().SetPosition({0.2f, 0.3f});
+  d->transform().SetPosition({-0.6f, -0.6f});
+  Frames(1);
+  g_events.clear();
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TS a b", "TS b a", "TS a c", "TS c a", "TS a d", "TS d a",
+                                                "TS b c", "TS c b"}));
+  // a-b ends, then begins again: it comes back first
+  b->transform().SetPosition({5, 0});
+  Frames(1);
+  EXPECT_EQ(CountPrefix("TX"), 4);  // a-b and b-c, both sides
+  b->transform().SetPosition({0.2f, 0.3f});
+  Frames(1);
+  g_events.clear();
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TS a b", "TS b a", "TS a c", "TS c a", "TS a d", "TS d a",
+                                                "TS b c", "TS c b"}));
+  // a collider that goes leaves the others' pairs in order
+  Destroy(c);
+  Frames(1);
+  g_events.clear();
+  Frames(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"TS a b", "TS b a", "TS a d", "TS d a"}));
+}
+
 TEST_P(PhysicsTest, RadiusChangedAtRunTimeStartsAndEndsContacts) {
   GameObject* seeker = Obj("seeker", {0, 0});
   CircleCollider2D* circle = Circle(seeker, 0.2f, true);

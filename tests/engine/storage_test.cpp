@@ -397,15 +397,25 @@ TEST_F(PrefsTest, TheLogIsFoldedBackByTheBackgroundThread) {
   for (int i = 0; i < 100 && eng::Prefs::CheckpointsDone() == 0; ++i) usleep(20000);
   EXPECT_GT(eng::Prefs::CheckpointsDone(), 0);
   // the database file itself (read without its log) holds the values: they were folded back
-  // while the store stayed open, not only at its close
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(st, 0), 300);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  // while the store stayed open, not only at its close. Read without locks, the file may be
+  // caught in the middle of a later fold, so a read that finds it torn is made again.
+  auto rowsInTheFile = [&] {
+    int rows = -1;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      rows = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+  };
+  int rows = rowsInTheFile();
+  for (int i = 0; i < 50 && rows != 300; ++i) {
+    usleep(20000);
+    rows = rowsInTheFile();
+  }
+  EXPECT_EQ(rows, 300);
   eng::Prefs::Close();
   ASSERT_TRUE(eng::Prefs::Open(path));
   EXPECT_EQ(GetInt("k199"), 19999);
