@@ -267,10 +267,17 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  mayHear_ = uint16_t(mayHear_ | ~raw->deaf_);
   ForgetTypes();
   transform_.NoteTreeChange();
   RuntimeAccess::Register(raw);
   if (activeH_ && !RuntimeAccess::Building()) RuntimeAccess::Awaken(raw);
+}
+
+void GameObject::NoteHearing() {
+  uint16_t hear = 0;
+  for (const auto& c : components_) hear = uint16_t(hear | ~c->deaf_);
+  mayHear_ = hear;
 }
 
 void GameObject::SetActive(bool a) {

@@ -176,21 +176,21 @@ class Component : public Object {
   virtual void Start() {}
   // The frame calls below and the contact calls further down: a component that does not
   // override one is marked deaf to it by its first call, and is skipped from then on (the
-  // runtime's phases walk every component; most override one of these at most). An override
-  // must not call the empty base version.
-  virtual void FixedUpdate() { deaf_ |= kDeafFixedUpdate; }
-  virtual void Update() { deaf_ |= kDeafUpdate; }
-  virtual void LateUpdate() { deaf_ |= kDeafLateUpdate; }
+  // runtime's phases pass over deaf components without reading them; most override one of these
+  // at most). An override must not call the empty base version.
+  virtual void FixedUpdate() { Deafen(kDeafFixedUpdate); }
+  virtual void Update() { Deafen(kDeafUpdate); }
+  virtual void LateUpdate() { Deafen(kDeafLateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // contacts, delivered after the physics step (a horde touching itself makes thousands of
   // stays a step, almost all heard by nobody)
-  virtual void OnTriggerEnter2D(Collider2D&) { deaf_ |= kDeafTriggerEnter; }
-  virtual void OnTriggerStay2D(Collider2D&) { deaf_ |= kDeafTriggerStay; }
-  virtual void OnTriggerExit2D(Collider2D&) { deaf_ |= kDeafTriggerExit; }
-  virtual void OnCollisionEnter2D(const Collision2D&) { deaf_ |= kDeafCollisionEnter; }
-  virtual void OnCollisionStay2D(const Collision2D&) { deaf_ |= kDeafCollisionStay; }
-  virtual void OnCollisionExit2D(const Collision2D&) { deaf_ |= kDeafCollisionExit; }
+  virtual void OnTriggerEnter2D(Collider2D&) { Deafen(kDeafTriggerEnter); }
+  virtual void OnTriggerStay2D(Collider2D&) { Deafen(kDeafTriggerStay); }
+  virtual void OnTriggerExit2D(Collider2D&) { Deafen(kDeafTriggerExit); }
+  virtual void OnCollisionEnter2D(const Collision2D&) { Deafen(kDeafCollisionEnter); }
+  virtual void OnCollisionStay2D(const Collision2D&) { Deafen(kDeafCollisionStay); }
+  virtual void OnCollisionExit2D(const Collision2D&) { Deafen(kDeafCollisionExit); }
   enum : uint16_t {
     kDeafTriggerEnter = 1, kDeafTriggerStay = 2, kDeafTriggerExit = 4,
     kDeafCollisionEnter = 8, kDeafCollisionStay = 16, kDeafCollisionExit = 32,
@@ -241,6 +241,10 @@ class Component : public Object {
     float period;  // < 0: once
     uint64_t id;
   };
+  // Marks this component deaf to the calls in `bits`: in deaf_, in the runtime's list beside
+  // its component list (which the phases read instead of the component), and in its object's
+  // summary of what its components may hear.
+  void Deafen(uint16_t bits);
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -355,6 +359,10 @@ class GameObject final : public Object {
     }, &call);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether some component of this object (its components() as they stand, pending
+  // destruction included) may hear the call with this Component::kDeaf... bit: false only
+  // when every one of them was found deaf to it. Kept up to date, so it costs one test.
+  bool AnyComponentMayHear(uint16_t deafBit) const { return (mayHear_ & deafBit) != 0; }
 
   // Calls the named method on every component of this object that exposes it.
   // Returns whether any did; a message nobody handles is dropped.
@@ -378,6 +386,7 @@ class GameObject final : public Object {
   bool EachOfType(uint16_t key, TypeTest test, bool withPending, Sink sink, void* ctx) const;
   bool EachInHierarchy(uint16_t key, TypeTest test, bool includeInactive, Sink sink, void* ctx) const;
   void ForgetTypes();  // components were added or removed
+  void NoteHearing();  // works mayHear_ out again from the components
   static constexpr int kKeptTypes = 6;
   static constexpr size_t kMarkedComponents = 16;
   Transform transform_;
@@ -386,6 +395,7 @@ class GameObject final : public Object {
   bool destroyPending_ = false;
   bool dontDestroy_ = false;
   uint32_t order_ = 0;  // index in the runtime's object list
+  uint16_t mayHear_ = 0;  // the union of the components' calls not found deaf (~deaf_)
   std::vector<std::unique_ptr<Component>> components_;
   mutable uint16_t typeKeys_[kKeptTypes] = {};  // 0: free
   mutable uint16_t typeMasks_[kKeptTypes] = {};

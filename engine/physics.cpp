@@ -1192,11 +1192,7 @@ uint16_t DeafBit(Phase ph, bool trigger) {
   }
 }
 
-bool AnyMayHear(const GameObject& g, uint16_t bit) {
-  for (const auto& c : g.components())
-    if (c->MayHear(bit)) return true;
-  return false;
-}
+bool AnyMayHear(const GameObject& g, uint16_t bit) { return g.AnyComponentMayHear(bit); }
 
 // Whether a component on the collider's object, or on its rigid body's object above it, may
 // hear the call. A side nobody can hear is not delivered; an event neither side can hear

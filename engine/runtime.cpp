@@ -38,8 +38,15 @@ struct HookEntry {
   std::function<void()> fn;
 };
 struct World {
-  std::vector<std::unique_ptr<GameObject>> objects;  // creation order, holes compacted at frame end
-  std::vector<Component*> comps;                     // creation order, holes compacted at frame end
+  // Creation order. A destroyed entry leaves a hole; holes are squeezed out at a frame's end
+  // once they are a fair share of the list (Compact), so most frames renumber nothing.
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<Component*> comps;
+  // Beside comps, entry for entry: each component's deaf bits (all set for a hole), so that a
+  // phase passes over the many components deaf to its call without reading them.
+  std::vector<uint16_t> compDeaf;
+  size_t objectHoles = 0;
+  size_t compHoles = 0;
   std::vector<Ref<Component>> pendingStart;
   std::vector<Ref<Component>> scheduled;
   TimerQueue scaledTimers;    // routines parked on WaitForSeconds
@@ -90,9 +97,36 @@ void RunHooks(Hook h) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] component bookkeeping
 // ---------------------------------------------------------------------------------------------
+namespace {
+constexpr uint16_t kHole = 0xffff;  // a hole in comps hears nothing
+}  // namespace
+
 void RuntimeAccess::Register(Component* c) {
-  c->order_ = uint32_t(W().comps.size());
-  W().comps.push_back(c);
+  World& w = W();
+  c->order_ = uint32_t(w.comps.size());
+  w.comps.push_back(c);
+  w.compDeaf.push_back(c->deaf_);
+}
+namespace {
+// Takes a component being destroyed out of the runtime's list (its entry becomes a hole).
+void DropFromList(Component* c, uint32_t order) {
+  World& w = W();
+  if (order < w.comps.size() && w.comps[order] == c) {
+    w.comps[order] = nullptr;
+    w.compDeaf[order] = kHole;
+    ++w.compHoles;
+  }
+}
+}  // namespace
+void Component::Deafen(uint16_t bits) {
+  if ((deaf_ & bits) == bits) return;
+  deaf_ = uint16_t(deaf_ | bits);
+  RuntimeAccess::NoteDeafened(this);
+}
+void RuntimeAccess::NoteDeafened(Component* c) {
+  World& w = W();
+  if (c->order_ < w.comps.size() && w.comps[c->order_] == c) w.compDeaf[c->order_] = c->deaf_;
+  if (c->owner_) c->owner_->NoteHearing();
 }
 void RuntimeAccess::Awaken(Component* c) {
   if (c->awoken_ || c->destroyPending_) return;
@@ -285,12 +319,13 @@ void RuntimeAccess::DestroyComponentNow(Component* c) {
   if (!ref) return;
   c->routines_.clear();
   c->parked_.clear();
-  if (c->order_ < W().comps.size() && W().comps[c->order_] == c) W().comps[c->order_] = nullptr;
+  DropFromList(c, c->order_);
   GameObject* g = c->owner_;
   auto& v = g->components_;
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->get() == c) { v.erase(it); break; }
   g->ForgetTypes();
+  g->NoteHearing();
   g->transform().NoteTreeChange();
 }
 
@@ -327,17 +362,21 @@ void RuntimeAccess::DestroyObjectNow(GameObject* root) {
     for (auto& c : g->components_) {
       c->routines_.clear();
       c->parked_.clear();
-      if (c->order_ < W().comps.size() && W().comps[c->order_] == c.get()) W().comps[c->order_] = nullptr;
+      DropFromList(c.get(), c->order_);
     }
     g->components_.clear();
     g->ForgetTypes();
+    g->NoteHearing();
     g->transform_.SetParent(nullptr, false);
     uint32_t idx = Order(*g);
     auto& objs = W().objects;
-    if (idx < objs.size() && objs[idx].get() == g) objs[idx].reset();
-    else
+    if (idx < objs.size() && objs[idx].get() == g) {
+      objs[idx].reset();
+      ++W().objectHoles;
+    } else {
       for (auto& o : objs)
-        if (o.get() == g) { o.reset(); break; }
+        if (o.get() == g) { o.reset(); ++W().objectHoles; break; }
+    }
   }
 }
 
@@ -436,8 +475,9 @@ void RemoveHook(int id) {
 void RuntimeAccess::FixedPhase() {
   World& w = W();
   for (size_t i = 0; i < w.comps.size(); ++i) {
+    if (w.compDeaf[i] & Component::kDeafFixedUpdate) continue;  // deaf, or a hole
     Component* c = w.comps[i];
-    if (c && c->MayHear(Component::kDeafFixedUpdate) && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->FixedUpdate();
+    if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->FixedUpdate();
   }
 }
 void RuntimeAccess::StartPhase() {
@@ -453,15 +493,17 @@ void RuntimeAccess::StartPhase() {
 void RuntimeAccess::UpdatePhase() {
   World& w = W();
   for (size_t i = 0; i < w.comps.size(); ++i) {
+    if (w.compDeaf[i] & Component::kDeafUpdate) continue;  // deaf, or a hole
     Component* c = w.comps[i];
-    if (c && c->MayHear(Component::kDeafUpdate) && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->Update();
+    if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->Update();
   }
 }
 void RuntimeAccess::LatePhase() {
   World& w = W();
   for (size_t i = 0; i < w.comps.size(); ++i) {
+    if (w.compDeaf[i] & Component::kDeafLateUpdate) continue;  // deaf, or a hole
     Component* c = w.comps[i];
-    if (c && c->MayHear(Component::kDeafLateUpdate) && c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->LateUpdate();
+    if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->LateUpdate();
   }
 }
 namespace {
@@ -558,17 +600,38 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
   }
 }
 
+namespace {
+// Holes are squeezed out once they are a quarter of a list (and at least a few): a frame
+// with a kill then renumbers nothing, and the squeeze, which moves and renumbers everything
+// after the first hole, comes every few hundred kills.
+bool TimeToSqueeze(size_t holes, size_t size) { return holes >= 64 && holes * 4 >= size; }
+}  // namespace
+
 void RuntimeAccess::Compact() {
   World& w = W();
   auto& objs = w.objects;
-  // entries before the first gap keep their index: only those after it are numbered again
-  size_t from = size_t(std::find(objs.begin(), objs.end(), nullptr) - objs.begin());
-  objs.erase(std::remove(objs.begin() + from, objs.end(), nullptr), objs.end());
-  for (size_t i = from; i < objs.size(); ++i) SetOrder(*objs[i], uint32_t(i));
+  // entries before the first hole keep their index: only those after it are numbered again
+  if (TimeToSqueeze(w.objectHoles, objs.size())) {
+    size_t from = size_t(std::find(objs.begin(), objs.end(), nullptr) - objs.begin());
+    objs.erase(std::remove(objs.begin() + from, objs.end(), nullptr), objs.end());
+    for (size_t i = from; i < objs.size(); ++i) SetOrder(*objs[i], uint32_t(i));
+    w.objectHoles = 0;
+  }
   auto& comps = w.comps;
-  from = size_t(std::find(comps.begin(), comps.end(), nullptr) - comps.begin());
-  comps.erase(std::remove(comps.begin() + from, comps.end(), nullptr), comps.end());
-  for (size_t i = from; i < comps.size(); ++i) comps[i]->order_ = uint32_t(i);
+  if (TimeToSqueeze(w.compHoles, comps.size())) {
+    const size_t from = size_t(std::find(comps.begin(), comps.end(), nullptr) - comps.begin());
+    size_t to = from;
+    for (size_t i = from; i < comps.size(); ++i) {
+      if (!comps[i]) continue;
+      comps[to] = comps[i];
+      w.compDeaf[to] = w.compDeaf[i];
+      comps[to]->order_ = uint32_t(to);
+      ++to;
+    }
+    comps.resize(to);
+    w.compDeaf.resize(to);
+    w.compHoles = 0;
+  }
   auto& sch = w.scheduled;
   sch.erase(std::remove_if(sch.begin(), sch.end(), [](const Ref<Component>& r) {
               Component* c = r.get();
@@ -634,6 +697,9 @@ void ResetWorld() {
     if (w.objects[i]) RuntimeAccess::DestroyObjectNow(w.objects[i].get());
   w.objects.clear();
   w.comps.clear();
+  w.compDeaf.clear();
+  w.objectHoles = 0;
+  w.compHoles = 0;
   w.pendingStart.clear();
   w.scheduled.clear();
   w.scaledTimers = {};

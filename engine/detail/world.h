@@ -11,6 +11,7 @@ namespace eng {
 struct RuntimeAccess {
   // component bookkeeping
   static void Register(Component* c);
+  static void NoteDeafened(Component* c);      // its deaf_ gained bits: the list and its object follow
   static void Awaken(Component* c);            // Awake once, then OnEnable if enabled
   static void Enable(Component* c);            // OnEnable and queue Start
   static void Disable(Component* c);           // OnDisable if OnEnable was delivered

@@ -1,6 +1,7 @@
 // The frame order, lifecycle callbacks, destruction and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,134 @@ TEST_F(Lifecycle, ScenesLoadFreshAndKeepDontDestroyOnLoad) {
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Two");
   Frames(1);
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "One");
+}
+
+// ---- the phases' walk over every component ----------------------------------------------------
+struct Silent : eng::Component {};  // hears no frame call
+// Records its Start, Update and LateUpdate; `onUpdate` runs once, in its next Update.
+struct Actor : eng::Component {
+  std::string name;
+  std::function<void()> onUpdate;
+  void Start() override { g_events.push_back(name + ":Start"); }
+  void Update() override {
+    g_events.push_back(name + ":Update");
+    if (auto f = std::move(onUpdate)) {
+      onUpdate = nullptr;
+      f();
+    }
+  }
+  void LateUpdate() override { g_events.push_back(name + ":Late"); }
+};
+struct UpdateOnly : eng::Component {
+  std::string name;
+  void Update() override { g_events.push_back(name); }
+};
+Actor* AddActor(const std::string& name) {
+  Actor* a = eng::CreateGameObject(name)->AddComponent<Actor>();
+  a->name = name;
+  return a;
+}
+
+TEST_F(Lifecycle, AnObjectKnowsWhetherAnyOfItsComponentsMayHearACall) {
+  using C = eng::Component;
+  frameTime = 0.02f;  // one fixed step a frame
+  eng::GameObject* g = eng::CreateGameObject("G");
+  g->AddComponent<Silent>();
+  EXPECT_TRUE(g->AnyComponentMayHear(C::kDeafUpdate));  // not found deaf yet
+  Frames(2);  // started in the first, every frame call made in the second
+  for (uint16_t bit : {C::kDeafFixedUpdate, C::kDeafUpdate, C::kDeafLateUpdate}) EXPECT_FALSE(g->AnyComponentMayHear(bit)) << bit;
+  EXPECT_TRUE(g->AnyComponentMayHear(C::kDeafTriggerStay));  // never called, so not known deaf
+  // a listener on a child is not the object's
+  eng::CreateGameObject("Kid", &g->transform())->AddComponent<UpdateOnly>()->name = "kid";
+  Frames(1);
+  EXPECT_FALSE(g->AnyComponentMayHear(C::kDeafUpdate));
+  // a sibling beside the deaf one hears its call from its first frame, and only that call
+  g_events.clear();
+  UpdateOnly* u = g->AddComponent<UpdateOnly>();
+  u->name = "u";
+  EXPECT_TRUE(g->AnyComponentMayHear(C::kDeafUpdate));
+  Frames(2);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"kid", "u", "kid", "u"}));
+  EXPECT_TRUE(g->AnyComponentMayHear(C::kDeafUpdate));
+  EXPECT_FALSE(g->AnyComponentMayHear(C::kDeafFixedUpdate));
+  EXPECT_FALSE(g->AnyComponentMayHear(C::kDeafLateUpdate));
+  // a component whose destruction is pending still counts until it is gone
+  eng::Destroy(u);
+  EXPECT_TRUE(g->AnyComponentMayHear(C::kDeafUpdate));
+  Frames(1);
+  EXPECT_FALSE(g->AnyComponentMayHear(C::kDeafUpdate));
+  UpdateOnly* v = g->AddComponent<UpdateOnly>();
+  EXPECT_TRUE(g->AnyComponentMayHear(C::kDeafUpdate));
+  eng::DestroyImmediate(v);
+  EXPECT_FALSE(g->AnyComponentMayHear(C::kDeafUpdate));
+}
+
+// What a component does to others during a phase takes effect in that phase: one destroyed
+// at once or marked for destruction is not called again; one added starts in the next frame.
+TEST_F(Lifecycle, ComponentsMadeOrDestroyedDuringAPhase) {
+  Actor* a = AddActor("a");
+  Actor* b = AddActor("b");
+  AddActor("c");
+  Actor* d = AddActor("d");
+  Frames(1);
+  g_events.clear();
+  a->onUpdate = [&] {
+    eng::DestroyImmediate(b);
+    eng::Destroy(eng::Find("c"));
+    AddActor("e");
+  };
+  d->onUpdate = [&] { eng::DestroyImmediate(&a->gameObject()); };  // one already called
+  Frames(2);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a:Update", "d:Update", "d:Late",  // frame 1
+                                                "e:Start", "d:Update", "e:Update", "d:Late", "e:Late"}));
+  EXPECT_EQ(eng::Find("c"), nullptr);
+  EXPECT_EQ(eng::Find("b")->GetComponent<Actor>(), nullptr);
+}
+
+// Destroyed components leave holes in the runtime's list that are squeezed out now and then;
+// through any pattern of holes every phase calls the survivors in creation order, and each
+// survivor can still be destroyed at once (its place in the list stays known).
+TEST_F(Lifecycle, ManyDestructionsKeepTheCallOrder) {
+  std::vector<UpdateOnly*> all;
+  for (int i = 0; i < 400; ++i) {
+    all.push_back(eng::CreateGameObject("o")->AddComponent<UpdateOnly>());
+    all.back()->name = std::to_string(i);
+  }
+  std::vector<bool> alive(all.size(), true);
+  auto expected = [&] {
+    std::vector<std::string> v;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (alive[i]) v.push_back(all[i]->name);
+    return v;
+  };
+  Frames(1);
+  // batches of kills, a few hundred in all, then newcomers after the holes
+  for (int round = 0; round < 8; ++round) {
+    for (size_t i = size_t(round) % 3; i < all.size(); i += 3 + size_t(round) % 2)
+      if (alive[i] && i % 7 != 0) {
+        eng::Destroy(&all[i]->gameObject());
+        alive[i] = false;
+      }
+    Frames(1);
+    if (round == 4)
+      for (int k = 0; k < 20; ++k) {
+        all.push_back(eng::CreateGameObject("n")->AddComponent<UpdateOnly>());
+        all.back()->name = "n" + std::to_string(k);
+        alive.push_back(true);
+      }
+    g_events.clear();
+    Frames(1);
+    ASSERT_EQ(g_events, expected()) << "round " << round;
+  }
+  // destroying survivors at once, from the front, the middle and the back
+  for (size_t i : {size_t(0), size_t(203), all.size() - 1}) {
+    ASSERT_TRUE(alive[i]);
+    eng::DestroyImmediate(all[i]);
+    alive[i] = false;
+  }
+  g_events.clear();
+  Frames(1);
+  EXPECT_EQ(g_events, expected());
 }
 
 }  // namespace
