@@ -218,6 +218,11 @@ struct AreaCand {
   bool circle;
   b2Vec2 centre;  // a circle's, in the world
   float radius;
+  // its collider (null: none), with what the rest of the contact filter asks of it
+  Collider2D* collider;
+  uint64_t seq;
+  const GameObject* object;
+  const Rigidbody2D* rb;
 };
 
 struct PhysWorld {
@@ -1043,7 +1048,14 @@ void AreaPass() {
         b2AABB box;
         shape->ComputeAABB(&box, b->GetTransform(), k);
         if (!box.IsValid()) continue;
-        AreaCand cand{f, k, box, 0, b, f->GetFilterData().groupIndex, f->GetFilterData().categoryBits, false, {0, 0}, 0};
+        AreaCand cand{f, k, box, 0, b, f->GetFilterData().groupIndex, f->GetFilterData().categoryBits, false, {0, 0}, 0,
+                      nullptr, 0, nullptr, nullptr};
+        if (Collider2D* c = FromFixture(f)) {
+          cand.collider = c;
+          cand.seq = PA::S(*c).seq;
+          cand.object = &c->gameObject();
+          cand.rb = PA::S(*c).rb.get();
+        }
         if (shape->GetType() == b2Shape::e_circle) {
           const auto* circle = static_cast<const b2CircleShape*>(shape);
           cand.circle = true;
@@ -1088,6 +1100,8 @@ void AreaPass() {
     ColliderState& s = PA::S(area);
     hits.clear();
     const uint32_t meets = ~p.ignore[size_t(s.builtLayer)];
+    const GameObject* areaObject = &area.gameObject();
+    const Rigidbody2D* areaRb = s.rb.get();
     for (b2Fixture* fa : s.fixtures) {
       const b2Shape* shape = fa->GetShape();
       b2Body* body = fa->GetBody();
@@ -1110,12 +1124,12 @@ void AreaPass() {
             int touch = circle && k.circle ? CirclesTouch(centre, shape->m_radius, k.centre, k.radius) : 0;
             if (touch < 0 || (touch == 0 && !ChildrenTouch(fa, ia, fb, k.child))) continue;
             if (!BodiesMayMeet(k.body, body)) continue;
-            Collider2D* o = FromFixture(fb);
-            if (!o || o == &area || !Meets(fa, fb)) continue;
+            // the rest of Meets: never one object's or one rigid body's colliders
+            Collider2D* o = k.collider;
+            if (!o || o == &area || k.object == areaObject || (areaRb && areaRb == k.rb)) continue;
             // two areas: the earlier one's pass sees to the pair
-            uint64_t seq = PA::S(*o).seq;
-            if ((k.category & kAreaCategory) && seq < s.seq) continue;
-            hits.push_back({seq, o, 1});
+            if ((k.category & kAreaCategory) && k.seq < s.seq) continue;
+            hits.push_back({k.seq, o, 1});
           }
         });
       }

@@ -157,9 +157,10 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
   p.freezeLeft = std::max(0.f, p.freezeLeft - dt);
   p.rayLeft = std::max(0.f, p.rayLeft - dt);
 
-  const bool attacking = a.state() == "Attack" || a.GetBool("Attack");
+  const bool attackState = a.state() == "Attack";
+  const bool attacking = attackState || a.GetBool("Attack");
   float wobble = 1 + 0.05f * std::sin(p.t * (attacking ? 16.f : 5.f));
-  if (a.state() == "Attack") wobble = 1.12f - 0.1f * std::fabs(std::sin(p.t * 18.f));
+  if (attackState) wobble = 1.12f - 0.1f * std::fabs(std::sin(p.t * 18.f));
   if (eng::GameObject* shape = p.shape.get()) {
     shape->transform().SetLocalScale({wobble, 2 - wobble});
     bool mirror = p.feed && p.feed->mirrored;
@@ -169,12 +170,13 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
     }
   }
 
+  const bool hit = a.GetBool("Hit");
   for (size_t i = 0; i < p.tinted.size(); ++i) {
     eng::SpriteRenderer* r = p.tinted[i].get();
     if (!r) continue;
     eng::Color c = p.base[i];
     if (p.freezeLeft > 0) c = eng::Color::Lerp(c, kIce, 0.6f);
-    if (a.GetBool("Hit")) c = eng::Color::Lerp(c, kWhite, 0.5f);
+    if (hit) c = eng::Color::Lerp(c, kWhite, 0.5f);
     if (attacking) c = eng::Color::Lerp(c, eng::Color::Hex(0xff5a5f), 0.25f);
     r->color = c;
   }
@@ -186,11 +188,12 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
   // pupils look towards the leader, in the body's own frame
   eng::Vec2 toLeader{a.GetFloat("x"), a.GetFloat("y")};
   eng::Vec2 local = eng::Rotate(toLeader.normalized(), -body.rotation());
-  float range = p.eyeRange * (a.GetBool("canAttack") ? 0.4f : 1.f);
+  const bool canAttack = a.GetBool("canAttack");
+  float range = p.eyeRange * (canAttack ? 0.4f : 1.f);
   for (size_t i = 0; i < p.pupils.size(); ++i)
     if (eng::GameObject* pupil = p.pupils[i].get()) {
       pupil->transform().SetLocalPosition(p.pupilRest[i] + local * range);
-      pupil->transform().SetLocalScale(a.GetBool("canAttack") ? 1.3f : 1.f);
+      pupil->transform().SetLocalScale(canAttack ? 1.3f : 1.f);
     }
 }
 
