@@ -410,9 +410,33 @@ bool GameObject::EachInHierarchy(uint16_t key, TypeTest test, bool includeInacti
   if (!includeInactive && !activeH_) return true;
   if (destroyPending_) return true;
   if (!EachOfType(key, test, false, sink, ctx)) return false;
-  for (const Transform* t : transform_.children_)
-    if (!t->gameObject().EachInHierarchy(key, test, includeInactive, sink, ctx)) return false;
+  // a subtree known to hold none is not walked (a crowd's every part under its container)
+  for (const Transform* t : transform_.children_) {
+    const GameObject& g = t->gameObject();
+    if (key != 0 && !g.SubtreeHas(key, test)) continue;
+    if (!g.EachInHierarchy(key, test, includeInactive, sink, ctx)) return false;
+  }
   return true;
+}
+
+bool GameObject::SubtreeHas(uint16_t key, TypeTest test) const {
+  const uint32_t version = transform_.treeVersion();
+  for (const SubtreeType& e : subtreeTypes_)
+    if (e.key == key && e.version == version) return e.has;
+  bool has = TypeMask(key, test) != 0;
+  for (size_t i = kMarkedComponents; i < components_.size() && !has; ++i) has = test(*components_[i]);
+  for (size_t i = 0; i < transform_.children_.size() && !has; ++i)
+    has = transform_.children_[i]->gameObject().SubtreeHas(key, test);
+  // the type's own entry, or the older one makes room
+  SubtreeType* slot = nullptr;
+  for (SubtreeType& e : subtreeTypes_)
+    if (e.key == key) slot = &e;
+  if (!slot) {
+    subtreeTypes_[1] = subtreeTypes_[0];
+    slot = &subtreeTypes_[0];
+  }
+  *slot = {key, has, version};
+  return has;
 }
 
 }  // namespace eng

@@ -385,6 +385,9 @@ class GameObject final : public Object {
   Component* FirstOfType(uint16_t key, TypeTest test) const;
   bool EachOfType(uint16_t key, TypeTest test, bool withPending, Sink sink, void* ctx) const;
   bool EachInHierarchy(uint16_t key, TypeTest test, bool includeInactive, Sink sink, void* ctx) const;
+  // whether any object of this subtree carries one (active or not, going or not), kept while
+  // the subtree's tree version stays the same
+  bool SubtreeHas(uint16_t key, TypeTest test) const;
   void ForgetTypes();  // components were added or removed
   void NoteHearing();  // works mayHear_ out again from the components
   static constexpr int kKeptTypes = 6;
@@ -399,6 +402,12 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   mutable uint16_t typeKeys_[kKeptTypes] = {};  // 0: free
   mutable uint16_t typeMasks_[kKeptTypes] = {};
+  struct SubtreeType {
+    uint16_t key = 0;  // 0: free
+    bool has = false;
+    uint32_t version = 0;
+  };
+  mutable SubtreeType subtreeTypes_[2];
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

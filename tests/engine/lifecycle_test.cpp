@@ -211,6 +211,48 @@ TEST_F(Lifecycle, LookupsInChildrenGoDepthFirstAndSkipHiddenAndDoomed) {
   EXPECT_EQ(root->GetComponentsInChildren<Derived>(true), (std::vector<Derived*>{static_cast<Derived*>(inC)}));
 }
 
+// A subtree once found to hold none of a kind is passed over by later lookups until something
+// inside it changes: a component added or removed deep down, an object moved in or made there.
+TEST_F(Lifecycle, ChildrenLookupsSeeChangesDeepInsideASubtreeFoundEmpty) {
+  eng::GameObject* root = eng::CreateGameObject("root");
+  auto make = [](const char* name, eng::GameObject* parent) { return eng::CreateGameObject(name, &parent->transform()); };
+  eng::GameObject* a = make("a", root);
+  eng::GameObject* a1 = make("a1", a);
+  eng::GameObject* a2 = make("a2", a1);
+  eng::GameObject* b = make("b", root);
+  auto bases = [&] { return root->GetComponentsInChildren<Base>(); };
+  auto ints = [&] { return root->GetComponentsInChildren<Kind<int>>().size(); };
+  auto chars = [&] { return root->GetComponentsInChildren<Kind<char>>().size(); };
+  // three kinds asked in turn, each found absent
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_TRUE(bases().empty());
+    EXPECT_EQ(ints(), 0u);
+    EXPECT_EQ(chars(), 0u);
+  }
+  Base* deep = a2->AddComponent<Base>();
+  EXPECT_EQ(bases(), (std::vector<Base*>{deep}));
+  EXPECT_EQ(ints(), 0u);
+  eng::GameObject* x = eng::CreateGameObject("x");
+  Base* moved = x->AddComponent<Derived>();
+  x->AddComponent<Kind<int>>();
+  EXPECT_EQ(ints(), 0u);
+  x->transform().SetParent(&b->transform());
+  EXPECT_EQ(bases(), (std::vector<Base*>{deep, moved}));
+  EXPECT_EQ(ints(), 1u);
+  eng::Destroy(deep);
+  Frames(1);
+  EXPECT_EQ(bases(), (std::vector<Base*>{moved}));
+  eng::GameObject* a3 = make("a3", a2);
+  a3->AddComponent<Kind<char>>();
+  EXPECT_EQ(chars(), 1u);
+  x->transform().SetParent(nullptr);
+  EXPECT_TRUE(bases().empty());
+  EXPECT_EQ(ints(), 0u);
+  eng::Destroy(*a3);
+  Frames(1);
+  EXPECT_EQ(chars(), 0u);
+}
+
 TEST_F(Lifecycle, HierarchyPathsAndSiblingOrder) {
   eng::GameObject* a = eng::CreateGameObject("a");
   eng::GameObject* b = eng::CreateGameObject("b", &a->transform());
