@@ -202,17 +202,21 @@ bool Component::CallMethod(std::string_view name, const std::any& arg) {
 
 void Component::Invoke(std::string_view method, float delay) {
   invokes_.push_back({std::string(method), Time::time + std::max(0.f, delay), -1.f, detail::NextRoutineId()});
-  RuntimeAccess::Schedule(this);
+  RuntimeAccess::Schedule(this, invokes_.back().due);
 }
 void Component::InvokeRepeating(std::string_view method, float firstDelay, float period) {
   invokes_.push_back({std::string(method), Time::time + std::max(0.f, firstDelay), std::max(0.f, period),
                       detail::NextRoutineId()});
-  RuntimeAccess::Schedule(this);
+  RuntimeAccess::Schedule(this, invokes_.back().due);
 }
-void Component::CancelInvoke() { invokes_.clear(); }
+void Component::CancelInvoke() {
+  invokes_.clear();
+  RuntimeAccess::NoteShrunk(this);
+}
 void Component::CancelInvoke(std::string_view method) {
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](auto& i) { return i.name == method; }),
                  invokes_.end());
+  RuntimeAccess::NoteShrunk(this);
 }
 bool Component::IsInvoking() const { return !invokes_.empty(); }
 bool Component::IsInvoking(std::string_view method) const {

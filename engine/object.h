@@ -252,8 +252,10 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyPending_ = false;
   bool scheduled_ = false;      // on the runtime's list of components with routines or invokes
+  bool schedCheck_ = false;     // a list of it shrank: the frame's end sees whether all emptied
   uint16_t deaf_ = 0;           // frame and contact calls found empty (kDeaf... bits)
   uint32_t order_ = 0;          // index in the runtime's component list
+  uint32_t schedIndex_ = 0;     // index in the runtime's list of components with routines or invokes
   std::vector<Method> methods_;
   std::vector<PendingInvoke> invokes_;
   std::vector<std::shared_ptr<struct RoutineSlot>> routines_;  // stepped each frame, in start order

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <map>
 #include <queue>
 
@@ -36,7 +38,9 @@ struct HookEntry {
   int id;
   Hook hook;
   std::function<void()> fn;
+  uint64_t removedIn = 0;  // 0: in force; else the latest pass started when it was removed
 };
+constexpr double kNever = std::numeric_limits<double>::infinity();
 struct World {
   // Creation order. A destroyed entry leaves a hole; holes are squeezed out at a frame's end
   // once they are a fair share of the list (Compact), so most frames renumber nothing.
@@ -48,7 +52,20 @@ struct World {
   size_t objectHoles = 0;
   size_t compHoles = 0;
   std::vector<Ref<Component>> pendingStart;
-  std::vector<Ref<Component>> scheduled;
+  // Components with routines or invokes, in the order they first got one; an entry leaves (a
+  // hole, squeezed out like comps's) at the end of the frame in which all its lists emptied,
+  // or at once when it is destroyed.
+  std::vector<Component*> scheduled;
+  // Beside scheduled, so that the routine phase passes over components waiting only on
+  // timers or on later invokes without reading them: whether an entry may have routines on
+  // its per-frame list, and a time no later than its first invoke's (+inf: none, or a hole).
+  std::vector<uint8_t> schedRuns;
+  std::vector<double> schedWake;
+  std::vector<uint32_t> schedCheck;  // entries whose lists shrank this frame
+  size_t schedHoles = 0;
+  std::vector<Component*> woken;     // scratch of the routine phase
+  std::vector<uint32_t> picked;      // scratch of a frame call's walk (CallEach)
+  bool picking = false;
   TimerQueue scaledTimers;    // routines parked on WaitForSeconds
   TimerQueue realTimers;      // routines parked on WaitForSecondsRealtime
   std::vector<Delayed> delayed;
@@ -82,15 +99,35 @@ std::vector<std::function<void(const std::string&)>>& SceneListeners() {
   static std::vector<std::function<void(const std::string&)>> v;
   return v;
 }
-std::vector<HookEntry>& Hooks() {
-  static std::vector<HookEntry> h;
+// A deque: a hook added while hooks run does not move the one running.
+std::deque<HookEntry>& Hooks() {
+  static std::deque<HookEntry> h;
   return h;
 }
 int g_nextHook = 1;
+uint64_t g_hookPass = 0;  // passes over the hooks started so far
+int g_hookDepth = 0;      // passes running now
+// A pass runs the hooks of its kind that were in force when it began, in the order they were
+// added: one added during the pass waits for the next, one removed during it still runs (its
+// removal takes effect, and its entry goes, when no pass is running).
 void RunHooks(Hook h) {
-  auto copy = Hooks();
-  for (auto& e : copy)
-    if (e.hook == h) e.fn();
+  auto& v = Hooks();
+  const uint64_t pass = ++g_hookPass;
+  const size_t n = v.size();
+  struct Depth {
+    Depth() { ++g_hookDepth; }
+    ~Depth() {
+      if (--g_hookDepth == 0) {
+        auto& hooks = Hooks();
+        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const HookEntry& e) { return e.removedIn != 0; }),
+                    hooks.end());
+      }
+    }
+  } depth;
+  for (size_t i = 0; i < n; ++i) {
+    HookEntry& e = v[i];
+    if (e.hook == h && (e.removedIn == 0 || e.removedIn >= pass)) e.fn();
+  }
 }
 }  // namespace
 
@@ -107,17 +144,23 @@ void RuntimeAccess::Register(Component* c) {
   w.comps.push_back(c);
   w.compDeaf.push_back(c->deaf_);
 }
-namespace {
-// Takes a component being destroyed out of the runtime's list (its entry becomes a hole).
-void DropFromList(Component* c, uint32_t order) {
+// Takes a component being destroyed out of the runtime's lists (its entries become holes).
+void RuntimeAccess::DropFromLists(Component* c) {
   World& w = W();
+  const uint32_t order = c->order_;
   if (order < w.comps.size() && w.comps[order] == c) {
     w.comps[order] = nullptr;
     w.compDeaf[order] = kHole;
     ++w.compHoles;
   }
+  const uint32_t s = c->schedIndex_;
+  if (c->scheduled_ && s < w.scheduled.size() && w.scheduled[s] == c) {
+    w.scheduled[s] = nullptr;
+    w.schedRuns[s] = 0;
+    w.schedWake[s] = kNever;
+    ++w.schedHoles;
+  }
 }
-}  // namespace
 void Component::Deafen(uint16_t bits) {
   if ((deaf_ & bits) == bits) return;
   deaf_ = uint16_t(deaf_ | bits);
@@ -145,10 +188,29 @@ void RuntimeAccess::Disable(Component* c) {
   c->enabledCalled_ = false;
   c->OnDisable();
 }
-void RuntimeAccess::Schedule(Component* c) {
-  if (c->scheduled_) return;
-  c->scheduled_ = true;
-  W().scheduled.push_back(c);
+double RuntimeAccess::FirstDue(const Component& c) {
+  double t = kNever;
+  for (const auto& inv : c.invokes_) t = std::min(t, inv.due);
+  return t;
+}
+void RuntimeAccess::Schedule(Component* c, double invokeDue) {
+  World& w = W();
+  if (!c->scheduled_) {
+    c->scheduled_ = true;
+    c->schedIndex_ = uint32_t(w.scheduled.size());
+    w.scheduled.push_back(c);
+    w.schedRuns.push_back(!c->routines_.empty());
+    w.schedWake.push_back(FirstDue(*c));
+    return;
+  }
+  const uint32_t i = c->schedIndex_;
+  if (!c->routines_.empty()) w.schedRuns[i] = 1;
+  w.schedWake[i] = std::min(w.schedWake[i], invokeDue);
+}
+void RuntimeAccess::NoteShrunk(Component* c) {
+  if (!c->scheduled_ || c->schedCheck_) return;
+  c->schedCheck_ = true;
+  W().schedCheck.push_back(c->schedIndex_);
 }
 void RuntimeAccess::StopRoutinesOf(Component* c) { c->StopAllCoroutines(); }
 std::shared_ptr<RoutineSlot> RuntimeAccess::Unpark(RoutineSlot& s) {
@@ -162,6 +224,7 @@ std::shared_ptr<RoutineSlot> RuntimeAccess::Unpark(RoutineSlot& s) {
     v[i]->parkIndex = i;
   }
   v.pop_back();
+  NoteShrunk(s.owner);
   return out;
 }
 bool RuntimeAccess::Building() { return W().building > 0; }
@@ -319,7 +382,7 @@ void RuntimeAccess::DestroyComponentNow(Component* c) {
   if (!ref) return;
   c->routines_.clear();
   c->parked_.clear();
-  DropFromList(c, c->order_);
+  DropFromLists(c);
   GameObject* g = c->owner_;
   auto& v = g->components_;
   for (auto it = v.begin(); it != v.end(); ++it)
@@ -362,7 +425,7 @@ void RuntimeAccess::DestroyObjectNow(GameObject* root) {
     for (auto& c : g->components_) {
       c->routines_.clear();
       c->parked_.clear();
-      DropFromList(c.get(), c->order_);
+      DropFromLists(c.get());
     }
     g->components_.clear();
     g->ForgetTypes();
@@ -469,17 +532,50 @@ int AddHook(Hook h, std::function<void()> fn) {
 }
 void RemoveHook(int id) {
   auto& v = Hooks();
+  if (g_hookDepth > 0) {  // hooks are running: see RunHooks
+    for (auto& e : v)
+      if (e.id == id && e.removedIn == 0) e.removedIn = g_hookPass;
+    return;
+  }
   v.erase(std::remove_if(v.begin(), v.end(), [&](auto& e) { return e.id == id; }), v.end());
 }
 
-void RuntimeAccess::FixedPhase() {
+// One frame call (FixedUpdate, Update or LateUpdate) to every started, enabled component
+// on an active object that was not found deaf to it, in creation order. The deaf bits sit in
+// their own list, so one quick pass over it picks the few that may hear the call without
+// reading any component (a component only ever becomes deaf, so none is missed); and the
+// calls read ahead, asking for the components a few calls ahead and for the objects of those
+// nearer, so their memory is on the way before it is needed. Each is checked again when its
+// turn comes.
+void RuntimeAccess::CallEach(uint16_t deafBit, void (Component::*call)()) {
   World& w = W();
-  for (size_t i = 0; i < w.comps.size(); ++i) {
-    if (w.compDeaf[i] & Component::kDeafFixedUpdate) continue;  // deaf, or a hole
-    Component* c = w.comps[i];
-    if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->FixedUpdate();
+  std::vector<uint32_t> own;
+  std::vector<uint32_t>& picked = w.picking ? own : w.picked;  // a walk inside a walk keeps its own
+  w.picking = true;
+  const size_t n = w.comps.size();
+  picked.resize(n);
+  size_t m = 0;
+  const uint16_t* deaf = w.compDeaf.data();
+  for (size_t i = 0; i < n; ++i) {
+    picked[m] = uint32_t(i);
+    m += (deaf[i] & deafBit) == 0;
   }
+  constexpr size_t kFar = 12, kNear = 5;
+  auto run = [&](size_t i) {
+    if (w.compDeaf[i] & deafBit) return;  // found deaf, or destroyed, since
+    Component* c = w.comps[i];
+    if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) (c->*call)();
+  };
+  for (size_t k = 0; k < m; ++k) {
+    if (k + kFar < m) __builtin_prefetch(w.comps[picked[k + kFar]]);
+    if (k + kNear < m)
+      if (const Component* c = w.comps[picked[k + kNear]]) __builtin_prefetch(&c->owner_->activeH_);
+    run(picked[k]);
+  }
+  for (size_t i = n; i < w.comps.size(); ++i) run(i);  // made during the walk
+  if (&picked == &w.picked) w.picking = false;
 }
+void RuntimeAccess::FixedPhase() { CallEach(Component::kDeafFixedUpdate, &Component::FixedUpdate); }
 void RuntimeAccess::StartPhase() {
   World& w = W();
   for (size_t i = 0; i < w.pendingStart.size(); ++i) {
@@ -490,22 +586,8 @@ void RuntimeAccess::StartPhase() {
   }
   w.pendingStart.clear();
 }
-void RuntimeAccess::UpdatePhase() {
-  World& w = W();
-  for (size_t i = 0; i < w.comps.size(); ++i) {
-    if (w.compDeaf[i] & Component::kDeafUpdate) continue;  // deaf, or a hole
-    Component* c = w.comps[i];
-    if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->Update();
-  }
-}
-void RuntimeAccess::LatePhase() {
-  World& w = W();
-  for (size_t i = 0; i < w.comps.size(); ++i) {
-    if (w.compDeaf[i] & Component::kDeafLateUpdate) continue;  // deaf, or a hole
-    Component* c = w.comps[i];
-    if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) c->LateUpdate();
-  }
-}
+void RuntimeAccess::UpdatePhase() { CallEach(Component::kDeafUpdate, &Component::Update); }
+void RuntimeAccess::LatePhase() { CallEach(Component::kDeafLateUpdate, &Component::LateUpdate); }
 namespace {
 // The clock a routine waits on, through the children it awaits; nullptr when it waits on
 // something else (a frame, a fixed step, a predicate).
@@ -526,7 +608,8 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
   if (!fixed) {  // clock waits are only ever over in the frame's routine phase
     // Routines whose wake time has come go back on their component's list, in start order.
     // Waking a little early is harmless: the step checks the wait itself and parks it again.
-    std::vector<Component*> touched;
+    auto& touched = w.woken;
+    touched.clear();
     auto wakeDue = [&](TimerQueue& q, double now) {
       while (!q.empty() && q.top().until - 1e-9 <= now) {
         Timer t = q.top();
@@ -535,6 +618,7 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
         if (!s || s->parkGen != t.gen || s->parkIndex == RoutineSlot::kNotParked) continue;
         touched.push_back(s->owner);
         s->owner->routines_.push_back(Unpark(*s));
+        Schedule(s->owner);
       }
     };
     wakeDue(w.scaledTimers, Time::time);
@@ -544,18 +628,37 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
     for (Component* c : touched)
       std::sort(c->routines_.begin(), c->routines_.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
   }
+  // An entry with no routine on its list and no invoke due has nothing to do here. The walk
+  // reads ahead: the components a few entries on, then their objects and lists nearer.
+  const double now = Time::time + 1e-9;
+  auto hasWork = [&](size_t i) { return w.schedRuns[i] || (!fixed && now >= w.schedWake[i]); };
+  constexpr size_t kFar = 16, kMid = 10, kNear = 5, kNearest = 2;
+  std::vector<uint64_t> due;
   for (size_t i = 0; i < w.scheduled.size(); ++i) {
-    Ref<Component> ref = w.scheduled[i];
-    Component* c = ref.get();
+    const size_t n = w.scheduled.size();
+    if (i + kFar < n && hasWork(i + kFar)) __builtin_prefetch(w.scheduled[i + kFar]);
+    if (i + kMid < n && hasWork(i + kMid))
+      if (const Component* a = w.scheduled[i + kMid]) {
+        __builtin_prefetch(&a->owner_->activeH_);
+        __builtin_prefetch(a->routines_.data());
+        if (!fixed && now >= w.schedWake[i + kMid]) __builtin_prefetch(a->invokes_.data());
+      }
+    if (i + kNear < n && w.schedRuns[i + kNear])
+      if (const Component* a = w.scheduled[i + kNear]; a && !a->routines_.empty()) __builtin_prefetch(a->routines_.front().get());
+    if (i + kNearest < n && w.schedRuns[i + kNearest])
+      if (const Component* a = w.scheduled[i + kNearest]; a && !a->routines_.empty() && a->routines_.front())
+        __builtin_prefetch(a->routines_.front()->handle.address());
+    if (!hasWork(i)) continue;
+    Component* c = w.scheduled[i];
     if (!c || c->destroyPending_ || !c->owner_->activeH_) continue;
     // routines
     bool park = false;
     for (size_t k = 0; k < c->routines_.size(); ++k) {
-      auto slot = c->routines_[k];
+      auto slot = c->routines_[k];  // kept alive through the step, whatever it does to the list
       if (slot->stopped || !slot->handle) continue;
       slot->running = true;
       bool done = detail::StepRoutine(slot->handle, fixed);
-      if (!ref) return;  // the routine destroyed its owner at once: the lists are gone
+      if (w.scheduled[i] != c) return;  // the routine destroyed its owner at once: the lists are gone
       slot->running = false;
       if (done || slot->stopped) {
         if (slot->handle) slot->handle.destroy();
@@ -582,20 +685,33 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
       (wait->kind == WaitKind::Seconds ? w.scaledTimers : w.realTimers).push({wait->until, s.id, s.parkGen, rv[k]});
       c->parked_.push_back(std::move(rv[k]));
     }
-    rv.resize(kept);
-    if (fixed) continue;
-    // invokes due now, in the order they were made
-    std::vector<uint64_t> due;
-    for (auto& inv : c->invokes_)
-      if (Time::time + 1e-9 >= inv.due) due.push_back(inv.id);
-    for (uint64_t id : due) {
-      if (!ref || !c->owner_->activeH_) break;
-      auto it = std::find_if(c->invokes_.begin(), c->invokes_.end(), [&](auto& x) { return x.id == id; });
-      if (it == c->invokes_.end()) continue;
-      std::string name = it->name;
-      if (it->period < 0) c->invokes_.erase(it);
-      else it->due = it->period > 0 ? it->due + it->period : Time::time + 1e-6;
-      if (!c->CallMethod(name)) Log::Warning("Trying to Invoke method: " + name + " couldn't be called.");
+    if (kept != rv.size()) {
+      rv.resize(kept);
+      NoteShrunk(c);
+    }
+    w.schedRuns[i] = !rv.empty();
+    if (!fixed && now >= w.schedWake[i]) {
+      // invokes due now, in the order they were made
+      due.clear();
+      for (auto& inv : c->invokes_)
+        if (now >= inv.due) due.push_back(inv.id);
+      for (uint64_t id : due) {
+        if (w.scheduled[i] != c || !c->owner_->activeH_) break;
+        auto it = std::find_if(c->invokes_.begin(), c->invokes_.end(), [&](auto& x) { return x.id == id; });
+        if (it == c->invokes_.end()) continue;
+        std::string name = it->name;
+        if (it->period < 0) {
+          c->invokes_.erase(it);
+          NoteShrunk(c);
+        } else {
+          it->due = it->period > 0 ? it->due + it->period : Time::time + 1e-6;
+        }
+        if (!c->CallMethod(name)) Log::Warning("Trying to Invoke method: " + name + " couldn't be called.");
+      }
+      if (w.scheduled[i] == c) {
+        w.schedRuns[i] = !c->routines_.empty();  // an invoked method may start routines
+        w.schedWake[i] = FirstDue(*c);           // exact again
+      }
     }
   }
 }
@@ -632,14 +748,37 @@ void RuntimeAccess::Compact() {
     w.compDeaf.resize(to);
     w.compHoles = 0;
   }
+  // components whose routines and invokes are all gone leave the routine phase's list
   auto& sch = w.scheduled;
-  sch.erase(std::remove_if(sch.begin(), sch.end(), [](const Ref<Component>& r) {
-              Component* c = r.get();
-              if (!c) return true;
-              if (c->routines_.empty() && c->parked_.empty() && c->invokes_.empty()) { c->scheduled_ = false; return true; }
-              return false;
-            }),
-            sch.end());
+  for (uint32_t i : w.schedCheck) {
+    Component* c = i < sch.size() ? sch[i] : nullptr;
+    if (!c) continue;  // destroyed since
+    c->schedCheck_ = false;
+    if (c->routines_.empty() && c->parked_.empty() && c->invokes_.empty()) {
+      c->scheduled_ = false;
+      sch[i] = nullptr;
+      w.schedRuns[i] = 0;
+      w.schedWake[i] = kNever;
+      ++w.schedHoles;
+    }
+  }
+  w.schedCheck.clear();
+  if (TimeToSqueeze(w.schedHoles, sch.size())) {
+    const size_t from = size_t(std::find(sch.begin(), sch.end(), nullptr) - sch.begin());
+    size_t to = from;
+    for (size_t i = from; i < sch.size(); ++i) {
+      if (!sch[i]) continue;
+      sch[to] = sch[i];
+      w.schedRuns[to] = w.schedRuns[i];
+      w.schedWake[to] = w.schedWake[i];
+      sch[to]->schedIndex_ = uint32_t(to);
+      ++to;
+    }
+    sch.resize(to);
+    w.schedRuns.resize(to);
+    w.schedWake.resize(to);
+    w.schedHoles = 0;
+  }
 }
 
 void RunFrame(float unscaledDt) {
@@ -702,6 +841,10 @@ void ResetWorld() {
   w.compHoles = 0;
   w.pendingStart.clear();
   w.scheduled.clear();
+  w.schedRuns.clear();
+  w.schedWake.clear();
+  w.schedCheck.clear();
+  w.schedHoles = 0;
   w.scaledTimers = {};
   w.realTimers = {};
   w.delayed.clear();

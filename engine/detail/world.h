@@ -1,5 +1,6 @@
 // Internal state of the runtime shared by object.cpp, routine.cpp and runtime.cpp.
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@ struct RuntimeAccess {
   static void Awaken(Component* c);            // Awake once, then OnEnable if enabled
   static void Enable(Component* c);            // OnEnable and queue Start
   static void Disable(Component* c);           // OnDisable if OnEnable was delivered
-  static void Schedule(Component* c);          // routines or invokes pending
+  // routines or invokes pending: call after adding a routine, or an invoke due at invokeDue
+  static void Schedule(Component* c, double invokeDue = std::numeric_limits<double>::infinity());
+  static void NoteShrunk(Component* c);        // a routine or invoke left one of its lists
+  static double FirstDue(const Component& c);  // its earliest invoke (+inf: none)
   static void StopRoutinesOf(Component* c);
   static std::shared_ptr<struct RoutineSlot> Unpark(struct RoutineSlot& s);  // off the owner's parked list
   static bool Building();                      // inside a template build
@@ -28,8 +32,10 @@ struct RuntimeAccess {
   static void Mark(Object* o);                 // flag for end-of-frame destruction
   static void DestroyObjectNow(GameObject* g);
   static void DestroyComponentNow(Component* c);
+  static void DropFromLists(Component* c);     // its entries in the runtime's lists become holes
   static void FlushDestroyed();
   // frame phases
+  static void CallEach(uint16_t deafBit, void (Component::*call)());
   static void FixedPhase();
   static void StartPhase();
   static void UpdatePhase();

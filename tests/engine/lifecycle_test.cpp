@@ -446,6 +446,30 @@ TEST_F(Lifecycle, ManyDestructionsKeepTheCallOrder) {
   EXPECT_EQ(g_events, expected());
 }
 
+// A pass over the hooks runs those in force when it began: one removed during the pass (even
+// by itself) still runs in it, one added waits for the next pass.
+TEST_F(Lifecycle, HooksAddedOrRemovedWhileHooksRun) {
+  std::vector<std::string> ran;
+  int a = 0, b = 0, c = 0;
+  bool first = true;
+  a = eng::AddHook(eng::Hook::EndOfFrame, [&] {
+    ran.push_back("a");
+    if (!first) return;
+    first = false;
+    eng::RemoveHook(b);
+    eng::RemoveHook(a);
+    c = eng::AddHook(eng::Hook::EndOfFrame, [&] { ran.push_back("c"); });
+  });
+  b = eng::AddHook(eng::Hook::EndOfFrame, [&] { ran.push_back("b"); });
+  Frames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+  Frames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
+  eng::RemoveHook(c);
+  Frames(1);
+  EXPECT_EQ(ran.size(), 3u);
+}
+
 }  // namespace
 
 // A library may end the process with exit() while the world is full (a lost display does,

@@ -246,6 +246,90 @@ TEST_F(Routines, InvokeRepeatingFirstCallAndPeriod) {
   EXPECT_FALSE(c->IsInvoking());
 }
 
+// Components with routines or invokes are stepped in the order they first got one. A
+// component leaves that order at the end of a frame in which all its routines and invokes
+// are gone, however they went, and one that comes back joins at the end; one that still has
+// something waiting keeps its place.
+std::vector<std::string> g_order;
+struct Member : eng::Component {
+  std::string name;
+  void Awake() override { Expose("Note", [this] { g_order.push_back(name + ":invoke"); }); }
+  eng::Routine Tick() {
+    for (;;) {
+      co_await eng::NextFrame();
+      g_order.push_back(name);
+    }
+  }
+  eng::Routine Nap(float s) {
+    co_await eng::WaitForSeconds(s);
+    g_order.push_back(name + ":nap");
+  }
+  eng::Routine OneFrame() { co_await eng::NextFrame(); }
+};
+Member* AddMember(const std::string& name) {
+  auto* m = eng::CreateGameObject(name)->AddComponent<Member>();
+  m->name = name;
+  return m;
+}
+
+TEST_F(Routines, AComponentWhoseRoutinesAndInvokesAreAllGoneRejoinsLast) {
+  struct Case {
+    const char* how;
+    void (*give)(Member&);    // before the other one is scheduled
+    void (*empty)(Member&);   // after a frame
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"invokes cancelled", [](Member& m) { m.InvokeRepeating("Note", 100, 1); }, [](Member& m) { m.CancelInvoke(); }, true},
+      {"invoke cancelled by name", [](Member& m) { m.Invoke("Note", 100); }, [](Member& m) { m.CancelInvoke("Note"); }, true},
+      {"its one invoke made", [](Member& m) { m.Invoke("Note", 0); }, [](Member&) {}, true},
+      {"routine finished", [](Member& m) { m.StartCoroutine(m.OneFrame()); }, [](Member&) {}, true},
+      {"waiting routine stopped", [](Member& m) { m.StartCoroutine(m.Nap(100)); }, [](Member& m) { m.StopAllCoroutines(); }, true},
+      {"a routine still waits", [](Member& m) { m.StartCoroutine(m.Nap(100)); m.Invoke("Note", 100); },
+       [](Member& m) { m.CancelInvoke(); }, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.how);
+    eng::ResetWorld();
+    Member* p = AddMember("P");
+    Member* q = AddMember("Q");
+    k.give(*p);
+    q->StartCoroutine(q->Tick());
+    Frames(1);
+    k.empty(*p);
+    Frames(2);
+    p->StartCoroutine(p->Tick());
+    g_order.clear();
+    Frames(1);
+    EXPECT_EQ(g_order, k.leaves ? (std::vector<std::string>{"Q", "P"}) : (std::vector<std::string>{"P", "Q"}));
+  }
+}
+
+// Many leaving at once (destroyed, or their invokes cancelled) leave holes that are squeezed
+// out; the others keep their order, and an invoke given to one of them later still comes.
+TEST_F(Routines, ManyLeavingKeepTheOthersInOrder) {
+  std::vector<Member*> all;
+  for (int i = 0; i < 300; ++i) {
+    all.push_back(AddMember("m" + std::to_string(i)));
+    all.back()->InvokeRepeating("Note", 1000, 1);  // waits, keeping its place
+  }
+  std::vector<Member*> kept, cancelled;
+  for (int i = 0; i < 300; ++i) {
+    if (i % 3 == 0) kept.push_back(all[size_t(i)]);
+    else if (i % 3 == 1) eng::Destroy(&all[size_t(i)]->gameObject());
+    else { all[size_t(i)]->CancelInvoke(); cancelled.push_back(all[size_t(i)]); }
+  }
+  Frames(2);
+  g_order.clear();
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) (*it)->Invoke("Note", 0);  // given last to first
+  cancelled[5]->Invoke("Note", 0);  // back again: after every one still there
+  Frames(1);
+  std::vector<std::string> expected;
+  for (Member* m : kept) expected.push_back(m->name + ":invoke");
+  expected.push_back(cancelled[5]->name + ":invoke");
+  EXPECT_EQ(g_order, expected);
+}
+
 TEST_F(Routines, SendMessageReachesEveryComponentThatExposesIt) {
   eng::GameObject* g = eng::CreateGameObject("M");
   auto* a = g->AddComponent<Caller>();
