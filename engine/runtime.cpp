@@ -562,11 +562,11 @@ void RuntimeAccess::CallEach(uint16_t deafBit, void (Component::*call)()) {
   }
   constexpr size_t kFar = 12, kNear = 5;
   auto run = [&](size_t i) {
-    if (w.compDeaf[i] & deafBit) return;  // found deaf, or destroyed, since
+    if (i >= w.comps.size() || (w.compDeaf[i] & deafBit)) return;  // found deaf, or destroyed, since
     Component* c = w.comps[i];
     if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) (c->*call)();
   };
-  for (size_t k = 0; k < m; ++k) {
+  for (size_t k = 0; k < m && w.comps.size() >= n; ++k) {  // (the world was not emptied meanwhile)
     if (k + kFar < m) __builtin_prefetch(w.comps[picked[k + kFar]]);
     if (k + kNear < m)
       if (const Component* c = w.comps[picked[k + kNear]]) __builtin_prefetch(&c->owner_->activeH_);
@@ -651,6 +651,7 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
     if (!hasWork(i)) continue;
     Component* c = w.scheduled[i];
     if (!c || c->destroyPending_ || !c->owner_->activeH_) continue;
+    auto still = [&] { return i < w.scheduled.size() && w.scheduled[i] == c; };  // not destroyed
     // routines
     bool park = false;
     for (size_t k = 0; k < c->routines_.size(); ++k) {
@@ -658,7 +659,7 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
       if (slot->stopped || !slot->handle) continue;
       slot->running = true;
       bool done = detail::StepRoutine(slot->handle, fixed);
-      if (w.scheduled[i] != c) return;  // the routine destroyed its owner at once: the lists are gone
+      if (!still()) return;  // the routine destroyed its owner at once: the lists are gone
       slot->running = false;
       if (done || slot->stopped) {
         if (slot->handle) slot->handle.destroy();
@@ -696,7 +697,7 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
       for (auto& inv : c->invokes_)
         if (now >= inv.due) due.push_back(inv.id);
       for (uint64_t id : due) {
-        if (w.scheduled[i] != c || !c->owner_->activeH_) break;
+        if (!still() || !c->owner_->activeH_) break;
         auto it = std::find_if(c->invokes_.begin(), c->invokes_.end(), [&](auto& x) { return x.id == id; });
         if (it == c->invokes_.end()) continue;
         std::string name = it->name;
@@ -708,7 +709,7 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
         }
         if (!c->CallMethod(name)) Log::Warning("Trying to Invoke method: " + name + " couldn't be called.");
       }
-      if (w.scheduled[i] == c) {
+      if (still()) {
         w.schedRuns[i] = !c->routines_.empty();  // an invoked method may start routines
         w.schedWake[i] = FirstDue(*c);           // exact again
       }
