@@ -616,8 +616,10 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
         q.pop();
         std::shared_ptr<RoutineSlot> s = t.slot.lock();
         if (!s || s->parkGen != t.gen || s->parkIndex == RoutineSlot::kNotParked) continue;
+        std::shared_ptr<RoutineSlot> back = Unpark(*s);
+        if (!back) continue;  // not on its component's parked list after all: nothing to wake
         touched.push_back(s->owner);
-        s->owner->routines_.push_back(Unpark(*s));
+        s->owner->routines_.push_back(std::move(back));
         Schedule(s->owner);
       }
     };
