@@ -424,22 +424,15 @@ bool GameObject::EachInHierarchy(uint16_t key, TypeTest test, bool includeInacti
 }
 
 bool GameObject::SubtreeHas(uint16_t key, TypeTest test) const {
-  const uint32_t version = transform_.treeVersion();
-  for (const SubtreeType& e : subtreeTypes_)
-    if (e.key == key && e.version == version) return e.has;
+  const uint32_t version = transform_.treeVersion() & 0x7fffffffu;
+  if (subtreeKey_ == key && subtreeVersion_ == version) return subtreeHas_ != 0;
   bool has = TypeMask(key, test) != 0;
   for (size_t i = kMarkedComponents; i < components_.size() && !has; ++i) has = test(*components_[i]);
   for (size_t i = 0; i < transform_.children_.size() && !has; ++i)
     has = transform_.children_[i]->gameObject().SubtreeHas(key, test);
-  // the type's own entry, or the older one makes room
-  SubtreeType* slot = nullptr;
-  for (SubtreeType& e : subtreeTypes_)
-    if (e.key == key) slot = &e;
-  if (!slot) {
-    subtreeTypes_[1] = subtreeTypes_[0];
-    slot = &subtreeTypes_[0];
-  }
-  *slot = {key, has, version};
+  subtreeKey_ = key;
+  subtreeVersion_ = version;
+  subtreeHas_ = has ? 1 : 0;
   return has;
 }
 

@@ -251,8 +251,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyPending_ = false;
-  bool scheduled_ = false;      // on the runtime's list of components with routines or invokes
-  bool schedCheck_ = false;     // a list of it shrank: the frame's end sees whether all emptied
+  // (two bits of one byte: every component carries them)
+  bool scheduled_ : 1 = false;   // on the runtime's list of components with routines or invokes
+  bool schedCheck_ : 1 = false;  // a list of it shrank: the frame's end sees whether all emptied
   uint16_t deaf_ = 0;           // frame and contact calls found empty (kDeaf... bits)
   uint32_t order_ = 0;          // index in the runtime's component list
   uint32_t schedIndex_ = 0;     // index in the runtime's list of components with routines or invokes
@@ -400,16 +401,15 @@ class GameObject final : public Object {
   bool destroyPending_ = false;
   bool dontDestroy_ = false;
   uint32_t order_ = 0;  // index in the runtime's object list
-  uint16_t mayHear_ = 0;  // the union of the components' calls not found deaf (~deaf_)
   std::vector<std::unique_ptr<Component>> components_;
   mutable uint16_t typeKeys_[kKeptTypes] = {};  // 0: free
   mutable uint16_t typeMasks_[kKeptTypes] = {};
-  struct SubtreeType {
-    uint16_t key = 0;  // 0: free
-    bool has = false;
-    uint32_t version = 0;
-  };
-  mutable SubtreeType subtreeTypes_[2];
+  uint16_t mayHear_ = 0;  // the union of the components' calls not found deaf (~deaf_)
+  // the last type asked of the subtree, with the tree version's low 31 bits it was found at
+  // (packed: every object carries it)
+  mutable uint16_t subtreeKey_ = 0;  // 0: none
+  mutable uint32_t subtreeVersion_ : 31 = 0;
+  mutable uint32_t subtreeHas_ : 1 = 0;
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

@@ -118,29 +118,35 @@ namespace {
 bool g_physicsGone = false;  // set when the process tears the world down
 uint64_t g_nextSeq = 1;
 
+// The two colliders' sequence numbers, earlier first, and whether the pair is a trigger's;
+// ordered by the earlier, then the later, then solid before trigger.
 struct PairKey {
-  uint64_t lo, hi;
-  bool trigger;
-  bool operator<(const PairKey& o) const { return std::tie(lo, hi, trigger) < std::tie(o.lo, o.hi, o.trigger); }
-  bool operator==(const PairKey& o) const { return lo == o.lo && hi == o.hi && trigger == o.trigger; }
+  uint64_t lo;
+  uint64_t hiT;  // the later one's number shifted up one bit, the trigger bit below it
+  uint64_t hi() const { return hiT >> 1; }
+  bool trigger() const { return (hiT & 1) != 0; }
+  bool operator<(const PairKey& o) const { return lo != o.lo ? lo < o.lo : hiT < o.hiT; }
+  bool operator==(const PairKey& o) const { return lo == o.lo && hiT == o.hiT; }
 };
 struct PairKeyHash {
   size_t operator()(const PairKey& k) const {
-    uint64_t h = (k.lo * 0x9E3779B97F4A7C15ull) ^ ((k.hi * 2 + (k.trigger ? 1 : 0)) * 0xC2B2AE3D27D4EB4Full);
+    uint64_t h = (k.lo * 0x9E3779B97F4A7C15ull) ^ (k.hiT * 0xC2B2AE3D27D4EB4Full);
     return size_t(h ^ (h >> 31));
   }
 };
 struct Pair {
   PairKey key{};
   bool live = false;
-  Ref<Collider2D> a, b;  // a was created first
+  bool entered = false;  // Enter delivered
   int count = 0;         // touching fixture pairs (Box2D's contacts)
   int areaCount = 0;     // touching shape pairs found by the area pass
-  bool entered = false;  // Enter delivered
-  // the first touch of a solid pair, seen from a
-  Vec2 normalAB;         // from a towards b
+  Ref<Collider2D> a, b;  // a was created first
+};
+// The first touch of a solid pair, seen from a, kept until its Enter is delivered.
+struct FirstTouch {
+  Vec2 normalAB;  // from a towards b
   std::vector<ContactPoint2D> points;
-  Vec2 relVelAB;         // a's velocity minus b's
+  Vec2 relVelAB;  // a's velocity minus b's
 };
 
 // A contact event, delivered after the step.
@@ -180,6 +186,10 @@ class PairTable {
     for (const Pair& pr : slots_)
       if (pr.live) f(pr);
   }
+  // the pair's first touch, kept apart (few pairs have one at a time)
+  FirstTouch& TouchOf(const Pair& pr) { return touches_[SlotOf(pr)]; }
+  // moves the pair's first touch out (false: it has none)
+  bool TakeTouch(const Pair& pr, FirstTouch& out);
 
  private:
   struct Ordered {
@@ -188,12 +198,14 @@ class PairTable {
     bool operator<(const Ordered& o) const { return key < o.key; }
   };
   void Order();
+  uint32_t SlotOf(const Pair& pr) const { return uint32_t(&pr - slots_.data()); }
   std::vector<Pair> slots_;
+  std::unordered_map<uint32_t, FirstTouch> touches_;
   std::vector<uint32_t> free_;
   // slots erased since the last walk: they may still stand in the order, so they wait
   std::vector<uint32_t> freeLater_;
   std::unordered_map<PairKey, uint32_t, PairKeyHash> index_;
-  std::vector<Ordered> order_, fresh_, merged_;  // fresh_: made since the last walk
+  std::vector<Ordered> order_, fresh_;  // fresh_: made since the last walk
 };
 
 struct Listener final : b2ContactListener {
@@ -347,14 +359,14 @@ Pair& PairTable::Make(const PairKey& k, Collider2D& lo, Collider2D& hi) {
 
 void PairTable::Erase(Pair& pr) {
   if (!pr.live) return;
-  uint32_t slot = uint32_t(&pr - slots_.data());
+  uint32_t slot = SlotOf(pr);
   index_.erase(pr.key);
+  touches_.erase(slot);
   DropSlot(pr.a.get(), slot);
   DropSlot(pr.b.get(), slot);
   pr.live = false;
   pr.a.reset();
   pr.b.reset();
-  pr.points.clear();
   freeLater_.push_back(slot);
 }
 
@@ -365,20 +377,28 @@ std::vector<PairKey> PairTable::KeysOf(Collider2D& c) {
   return out;
 }
 
-// The order brought up to date: the pairs made since the last walk sorted in, the erased ones
-// out, and only then are the erased slots free again.
+bool PairTable::TakeTouch(const Pair& pr, FirstTouch& out) {
+  auto it = touches_.find(SlotOf(pr));
+  if (it == touches_.end()) return false;
+  out = std::move(it->second);
+  touches_.erase(it);
+  return true;
+}
+
+// The order brought up to date: the erased pairs out, the pairs made since the last walk
+// sorted in (merged from the back into the room after the others), and only then are the
+// erased slots free again.
 void PairTable::Order() {
+  auto gone = [&](const Ordered& o) { return !slots_[o.slot].live || !(slots_[o.slot].key == o.key); };
+  order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
+  fresh_.erase(std::remove_if(fresh_.begin(), fresh_.end(), gone), fresh_.end());
   std::sort(fresh_.begin(), fresh_.end());
-  merged_.clear();
-  merged_.reserve(order_.size() + fresh_.size());
-  auto live = [&](const Ordered& o) { return slots_[o.slot].live && slots_[o.slot].key == o.key; };
-  auto x = order_.begin(), y = fresh_.begin();
-  while (x != order_.end() || y != fresh_.end()) {
-    bool takeX = y == fresh_.end() || (x != order_.end() && *x < *y);
-    const Ordered& o = takeX ? *x++ : *y++;
-    if (live(o)) merged_.push_back(o);
+  size_t i = order_.size(), j = fresh_.size(), k = i + j;
+  order_.resize(k);
+  while (j > 0) {
+    if (i > 0 && fresh_[j - 1] < order_[i - 1]) order_[--k] = order_[--i];
+    else order_[--k] = fresh_[--j];
   }
-  order_.swap(merged_);
   fresh_.clear();
   free_.insert(free_.end(), freeLater_.begin(), freeLater_.end());
   freeLater_.clear();
@@ -871,7 +891,7 @@ void SyncAll() {
 // [SECTION] step and contacts
 // ---------------------------------------------------------------------------------------------
 namespace {
-PairKey KeyOf(uint64_t x, uint64_t y, bool trigger) { return {std::min(x, y), std::max(x, y), trigger}; }
+PairKey KeyOf(uint64_t x, uint64_t y, bool trigger) { return {std::min(x, y), (std::max(x, y) << 1) | (trigger ? 1u : 0u)}; }
 
 // The pair of x and y, made (and indexed by its later collider) if there is none yet.
 Pair& PairOf(Collider2D& x, Collider2D& y, bool trigger) {
@@ -900,14 +920,15 @@ void Count(b2Contact* contact, int delta) {
   contact->GetWorldManifold(&wm);
   bool aIsA = pr.a.get() == ca;
   Vec2 n = V(wm.normal) * (aIsA ? 1.f : -1.f);
-  pr.normalAB = n;
-  pr.points.clear();
+  FirstTouch& touch = P().pairs.TouchOf(pr);
+  touch.normalAB = n;
+  touch.points.clear();
   int count = contact->GetManifold()->pointCount;
   b2Body* ba = (aIsA ? fa : fb)->GetBody();
   b2Body* bb = (aIsA ? fb : fa)->GetBody();
-  for (int i = 0; i < count; ++i) pr.points.push_back({V(wm.points[i]), n, wm.separations[i]});
+  for (int i = 0; i < count; ++i) touch.points.push_back({V(wm.points[i]), n, wm.separations[i]});
   b2Vec2 at = count > 0 ? wm.points[0] : ba->GetWorldCenter();
-  pr.relVelAB = V(ba->GetLinearVelocityFromWorldPoint(at) - bb->GetLinearVelocityFromWorldPoint(at));
+  touch.relVelAB = V(ba->GetLinearVelocityFromWorldPoint(at) - bb->GetLinearVelocityFromWorldPoint(at));
 }
 // Whether two fixtures meet, by the layer matrix and the rule that one object's or one rigid
 // body's colliders never meet.
@@ -936,7 +957,7 @@ void ForgetAreaPairs(Collider2D& c) {
   ColliderState& s = PA::S(c);
   auto& pairs = P().pairs;
   for (const PairKey& k : pairs.KeysOf(c)) {
-    if (!k.trigger) continue;
+    if (!k.trigger()) continue;
     Pair* pr = pairs.Find(k);
     if (!pr) continue;
     Collider2D* a = pr->a.get();
@@ -1367,13 +1388,16 @@ void ProcessContacts() {
       pairs.Erase(pr);
       return;
     }
-    bool trigger = pr.key.trigger;
+    bool trigger = pr.key.trigger();
     if (pr.count + pr.areaCount > 0) {
       Event e{pr.entered ? Phase::Stay : Phase::Enter, trigger, pr.a, pr.b, {}, {}, {}, false};
       if (!pr.entered && !trigger) {
-        e.normalAB = pr.normalAB;
-        e.relVelAB = pr.relVelAB;
-        e.points = std::move(pr.points);
+        FirstTouch touch;
+        if (pairs.TakeTouch(pr, touch)) {
+          e.normalAB = touch.normalAB;
+          e.relVelAB = touch.relVelAB;
+          e.points = std::move(touch.points);
+        }
         e.hasContacts = true;
       }
       pr.entered = true;
@@ -1453,7 +1477,7 @@ void EndPairsNow(Collider2D& c) {
   for (const PairKey& k : pairs.KeysOf(c)) {
     Pair* pr = pairs.Find(k);
     if (!pr) continue;
-    if (pr->entered) events.push_back({Phase::Exit, k.trigger, pr->a, pr->b, {}, {}, {}, false});
+    if (pr->entered) events.push_back({Phase::Exit, k.trigger(), pr->a, pr->b, {}, {}, {}, false});
     pairs.Erase(*pr);
   }
   Deliver(events);
