@@ -123,7 +123,6 @@ uint64_t g_nextSeq = 1;
 struct PairKey {
   uint64_t lo;
   uint64_t hiT;  // the later one's number shifted up one bit, the trigger bit below it
-  uint64_t hi() const { return hiT >> 1; }
   bool trigger() const { return (hiT & 1) != 0; }
   bool operator<(const PairKey& o) const { return lo != o.lo ? lo < o.lo : hiT < o.hiT; }
   bool operator==(const PairKey& o) const { return lo == o.lo && hiT == o.hiT; }
