@@ -929,19 +929,22 @@ void Count(b2Contact* contact, int delta) {
   b2Vec2 at = count > 0 ? wm.points[0] : ba->GetWorldCenter();
   touch.relVelAB = V(ba->GetLinearVelocityFromWorldPoint(at) - bb->GetLinearVelocityFromWorldPoint(at));
 }
+// Colliders of one object, or of one rigid body, never meet (they may sit on different Box2D
+// bodies: one each without a rigid body, or a trigger riding a following body).
+bool OneCarrier(const GameObject* objectA, const Rigidbody2D* rbA, const GameObject* objectB, const Rigidbody2D* rbB) {
+  return objectA == objectB || (rbA && rbA == rbB);
+}
+
 // Whether two fixtures meet, by the layer matrix and the rule that one object's or one rigid
 // body's colliders never meet.
 bool Meets(b2Fixture* a, b2Fixture* b) {
   int la = a->GetFilterData().groupIndex, lb = b->GetFilterData().groupIndex;
   if (P().ignore[size_t(la)] & LayerBit(lb)) return false;
-  // colliders of one object, or of one rigid body, never meet (they may sit on different
-  // Box2D bodies: one each without a rigid body, or a trigger riding a following body)
   Collider2D* ca = FromFixture(a);
   Collider2D* cb = FromFixture(b);
   if (!ca || !cb) return true;
-  if (&ca->gameObject() == &cb->gameObject()) return false;
-  Rigidbody2D* ra = PA::S(*ca).rb.get();
-  return !ra || ra != PA::S(*cb).rb.get();
+  const Rigidbody2D* ra = PA::S(*ca).rb.get();
+  return !OneCarrier(&ca->gameObject(), ra, &cb->gameObject(), ra ? PA::S(*cb).rb.get() : nullptr);
 }
 
 // ---- the area pass ----
@@ -1144,9 +1147,9 @@ void AreaPass() {
             int touch = circle && k.circle ? CirclesTouch(centre, shape->m_radius, k.centre, k.radius) : 0;
             if (touch < 0 || (touch == 0 && !ChildrenTouch(fa, ia, fb, k.child))) continue;
             if (!BodiesMayMeet(k.body, body)) continue;
-            // the rest of Meets: never one object's or one rigid body's colliders
+            // the rest of Meets (its layer test is `meets` above)
             Collider2D* o = k.collider;
-            if (!o || o == &area || k.object == areaObject || (areaRb && areaRb == k.rb)) continue;
+            if (!o || o == &area || OneCarrier(areaObject, areaRb, k.object, k.rb)) continue;
             // two areas: the earlier one's pass sees to the pair
             if ((k.category & kAreaCategory) && k.seq < s.seq) continue;
             hits.push_back({k.seq, o, 1});
