@@ -724,31 +724,36 @@ namespace {
 // with a kill then renumbers nothing, and the squeeze, which moves and renumbers everything
 // after the first hole, comes every few hundred kills.
 bool TimeToSqueeze(size_t holes, size_t size) { return holes >= 64 && holes * 4 >= size; }
+
+// Moves the entries after a list's first hole down over the holes, in order, and cuts the list
+// to its entries; moved(from, to) takes an entry's companions along and renumbers it. Entries
+// before the first hole keep their index. Returns the new size.
+template <class List, class Moved> size_t SqueezeHoles(List& list, Moved&& moved) {
+  size_t to = size_t(std::find(list.begin(), list.end(), nullptr) - list.begin());
+  for (size_t i = to; i < list.size(); ++i) {
+    if (!list[i]) continue;
+    list[to] = std::move(list[i]);
+    moved(i, to);
+    ++to;
+  }
+  list.resize(to);
+  return to;
+}
 }  // namespace
 
 void RuntimeAccess::Compact() {
   World& w = W();
   auto& objs = w.objects;
-  // entries before the first hole keep their index: only those after it are numbered again
   if (TimeToSqueeze(w.objectHoles, objs.size())) {
-    size_t from = size_t(std::find(objs.begin(), objs.end(), nullptr) - objs.begin());
-    objs.erase(std::remove(objs.begin() + from, objs.end(), nullptr), objs.end());
-    for (size_t i = from; i < objs.size(); ++i) SetOrder(*objs[i], uint32_t(i));
+    SqueezeHoles(objs, [&](size_t, size_t to) { SetOrder(*objs[to], uint32_t(to)); });
     w.objectHoles = 0;
   }
   auto& comps = w.comps;
   if (TimeToSqueeze(w.compHoles, comps.size())) {
-    const size_t from = size_t(std::find(comps.begin(), comps.end(), nullptr) - comps.begin());
-    size_t to = from;
-    for (size_t i = from; i < comps.size(); ++i) {
-      if (!comps[i]) continue;
-      comps[to] = comps[i];
-      w.compDeaf[to] = w.compDeaf[i];
+    w.compDeaf.resize(SqueezeHoles(comps, [&](size_t from, size_t to) {
+      w.compDeaf[to] = w.compDeaf[from];
       comps[to]->order_ = uint32_t(to);
-      ++to;
-    }
-    comps.resize(to);
-    w.compDeaf.resize(to);
+    }));
     w.compHoles = 0;
   }
   // components whose routines and invokes are all gone leave the routine phase's list
@@ -767,19 +772,13 @@ void RuntimeAccess::Compact() {
   }
   w.schedCheck.clear();
   if (TimeToSqueeze(w.schedHoles, sch.size())) {
-    const size_t from = size_t(std::find(sch.begin(), sch.end(), nullptr) - sch.begin());
-    size_t to = from;
-    for (size_t i = from; i < sch.size(); ++i) {
-      if (!sch[i]) continue;
-      sch[to] = sch[i];
-      w.schedRuns[to] = w.schedRuns[i];
-      w.schedWake[to] = w.schedWake[i];
+    const size_t n = SqueezeHoles(sch, [&](size_t from, size_t to) {
+      w.schedRuns[to] = w.schedRuns[from];
+      w.schedWake[to] = w.schedWake[from];
       sch[to]->schedIndex_ = uint32_t(to);
-      ++to;
-    }
-    sch.resize(to);
-    w.schedRuns.resize(to);
-    w.schedWake.resize(to);
+    });
+    w.schedRuns.resize(n);
+    w.schedWake.resize(n);
     w.schedHoles = 0;
   }
 }
