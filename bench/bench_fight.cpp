@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <utility>
 #include <map>
+#include <utility>
 
 #include "boot.h"
 #include "core/arena.h"
@@ -27,6 +27,7 @@
 #include "core/registry.h"
 #include "core/run_options.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -64,7 +65,7 @@ Horde LiveMonsters() {
     ++h.alive;
     if (auto* c = g.GetComponent<eng::CircleCollider2D>()) {
       const double r = double(c->radius) * double(t->lossyScale().x);
-      h.bodyArea += 3.14159265358979 * r * r;
+      h.bodyArea += double(eng::kPi) * r * r;
     }
   }
   return h;
