@@ -3,7 +3,7 @@
 sub-skills of five levels. Deterministic; edit this script and run it again rather than
 editing the table by hand.
 
-    scripts/make_skills.py [data folder]
+    scripts/make_skills.py [DATA_FOLDER]
 
 A row's `number` is the value at that level; `goldtype` and `gold` are the currency (1 gold,
 2 diamonds) and the price of the upgrade from that level to the next (0 at the last level).
@@ -62,13 +62,33 @@ def rows():
                 yield [f"{main}{s:03d}", lv, sname, icon, sdesc, s, number, goldtype, prices[lv - 1], 0]
 
 
+USAGE = """usage: scripts/make_skills.py [DATA_FOLDER]
+
+Writes the skill table (Datas/jineng_lv.csv) under DATA_FOLDER (default: the data/ folder next to
+this script). The folder must exist."""
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
+    args = sys.argv[1:]
+    if args and args[0] in ("-h", "--help"):
+        print(USAGE)
+        return 0
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print(USAGE, file=sys.stderr)
+        return 2
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "data")
+    if not os.path.isdir(root):
+        print(f"make_skills.py: the data folder {root} does not exist", file=sys.stderr)
+        return 2
     os.makedirs(os.path.join(root, "Datas"), exist_ok=True)
     lines = [",".join(COLUMNS)] + [",".join(str(c) for c in r) for r in rows()]
-    with open(os.path.join(root, "Datas", "jineng_lv.csv"), "w", encoding="utf-8", newline="") as f:
+    path = os.path.join(root, "Datas", "jineng_lv.csv")
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8", newline="") as f:
         f.write("\r\n".join(lines) + "\r\n")
+    os.replace(tmp, path)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
