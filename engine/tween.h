@@ -22,12 +22,13 @@
 //   on its own, and its delay and loops count inside the sequence's timeline.
 // - Handles are cheap values; every call on an empty or killed handle does nothing.
 //
-// [SECTION] Easing   [SECTION] Tween handle   [SECTION] Sequence   [SECTION] Factories
+// [SECTION] Tween handle   [SECTION] Sequence   [SECTION] Factories
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/easing.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -38,23 +39,6 @@ class Text;
 class Graphic;
 class SpriteRenderer;
 class CanvasGroup;
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Easing
-// ---------------------------------------------------------------------------------------------
-enum class Ease {
-  Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InExpo, OutExpo, InOutExpo,
-  InBack, OutBack, InOutBack,
-  OutElastic, OutBounce,
-};
-// Eased progress for t in [0, 1] (Back and Elastic overshoot).
-float Evaluate(Ease e, float t);
-
-enum class LoopType { Restart, Yoyo, Incremental };
 
 namespace detail { struct TweenState; }
 

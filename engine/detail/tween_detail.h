@@ -1,10 +1,14 @@
-// Internal state of a tween, shared by tween.cpp and the factories of other engine areas.
+// Internal state of a tween: what a Tween handle points at (tween.cpp runs it).
 #pragma once
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
-#include "engine/tween.h"
+#include "engine/easing.h"
+#include "engine/math.h"
+#include "engine/object.h"
 
 namespace eng::detail {
 
@@ -57,14 +61,17 @@ struct TweenState {
   int seqLoop = -1;
 };
 
-bool TargetsAlive(const TweenState& s);
-float LoopDuration(const TweenState& s);
-float FullDuration(const TweenState& s);
-
-// Value tweens for the factories of other areas (colours of renderers and graphics).
-Tween MakeColorTween(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration,
-                     Object* target);
-Tween MakeFloatTween(std::function<float()> get, std::function<void(float)> set, float to, float duration,
-                     Object* target);
+// Whether the objects it animates and is linked to still exist.
+inline bool TargetsAlive(const TweenState& s) {
+  if (s.hasTarget && !s.target) return false;
+  if (s.hasLink && !s.link) return false;
+  return true;
+}
+// One loop's length, and all loops' (+inf for endless loops).
+inline float LoopDuration(const TweenState& s) { return std::max(0.f, s.duration); }
+inline float FullDuration(const TweenState& s) {
+  if (s.loops < 0) return std::numeric_limits<float>::infinity();
+  return LoopDuration(s) * float(std::max(1, s.loops));
+}
 
 }  // namespace eng::detail
