@@ -16,7 +16,7 @@
 #include <unordered_set>
 
 #include "engine/log.h"
-#include "engine/detail/render_internal.h"
+#include "engine/detail/input_internal.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 

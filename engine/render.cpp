@@ -20,6 +20,8 @@
 
 #include "engine/log.h"
 #include "engine/detail/render_internal.h"
+#include "engine/detail/sprite_internal.h"
+#include "engine/detail/text_internal.h"
 #include "engine/runtime.h"
 
 namespace eng {
@@ -63,7 +65,7 @@ uint8_t ToByte(float v) {
   v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
   return uint8_t(v * 255.f + 0.5f);
 }
-Display::FrameStats g_stats;  // of the frame being drawn
+FrameStats g_stats;  // of the frame being drawn
 // Room for n more elements at the end of a buffer that keeps its room between frames and is
 // never cleared: every element is written before it is read.
 template <class T>
@@ -749,7 +751,7 @@ void WorldText::Draw(DrawList& list) {
 // ---------------------------------------------------------------------------------------------
 namespace rdetail {
 namespace {
-Display::FrameStats g_last;  // of the last whole frame
+FrameStats g_last;  // of the last whole frame
 float WorldDepth(const Transform& t) {
   float z = 0;
   for (const Transform* p = &t; p; p = p->parent()) z += p->localZ();
@@ -878,8 +880,8 @@ SdlBackend::~SdlBackend() {
   if (clipSet_) SDL_RenderSetClipRect(r_, nullptr);
 }
 
-Display::FrameStats LastStats() {
-  Display::FrameStats st = g_last;
+FrameStats LastStats() {
+  FrameStats st = g_last;
   st.textCacheBytes = TextCacheUse().pixelBytes;
   return st;
 }

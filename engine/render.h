@@ -58,12 +58,6 @@ struct Affine2 {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] draw list
 // ---------------------------------------------------------------------------------------------
-struct Vertex {
-  Vec2 position;  // in the current space (before the current transform)
-  Color color;
-  Vec2 uv;        // 0..1, top-left origin of the texture
-};
-
 enum class BlendMode { Alpha, Additive };
 
 // How much of a sprite to draw (filled images, health bars, cooldown wheels).

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "engine/detail/render_internal.h"
+#include "engine/detail/sprite_internal.h"
 
 namespace eng::rdetail {
 

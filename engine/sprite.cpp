@@ -19,7 +19,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
-#include "engine/detail/render_internal.h"
+#include "engine/detail/sprite_internal.h"
 #include "engine/sprite.h"
 #include "engine/resources.h"
 

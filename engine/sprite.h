@@ -17,12 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw_types.h"
 #include "engine/math.h"
 
 namespace eng {
-
-// A texture known to the renderer: 0 is "no texture" (solid colour from the vertices).
-using TextureId = uint32_t;
 
 struct SpriteDesc;  // internal
 

@@ -26,7 +26,8 @@
 #include <unordered_set>
 
 #include "engine/log.h"
-#include "engine/detail/render_internal.h"
+#include "engine/detail/sprite_internal.h"
+#include "engine/detail/text_internal.h"
 
 namespace eng {
 

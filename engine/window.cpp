@@ -22,7 +22,10 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/render.h"
+#include "engine/detail/input_internal.h"
 #include "engine/detail/render_internal.h"
+#include "engine/detail/sprite_internal.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw_types.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -85,13 +86,8 @@ void PumpEvents();
 void RenderFrame();
 // Window mode: shows the drawn frame.
 void Present();
-// What the last RenderFrame drew: sprites and text blocks submitted (spritesLeftOut of the
-// sprites lay wholly outside their clip and drew nothing), and the batches, triangle vertices
-// and indices handed to the backend.
-struct FrameStats {
-  int sprites = 0, spritesLeftOut = 0, texts = 0, batches = 0, vertices = 0, indices = 0;
-  size_t textCacheBytes = 0;  // pixels the string cache holds (CPU side; the GPU keeps a copy)
-};
+// What the last RenderFrame drew (see draw_types.h).
+using FrameStats = eng::FrameStats;
 FrameStats LastFrameStats();
 // Headless displays draw only when asked; this makes them draw every frame (benchmarks).
 void SetRenderEveryFrame(bool on);
