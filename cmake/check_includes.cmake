@@ -6,7 +6,7 @@
 #   only. A subfolder (src/ui/collection/) belongs to its top folder. src/boot.* and app/ are
 #   the top layer "boot". A folder missing from the order is an error: add it here and to
 #   ARCHITECTURE.md.
-# - src/ and app/ never include SDL, Box2D, SQLite or httplib headers, nor the engine's private
+# - src/ and app/ never include SDL, Box2D, SQLite, httplib or libcurl headers, nor the engine's private
 #   headers (engine/detail/).
 # - engine/ never includes src/ or app/.
 # server/ is a separate program and not checked.
@@ -70,7 +70,8 @@ foreach(f ${game_files})
       endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(inc "${CMAKE_MATCH_1}")
-      if(inc MATCHES "^SDL" OR inc MATCHES "^box2d/" OR inc MATCHES "^sqlite3" OR inc MATCHES "^httplib")
+      if(inc MATCHES "^SDL" OR inc MATCHES "^box2d/" OR inc MATCHES "^sqlite3" OR inc MATCHES "^httplib" OR inc MATCHES "^curl/"
+         OR inc MATCHES "^microhttpd")
         list(APPEND problems "${f}: includes <${inc}>; game code reaches that library through engine/")
       endif()
     endif()

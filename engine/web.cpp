@@ -1,21 +1,23 @@
 // Web requests on worker threads, answers delivered at frame start. See web.h.
 //
-// The one file that includes httplib.h.
+// What every platform shares lives here: checking a request, its bounds and deadline, the limit
+// on requests in flight, delivery at frame start. The network itself is the platform's
+// transport (detail/web_transport.h).
 //
 // [SECTION] state   [SECTION] one request on its worker   [SECTION] delivery   [SECTION] API
 #include "engine/web.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <strings.h>
 
 #include <mutex>
 #include <thread>
 
+#include "engine/detail/web_transport.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -81,20 +83,14 @@ Url ParseUrl(const std::string& url) {
   return u;
 }
 
-std::string Describe(httplib::Error e) {
-  switch (e) {
-    case httplib::Error::Connection: return "could not connect";
-    case httplib::Error::ConnectionTimeout: return "timed out while connecting";
-    case httplib::Error::Read: return "no answer within the time-out, or the connection broke while reading";
-    case httplib::Error::Write: return "the connection broke while sending";
-    case httplib::Error::ExceedRedirectCount: return "too many redirects";
-    case httplib::Error::SSLConnection: return "the secure connection failed";
-    case httplib::Error::SSLLoadingCerts: return "the system certificates could not be loaded";
-    case httplib::Error::SSLServerVerification: return "the server's certificate was not accepted";
-    default: return "request failed (" + httplib::to_string(e) + ")";
-  }
+// The whole request's deadline: a bad or missing time-out is the default, a huge one is cut.
+std::chrono::milliseconds Deadline(float seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) seconds = kDefaultTimeoutSeconds;
+  seconds = std::min(seconds, kMaxTimeoutSeconds);
+  return std::chrono::milliseconds(std::max(1L, std::lround(seconds * 1000.f)));
 }
 
+// Checks the request and runs it through the platform's transport within its bounds.
 Response Perform(const Request& req) {
   Response r;
   r.url = req.url;
@@ -108,7 +104,9 @@ Response Perform(const Request& req) {
   if (!url.error.empty()) return fail(url.error);
   if (url.https && !HttpsSupported()) return fail("https is not supported by this build");
 
-  httplib::Headers headers;
+  transport::Exchange e;
+  e.method = req.method;
+  e.url = req.url.substr(0, req.url.find('#'));
   std::string contentType = req.contentType;
   for (const auto& [name, value] : req.headers) {
     // a line break in a header would let a value write further headers or a second request
@@ -118,55 +116,18 @@ Response Perform(const Request& req) {
       if (contentType.empty()) contentType = value;
       continue;
     }
-    headers.emplace(name, value);
+    e.headers.emplace_back(name, value);
   }
-  if (contentType.empty()) contentType = "application/octet-stream";
-
-  httplib::Client client(url.schemeHostPort);
-  if (!client.is_valid()) return fail("the URL's host could not be used");
-  float t = std::isfinite(req.timeoutSeconds) && req.timeoutSeconds > 0 ? req.timeoutSeconds : 10.f;
-  time_t sec = time_t(t);
-  time_t usec = time_t((t - float(sec)) * 1e6f);
-  client.set_connection_timeout(sec, usec);
-  client.set_read_timeout(sec, usec);
-  client.set_write_timeout(sec, usec);
-  client.set_follow_location(true);
-
-  if (req.maxBodyBytes > 0) {
-    // the body arrives through a receiver that stops reading once it passes the bound
-    httplib::Request hreq;
-    hreq.method = req.method;
-    hreq.path = url.target;
-    hreq.headers = headers;
-    if (req.method == "POST") {
-      hreq.headers.emplace("Content-Type", contentType);
-      hreq.body = req.body;
-    }
-    bool tooLong = false;
-    std::string body;
-    hreq.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
-      if (body.size() + n > req.maxBodyBytes) return !(tooLong = true);
-      body.append(data, n);
-      return true;
-    };
-    httplib::Response hres;
-    httplib::Error error = httplib::Error::Success;
-    if (!client.send(hreq, hres, error)) {
-      if (tooLong) return fail("the answer is longer than " + std::to_string(req.maxBodyBytes) + " bytes");
-      return fail(Describe(error));
-    }
-    r.status = hres.status;
-    r.body = std::move(body);
-    for (const auto& [name, value] : hres.headers) r.headers.emplace_back(name, value);
-    return r;
+  if (!CleanText(contentType)) return fail("the content type holds characters a header cannot carry");
+  if (req.method == "POST") {
+    e.headers.emplace_back("Content-Type", contentType.empty() ? "application/octet-stream" : contentType);
+    e.body = req.body;
   }
-  httplib::Result res = req.method == "GET" ? client.Get(url.target, headers)
-                                            : client.Post(url.target, headers, req.body, contentType);
-  if (!res) return fail(Describe(res.error()));
-  r.status = res->status;
-  r.body = std::move(res->body);
-  for (const auto& [name, value] : res->headers) r.headers.emplace_back(name, value);
-  return r;
+  e.deadline = Deadline(req.timeoutSeconds);
+  e.maxBodyBytes = req.maxBodyBytes > 0 ? req.maxBodyBytes : kDefaultMaxBodyBytes;
+  Response answer = transport::Perform(e);
+  answer.url = req.url;
+  return answer;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -213,6 +174,17 @@ std::shared_ptr<const Response> Send(Request request, Callback done) {
   job->out->url = job->request.url;
   g_inFlight.push_back(job);
   std::shared_ptr<Inbox> inbox = TheInbox();
+  if (int(g_inFlight.size()) > kMaxInFlight) {
+    // refused without a worker; the answer still comes at the next frame start, like any other
+    Response r;
+    r.url = job->request.url;
+    r.networkError = true;
+    r.error = "too many requests in flight (" + std::to_string(kMaxInFlight) + ")";
+    std::lock_guard lock(inbox->mutex);
+    inbox->ready.emplace_back(job, std::move(r));
+    return job->out;
+  }
+  transport::Init();
   std::thread([inbox, job] {
     Response r = Perform(job->request);
     std::lock_guard lock(inbox->mutex);
@@ -252,12 +224,6 @@ void CancelAll() {
   for (auto& job : g_inFlight) job->callback = nullptr;
 }
 
-bool HttpsSupported() {
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-  return true;
-#else
-  return false;
-#endif
-}
+bool HttpsSupported() { return transport::Https(); }
 
 }  // namespace eng::Web

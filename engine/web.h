@@ -5,8 +5,12 @@
 // - Its answer (or failure) is delivered on the main thread at the start of a frame (the
 //   FrameStart hook), never in the middle of one and never from the worker: the callback is
 //   called there and the request's Response turns done there, in the order requests finished.
-// - Every request ends: with an HTTP answer (any status, 404 and 500 included: status and body
-//   are filled) or with a network error (no connection, time-out, bad URL) and its text.
+// - Every request ends within its deadline (Request::timeoutSeconds for the whole request,
+//   however slowly a server sends): with an HTTP answer (any status, 404 and 500 included:
+//   status and body are filled) or with a network error (no connection, time-out, bad URL, an
+//   answer past its bounds) and its text.
+// - A hostile server cannot exhaust memory: an answer's header block and body are bounded,
+//   and so is the number of requests in flight.
 // - A callback that throws is logged as an error; the other answers are still delivered.
 // - Header values (tokens) are never logged.
 //
@@ -24,6 +28,16 @@ namespace Web {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
+// An answer's header block (status lines and header lines, those of redirects included).
+inline constexpr size_t kMaxHeaderBytes = 64 * 1024;
+inline constexpr size_t kMaxHeaderLines = 100;
+// An answer body's bound when a request names none.
+inline constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
+inline constexpr float kDefaultTimeoutSeconds = 10;
+inline constexpr float kMaxTimeoutSeconds = 120;
+// Requests in flight at once; one more fails (delivered at the next frame start like any answer).
+inline constexpr int kMaxInFlight = 16;
+
 struct Request {
   std::string method = "GET";  // "GET" or "POST"
   std::string url;             // http://host[:port]/path?query or https://...
@@ -32,10 +46,12 @@ struct Request {
   // POST: the body's type; when empty a "Content-Type" header gives it, else
   // "application/octet-stream".
   std::string contentType;
-  // Bounds connecting and each wait for data (and each send).
-  float timeoutSeconds = 10;
-  // Bounds the answer's body: a longer one is cut off and the request fails with a network
-  // error saying so (nothing of it is kept). 0: no bound.
+  // The whole request's deadline in seconds: finding the server, connecting, sending and the
+  // whole answer. Past it the request fails with a network error saying so. Not a positive
+  // number: kDefaultTimeoutSeconds; at most kMaxTimeoutSeconds.
+  float timeoutSeconds = kDefaultTimeoutSeconds;
+  // Bounds the answer's body: a longer one fails with a network error saying so (nothing of it
+  // is kept). 0: kDefaultMaxBodyBytes.
   size_t maxBodyBytes = 0;
 };
 

@@ -7,40 +7,44 @@
 // Guarantees:
 // - It keeps no state between requests: any number of copies can run behind a load balancer.
 // - It serves loopback only unless --host says otherwise.
-// - Request bodies are bounded (kMaxBody bytes; more gets 413 without being read), every read
-//   and write has a time-out, so a slow or hostile client cannot hold a worker for long.
-// - One access line per request (UTC time, peer, method, path, status, body length) on standard
-//   error and, with --log, appended to that file. Header values are never written.
-// - SIGINT and SIGTERM stop it cleanly: the listening socket closes, running requests finish,
-//   the exit status is 0.
+// - It holds against slow and hostile clients (service.h says how): bounded request heads and
+//   bodies, a deadline for every request, connection limits in total and per address.
+// - One access line per request on standard error and, with --log, appended to that file.
+// - SIGINT and SIGTERM stop it at once, whatever the clients are doing: every connection is
+//   closed, the exit status is 0.
+// - A port already in use, an address not of this machine, or a version file that is not a
+//   regular file of at most 64 KB ends it with one line and status 2 before it serves.
 // - With --port 0 the system picks a free port. Either way, once it listens it prints one line
 //   "swarmtail-server listening on http://HOST:PORT" to standard output.
 //
-// [SECTION] options   [SECTION] access log   [SECTION] main
-#include <httplib.h>
-
+// [SECTION] options   [SECTION] version file   [SECTION] access log   [SECTION] listening
+// [SECTION] main
+#include <fcntl.h>
+#include <netdb.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "service.h"
+
 namespace {
 
-constexpr const char* kTimePath = "/userapp/v1.Time/checkTime";
-constexpr const char* kVersionPath = "/PlimVersion.txt";
-constexpr size_t kMaxBody = 4096;                 // request bodies: the time request sends "{}"
-constexpr size_t kMaxVersionFile = 64 * 1024;     // the version list is a few short lines
-constexpr time_t kIoTimeoutSeconds = 5;
+constexpr size_t kMaxVersionFile = 64 * 1024;  // the version list is a few short lines
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] options
@@ -50,37 +54,85 @@ struct Options {
   int port = 18620;
   std::string versionFile;
   std::string log;
+  server::Limits limits;
 };
 
 const char* kUsage =
     "usage: swarmtail-server [--host ADDRESS] [--port N] [--version-file FILE] [--log FILE]\n"
-    "  --host ADDRESS       address to listen on (default 127.0.0.1: loopback only;\n"
-    "                       0.0.0.0 serves every network)\n"
-    "  --port N             port (default 18620; 0 picks a free one and prints it)\n"
-    "  --version-file FILE  the text served at /PlimVersion.txt (default: none, 404)\n"
-    "  --log FILE           also append the access lines to FILE\n";
+    "                        [--max-connections N] [--max-per-address N] [--request-timeout S]\n"
+    "  --host ADDRESS         address to listen on (default 127.0.0.1: loopback only;\n"
+    "                         0.0.0.0 serves every network)\n"
+    "  --port N               port (default 18620; 0 picks a free one and prints it)\n"
+    "  --version-file FILE    the text served at /PlimVersion.txt (default: none, 404)\n"
+    "  --log FILE             also append the access lines to FILE\n"
+    "  --max-connections N    open connections in all (default 512)\n"
+    "  --max-per-address N    open connections from one client address (default 32;\n"
+    "                         0: no limit, for a server behind a reverse proxy)\n"
+    "  --request-timeout S    seconds a request may take in all, from the connection's start\n"
+    "                         or the previous answer to its own answer (default 10)\n";
 
+// A bad command line: the problem and the usage.
 int Bad(const std::string& problem) {
   std::fprintf(stderr, "swarmtail-server: %s\n%s", problem.c_str(), kUsage);
   return 2;
 }
 
-std::optional<int> ParsePort(const std::string& s) {
-  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  int p = std::stoi(s);
-  if (p > 65535) return std::nullopt;
-  return p;
+// Something the command line names cannot be used: one line.
+int Cannot(const std::string& problem) {
+  std::fprintf(stderr, "swarmtail-server: %s\n", problem.c_str());
+  return 2;
 }
 
-// Reads the version file whole; false (with a reason) when it cannot be served.
+std::optional<long> ParseNumber(const std::string& s, long max) {
+  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const long n = std::stol(s);
+  if (n > max) return std::nullopt;
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] version file
+// ---------------------------------------------------------------------------------------------
+// Reads the version file; false (with a reason) when it cannot be served. Its kind and size are
+// checked before anything is read, so a folder, a device or a huge file is refused at once.
 bool ReadVersionFile(const std::string& path, std::string& out, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return why = "cannot read the version file " + path, false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.size() > kMaxVersionFile)
-    return why = "the version file " + path + " is larger than " + std::to_string(kMaxVersionFile) + " bytes", false;
-  out = std::move(text);
-  return true;
+  // non-blocking, so a named pipe with no writer does not hold the start-up
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return why = "cannot read the version file " + path + " (" + std::strerror(errno) + ")", false;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) {
+    why = "cannot read the version file " + path + " (" + std::strerror(errno) + ")";
+  } else if (S_ISDIR(st.st_mode)) {
+    ok = false, why = "the version file " + path + " is a folder";
+  } else if (!S_ISREG(st.st_mode)) {
+    ok = false, why = "the version file " + path + " is not a regular file";
+  } else if (st.st_size > off_t(kMaxVersionFile)) {
+    ok = false, why = "the version file " + path + " is larger than " + std::to_string(kMaxVersionFile) + " bytes";
+  }
+  std::string text;
+  if (ok) {
+    // read at most one byte past the bound: a file that grew since fstat is caught too
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ok = false, why = "cannot read the version file " + path + " (" + std::strerror(errno) + ")";
+        break;
+      }
+      if (n == 0) break;
+      text.append(buf, size_t(n));
+      if (text.size() > kMaxVersionFile) {
+        ok = false;
+        why = "the version file " + path + " is larger than " + std::to_string(kMaxVersionFile) + " bytes";
+        break;
+      }
+    }
+  }
+  close(fd);
+  if (ok) out = std::move(text);
+  return ok;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,6 +141,8 @@ bool ReadVersionFile(const std::string& path, std::string& out, std::string& why
 class AccessLog {
  public:
   bool Open(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     file_.open(path, std::ios::app);
     return bool(file_);
   }
@@ -112,20 +166,64 @@ std::string UtcNow() {
   return buf;
 }
 
-// Paths are written as they came but with control characters escaped, so a request cannot
-// forge further log lines.
-std::string Printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s.substr(0, 200)) {
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += char(c);
-    }
+// ---------------------------------------------------------------------------------------------
+// [SECTION] listening
+// ---------------------------------------------------------------------------------------------
+// Binds and listens on host:port. The port is never shared: SO_REUSEADDR lets a restarted server
+// take its port back from connections still closing, but unlike SO_REUSEPORT it does not let a
+// second server listen beside a running one. Returns the socket, or -1 with a reason.
+int Listen(const std::string& host, int& port, std::string& why) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string where = host + ":" + std::to_string(port);
+  if (const int rc = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); rc != 0 || !found) {
+    why = "cannot listen on " + where + ": " + (rc ? gai_strerror(rc) : "no such address");
+    return -1;
   }
-  return out;
+  const int fd = socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
+  int err = 0;
+  if (fd < 0) {
+    err = errno;
+  } else {
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (bind(fd, found->ai_addr, found->ai_addrlen) != 0 || listen(fd, 1024) != 0) err = errno;
+  }
+  freeaddrinfo(found);
+  if (err) {
+    if (fd >= 0) close(fd);
+    if (err == EADDRINUSE)
+      why = "cannot listen on " + where + ": the port is already in use";
+    else if (err == EADDRNOTAVAIL)
+      why = "cannot listen on " + where + ": not an address of this machine";
+    else
+      why = "cannot listen on " + where + ": " + std::strerror(err);
+    return -1;
+  }
+  sockaddr_storage bound{};
+  socklen_t len = sizeof bound;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len) == 0)
+    port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                             : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return fd;
+}
+
+// Every connection takes a descriptor: raise the soft limit as far as allowed and keep the
+// connection limit inside it.
+unsigned FitToDescriptors(unsigned wanted) {
+  rlimit r{};
+  if (getrlimit(RLIMIT_NOFILE, &r) != 0) return wanted;
+  if (r.rlim_cur < r.rlim_max) {
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+    getrlimit(RLIMIT_NOFILE, &r);
+  }
+  const rlim_t room = r.rlim_cur > 64 ? r.rlim_cur - 64 : 1;
+  return rlim_t(wanted) > room ? unsigned(room) : wanted;
 }
 
 }  // namespace
@@ -150,13 +248,23 @@ int main(int argc, char** argv) {
       if (!value(o.host) || o.host.empty()) return Bad("--host needs an address");
     } else if (a == "--port") {
       if (!value(v)) return Bad("--port needs a number");
-      auto p = ParsePort(v);
+      auto p = ParseNumber(v, 65535);
       if (!p) return Bad("--port needs a number from 0 to 65535, not \"" + v + "\"");
-      o.port = *p;
+      o.port = int(*p);
     } else if (a == "--version-file") {
       if (!value(o.versionFile) || o.versionFile.empty()) return Bad("--version-file needs a file");
     } else if (a == "--log") {
       if (!value(o.log) || o.log.empty()) return Bad("--log needs a file");
+    } else if (a == "--max-connections" || a == "--max-per-address" || a == "--request-timeout") {
+      if (!value(v)) return Bad(a + " needs a number");
+      const bool perAddress = a == "--max-per-address";
+      const long max = a == "--request-timeout" ? 3600 : 100000;
+      auto n = ParseNumber(v, max);
+      if (!n || (!perAddress && *n == 0))
+        return Bad(a + " needs a number from " + (perAddress ? "0" : "1") + " to " + std::to_string(max) + ", not \"" + v + "\"");
+      (a == "--max-connections" ? o.limits.maxConnections
+       : perAddress             ? o.limits.maxPerAddress
+                                : o.limits.requestSeconds) = unsigned(*n);
     } else {
       return Bad("unknown option " + a);
     }
@@ -165,14 +273,15 @@ int main(int argc, char** argv) {
   std::optional<std::string> versionList;
   if (!o.versionFile.empty()) {
     std::string text, why;
-    if (!ReadVersionFile(o.versionFile, text, why)) return Bad(why);
+    if (!ReadVersionFile(o.versionFile, text, why)) return Cannot(why);
     versionList = std::move(text);
   }
   AccessLog log;
-  if (!o.log.empty() && !log.Open(o.log)) return Bad("cannot write the log file " + o.log);
+  if (!o.log.empty() && !log.Open(o.log)) return Cannot("cannot write the log file " + o.log);
+  o.limits.maxConnections = FitToDescriptors(o.limits.maxConnections);
 
-  // SIGINT and SIGTERM are taken by one waiting thread (blocked everywhere else, so the
-  // server's workers never see them) which stops the server.
+  // SIGINT and SIGTERM are taken by one waiting thread (blocked everywhere else) which asks the
+  // event loop to stop; the loop looks at least every 50 ms.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
@@ -180,62 +289,34 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  httplib::Server server;
-  server.set_payload_max_length(kMaxBody);
-  server.set_read_timeout(kIoTimeoutSeconds, 0);
-  server.set_write_timeout(kIoTimeoutSeconds, 0);
-  server.set_keep_alive_timeout(kIoTimeoutSeconds);
-  server.set_keep_alive_max_count(100);
-
-  server.Post(kTimePath, [](const httplib::Request&, httplib::Response& res) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    res.set_content("{\"code\":1,\"data\":{\"time\":" + std::to_string(now) + "}}", "application/json");
-  });
-  server.Get(kVersionPath, [&versionList](const httplib::Request&, httplib::Response& res) {
-    if (!versionList) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(*versionList, "text/plain; charset=utf-8");
-  });
-  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) res.set_content(std::to_string(res.status) + "\n", "text/plain");
-  });
-  server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
-    log.Line(UtcNow() + " " + req.remote_addr + " \"" + Printable(req.method) + " " + Printable(req.path) + "\" " +
-             std::to_string(res.status) + " " + std::to_string(res.body.size()));
-  });
-
   int port = o.port;
-  if (port == 0) {
-    port = server.bind_to_any_port(o.host);
-    if (port <= 0) return std::fprintf(stderr, "swarmtail-server: cannot listen on %s\n", o.host.c_str()), 1;
-  } else if (!server.bind_to_port(o.host, port)) {
-    std::fprintf(stderr, "swarmtail-server: cannot listen on %s:%d (in use, or not an address of this machine)\n",
-                 o.host.c_str(), port);
-    return 1;
-  }
+  std::string why;
+  const int listenFd = Listen(o.host, port, why);
+  if (listenFd < 0) return Cannot(why);
+  server::Service service(listenFd, o.limits, std::move(versionList), [&log](const std::string& line) { log.Line(line); });
+  if (!service.ok()) return Cannot(service.error());
 
-  std::atomic<bool> stopped{false}, listenEnded{false};
-  std::thread stopper([&server, &stopped, &listenEnded, stopSignals] {
+  std::atomic<bool> stopped{false}, ended{false};
+  std::thread stopper([&stopped, &ended, stopSignals] {
     int sig = 0;
-    sigwait(&stopSignals, &sig);
-    stopped = true;
-    // a signal that comes before the accept loop runs would find nothing to stop: wait for it
-    while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    server.stop();
+    while (!ended) {
+      // a bounded wait, so the thread also ends when the loop ends by itself
+      timespec tick{0, 100 * 1000 * 1000};
+      siginfo_t info{};
+      sig = sigtimedwait(&stopSignals, &info, &tick);
+      if (sig == SIGINT || sig == SIGTERM) {
+        stopped = true;
+        return;
+      }
+    }
   });
 
   std::printf("swarmtail-server listening on http://%s:%d\n", o.host.c_str(), port);
   std::fflush(stdout);
   log.Line(UtcNow() + " listening on " + o.host + ":" + std::to_string(port));
-  const bool ok = server.listen_after_bind();
-  listenEnded = true;
-  // listening ended without a stop signal (a failure): wake the waiting thread to join it
-  if (!stopped) pthread_kill(stopper.native_handle(), SIGTERM);
+  service.Run([&stopped] { return stopped.load(); });
+  ended = true;
   stopper.join();
-  log.Line(UtcNow() + (ok ? " stopped" : " stopped: the listening socket failed"));
-  return ok ? 0 : 1;
+  log.Line(UtcNow() + " stopped");
+  return 0;
 }

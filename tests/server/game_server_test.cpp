@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -75,6 +76,7 @@ TEST(GameServer, EverythingElseIsNotFound) {
 }
 
 TEST(GameServer, RefusesLargeBodiesWithoutReadingThem) {
+  std::signal(SIGPIPE, SIG_IGN);  // the server closes on the upload it refuses
   test::GameServer server;
   ASSERT_TRUE(server.running());
   auto client = ClientOf(server);
