@@ -88,6 +88,8 @@ std::string Describe(CURLcode code, const Exchange& e) {
     case CURLE_TOO_MANY_REDIRECTS: return "too many redirects";
     case CURLE_UNSUPPORTED_PROTOCOL: return "a redirect to an unsupported URL scheme";
     case CURLE_FILESIZE_EXCEEDED: return "the answer is longer than " + std::to_string(e.maxBodyBytes) + " bytes";
+    case CURLE_OUT_OF_MEMORY:  // what libcurl says of a single header line past its own bound
+      return "the answer could not be held (a header line too long, or no memory left)";
     case CURLE_SSL_CONNECT_ERROR: return "the secure connection failed";
     case CURLE_SSL_CACERT_BADFILE: return "the system certificates could not be loaded";
     case CURLE_PEER_FAILED_VERIFICATION: return "the server's certificate was not accepted";
