@@ -1,23 +1,31 @@
-// One simulated frame run and timed on the wall clock, with the totals the frame benchmarks
-// report: the mean and the worst frame.
+// One simulated frame run and timed, with the totals the frame benchmarks report: the mean and
+// the worst frame. Frames are timed in the thread's CPU time, so that the machine's other work
+// (other processes on the same core) does not count; the physics floor is timed the same way.
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 
 #include "engine/runtime.h"
 
 namespace bench {
+
+// The calling thread's CPU time in seconds.
+inline double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 struct FrameClock {
   double worst = 0, total = 0;  // seconds
   int64_t frames = 0;
 
   void RunFrame() {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     eng::RunFrame(1.f / 60.f);
-    double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double dt = ThreadSeconds() - t0;
     worst = std::max(worst, dt);
     total += dt;
     ++frames;
