@@ -286,7 +286,7 @@ void BM_PhysicsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFloor)
     ->ArgNames({"", "spread", "shots"})
-    ->ArgsProduct({{110, 220, 440, 880}, {0, 1}, {60}})
+    ->ArgsProduct({{110, 220, 440, 880}, {0, 1}, {0, 60}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

@@ -22,6 +22,7 @@
 #include "engine/detail/render_internal.h"
 #include "engine/detail/sprite_internal.h"
 #include "engine/detail/text_internal.h"
+#include "engine/interpolation.h"
 #include "engine/runtime.h"
 
 namespace eng {
@@ -898,6 +899,11 @@ void RenderWorld(Backend& be, int outW, int outH, SDL_Rect letterbox) {
   };
   static std::vector<DrawList> lists;
   static std::vector<Pass> passes;
+  // objects moved in fixed steps are drawn between their last two steps' poses
+  struct DrawnPoses {
+    DrawnPoses() { Interpolation::ApplyDrawnPoses(); }
+    ~DrawnPoses() { Interpolation::RestorePoses(); }
+  } drawnPoses;
   passes.clear();
   g_stats = {};
   TrimTextCache();

@@ -804,6 +804,7 @@ void RunFrame(float unscaledDt) {
     RuntimeAccess::FixedPhase();
     RunHooks(Hook::PhysicsStep);
     RuntimeAccess::RoutinePhase(true);
+    RunHooks(Hook::FixedStepEnd);
     Time::inFixedStep = false;
   }
   Time::deltaTime = dt;

@@ -86,7 +86,9 @@ void OnSceneLoaded(std::function<void(const std::string&)> fn);
 }  // namespace SceneManager
 
 // ---- the frame loop ------------------------------------------------------------------------
-enum class Hook { FrameStart, PhysicsStep, Render, EndOfFrame };
+// FixedStepEnd runs at the end of each fixed step, after the physics step and the routines
+// waiting on it (drawing between steps keeps its poses there).
+enum class Hook { FrameStart, PhysicsStep, FixedStepEnd, Render, EndOfFrame };
 // Engine subsystems attach here (physics, input, web, rendering). Returns an id for RemoveHook.
 int AddHook(Hook h, std::function<void()> fn);
 void RemoveHook(int id);
