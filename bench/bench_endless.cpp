@@ -24,7 +24,7 @@
 #include "levels/gamep_level.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
-#include "ui/endless_ui.h"
+#include "ui/endless/endless_ui.h"
 #include "fight_setup.h"
 #include "frame_clock.h"
 

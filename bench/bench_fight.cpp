@@ -40,7 +40,7 @@
 #include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 #include "fight_setup.h"
 #include "frame_clock.h"
 

@@ -31,7 +31,7 @@
 #include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
-#include "ui/joystick.h"
+#include "ui/hud/joystick.h"
 #include "fight_setup.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "core/run_options.h"
 #include "engine/physics.h"
 #include "engine/runtime.h"
-#include "fight/autoplay.h"
+#include "bot/autoplay.h"
 #include "fight/buff_controller.h"
 #include "fight/leader_rig.h"
 #include "fight/player_bullets.h"
@@ -31,10 +31,10 @@
 #include "levels/gamep_level.h"
 #include "levels/level_scene.h"
 #include "progression/vex_system.h"
-#include "ui/audio_controller.h"
-#include "ui/endless/endless_autoplay.h"
+#include "ui/kit/audio_controller.h"
+#include "bot/endless_autoplay.h"
 #include "ui/endless/endless_screens.h"
-#include "ui/pause_panel.h"
+#include "ui/screens/pause_panel.h"
 
 namespace scenes {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/registry.h"
 #include "engine/physics.h"
 #include "support/headless.h"
-#include "ui/joystick.h"
+#include "ui/hud/joystick.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "engine/window.h"
 #include "levels/level_json.h"
 #include "monsters/monster_health.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 

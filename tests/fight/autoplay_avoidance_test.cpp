@@ -1,9 +1,9 @@
 // The autoplay bot turns away from the nearest monster.
 #include <gtest/gtest.h>
 
-#include "fight/autoplay.h"
+#include "bot/autoplay.h"
 #include "support/fight_fixture.h"
-#include "ui/joystick.h"
+#include "ui/hud/joystick.h"
 
 namespace {
 

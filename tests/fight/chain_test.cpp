@@ -19,7 +19,7 @@
 #include "fight/hero_system.h"
 #include "fight/leader_rig.h"
 #include "support/headless.h"
-#include "ui/joystick.h"
+#include "ui/hud/joystick.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "fight/leader_movement.h"
 #include "fight/leader_rig.h"
 #include "support/headless.h"
-#include "ui/joystick.h"
+#include "ui/hud/joystick.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include "engine/time.h"
 #include "framework/ad_mediation_service.h"
 #include "support/headless.h"
-#include "ui/banner_tips.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/banner_tips.h"
+#include "ui/hud/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

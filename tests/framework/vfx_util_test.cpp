@@ -11,7 +11,8 @@
 #include "engine/ui.h"
 #include "framework/vfx_util.h"
 #include "support/headless.h"
-#include "ui/hud_templates.h"
+#include "ui/hud/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

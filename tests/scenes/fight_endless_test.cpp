@@ -16,12 +16,12 @@
 #include "levels/gamep_level.h"
 #include "progression/skill_info_manager.h"
 #include "support/headless.h"
-#include "ui/endless/endless_autoplay.h"
+#include "bot/endless_autoplay.h"
 #include "ui/endless/endless_screens.h"
-#include "ui/endless_ui.h"
-#include "ui/game_over.h"
-#include "ui/pause_panel.h"
-#include "ui/ui_main_normal.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/game_over.h"
+#include "ui/screens/pause_panel.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/fight_tables.h"
 #include "levels/camera_follow.h"
 #include "levels/fight_camera.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 #include "levels/normal_game_level.h"
 #include "support/headless.h"
 

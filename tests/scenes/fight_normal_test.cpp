@@ -11,7 +11,7 @@
 #include "fight/leader_movement.h"
 #include "scenes/fight_normal.h"
 #include "support/headless.h"
-#include "ui/joystick.h"
+#include "ui/hud/joystick.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/ui.h"
 #include "levels/normal_game_level.h"
 #include "support/headless.h"
-#include "ui/banner_tips.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/collection/mini_fight.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/runtime.h"
 #include "engine/ui.h"
 #include "support/headless.h"
-#include "ui/canvas_particles.h"
-#include "ui/exp_bar_levels.h"
+#include "ui/kit/canvas_particles.h"
+#include "ui/hud/exp_bar_levels.h"
 
 namespace {
 

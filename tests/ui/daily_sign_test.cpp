@@ -9,7 +9,8 @@
 #include "progression/money_controller.h"
 #include "support/fake_time_server.h"
 #include "support/rewards_fixture.h"
-#include "ui/hud_templates.h"
+#include "ui/hud/hud_templates.h"
+#include "ui/kit/flat_look.h"
 #include "ui/rewards/daily_sign_controller.h"
 #include "ui/rewards/reward_bug_figure.h"
 

@@ -19,10 +19,10 @@
 #include "levels/camera_follow.h"
 #include "levels/normal_game_level.h"
 #include "support/headless.h"
-#include "ui/back_key.h"
-#include "ui/joystick.h"
-#include "ui/settlement.h"
-#include "ui/ui_main_normal.h"
+#include "ui/kit/back_key.h"
+#include "ui/hud/joystick.h"
+#include "ui/screens/settlement.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
 #include "support/headless.h"
-#include "ui/audio_controller.h"
-#include "ui/game_over.h"
-#include "ui/hp_bar.h"
-#include "ui/pause_panel.h"
-#include "ui/settlement.h"
-#include "ui/ui_main_normal.h"
+#include "ui/kit/audio_controller.h"
+#include "ui/screens/game_over.h"
+#include "ui/hud/hp_bar.h"
+#include "ui/screens/pause_panel.h"
+#include "ui/screens/settlement.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 

@@ -15,13 +15,14 @@
 #include "framework/msg_dispatcher.h"
 #include "progression/money_controller.h"
 #include "support/headless.h"
-#include "ui/banner_tips.h"
-#include "ui/endless_ui.h"
-#include "ui/currency_bars.h"
-#include "ui/gold_diamond_show_ui.h"
-#include "ui/hp_bar.h"
-#include "ui/hud_templates.h"
-#include "ui/no_coin.h"
+#include "ui/kit/banner_tips.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/kit/currency_bars.h"
+#include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/hud/hp_bar.h"
+#include "ui/hud/hud_templates.h"
+#include "ui/kit/flat_look.h"
+#include "ui/kit/no_coin.h"
 
 using namespace eng;
 using Tarrow::ECustomMessageType;

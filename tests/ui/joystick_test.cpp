@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "ui/joystick.h"
+#include "ui/hud/joystick.h"
 
 #include "core/registry.h"
 #include "engine/input.h"

@@ -8,7 +8,8 @@
 #include "engine/ui.h"
 #include "rewards/new_gift_clock.h"
 #include "support/headless.h"
-#include "ui/hud_templates.h"
+#include "ui/hud/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 namespace {
 

@@ -16,10 +16,11 @@
 #include "progression/money_controller.h"
 #include "progression/vex_system.h"
 #include "support/headless.h"
-#include "ui/endless_ui.h"
-#include "ui/gold_diamond_show_ui.h"
-#include "ui/hud_templates.h"
-#include "ui/update_panels.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/hud/hud_templates.h"
+#include "ui/kit/flat_look.h"
+#include "ui/screens/update_panels.h"
 
 using namespace eng;
 

@@ -23,7 +23,7 @@
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
 #include "support/headless.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 

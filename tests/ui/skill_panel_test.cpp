@@ -8,7 +8,7 @@
 #include "engine/ui.h"
 #include "progression/skill_info_manager.h"
 #include "support/headless.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "framework/excel_data.h"
 #include "fight/companion_look.h"
 #include "ui/collection/lucky_art.h"
-#include "ui/ui_style.h"
+#include "ui/kit/ui_style.h"
 
 namespace {
 constexpr const char* kIdle = "_idle";

@@ -12,7 +12,7 @@
 #include "levels/level_scene.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/mini_fight.h"
-#include "ui/ui_style.h"
+#include "ui/kit/ui_style.h"
 
 namespace ui::buggallery {
 namespace {

@@ -6,13 +6,13 @@
 #include "engine/animation.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
-#include "ui/audio_controller.h"
-#include "ui/banner_tips.h"
+#include "ui/kit/audio_controller.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_art.h"
 #include "ui/collection/mini_fight.h"
-#include "ui/hud_templates.h"
-#include "ui/ui_style.h"
+#include "ui/kit/flat_look.h"
+#include "ui/kit/ui_style.h"
 
 using namespace eng;
 

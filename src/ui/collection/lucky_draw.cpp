@@ -10,13 +10,13 @@
 #include "engine/tween.h"
 #include "fight/hero_system.h"
 #include "framework/ad_mediation_service.h"
-#include "ui/banner_tips.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_art.h"
 #include "ui/collection/lucky_screen.h"
 #include "ui/collection/mini_fight.h"
-#include "ui/gold_diamond_show_ui.h"
-#include "ui/ui_main_normal.h"
+#include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/screens/ui_main_normal.h"
 
 using Tarrow::ECustomMessageType;
 

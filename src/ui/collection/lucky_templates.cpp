@@ -9,12 +9,12 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "ui/back_key.h"
+#include "ui/kit/back_key.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_art.h"
 #include "ui/collection/lucky_screen.h"
-#include "ui/currency_bars.h"
-#include "ui/ui_style.h"
+#include "ui/kit/currency_bars.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 using eng::Color;

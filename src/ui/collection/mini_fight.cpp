@@ -17,8 +17,8 @@
 #include "fight/shoot.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
-#include "ui/ui_main_normal.h"
-#include "ui/ui_style.h"
+#include "ui/screens/ui_main_normal.h"
+#include "ui/kit/ui_style.h"
 
 namespace {
 constexpr const char* kHeChengScene = "HeCheng";

@@ -9,7 +9,7 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/tween.h"
-#include "ui/banner_tips.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_screen.h"
 

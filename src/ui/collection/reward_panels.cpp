@@ -11,10 +11,10 @@
 #include "engine/ui.h"
 #include "framework/ad_mediation_service.h"
 #include "framework/vfx_util.h"
-#include "ui/audio_controller.h"
+#include "ui/kit/audio_controller.h"
 #include "ui/collection/bug_figure.h"
-#include "ui/hud_templates.h"
-#include "ui/ui_style.h"
+#include "ui/kit/flat_look.h"
+#include "ui/kit/ui_style.h"
 
 using namespace eng;
 

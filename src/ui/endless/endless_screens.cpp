@@ -18,14 +18,14 @@
 #include "levels/gamep_level.h"
 #include "ui/endless/new_gift.h"
 #include "ui/endless/skill_panel.h"
-#include "ui/endless_ui.h"
-#include "ui/exp_bar_levels.h"
-#include "ui/game_over.h"
-#include "ui/hp_bar.h"
-#include "ui/hud_templates.h"
-#include "ui/joystick.h"
-#include "ui/pause_panel.h"
-#include "ui/ui_style.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/hud/exp_bar_levels.h"
+#include "ui/screens/game_over.h"
+#include "ui/hud/hp_bar.h"
+#include "ui/kit/flat_look.h"
+#include "ui/hud/joystick.h"
+#include "ui/screens/pause_panel.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

@@ -5,10 +5,10 @@
 #include "engine/ui.h"
 #include "progression/vex_system.h"
 #include "rewards/new_gift_clock.h"
-#include "ui/endless_ui.h"
-#include "ui/hud_templates.h"
-#include "ui/no_coin.h"
-#include "ui/ui_style.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/kit/flat_look.h"
+#include "ui/kit/no_coin.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

@@ -10,9 +10,9 @@
 #include "fight/buff_controller.h"
 #include "progression/skill_info_manager.h"
 #include "progression/vex_system.h"
-#include "ui/endless_ui.h"
-#include "ui/hud_templates.h"
-#include "ui/ui_style.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/kit/flat_look.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

@@ -12,13 +12,13 @@
 #include "rewards/hang_up_info_manager.h"
 #include "rewards/rewards_hooks.h"
 #include "rewards/server_time_manager.h"
-#include "ui/banner_tips.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/collection/reward_panels.h"  // the ribbon effect
-#include "ui/gold_diamond_show_ui.h"
+#include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/rewards/hang_up_controller.h"
 #include "ui/rewards/reward_bug_figure.h"
-#include "ui/ui_main_normal.h"
-#include "ui/ui_style.h"
+#include "ui/screens/ui_main_normal.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

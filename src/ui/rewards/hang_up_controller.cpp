@@ -7,9 +7,9 @@
 #include "framework/vfx_util.h"
 #include "rewards/hang_up_info_manager.h"
 #include "rewards/rewards_hooks.h"
-#include "ui/banner_tips.h"
-#include "ui/gold_diamond_show_ui.h"
-#include "ui/ui_style.h"
+#include "ui/kit/banner_tips.h"
+#include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

@@ -3,7 +3,7 @@
 #include "collection/snake_info_manager.h"
 #include "engine/time.h"
 #include "fight/companion_look.h"
-#include "ui/ui_style.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

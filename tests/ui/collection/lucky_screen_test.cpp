@@ -16,13 +16,13 @@
 #include "engine/ui.h"
 #include "support/headless.h"
 #include "collection_screens_fixture.h"
-#include "ui/banner_tips.h"
+#include "ui/kit/banner_tips.h"
 #include "core/registry.h"
 #include "fight/hero_controller.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_screen.h"
 #include "ui/collection/mini_fight.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 

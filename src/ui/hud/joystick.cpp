@@ -1,13 +1,13 @@
 // [SECTION] maths   [SECTION] JoyStick   [SECTION] JoyStickback   [SECTION] KuaiBack
 // [SECTION] canvas template
-#include "ui/joystick.h"
+#include "ui/hud/joystick.h"
 
 #include "core/registry.h"
 #include "engine/input.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "fight/hero_system.h"
-#include "ui/pause_panel.h"
+#include "ui/screens/pause_panel.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths

@@ -1,4 +1,4 @@
-#include "ui/game_over.h"
+#include "ui/screens/game_over.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,8 +24,8 @@
 #include "levels/normal_game_level.h"
 #include "progression/vex_system.h"
 #include "ui/endless/endless_screens.h"
-#include "ui/ui_main_normal.h"
-#include "ui/ui_style.h"
+#include "ui/screens/ui_main_normal.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

@@ -1,4 +1,4 @@
-#include "ui/canvas_particles.h"
+#include "ui/kit/canvas_particles.h"
 
 #include <string>
 

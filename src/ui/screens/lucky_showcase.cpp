@@ -1,11 +1,11 @@
-#include "ui/collection/lucky_showcase.h"
+#include "ui/screens/lucky_showcase.h"
 
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/ui.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_screen.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 void Press(eng::Button* b) {

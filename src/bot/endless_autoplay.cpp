@@ -1,4 +1,4 @@
-#include "ui/endless/endless_autoplay.h"
+#include "bot/endless_autoplay.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,10 +6,10 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "fight/autoplay.h"
+#include "bot/autoplay.h"
 #include "progression/skill_info_manager.h"
-#include "ui/endless_ui.h"
-#include "ui/game_over.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/game_over.h"
 
 namespace {
 bool Shown(const eng::Ref<eng::GameObject>& g) { return g && g->activeInHierarchy(); }

@@ -1,11 +1,11 @@
-#include "ui/banner_tips.h"
+#include "ui/kit/banner_tips.h"
 
 #include <algorithm>
 
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/tween.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "ui/audio_controller.h"
+#include "ui/kit/audio_controller.h"
 
 #include "engine/audio.h"
 #include "engine/runtime.h"

@@ -1,4 +1,4 @@
-#include "ui/update_panels.h"
+#include "ui/screens/update_panels.h"
 
 #include <charconv>
 #include <vector>
@@ -8,9 +8,9 @@
 #include "core/fight_tables.h"
 #include "progression/money_controller.h"
 #include "progression/vex_system.h"
-#include "ui/back_key.h"
-#include "ui/gold_diamond_show_ui.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/back_key.h"
+#include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

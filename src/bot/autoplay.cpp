@@ -1,4 +1,4 @@
-#include "fight/autoplay.h"
+#include "bot/autoplay.h"
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 #include "engine/ui.h"
 #include "levels/normal_game_level.h"
 #include "ui/rewards/hang_up_controller.h"
-#include "ui/ui_main_normal.h"
-#include "ui/ui_style.h"
+#include "ui/screens/ui_main_normal.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

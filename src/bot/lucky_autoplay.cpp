@@ -1,4 +1,4 @@
-#include "ui/collection/lucky_autoplay.h"
+#include "bot/lucky_autoplay.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,7 +11,7 @@
 #include "engine/ui.h"
 #include "framework/ad_mediation_service.h"
 #include "ui/collection/lucky_screen.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }

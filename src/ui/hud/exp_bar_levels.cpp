@@ -1,4 +1,4 @@
-#include "ui/exp_bar_levels.h"
+#include "ui/hud/exp_bar_levels.h"
 
 #include <string>
 

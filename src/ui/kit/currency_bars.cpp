@@ -1,10 +1,10 @@
-#include "ui/currency_bars.h"
+#include "ui/kit/currency_bars.h"
 
 #include <cmath>
 #include <string>
 
 #include "progression/money_controller.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 using Tarrow::ECustomMessageType;

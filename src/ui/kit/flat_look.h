@@ -1,6 +1,5 @@
-// The HUD's templates and the flat look they share: the banner, the currency bars, the
-// hearts, the small notices, the update panels, the endless start screen, the star and jewel
-// effects and the advert overlay.
+// The flat look every screen shares: the palette, rounded panels, titles, close buttons, coin
+// and diamond icons, and the layout a template root keeps.
 //
 // Template roots are placed at their parent's origin by Instantiate; a root that has a layout
 // of its own (a bar at the top of the screen, a full-screen panel) carries a KeepLayout that
@@ -15,9 +14,6 @@
 #include "framework/overlay_order.h"
 
 namespace ui::hud {
-
-// Registers every HUD template under its resource path. Called once at start-up.
-void RegisterHudTemplates();
 
 // Drawing order of the HUD's own overlay canvases (above every screen of the game).
 // Full-screen panels with a dimmed backdrop (update, gift, group info) draw at this order, over

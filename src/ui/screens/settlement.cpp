@@ -1,4 +1,4 @@
-#include "ui/settlement.h"
+#include "ui/screens/settlement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +14,11 @@
 #include "progression/money_controller.h"
 #include "ui/collection/lucky_art.h"
 #include "ui/collection/reward_panels.h"
-#include "ui/hud_templates.h"
-#include "ui/gold_diamond_show_ui.h"
-#include "ui/hud_templates.h"
-#include "ui/ui_main_normal.h"
-#include "ui/ui_style.h"
+#include "ui/kit/flat_look.h"
+#include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/kit/flat_look.h"
+#include "ui/screens/ui_main_normal.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

@@ -1,4 +1,4 @@
-#include "ui/ui_style.h"
+#include "ui/kit/ui_style.h"
 
 namespace ui::uistyle {
 

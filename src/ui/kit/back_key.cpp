@@ -1,4 +1,4 @@
-#include "ui/back_key.h"
+#include "ui/kit/back_key.h"
 
 #include <algorithm>
 

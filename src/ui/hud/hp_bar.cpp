@@ -1,4 +1,4 @@
-#include "ui/hp_bar.h"
+#include "ui/hud/hp_bar.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/runtime.h"
 #include "fight/player_hp.h"
 #include "fight/player_hp_links.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "ui/ui_main_normal.h"
+#include "ui/screens/ui_main_normal.h"
 
 #include <algorithm>
 
@@ -24,21 +24,21 @@
 #include "levels/camera_follow.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
-#include "ui/audio_controller.h"
-#include "ui/back_key.h"
-#include "ui/banner_tips.h"
+#include "ui/kit/audio_controller.h"
+#include "ui/kit/back_key.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/collection/lucky_screen.h"
 #include "ui/collection/bug_map.h"
 #include "ui/collection/mini_fight.h"
-#include "ui/game_over.h"
-#include "ui/gold_diamond_show_ui.h"
-#include "ui/hp_bar.h"
-#include "ui/joystick.h"
-#include "ui/pause_panel.h"
+#include "ui/screens/game_over.h"
+#include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/hud/hp_bar.h"
+#include "ui/hud/joystick.h"
+#include "ui/screens/pause_panel.h"
 #include "ui/rewards/daily_sign_controller.h"
-#include "ui/settlement.h"
-#include "ui/ui_style.h"
-#include "ui/update_panels.h"
+#include "ui/screens/settlement.h"
+#include "ui/kit/ui_style.h"
+#include "ui/screens/update_panels.h"
 
 using namespace ui::uistyle;
 

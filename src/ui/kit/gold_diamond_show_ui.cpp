@@ -1,4 +1,4 @@
-#include "ui/gold_diamond_show_ui.h"
+#include "ui/kit/gold_diamond_show_ui.h"
 
 #include "framework/stored_value.h"
 
@@ -6,7 +6,7 @@
 
 #include "engine/runtime.h"
 #include "progression/money_controller.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

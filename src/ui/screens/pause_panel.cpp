@@ -1,8 +1,8 @@
-#include "ui/pause_panel.h"
+#include "ui/screens/pause_panel.h"
 
 #include "levels/gamep_level.h"
 #include "ui/endless/endless_screens.h"
-#include "ui/game_over.h"
+#include "ui/screens/game_over.h"
 
 #include "core/registry.h"
 #include "engine/input.h"
@@ -13,10 +13,10 @@
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "levels/normal_game_level.h"
-#include "ui/audio_controller.h"
-#include "ui/back_key.h"
-#include "ui/ui_main_normal.h"
-#include "ui/ui_style.h"
+#include "ui/kit/audio_controller.h"
+#include "ui/kit/back_key.h"
+#include "ui/screens/ui_main_normal.h"
+#include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
 

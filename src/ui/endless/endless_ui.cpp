@@ -1,4 +1,4 @@
-#include "ui/endless_ui.h"
+#include "ui/endless/endless_ui.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "levels/fight_camera.h"
 #include "levels/normal_game_level.h"
 #include "progression/vex_system.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

@@ -7,7 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/ui.h"
 #include "framework/ad_mediation_service.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

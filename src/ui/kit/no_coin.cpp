@@ -1,8 +1,8 @@
-#include "ui/no_coin.h"
+#include "ui/kit/no_coin.h"
 
 #include "engine/runtime.h"
 #include "engine/ui.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

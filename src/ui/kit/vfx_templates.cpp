@@ -5,7 +5,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "framework/vfx_util.h"
-#include "ui/hud_templates.h"
+#include "ui/kit/flat_look.h"
 
 using namespace eng;
 

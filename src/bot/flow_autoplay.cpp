@@ -1,4 +1,4 @@
-#include "ui/flow_autoplay.h"
+#include "bot/flow_autoplay.h"
 
 #include <cstdlib>
 
@@ -9,11 +9,11 @@
 #include "framework/ad_mediation_service.h"
 #include "ui/collection/bug_map.h"
 #include "ui/collection/reward_panels.h"
-#include "ui/collection/lucky_autoplay.h"
-#include "ui/game_over.h"
+#include "bot/lucky_autoplay.h"
+#include "ui/screens/game_over.h"
 #include "ui/rewards/daily_sign_controller.h"
-#include "ui/settlement.h"
-#include "ui/ui_main_normal.h"
+#include "ui/screens/settlement.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace {
 void PressIfShown(const eng::Ref<eng::Button>& b) {
