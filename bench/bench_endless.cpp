@@ -21,7 +21,7 @@
 #include "fight/companion_template.h"
 #include "fight/hero_controller.h"
 #include "fight/player_hp.h"
-#include "levels/gamep_level.h"
+#include "levels/endless_runner.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
 #include "ui/endless/endless_ui.h"
@@ -35,25 +35,25 @@ constexpr int kMonsters = 110, kCompanions = 40, kLevel = 8;
 
 int LiveMonsters() {
   int n = 0;
-  if (!eventhings::AllmonsterS_Object) return 0;
-  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
-    if (auto* hp = t->gameObject().GetComponent<MonHP>(); hp && !hp->Imdead) ++n;
+  if (!FightRegistry::AllmonsterS_Object) return 0;
+  for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children())
+    if (auto* hp = t->gameObject().GetComponent<MonsterHealth>(); hp && !hp->Imdead) ++n;
   return n;
 }
 
 void SpawnMixed(bool boss) {
-  eng::Transform* box = eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr;
-  const std::vector<int> kinds = GamepLevel::KindsAt(kLevel);
+  eng::Transform* box = FightRegistry::AllmonsterS_Object ? &FightRegistry::AllmonsterS_Object->transform() : nullptr;
+  const std::vector<int> kinds = EndlessRunner::KindsAt(kLevel);
   const int kind = boss ? 6 : kinds[size_t(eng::Random::Range(0, int(kinds.size())))];
   eng::Vec2 at{eng::Random::Range(-8.f, 8.f), eng::Random::Range(-14.f, 14.f)};
   if (eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, box))
-    if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
+    if (auto* hp = m->GetComponent<MonsterHealth>()) hp->id = kind;
 }
 
 void BM_EndlessAtCap(benchmark::State& state) {
   eng::Log::SetEcho(false);
   eng::Prefs::OpenInMemory();
-  eng::Prefs::SetInt(GamepLevel::kStoredLevel, kLevel);
+  eng::Prefs::SetInt(EndlessRunner::kStoredLevel, kLevel);
   static bool registered = false;
   if (!registered) {
     game::RegisterAll();
@@ -65,10 +65,10 @@ void BM_EndlessAtCap(benchmark::State& state) {
   for (auto _ : state) {
     eng::ResetWorld();
     eng::Random::InitState(11);
-    txt_controller::LoadDefaultTables();
+    FightTables::LoadDefaultTables();
     eng::SceneManager::LoadScene("FightEndless");
     eng::RunFrame(1.f / 60.f);
-    if (UIstat* ui = UIstat::_uIstat.get()) ui->StartButton();
+    if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) ui->StartButton();
     for (int f = 0; f < 60; ++f) eng::RunFrame(1.f / 60.f);  // the start screen slides away
     bench::AddCompanions(kCompanions);
     SpawnMixed(true);
@@ -76,16 +76,16 @@ void BM_EndlessAtCap(benchmark::State& state) {
     for (int f = 0; f < 60 * 60; ++f) {
       if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;  // the leader stays in the fight
       if (f % 120 == 0)
-        if (buffController* b = buffController::_buffController.get()) {
+        if (BuffController* b = BuffController::_buffController.get()) {
           b->runBuff(buffs % 6 + 1);
           ++buffs;
         }
       clock.RunFrame();
-      size_t shots = eventhings::allbulletS_Object ? size_t(eventhings::allbulletS_Object->transform().childCount()) : 0;
+      size_t shots = FightRegistry::allbulletS_Object ? size_t(FightRegistry::allbulletS_Object->transform().childCount()) : 0;
       peakShots = std::max(peakShots, shots);
       // coins, warnings and death effects
-      if (eventhings::AllotherS_Object)
-        peakOthers = std::max(peakOthers, size_t(eventhings::AllotherS_Object->transform().childCount()));
+      if (FightRegistry::AllotherS_Object)
+        peakOthers = std::max(peakOthers, size_t(FightRegistry::AllotherS_Object->transform().childCount()));
       for (int k = LiveMonsters(); k < kMonsters; ++k) SpawnMixed(false);
     }
   }
@@ -96,9 +96,9 @@ void BM_EndlessAtCap(benchmark::State& state) {
   state.counters["worst_share_of_16.7ms"] = clock.worst / kFrameBudget;
   state.counters["peak_live_projectiles"] = double(peakShots);
   state.counters["peak_coins_and_effects"] = double(peakOthers);
-  state.counters["companions"] = double(eventhings::heroTranS.size());
+  state.counters["companions"] = double(FightRegistry::heroTranS.size());
   state.counters["buffs_run"] = double(buffs);
-  state.counters["kills"] = double(MonHP::deathsThisRun);
+  state.counters["kills"] = double(MonsterHealth::deathsThisRun);
 }
 BENCHMARK(BM_EndlessAtCap)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -57,10 +57,10 @@ struct Horde {
 
 Horde LiveMonsters() {
   Horde h;
-  if (!eventhings::AllmonsterS_Object) return h;
-  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children()) {
+  if (!FightRegistry::AllmonsterS_Object) return h;
+  for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children()) {
     eng::GameObject& g = t->gameObject();
-    auto* hp = g.GetComponent<MonHP>();
+    auto* hp = g.GetComponent<MonsterHealth>();
     if (!hp || hp->Imdead || !g.activeSelf()) continue;
     ++h.alive;
     if (auto* c = g.GetComponent<eng::CircleCollider2D>()) {
@@ -73,21 +73,21 @@ Horde LiveMonsters() {
 
 // The arena grown by `scale` in both directions: the scene's walls give way to walls that far out.
 void SpreadArena(float scale) {
-  if (scale == 1 || !eventhings::Allwalls_Object) return;
+  if (scale == 1 || !FightRegistry::Allwalls_Object) return;
   std::vector<eng::GameObject*> old;
-  for (eng::Transform* t : eventhings::Allwalls_Object->transform().children())
+  for (eng::Transform* t : FightRegistry::Allwalls_Object->transform().children())
     if (t->gameObject().tag == "airwall") old.push_back(&t->gameObject());
   for (eng::GameObject* w : old) eng::DestroyImmediate(w);
   fight::leaderrig::BuildArenaWalls(core::arena::kHalfWidth * scale, core::arena::kHalfHeight * scale);
 }
 
 void SpawnMonster(float scale) {
-  eng::Transform* box = eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr;
+  eng::Transform* box = FightRegistry::AllmonsterS_Object ? &FightRegistry::AllmonsterS_Object->transform() : nullptr;
   int kind = eng::Random::Range(1, 9);
   if (kind == 6) kind = 7;  // the laser boss has its own timetable; one kind of boss is not the horde
   eng::Vec2 at{eng::Random::Range(-8.f, 8.f) * scale, eng::Random::Range(-14.f, 14.f) * scale};
   if (eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, box))
-    if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
+    if (auto* hp = m->GetComponent<MonsterHealth>()) hp->id = kind;
 }
 
 double PeakRssMb() {
@@ -131,7 +131,7 @@ void RunFight(benchmark::State& state, bool spread) {
     for (int f = 0; f < kMeasuredFrames; ++f) {
       if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;  // the leader stays in the fight
       clock.RunFrame();
-      shotSum += eventhings::allbulletS_Object ? double(eventhings::allbulletS_Object->transform().childCount()) : 0;
+      shotSum += FightRegistry::allbulletS_Object ? double(FightRegistry::allbulletS_Object->transform().childCount()) : 0;
       eng::Physics2D::Stats ps = eng::Physics2D::GetStats();
       touchSum += ps.touchingPairs;
       contactSum += ps.contacts;
@@ -140,7 +140,7 @@ void RunFight(benchmark::State& state, bool spread) {
       coverSum += h.bodyArea / arenaArea;
       for (int k = h.alive; k < monsters; ++k) SpawnMonster(scale);
     }
-    companions = eventhings::heroTranS.size();
+    companions = FightRegistry::heroTranS.size();
     UiMainNormal* ui = UiMainNormal::_uiMain.get();
     inLevel = inLevel && ui && ui->CurrentScreen() == Screen::Fight;
   }

@@ -46,17 +46,17 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 }
 
 void TopUpMonsters() {
-  if (!eventhings::AllmonsterS_Object) return;
-  eng::Transform* box = &eventhings::AllmonsterS_Object->transform();
+  if (!FightRegistry::AllmonsterS_Object) return;
+  eng::Transform* box = &FightRegistry::AllmonsterS_Object->transform();
   int alive = 0;
   for (eng::Transform* t : box->children())
-    if (auto* hp = t->gameObject().GetComponent<MonHP>(); hp && !hp->Imdead && t->gameObject().activeSelf()) ++alive;
+    if (auto* hp = t->gameObject().GetComponent<MonsterHealth>(); hp && !hp->Imdead && t->gameObject().activeSelf()) ++alive;
   for (; alive < kMonsters; ++alive) {
     int kind = eng::Random::Range(1, 9);
     if (kind == 6) kind = 7;  // no laser boss in the horde
     eng::Vec2 at{eng::Random::Range(-8.f, 8.f), eng::Random::Range(-14.f, 14.f)};
     if (eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, box))
-      if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
+      if (auto* hp = m->GetComponent<MonsterHealth>()) hp->id = kind;
   }
 }
 

@@ -57,7 +57,7 @@ double ThreadCpuSeconds() {
 }
 
 void SpawnMonster(int i) {
-  eng::Transform* box = eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr;
+  eng::Transform* box = FightRegistry::AllmonsterS_Object ? &FightRegistry::AllmonsterS_Object->transform() : nullptr;
   int kind = i % 8 + 1;
   // inside the camera's view (a little in from its edges), so that every one is drawn
   eng::Vec2 lo{-5.f, -8.f}, hi{5.f, 8.f};
@@ -69,7 +69,7 @@ void SpawnMonster(int i) {
                eng::Random::Range(std::min(lo.y, hi.y), std::max(lo.y, hi.y))};
   eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, box);
   if (!m) return;
-  if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
+  if (auto* hp = m->GetComponent<MonsterHealth>()) hp->id = kind;
   // some turned, some larger or smaller, some mirrored
   if (i % 5 == 1) m->transform().SetRotation(eng::Random::Range(-40.f, 40.f));
   if (i % 4 == 2) {

@@ -15,13 +15,13 @@
 namespace bench {
 
 void EnsureWeaponTable() {
-  txt_controller::LoadDefaultTables();
-  if (!txt_controller::ReadBBAttackDictionary.empty()) return;
+  FightTables::LoadDefaultTables();
+  if (!FightTables::ReadBBAttackDictionary.empty()) return;
   std::string t = "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
   for (int k = 1; k <= 15; ++k)
     for (int l = 0; l <= 3; ++l)
       t += std::to_string(k) + ",w," + std::to_string(l) + "," + std::to_string(20 + 10 * l) + ",0.6,3,100,2\n";
-  txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, t);
+  FightTables::ReadTables(std::nullopt, std::nullopt, std::nullopt, t);
 }
 
 void LoadFreshFight() {
@@ -39,11 +39,11 @@ void RunUntilInTheLevel() {
 }
 
 void AddCompanions(int count) {
-  eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
-  for (int i = int(eventhings::heroTranS.size()); i < count; ++i) {
+  eng::Transform* heroes = FightRegistry::AllHeroS_Object ? &FightRegistry::AllHeroS_Object->transform() : nullptr;
+  for (int i = int(FightRegistry::heroTranS.size()); i < count; ++i) {
     eng::Vec2 at = eng::Rotate({0, 2.5f + 0.15f * float(i % 5)}, 360.f * float(i) / float(count));
     if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, at, 0, heroes))
-      if (auto* hc = c->GetComponent<Hero_controller>()) {
+      if (auto* hc = c->GetComponent<CompanionController>()) {
         hc->heroID = i % 15 + 1;
         hc->heroLv = i % 3 + 1;
       }

@@ -3,14 +3,17 @@
 #   cmake -DROOT=<source dir> -P cmake/check_includes.cmake
 #
 # - src/ folders form layers, low to high; a file may include its own folder and lower layers
-#   only. A subfolder (src/ui/collection/) belongs to its top folder. src/boot.* and app/ are
-#   the top layer "boot". A folder missing from the order is an error: add it here and to
-#   ARCHITECTURE.md.
+#   only. A subfolder belongs to its top folder. src/boot.* and app/ are the top layer "boot".
+#   A folder missing from the order is an error: add it here and to ARCHITECTURE.md.
+# - src/ui/ is in rooms with an order of their own (UI_ROOMS, low to high): a file of a room
+#   may include its own room and lower rooms only, and every file of src/ui/ is in a room.
+# - src/bot/ (the autoplay player) sits above the screens; no other folder names it.
 # - src/ and app/ never include SDL, Box2D, SQLite, httplib or libcurl headers, nor the engine's private
 #   headers (engine/detail/).
 # - engine/ never includes src/ or app/.
 # server/ is a separate program and not checked.
-set(LAYERS core framework progression collection rewards monsters fight levels ui editor scenes boot)
+set(LAYERS core framework progression collection rewards monsters fight levels ui bot editor scenes boot)
+set(UI_ROOMS kit hud collection rewards screens endless)
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_includes: pass -DROOT=<source dir>")
@@ -48,6 +51,18 @@ foreach(f ${game_files})
     list(APPEND problems "${f}: a file directly in src/ other than boot.*; put it in its layer's folder")
     continue()
   endif()
+  set(own_room "")
+  if(f MATCHES "^src/ui/([^/]+)/")
+    set(own_room "${CMAKE_MATCH_1}")
+    list(FIND UI_ROOMS "${own_room}" own_room_rank)
+    if(own_room_rank EQUAL -1)
+      list(APPEND problems "${f}: the room src/ui/${own_room}/ is not in the ui rooms' order (cmake/check_includes.cmake, ARCHITECTURE.md)")
+      continue()
+    endif()
+  elseif(f MATCHES "^src/ui/")
+    list(APPEND problems "${f}: a file directly in src/ui/; put it in its room")
+    continue()
+  endif()
   layer_rank("${own}" own_rank)
   if(own_rank EQUAL -1)
     list(APPEND problems "${f}: the folder src/${own}/ is not in the layer order (cmake/check_includes.cmake, ARCHITECTURE.md)")
@@ -66,6 +81,11 @@ foreach(f ${game_files})
         layer_rank("${to}" to_rank)
         if(to_rank GREATER own_rank)
           list(APPEND problems "${f}: ${own} includes ${inc} of the higher layer ${to}")
+        elseif(own_room AND inc MATCHES "^ui/([^/]+)/")
+          list(FIND UI_ROOMS "${CMAKE_MATCH_1}" to_room_rank)
+          if(to_room_rank GREATER own_room_rank)
+            list(APPEND problems "${f}: the ui room ${own_room} includes ${inc} of the higher room ${CMAKE_MATCH_1}")
+          endif()
         endif()
       endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
@@ -96,7 +116,7 @@ list(LENGTH problems n)
 if(n GREATER 0)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "The house order is broken in ${n} place(s):\n  ${text}\n"
-                      "Layers, low to high: ${LAYERS}. A lower layer reaches a higher one through a hook "
+                      "Layers, low to high: ${LAYERS}; ui rooms, low to high: ${UI_ROOMS}. A lower layer reaches a higher one through a hook "
                       "the higher one plugs in, or by instantiating a registered template by its path.")
 endif()
-message(STATUS "House order: ${LAYERS}; every include follows it")
+message(STATUS "House order: ${LAYERS}; ui rooms: ${UI_ROOMS}; every include follows it")

@@ -16,9 +16,11 @@
 #include "scenes/edit_scene.h"
 #include "scenes/fight_endless.h"
 #include "scenes/fight_normal.h"
-#include "levels/gamep_level.h"
+#include "levels/endless_runner.h"
 #include "progression/skill_info_manager.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/update_panels.h"
 #include "ui/kit/flat_look.h"
 #include "ui/collection/bug_gallery.h"
 #include "ui/screens/ui_main_normal.h"
@@ -37,27 +39,29 @@ void RegisterAll() {
   fight::weapons::RegisterWeaponTemplates();
   monsters::RegisterMonsterGallery();
   ui::hud::RegisterHudTemplates();
+  ui::hud::RegisterUpdatePanels();
+  ui::hud::RegisterEndlessHud();
   ui::buggallery::Register();
   ui::rewardsui::RegisterTemplates();
 }
 void FillReport(nlohmann::ordered_json& report) {
   levels::FillReport(report);
-  if (eng::GameObject* leader = eventhings::playercq.get()) {
+  if (eng::GameObject* leader = FightRegistry::playercq.get()) {
     const eng::Transform& t = leader->transform();
     report["leader"] = {{"x", t.position().x}, {"y", t.position().y}, {"heading", t.rotation()}};
   } else {
     report["leader"] = nullptr;
   }
-  report["player_all_speed"] = eventhings::PlayerAllSpeed;
+  report["player_all_speed"] = FightRegistry::PlayerAllSpeed;
   int companions = 0;
-  for (const auto& f : eventhings::heroTranS) companions += f ? 1 : 0;
+  for (const auto& f : FightRegistry::heroTranS) companions += f ? 1 : 0;
   report["companions"] = companions;
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) {
     if (!report["leader"].is_object()) report["leader"] = nlohmann::ordered_json::object();
     report["leader"]["hp"] = hp->myNowMeHP;
     report["leader"]["dead"] = hp->ImDead;
   }
-  report["kills"] = MonHP::deathsThisRun;
+  report["kills"] = MonsterHealth::deathsThisRun;
   const UiMainNormal* main = UiMainNormal::_uiMain.get();
   report["screen"] = main ? ScreenName(main->CurrentScreen()) : "none";
   report["passed"] = UiMainNormal::passedThisRun;
@@ -74,8 +78,8 @@ void FillReport(nlohmann::ordered_json& report) {
   report["merges"] = collection::mergesThisRun;
   report["idle_gold"] = HangUpInfoManager::paidThisRun;
   report["sign_days"] = DailySignInfoManager::HasInstance() ? DailySignInfoManager::Instance().TakenDays() : 0;
-  report["endless_level"] = GamepLevel::bestLevelThisRun;
-  report["buffs_taken"] = GamepLevel::buffsTakenThisRun;
+  report["endless_level"] = EndlessRunner::bestLevelThisRun;
+  report["buffs_taken"] = EndlessRunner::buffsTakenThisRun;
   report["skill_levels"] = SkillInfoManager::TotalSubSkillLevels();
 }
 bool RunFinished() {

@@ -12,14 +12,14 @@
 
 namespace {
 bool Alive(eng::Transform* t) {
-  auto* hp = t->gameObject().GetComponent<MonHP>();
+  auto* hp = t->gameObject().GetComponent<MonsterHealth>();
   return hp && !hp->Imdead && t->gameObject().activeInHierarchy();
 }
 // The push away from living monsters within `range`: the nearer, the stronger.
 eng::Vec2 AwayFromMonsters(eng::Vec2 from, float range, bool& any) {
   eng::Vec2 push{};
   any = false;
-  eng::GameObject* container = eventhings::AllmonsterS_Object.get();
+  eng::GameObject* container = FightRegistry::AllmonsterS_Object.get();
   if (!container) return push;
   for (eng::Transform* t : container->transform().children()) {
     if (!Alive(t)) continue;
@@ -33,7 +33,7 @@ eng::Vec2 AwayFromMonsters(eng::Vec2 from, float range, bool& any) {
 }
 // The living monster nearest to a point, or none.
 eng::Transform* Nearest(eng::Vec2 from) {
-  eng::GameObject* container = eventhings::AllmonsterS_Object.get();
+  eng::GameObject* container = FightRegistry::AllmonsterS_Object.get();
   if (!container) return nullptr;
   eng::Transform* best = nullptr;
   float bestD = 1e9f;
@@ -46,13 +46,13 @@ eng::Transform* Nearest(eng::Vec2 from) {
 }
 // The nearest buff or companion pick-up within range, or none.
 eng::Transform* NearestPickup(eng::Vec2 from, float range) {
-  eng::GameObject* container = eventhings::AllHeroS_Object.get();
+  eng::GameObject* container = FightRegistry::AllHeroS_Object.get();
   if (!container || range <= 0) return nullptr;
   eng::Transform* best = nullptr;
   float bestD = range;
   for (eng::Transform* t : container->transform().children()) {
     eng::GameObject& g = t->gameObject();
-    if (g.destroyPending() || !(g.GetComponent<thisBuff>() || g.GetComponent<GetHeroS>())) continue;
+    if (g.destroyPending() || !(g.GetComponent<BuffIcon>() || g.GetComponent<CompanionPickup>())) continue;
     // stay clear of pick-ups in the middle of a crowd
     bool crowded = false;
     AwayFromMonsters(t->position(), 1.2f, crowded);
@@ -65,7 +65,7 @@ eng::Transform* NearestPickup(eng::Vec2 from, float range) {
 }  // namespace
 
 void AutoplayBot::FixedUpdate() {
-  const eng::Vec2 here = eventhings::playerPos;
+  const eng::Vec2 here = FightRegistry::playerPos;
   float want = eng::Mathf::WrapAngle(heading + turnRate * eng::Time::deltaTime);
   float rate = turnRate;
   bool threatened = false;

@@ -39,8 +39,8 @@ int EndlessAutoplay::BuyAffordableUpgrades() {
 
 void EndlessAutoplay::Update() {
   const float dt = eng::Time::unscaledDeltaTime;
-  UIstat* ui = UIstat::_uIstat.get();
-  UIGameOver* over = UIGameOver::_UIGameOver.get();
+  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
+  GameOverPanel* over = GameOverPanel::_UIGameOver.get();
   const bool onStart = ui && Shown(ui->startScreen) && !ui->starting();
   onStart_ = onStart ? onStart_ + dt : 0;
   if (onStart && onStart_ >= startWait) {

@@ -12,12 +12,59 @@
 #include "bot/lucky_autoplay.h"
 #include "ui/screens/game_over.h"
 #include "ui/rewards/daily_sign_controller.h"
+#include "ui/rewards/hang_up_controller.h"
+#include "rewards/hang_up_info_manager.h"
 #include "ui/screens/settlement.h"
 #include "ui/screens/ui_main_normal.h"
 
 namespace {
 void PressIfShown(const eng::Ref<eng::Button>& b) {
   if (b && b->gameObject().activeInHierarchy()) b->Press();
+}
+
+// What the bot does about the rewards on the main screen; true while it is busy there (the
+// start button waits).
+bool PlayRewards() {
+  UiMainNormal* m = UiMainNormal::_uiMain.get();
+  if (!m) return false;
+  // the reward panel: close it once it has been seen
+  static eng::Ref<eng::GameObject> seen;
+  static float seenFor = 0;
+  if (eng::Transform* r = m->transform().Find("SignedReward(Clone)")) {
+    // a player looks at the prize for a moment, then taps anywhere
+    if (seen.get() != &r->gameObject()) seen = &r->gameObject(), seenFor = 0;
+    seenFor += eng::Time::unscaledDeltaTime;
+    if (auto* reward = r->gameObject().GetComponent<DailySignRewardController>())
+      if (seenFor > 1.5f && reward->bgBtn) reward->bgBtn->Press();
+    return true;
+  }
+  if (AdMediationService::HasInstance() && AdMediationService::Instance()->provider().showing()) return true;
+  // the calendar: take today (three times over when an advert is ready), then close it
+  if (eng::Transform* c = m->transform().Find("dailySign(Clone)")) {
+    auto* cal = c->gameObject().GetComponent<DailySignController>();
+    if (!cal || !cal->frameObj || !cal->frameObj->activeSelf()) return true;  // waiting for the clock
+    if (cal->take1Btn && cal->take1Btn->gameObject().activeInHierarchy()) {
+      if (AdMediationService::Instance()->IsRewardedVideoReady() && cal->take3Btn) cal->take3Btn->Press();
+      else cal->take1Btn->Press();
+    } else if (cal->closeBtn) {
+      cal->closeBtn->Press();
+    }
+    return true;
+  }
+  // the jackpot: collect whenever it pays, and wait for the answer
+  HangUpInfoManager& hm = HangUpInfoManager::Instance();
+  if (hm.TakeInFlight()) return true;
+  if (m->UI_logo_Image)
+    if (eng::Transform* h = m->UI_logo_Image->transform().Find("hangUp"))
+      if (auto* jackpot = h->gameObject().GetComponent<HangUpController>()) {
+        const HangUpData* row = hm.GetHangUpData();
+        if (row && hm.IsShowHangUp() && jackpot->takeBtn && jackpot->takeBtn->IsInteractable() &&
+            HangUpInfoManager::NowTimeOfLocal() - hm.StartLocalTime() > row->time) {
+          jackpot->takeBtn->Press();
+          return true;
+        }
+      }
+  return false;
 }
 }  // namespace
 
@@ -67,7 +114,7 @@ bool FlowAutoplay::ShowMap(UiMainNormal& m) {
   if (showMap.empty()) return false;
   if (!mapOpened_) {
     eng::Transform* t = m.transform().Find("UI4button50C/5button(Clone)");
-    auto* bar = t ? t->gameObject().GetComponent<Button5_MainUI>() : nullptr;
+    auto* bar = t ? t->gameObject().GetComponent<MainButtonBar>() : nullptr;
     if (!bar) return false;  // no bar before level 2: play on
     PressIfShown(bar->b2);
     mapOpened_ = true;
@@ -98,21 +145,21 @@ void FlowAutoplay::Update() {
   switch (s) {
     case Screen::Main:
       // the sign-in and the jackpot first; start waits while they are being answered
-      if (ui::rewardsui::AutoplayRewards(onMain_)) break;
+      if (PlayRewards()) break;
       if (onMain_ >= mainScreenWait && ShowMap(*m)) break;
       if (onMain_ >= mainScreenWait && m->UI_logo_Image)
-        if (auto* logo = m->UI_logo_Image->GetComponent<UI_logo_start>()) PressIfShown(logo->startButton);
+        if (auto* logo = m->UI_logo_Image->GetComponent<StartPanel>()) PressIfShown(logo->startButton);
       break;
     case Screen::Settlement:
       if (CloseRewardPanels(*m, dt)) break;  // a reward panel is open over the settlement
       if (m->UISettlement)
-        if (auto* st = m->UISettlement->GetComponent<UI_Settlement>())
+        if (auto* st = m->UISettlement->GetComponent<SettlementPanel>())
           if (st->passBound && onSettlement_ > 0.5f) PressIfShown(st->passLevel);
       break;
     case Screen::GameOver:
       if (onGameOver_ > 1.f)
         if (eng::Transform* t = m->transform().Find("GameOver-Image(Clone)"))
-          if (auto* gg = t->gameObject().GetComponent<UIGG>()) {
+          if (auto* gg = t->gameObject().GetComponent<ReviveAdvertPanel>()) {
             // revive while one is offered, then restart; wait out a running advert
             if (gg->guanggo_fuhuo && gg->guanggo_fuhuo->gameObject().activeInHierarchy()) {
               if (onGameOver_ < 1.2f) gg->guanggo_fuhuo->Press();

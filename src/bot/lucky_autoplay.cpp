@@ -57,7 +57,7 @@ void LuckyAutoplay::Update() {
   }
   onMain_ += eng::Time::unscaledDeltaTime;
   if (busy_ || visited_ || onMain_ < 0.6f) return;
-  Button5_MainUI* bar = eng::FindObjectOfType<Button5_MainUI>();
+  MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>();
   if (!bar) return;
   visited_ = true;
   if (!WorthAVisit()) return;
@@ -67,7 +67,7 @@ void LuckyAutoplay::Update() {
 
 eng::Routine LuckyAutoplay::Visit() {
   const auto wait = [](float s) { return eng::WaitForSecondsRealtime(s); };
-  if (Button5_MainUI* bar = eng::FindObjectOfType<Button5_MainUI>()) Press(bar->b3.get());
+  if (MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>()) Press(bar->b3.get());
   co_await wait(0.6f);
   BugLuckyController* lucky = ui::luckyscreen::Open();
   eng::Ref<BugLuckyController> ref(lucky);

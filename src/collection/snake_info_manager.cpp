@@ -192,7 +192,7 @@ int32_t SnakeInfoManager::GetBugCount(int32_t id, int32_t grade) const {
 void SnakeInfoManager::SetBugCapacity(int32_t value) {
   _bugCapacity = std::min(value, _maxBugCapacity);
   eng::Prefs::SetInt(kCapacityKey, _bugCapacity);
-  DispatchMessage(Tarrow::ECustomMessageType::UPDATA_BUG_CAPACITY);
+  DispatchMessage(framework::ECustomMessageType::UPDATA_BUG_CAPACITY);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -297,12 +297,12 @@ std::optional<std::vector<std::optional<BugCardData>>> SnakeInfoManager::ReadBug
 int32_t SnakeInfoManager::GoldNum() const { return MoneyController::AllGold(); }
 void SnakeInfoManager::SetGoldNum(int32_t value) {
   MoneyController::SetAllGold(value);
-  DispatchMessage(Tarrow::ECustomMessageType::UPDATE_GOLD, MoneyController::AllGold(), true);
+  DispatchMessage(framework::ECustomMessageType::UPDATE_GOLD, MoneyController::AllGold(), true);
 }
 int32_t SnakeInfoManager::GemNum() const { return MoneyController::AllDiamonds(); }
 void SnakeInfoManager::SetGemNum(int32_t value) {
   MoneyController::SetAllDiamonds(value);
-  DispatchMessage(Tarrow::ECustomMessageType::UPDATE_DIAMOND, MoneyController::AllDiamonds(), true);
+  DispatchMessage(framework::ECustomMessageType::UPDATE_DIAMOND, MoneyController::AllDiamonds(), true);
 }
 
 int32_t SnakeInfoManager::CurrentLv() const {

@@ -26,7 +26,7 @@
 #include "framework/msg_dispatcher.h"
 #include "framework/singleton.h"
 
-class SnakeInfoManager : public Tarrow::CSingleton<SnakeInfoManager>, public Tarrow::IMsgSender {
+class SnakeInfoManager : public framework::Singleton<SnakeInfoManager>, public framework::MessageSender {
  public:
   void LazyInit() override;
 
@@ -90,7 +90,7 @@ class SnakeInfoManager : public Tarrow::CSingleton<SnakeInfoManager>, public Tar
   const std::vector<std::array<int32_t, 3>>& BugGrades() const { return _bugGrades; }
 
  private:
-  friend class Tarrow::CSingleton<SnakeInfoManager>;
+  friend class framework::Singleton<SnakeInfoManager>;
   SnakeInfoManager() = default;
   void CountGrade(const BugData& b, int32_t delta);
   bool ValidBug(const BugData& b) const;

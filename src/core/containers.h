@@ -1,17 +1,17 @@
 // The scene containers of a fight and the markers that publish them in the registry.
-// Each marker registers its own object when created (`AllHeroS` when it starts).
+// Each marker registers its own object when created (`CompanionContainer` when it starts).
 #pragma once
 #include "engine/object.h"
 
 // Container of all player projectiles and effects.
-class AllbulletS : public eng::Component {
+class ProjectileContainer : public eng::Component {
  public:
   void Awake() override;
 };
 
 // Serves two containers: an object named "AllmonsterS" (monsters) or "AllotherS" (drops,
 // markers and other fight objects). Any other name registers nothing.
-class AllmonsterS : public eng::Component {
+class ObjectContainer : public eng::Component {
  public:
   void Awake() override;
   // Stops every rigid body below the container.
@@ -19,13 +19,13 @@ class AllmonsterS : public eng::Component {
 };
 
 // Container of the field's walls.
-class Allwalls : public eng::Component {
+class WallContainer : public eng::Component {
  public:
   void Awake() override;
 };
 
 // Container of the companions and the field pick-ups; registers when it starts.
-class AllHeroS : public eng::Component {
+class CompanionContainer : public eng::Component {
  public:
   void Start() override;
 };

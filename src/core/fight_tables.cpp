@@ -95,7 +95,7 @@ constexpr std::string_view kVersionList = "version list";
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Tables
 // ---------------------------------------------------------------------------------------------
-void txt_controller::Awake() {
+void FightTables::Awake() {
   const auto load = [](const std::string& path, bool needed) -> std::optional<std::string> {
     if (!needed) return std::nullopt;
     return core::textasset::LoadTextAsset(path);
@@ -104,7 +104,7 @@ void txt_controller::Awake() {
              load(rewardputongcsv, rewardputonglist.empty()), load(role_BB_AttLv, ReadBBAttackDictionary.empty()));
 }
 
-bool txt_controller::ReadTables(const std::optional<std::string>& monsterHP,
+bool FightTables::ReadTables(const std::optional<std::string>& monsterHP,
                                 const std::optional<std::string>& checkpoints,
                                 const std::optional<std::string>& rewards,
                                 const std::optional<std::string>& weapons) {
@@ -127,8 +127,8 @@ bool txt_controller::ReadTables(const std::optional<std::string>& monsterHP,
   return ok;
 }
 
-bool txt_controller::LoadDefaultTables() {
-  const txt_controller defaults;
+bool FightTables::LoadDefaultTables() {
+  const FightTables defaults;
   const auto load = [](const std::string& path, bool needed) -> std::optional<std::string> {
     if (!needed) return std::nullopt;
     return core::textasset::LoadTextAsset(path);
@@ -139,7 +139,7 @@ bool txt_controller::LoadDefaultTables() {
                     load(defaults.role_BB_AttLv, ReadBBAttackDictionary.empty()));
 }
 
-void txt_controller::ClearTables() {
+void FightTables::ClearTables() {
   MonsterHPTxtDictionary.clear();
   LevelcheckpointList.clear();
   rewardputonglist.clear();
@@ -147,15 +147,15 @@ void txt_controller::ClearTables() {
   ReadVersionDictionary.clear();
 }
 
-bool txt_controller::ReadMonsterHP(std::string_view text) {
+bool FightTables::ReadMonsterHP(std::string_view text) {
   const auto rows = Rows(text, 1);
   for (size_t i = 0; i < rows.size(); ++i) {
     RowReader r(kMonsterHPTable, i + 1, rows[i]);
     int level = 0;
     if (!r.Number(0, level)) return false;
-    std::map<int, MonsterHPTxt> kinds;
+    std::map<int, MonsterHpRow> kinds;
     for (size_t k = 1; k < r.size(); ++k) {
-      MonsterHPTxt rec;
+      MonsterHpRow rec;
       rec.id = int(k);
       rec.level = level;
       if (!r.Number(k, rec.hp)) return false;
@@ -167,11 +167,11 @@ bool txt_controller::ReadMonsterHP(std::string_view text) {
   return true;
 }
 
-bool txt_controller::ReadCheckpoints(std::string_view text) {
+bool FightTables::ReadCheckpoints(std::string_view text) {
   const auto rows = Rows(text, 1);
   for (size_t i = 0; i < rows.size(); ++i) {
     RowReader r(kCheckpointTable, i + 1, rows[i]);
-    Levelcheckpoint c;
+    LevelCheckpointRow c;
     if (!r.Number(0, c.LevelID) || !r.Text(1, c.name) || !r.Number(2, c.type) || !r.Number(3, c.gold) ||
         !r.Number(4, c.diamond) || !r.Number(5, c.jiangli))
       return false;
@@ -188,11 +188,11 @@ bool txt_controller::ReadCheckpoints(std::string_view text) {
   return true;
 }
 
-bool txt_controller::ReadRewards(std::string_view text) {
+bool FightTables::ReadRewards(std::string_view text) {
   const auto rows = Rows(text, 1);
   for (size_t i = 0; i < rows.size(); ++i) {
     RowReader r(kRewardTable, i + 1, rows[i]);
-    Rewardputong w;
+    LevelRewardRow w;
     if (!r.Number(0, w.id) || !r.Text(1, w.miaoshu) || !r.Text(2, w.name) || !r.Number(3, w.type) ||
         !r.Number(4, w.heroID) || !r.Number(5, w.count) || !r.Number(6, w.probability))
       return false;
@@ -211,17 +211,17 @@ bool txt_controller::ReadRewards(std::string_view text) {
 // id differs from the counter closes the group in progress (stored under the counter) and
 // opens the next; the last row always joins the group in progress. Sorted ids 1, 2, 3 ...
 // with more than one row for the last kind therefore give each group the number of its id.
-bool txt_controller::ReadWeapons(std::string_view text) {
+bool FightTables::ReadWeapons(std::string_view text) {
   const auto rows = Rows(text, 1);
   int counter = 1;
-  BBAttack group;
+  WeaponStats group;
   const auto keep = [&] {
     if (!group.levelToatt.empty()) ReadBBAttackDictionary[counter] = group;
   };
   for (size_t i = 0; i < rows.size(); ++i) {
     RowReader r(kWeaponTable, i + 1, rows[i]);
     int id = 0;
-    BBattack02 row;
+    WeaponLevelStats row;
     if (!r.Number(0, id) || !r.Text(1, row.name) || !r.Number(2, row.level) || !r.Number(3, row.attPoint) ||
         !r.Number(4, row.attSpeed) || !r.Number(5, row.shotRange) || !r.Number(6, row.aoe) ||
         !r.Number(7, row.attCount)) {
@@ -231,7 +231,7 @@ bool txt_controller::ReadWeapons(std::string_view text) {
     const bool last = i + 1 == rows.size();
     if (!last && id != counter) {
       ReadBBAttackDictionary[counter] = group;
-      group = BBAttack{};
+      group = WeaponStats{};
       ++counter;
     }
     if (group.levelToatt.count(row.level)) {
@@ -245,11 +245,11 @@ bool txt_controller::ReadWeapons(std::string_view text) {
   return true;
 }
 
-void txt_controller::ReadVersion(std::string_view text) {
+void FightTables::ReadVersion(std::string_view text) {
   const auto rows = Rows(text, 0);
   for (size_t i = 0; i < rows.size(); ++i) {
     RowReader r(kVersionList, i, rows[i]);
-    banbenGengXin v;
+    VersionEntry v;
     if (!r.Text(0, v.version) || !r.Number(1, v.type)) return;
     if (ReadVersionDictionary.count(v.version)) {
       r.Fail("version " + v.version + " occurs twice");
@@ -262,9 +262,9 @@ void txt_controller::ReadVersion(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Lookups
 // ---------------------------------------------------------------------------------------------
-BBattack02 txt_controller::GetBBAttack(int id, int level) {
+WeaponLevelStats FightTables::GetBBAttack(int id, int level) {
   // without any weapon rows every companion still fires a plain shot, so a level can be won
-  if (ReadBBAttackDictionary.empty()) return BBattack02{level, "", 1, 0.5f, 2.6f, 100, 0};
+  if (ReadBBAttackDictionary.empty()) return WeaponLevelStats{level, "", 1, 0.5f, 2.6f, 100, 0};
   auto kind = ReadBBAttackDictionary.find(id);
   if (kind == ReadBBAttackDictionary.end()) return {};
   auto row = kind->second.levelToatt.find(level);
@@ -272,7 +272,7 @@ BBattack02 txt_controller::GetBBAttack(int id, int level) {
   return row->second;
 }
 
-MonsterHPTxt txt_controller::GetMonsterHP(int level, int id) {
+MonsterHpRow FightTables::GetMonsterHP(int level, int id) {
   auto lv = MonsterHPTxtDictionary.find(level);
   if (lv == MonsterHPTxtDictionary.end()) return {};
   auto kind = lv->second.find(id);
@@ -280,20 +280,20 @@ MonsterHPTxt txt_controller::GetMonsterHP(int level, int id) {
   return kind->second;
 }
 
-std::optional<Levelcheckpoint> txt_controller::GetLevelcheckpoint(int level) {
+std::optional<LevelCheckpointRow> FightTables::GetLevelcheckpoint(int level) {
   auto it = LevelcheckpointList.find(level);
   if (it == LevelcheckpointList.end()) return std::nullopt;
   return it->second;
 }
 
-std::vector<Rewardputong> txt_controller::GetRewardputong(int id) {
-  std::vector<Rewardputong> out;
+std::vector<LevelRewardRow> FightTables::GetRewardputong(int id) {
+  std::vector<LevelRewardRow> out;
   for (const auto& r : rewardputonglist)
     if (r.id == id) out.push_back(r);
   return out;
 }
 
-std::optional<banbenGengXin> txt_controller::GetVersion(const std::string& version) {
+std::optional<VersionEntry> FightTables::GetVersion(const std::string& version) {
   auto it = ReadVersionDictionary.find(version);
   if (it == ReadVersionDictionary.end()) return std::nullopt;
   return it->second;

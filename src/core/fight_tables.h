@@ -1,6 +1,6 @@
 // The fight's design tables.
 //
-// `txt_controller` reads four comma-separated tables once per process (monster hit points,
+// `FightTables` reads four comma-separated tables once per process (monster hit points,
 // level checkpoints, level rewards, the companions' weapon table) and answers the lookups
 // every fight piece makes. Columns are taken by position, there is no quoting.
 //
@@ -12,7 +12,7 @@
 //   order (hit points, checkpoints, rewards, weapons) are not read by that controller.
 // - Lookups of missing keys give empty records (weapons, hit points) or nothing.
 //
-// [SECTION] Records   [SECTION] txt_controller
+// [SECTION] Records   [SECTION] FightTables
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,7 +28,7 @@
 // [SECTION] Records
 // ---------------------------------------------------------------------------------------------
 // Hit points of one monster kind at one level.
-struct MonsterHPTxt {
+struct MonsterHpRow {
   int id = 0;
   int level = 0;
   int64_t hp = 0;
@@ -36,7 +36,7 @@ struct MonsterHPTxt {
 
 // One row of the level checkpoint table. `type` 2 marks a boss level; `jiangli` is the
 // reward group id in the level reward table (0: none).
-struct Levelcheckpoint {
+struct LevelCheckpointRow {
   int LevelID = 0;
   std::string name;
   int type = 0;
@@ -46,7 +46,7 @@ struct Levelcheckpoint {
 };
 
 // One row of the level reward table.
-struct Rewardputong {
+struct LevelRewardRow {
   int id = 0;
   std::string miaoshu;
   std::string name;
@@ -58,7 +58,7 @@ struct Rewardputong {
 };
 
 // Weapon stats of one weapon kind at one level.
-struct BBattack02 {
+struct WeaponLevelStats {
   int level = 0;
   std::string name;
   int attPoint = 0;
@@ -69,21 +69,21 @@ struct BBattack02 {
 };
 
 // Every level of one weapon kind.
-struct BBAttack {
+struct WeaponStats {
   int id = 0;
-  std::map<int, BBattack02> levelToatt;
+  std::map<int, WeaponLevelStats> levelToatt;
 };
 
 // One line of the version list.
-struct banbenGengXin {
+struct VersionEntry {
   std::string version;
   int type = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] txt_controller
+// [SECTION] FightTables
 // ---------------------------------------------------------------------------------------------
-class txt_controller : public eng::Component {
+class FightTables : public eng::Component {
  public:
   // Resource paths of the four tables (the scene may point them elsewhere before Awake).
   std::string monsterHPTxt = "CSV/monster_hp";
@@ -91,11 +91,11 @@ class txt_controller : public eng::Component {
   std::string rewardputongcsv = "CSV/rewardputong";
   std::string role_BB_AttLv = "CSV/role_BB_AttLv";
 
-  static inline std::map<int, std::map<int, MonsterHPTxt>> MonsterHPTxtDictionary;
-  static inline std::map<int, Levelcheckpoint> LevelcheckpointList;
-  static inline std::vector<Rewardputong> rewardputonglist;
-  static inline std::map<int, BBAttack> ReadBBAttackDictionary;
-  static inline std::map<std::string, banbenGengXin> ReadVersionDictionary;
+  static inline std::map<int, std::map<int, MonsterHpRow>> MonsterHPTxtDictionary;
+  static inline std::map<int, LevelCheckpointRow> LevelcheckpointList;
+  static inline std::vector<LevelRewardRow> rewardputonglist;
+  static inline std::map<int, WeaponStats> ReadBBAttackDictionary;
+  static inline std::map<std::string, VersionEntry> ReadVersionDictionary;
 
   // Reads the four tables from the resources named by the fields, each only while its
   // collection is still empty.
@@ -113,12 +113,12 @@ class txt_controller : public eng::Component {
   // Empties every collection (tests and tools only; the game keeps them for the process).
   static void ClearTables();
 
-  static BBattack02 GetBBAttack(int id, int level);
-  static MonsterHPTxt GetMonsterHP(int level, int id);
-  static std::optional<Levelcheckpoint> GetLevelcheckpoint(int level);
-  static std::vector<Rewardputong> GetRewardputong(int id);
+  static WeaponLevelStats GetBBAttack(int id, int level);
+  static MonsterHpRow GetMonsterHP(int level, int id);
+  static std::optional<LevelCheckpointRow> GetLevelcheckpoint(int level);
+  static std::vector<LevelRewardRow> GetRewardputong(int id);
   static void ReadVersion(std::string_view text);
-  static std::optional<banbenGengXin> GetVersion(const std::string& version);
+  static std::optional<VersionEntry> GetVersion(const std::string& version);
 
  private:
   // Each returns false when a bad cell or a repeated key stopped it.

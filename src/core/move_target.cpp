@@ -7,5 +7,5 @@ void MoveTarget::FixedUpdate() {
   if (core::stick::padMoving)
     transform().SetPosition(core::stick::padTarget);
   else if (!dengyuPlayer)
-    transform().SetPosition(eventhings::playerPos);
+    transform().SetPosition(FightRegistry::playerPos);
 }

@@ -2,18 +2,20 @@
 
 #include <cmath>
 
+#include "engine/runtime.h"
+
 // The snapshot of the defaults is taken during static initialisation, when every value still
 // holds the default its list in the header gives it.
 namespace {
-#define DECLARE_EV(type, n, ...) type n = eventhings::n;
-#define DECLARE_SK(type, n, ...) type n = everSkillS::n;
-#define DECLARE_EN(type, n, ...) type n = everEndless::n;
-#define DECLARE_JOY(type, n, ...) type n = joy_Controller::n;
+#define DECLARE_EV(type, n, ...) type n = FightRegistry::n;
+#define DECLARE_SK(type, n, ...) type n = SkillRegistry::n;
+#define DECLARE_EN(type, n, ...) type n = EndlessRegistry::n;
+#define DECLARE_JOY(type, n, ...) type n = StickRegistry::n;
 struct Defaults {
-  struct { EVENTHINGS_TUNING(DECLARE_EV) } ev;
-  struct { EVERSKILLS_TUNING(DECLARE_SK) } sk;
-  struct { EVERENDLESS_TUNING(DECLARE_EN) } en;
-  struct { JOY_TUNING(DECLARE_JOY) } joy;
+  struct { FIGHT_REGISTRY_TUNING(DECLARE_EV) } ev;
+  struct { SKILL_REGISTRY_TUNING(DECLARE_SK) } sk;
+  struct { ENDLESS_REGISTRY_TUNING(DECLARE_EN) } en;
+  struct { STICK_REGISTRY_TUNING(DECLARE_JOY) } joy;
 };
 const Defaults& TheDefaults() {
   static const Defaults d;
@@ -23,7 +25,7 @@ const Defaults& TheDefaults() {
 [[maybe_unused]] const Defaults& g_taken = TheDefaults();
 }  // namespace
 
-void eventhings::Update() {
+void FightRegistry::Update() {
   if (eng::GameObject* p = playercq.get()) playerPos = p->transform().position();
 }
 
@@ -35,23 +37,32 @@ int StepsFor(float seconds) {
 
 void RestoreDefaults() {
   const Defaults& d = TheDefaults();
-#define RESTORE_EV(type, n, ...) eventhings::n = d.ev.n;
-#define RESTORE_SK(type, n, ...) everSkillS::n = d.sk.n;
-#define RESTORE_EN(type, n, ...) everEndless::n = d.en.n;
-#define RESTORE_JOY(type, n, ...) joy_Controller::n = d.joy.n;
-  EVENTHINGS_TUNING(RESTORE_EV)
-  EVERSKILLS_TUNING(RESTORE_SK)
-  EVERENDLESS_TUNING(RESTORE_EN)
-  JOY_TUNING(RESTORE_JOY)
-  eventhings::playercq.reset();
-  eventhings::UIshowGameobj.reset();
-  eventhings::allbulletS_Object.reset();
-  eventhings::AllmonsterS_Object.reset();
-  eventhings::Allwalls_Object.reset();
-  eventhings::AllotherS_Object.reset();
-  eventhings::AllHeroS_Object.reset();
-  eventhings::heroTranS.clear();
-  eventhings::playerFollowpos.reset();
+#define RESTORE_EV(type, n, ...) FightRegistry::n = d.ev.n;
+#define RESTORE_SK(type, n, ...) SkillRegistry::n = d.sk.n;
+#define RESTORE_EN(type, n, ...) EndlessRegistry::n = d.en.n;
+#define RESTORE_JOY(type, n, ...) StickRegistry::n = d.joy.n;
+  FIGHT_REGISTRY_TUNING(RESTORE_EV)
+  SKILL_REGISTRY_TUNING(RESTORE_SK)
+  ENDLESS_REGISTRY_TUNING(RESTORE_EN)
+  STICK_REGISTRY_TUNING(RESTORE_JOY)
+  FightRegistry::playercq.reset();
+  FightRegistry::UIshowGameobj.reset();
+  FightRegistry::allbulletS_Object.reset();
+  FightRegistry::AllmonsterS_Object.reset();
+  FightRegistry::Allwalls_Object.reset();
+  FightRegistry::AllotherS_Object.reset();
+  FightRegistry::AllHeroS_Object.reset();
+  FightRegistry::heroTranS.clear();
+  FightRegistry::playerFollowpos.reset();
+}
+
+void ClearContainers() {
+  for (eng::GameObject* box : {FightRegistry::allbulletS_Object.get(), FightRegistry::AllmonsterS_Object.get(),
+                               FightRegistry::AllotherS_Object.get()}) {
+    if (!box) continue;
+    eng::Transform& t = box->transform();
+    for (int i = 0; i < t.childCount(); ++i) eng::Destroy(&t.GetChild(i)->gameObject());
+  }
 }
 
 }  // namespace core::fightreg

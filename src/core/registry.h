@@ -6,10 +6,10 @@
 //   change for the life of the process: nothing here resets between fights or scenes.
 // - References to scene objects are weak handles; a reference left over from an earlier scene
 //   tests false until the new scene's object overwrites it.
-// - `eventhings` is also a component: the one in the fight scene copies the leader's world
+// - `FightRegistry` is also a component: the one in the fight scene copies the leader's world
 //   position into `playerPos` every frame (Update), so readers see the last frame's position.
 //
-// [SECTION] eventhings   [SECTION] everSkillS   [SECTION] everEndless   [SECTION] joy_Controller
+// [SECTION] FightRegistry   [SECTION] SkillRegistry   [SECTION] EndlessRegistry   [SECTION] StickRegistry
 // [SECTION] helpers
 #pragma once
 #include <array>
@@ -24,11 +24,11 @@
 using HeroBuffSchedule = std::array<std::array<int, 4>, 12>;
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] eventhings: leader, followers, pick-ups, monsters, spawning, live references
+// [SECTION] FightRegistry: leader, followers, pick-ups, monsters, spawning, live references
 // ---------------------------------------------------------------------------------------------
-// eventhings's tuning values: (type, name, default). The class declares them from this list and
+// FightRegistry's tuning values: (type, name, default). The class declares them from this list and
 // core::fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
-#define EVENTHINGS_TUNING(X)                                                                       \
+#define FIGHT_REGISTRY_TUNING(X)                                                                       \
   /* gold prices of the companion colours (the affordable marker) */                                \
   X(int, blue02bb, 1000)                                                                            \
   X(int, purple03bb, 4000)                                                                          \
@@ -91,15 +91,15 @@ using HeroBuffSchedule = std::array<std::array<int, 4>, 12>;
   /* the leader's world position as of the last frame */                                            \
   X(eng::Vec2, playerPos, {0, 0})                                                                   \
   X(float, MonsterAllSpeed, 1)                                                                      \
-  /* the run switch: 0 frozen, 1 playing, everSkillS::chargeSpeed while charging */                 \
+  /* the run switch: 0 frozen, 1 playing, SkillRegistry::chargeSpeed while charging */                 \
   X(float, PlayerAllSpeed, 1)                                                                       \
   X(float, JoyStickSpeed, 1)                                                                        \
   /* 1: the stick base trails the finger; 0: it stays where the touch began */                      \
   X(float, joyMoveControl, 1)
 
-class eventhings : public eng::Component {
+class FightRegistry : public eng::Component {
  public:
-  EVENTHINGS_TUNING(SWARMTAIL_DECLARE_TUNING)
+  FIGHT_REGISTRY_TUNING(SWARMTAIL_DECLARE_TUNING)
   // the leader object (movement and health live on it)
   static inline eng::Ref<eng::GameObject> playercq;
   static inline eng::Ref<eng::GameObject> UIshowGameobj;
@@ -119,11 +119,11 @@ class eventhings : public eng::Component {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] everSkillS: weapons, projectiles and fight skills
+// [SECTION] SkillRegistry: weapons, projectiles and fight skills
 // ---------------------------------------------------------------------------------------------
-// everSkillS's tuning values: (type, name, default). The class declares them from this list and
+// SkillRegistry's tuning values: (type, name, default). The class declares them from this list and
 // core::fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
-#define EVERSKILLS_TUNING(X)                                                                       \
+#define SKILL_REGISTRY_TUNING(X)                                                                       \
   X(float, bullet05attTime, 0.5f)                                                                   \
   X(int, bullet05attCount, 3)                                                                       \
   X(float, flameSize, 1.2f)                                                                         \
@@ -158,17 +158,17 @@ class eventhings : public eng::Component {
   X(float, wudiTime, 3)                                                                             \
   X(float, Attackangle, 5)
 
-class everSkillS {
+class SkillRegistry {
  public:
-  EVERSKILLS_TUNING(SWARMTAIL_DECLARE_TUNING)
+  SKILL_REGISTRY_TUNING(SWARMTAIL_DECLARE_TUNING)
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] everEndless: the endless mode
+// [SECTION] EndlessRegistry: the endless mode
 // ---------------------------------------------------------------------------------------------
-// everEndless's tuning values: (type, name, default). The class declares them from this list and
+// EndlessRegistry's tuning values: (type, name, default). The class declares them from this list and
 // core::fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
-#define EVERENDLESS_TUNING(X)                                                                      \
+#define ENDLESS_REGISTRY_TUNING(X)                                                                      \
   X(int, passLevelupCoin, 1)                                                                        \
   X(int, maxHerobuff, 12)                                                                           \
   X(float, makeHerobuffTime, 6)                                                                     \
@@ -203,17 +203,17 @@ class everSkillS {
   X(int, theMaxMonsters, 110)                                                                       \
   X(int, maxGethero, 40)
 
-class everEndless {
+class EndlessRegistry {
  public:
-  EVERENDLESS_TUNING(SWARMTAIL_DECLARE_TUNING)
+  ENDLESS_REGISTRY_TUNING(SWARMTAIL_DECLARE_TUNING)
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] joy_Controller: the leader's steering
+// [SECTION] StickRegistry: the leader's steering
 // ---------------------------------------------------------------------------------------------
-// joy_Controller's tuning values: (type, name, default). The class declares them from this list and
+// StickRegistry's tuning values: (type, name, default). The class declares them from this list and
 // core::fightreg::RestoreDefaults restores them from the same list, so no value can be missed.
-#define JOY_TUNING(X)                                                                              \
+#define STICK_REGISTRY_TUNING(X)                                                                              \
   X(float, minAngle, 0.02f)                                                                         \
   X(float, maxAngle, 0.35f)                                                                         \
   X(float, ZhongliSpeed, 3.7f)                                                                      \
@@ -224,9 +224,9 @@ class everEndless {
   X(float, joyffspeed, 0.5f)                                                                        \
   X(float, taishou, 0.5f)
 
-class joy_Controller {
+class StickRegistry {
  public:
-  JOY_TUNING(SWARMTAIL_DECLARE_TUNING)
+  STICK_REGISTRY_TUNING(SWARMTAIL_DECLARE_TUNING)
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -241,4 +241,7 @@ int StepsFor(float seconds);
 // Puts every value of the four registry classes back to its default and drops every live
 // reference. For tests and tools only: the game itself never resets the registry.
 void RestoreDefaults();
+// Removes everything in the fight's containers (projectiles, monsters, the other fight objects)
+// at the end of the frame; the containers stay.
+void ClearContainers();
 }  // namespace core::fightreg

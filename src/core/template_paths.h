@@ -11,7 +11,7 @@ inline constexpr const char* kGameOverTemplate = "Prefab/ui/GameOver-Image";
 inline constexpr const char* kFireAndIceTemplate = "Prefab/skill/fireAndIce";
 inline constexpr const char* kAoeBulletTemplate = "Prefab/bullet/aoe_bullet";
 inline constexpr const char* kAddHealTemplate = "Prefab/Monskills/AddHeal";
-// the update panel and the update gift (ui/hud_templates.cpp), opened by VexSystem
+// the update panel and the update gift (ui/hud_templates.cpp), opened by PlayerProfile
 inline constexpr const char* kUpdatePanelTemplate = "UIupdate/Ui_Upate_Panel";
 inline constexpr const char* kUpdateGiftTemplate = "UIupdate/Ui_500z";
 }  // namespace core::templates

@@ -5,8 +5,8 @@
 
 #include "editor/placement_tools.h"
 #include "editor/spawn_nodes.h"
-#include "editor/sys_editor.h"
-#include "editor/txt_name_change.h"
+#include "editor/level_editor.h"
+#include "editor/level_file_migration.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
@@ -103,7 +103,7 @@ void BuildRingGuide(eng::GameObject& root) {
   mark->transform().SetLocalPosition({1, 0});
 }
 
-void BuildNode(eng::GameObject& root, bool allEdit) { root.AddComponent<JiedianScript>()->AllEdit = allEdit; }
+void BuildNode(eng::GameObject& root, bool allEdit) { root.AddComponent<SpawnNode>()->AllEdit = allEdit; }
 
 void BuildPresetRow(eng::GameObject& root) {
   const Vec2 size{200, kJiedianRowHeight - 6};
@@ -112,7 +112,7 @@ void BuildPresetRow(eng::GameObject& root) {
   auto* bg = root.AddComponent<eng::Image>();
   bg->color = Color::White();
   bg->sprite = eng::Ui::RoundedSprite(0.2f);
-  auto* row = root.AddComponent<JiedianShowGOB>();
+  auto* row = root.AddComponent<SpawnNodeBadge>();
   row->id = eng::Ui::CreateText("id", &root.transform(), {-82, 0}, {32, 50}, "1", 26, kBlue);
   row->myTxt = eng::Ui::CreateText("myTxt", &root.transform(), {-26, 0}, {80, 50}, "", 22, kInk,
                                    eng::TextAnchor::MiddleLeft);
@@ -129,8 +129,8 @@ void BuildLevelPanel(eng::Transform* canvas) {
   rt->Stretch();
   eng::Transform* p = &rt->transform();
   Back(p, 0, 0, {1080, 330});
-  auto* sys = rt->gameObject().AddComponent<SysEditor>();
-  auto* warn = rt->gameObject().AddComponent<WarringToSave>();
+  auto* sys = rt->gameObject().AddComponent<LevelEditor>();
+  auto* warn = rt->gameObject().AddComponent<UnsavedWarning>();
   for (const monsters::MonsterKind& k : monsters::MonsterKinds()) sys->Mons.push_back(k.templatePath);
   for (int b = 0; b < levels::kBackgroundCount; ++b) sys->BackGroundS.push_back(levels::BackgroundTemplate(b));
   sys->toSaveClass = warn;
@@ -182,7 +182,7 @@ void BuildBottom(eng::Transform* canvas, ClickBackground* click) {
   // kinds
   eng::RectTransform* kindsRt = eng::Ui::CreateElement("Kinds", canvas);
   kindsRt->Stretch();
-  auto* kinds = kindsRt->gameObject().AddComponent<EditMonSpos>();
+  auto* kinds = kindsRt->gameObject().AddComponent<MonsterKindBar>();
   // the selection frame: a gold plate behind the chosen button
   eng::Image* frame = eng::Ui::CreateImage("xuankuang", &kindsRt->transform(), At(4, 1464, {136, 92}), {136, 92},
                                            kGold, eng::Ui::RoundedSprite(0.3f));
@@ -223,7 +223,7 @@ void BuildBottom(eng::Transform* canvas, ClickBackground* click) {
   // the chosen node's spawn settings
   eng::RectTransform* setRt = eng::Ui::CreateElement("Settings", canvas);
   setRt->Stretch();
-  auto* box = setRt->gameObject().AddComponent<JiedianSettings>();
+  auto* box = setRt->gameObject().AddComponent<SpawnNodeSettings>();
   eng::Transform* t = &setRt->transform();
   box->prev = Btn(t, "prev", 10, 1706, {70, 60}, "<", kGrey);
   box->title = Label(t, "title", 86, 1706, {290, 60}, "未选节点", 26, kLight, eng::TextAnchor::MiddleCenter);
@@ -254,7 +254,7 @@ void BuildSides(eng::Transform* canvas) {
   eng::Transform* i = &impRt->transform();
   Back(i, 6, 430, {218, 300});
   Label(i, "title", 16, 436, {200, 50}, "导入波次", 30, kGold, eng::TextAnchor::MiddleCenter);
-  auto* imp = impRt->gameObject().AddComponent<ZhuRu>();
+  auto* imp = impRt->gameObject().AddComponent<WaveImport>();
   imp->level = Input(i, "level", 16, 492, {198, 62}, "关卡");
   imp->bo = Input(i, "bo", 16, 562, {198, 62}, "波次");
   imp->zhuru = Btn(i, "zhuru", 16, 640, {198, 74}, "导入", kBlue);
@@ -265,7 +265,7 @@ void BuildSides(eng::Transform* canvas) {
   eng::Transform* m = &migRt->transform();
   Back(m, 6, 750, {218, 300});
   Label(m, "title", 16, 756, {200, 50}, "old → new", 30, kGold, eng::TextAnchor::MiddleCenter);
-  auto* mig = migRt->gameObject().AddComponent<TxtNameChange>();
+  auto* mig = migRt->gameObject().AddComponent<LevelFileMigration>();
   mig->add = Input(m, "add", 16, 812, {198, 62}, "加 0");
   mig->jian = Input(m, "jian", 16, 882, {198, 62}, "减 0");
   mig->button = Btn(m, "button", 16, 960, {198, 74}, "迁移", kOrange);
@@ -276,7 +276,7 @@ void BuildSides(eng::Transform* canvas) {
   eng::Transform* p = &preRt->transform();
   Back(p, 856, 430, {218, 700});
   Label(p, "title", 866, 436, {200, 50}, "节点预设", 30, kGold, eng::TextAnchor::MiddleCenter);
-  auto* presets = preRt->gameObject().AddComponent<SaveJiedian>();
+  auto* presets = preRt->gameObject().AddComponent<SpawnNodePresets>();
   presets->jiedianName = Input(p, "jiedianName", 866, 492, {198, 62}, "名称", CT::Standard);
   presets->SaveJiedianButton = Btn(p, "SaveJiedianButton", 866, 562, {198, 70}, "保存节点", kGreen);
   eng::ScrollRect* list = eng::Ui::CreateScrollView("List", p, At(862, 640, {206, 480}), {206, 480}, 0);

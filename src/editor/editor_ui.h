@@ -8,7 +8,7 @@
 // (zoom).
 //
 // Scene objects other code finds by path:
-//   "EditorCanvas/SysEditor"           the main panel (SysEditor, WarringToSave)
+//   "EditorCanvas/SysEditor"           the main panel (LevelEditor, UnsavedWarning)
 //   "EditorCanvas/Kinds", ".../Shapes", ".../Settings", ".../Presets", ".../Import", ".../Migration"
 //   "EditorClickCanvas/ClickArea"      the click area (ClickBackground)
 #pragma once

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "editor/spawn_nodes.h"
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -94,27 +94,27 @@ eng::GameObject* PlaceMonster(int kind, eng::Vec2 at, eng::Transform* parent) {
   eng::GameObject* g = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0, parent);
   if (!g) return nullptr;
   if (parent) g->transform().SetPosition(at);
-  if (MonHP* hp = g->GetComponent<MonHP>()) hp->id = kind;
+  if (MonsterHealth* hp = g->GetComponent<MonsterHealth>()) hp->id = kind;
   // standing still: no movement, no boss attacks (their Start never runs)
-  if (MonsterMove* mv = g->GetComponent<MonsterMove>()) {
+  if (MonsterMovement* mv = g->GetComponent<MonsterMovement>()) {
     mv->canMoveMonster = false;
     mv->SetEnabled(false);
   }
-  if (JIguangboss* boss = g->GetComponent<JIguangboss>()) boss->SetEnabled(false);
-  g->AddComponent<OnDes>();
-  auto* watch = g->AddComponent<FindSave>();
-  watch->monHP = g->GetComponent<MonHP>();
-  SysEditor::nowMonS.push_back(g);
+  if (LaserBoss* boss = g->GetComponent<LaserBoss>()) boss->SetEnabled(false);
+  g->AddComponent<LeavePlacedList>();
+  auto* watch = g->AddComponent<SpawnSettingsWatcher>();
+  watch->monHP = g->GetComponent<MonsterHealth>();
+  LevelEditor::nowMonS.push_back(g);
   if (eng::GameObject* badge = eng::Instantiate(kEditMonCanvasTemplate, &g->transform())) {
     eng::Transform* image = badge->transform().childCount() > 0 ? badge->transform().GetChild(0) : &badge->transform();
     image->SetLocalScale(monsters::KindRadius(kind));
-    image->gameObject().AddComponent<CleanMon>()->myfather = g;
+    image->gameObject().AddComponent<MonsterBadgeRemover>()->myfather = g;
   }
   return g;
 }
 
 void SetSpawnSettings(eng::GameObject& monster, float waitTime, int count, float repeatTime) {
-  if (MonHP* hp = monster.GetComponent<MonHP>()) {
+  if (MonsterHealth* hp = monster.GetComponent<MonsterHealth>()) {
     hp->WaitTimeS = waitTime;
     hp->CountS = count;
     hp->RepeatCountTime = repeatTime;
@@ -125,36 +125,36 @@ void SetSpawnSettings(eng::GameObject& monster, float waitTime, int count, float
 // ---------------------------------------------------------------------------------------------
 // [SECTION] warning
 // ---------------------------------------------------------------------------------------------
-void WarringToSave::Awake() { _WarringToSave = this; }
-void WarringToSave::OnDestroy() {
+void UnsavedWarning::Awake() { _WarringToSave = this; }
+void UnsavedWarning::OnDestroy() {
   if (_WarringToSave.get() == this) _WarringToSave.reset();
 }
-void WarringToSave::WarringStart() {
+void UnsavedWarning::WarringStart() {
   if (eng::GameObject* t = myText.get()) t->SetActive(true);
 }
-void WarringToSave::WarringEnd() {
+void UnsavedWarning::WarringEnd() {
   if (eng::GameObject* t = myText.get()) t->SetActive(false);
 }
-bool WarringToSave::showing() const {
+bool UnsavedWarning::showing() const {
   const eng::GameObject* t = myText.get();
   return t && t->activeSelf();
 }
-void WarringToSave::Show() {
-  if (WarringToSave* w = _WarringToSave.get()) w->WarringStart();
+void UnsavedWarning::Show() {
+  if (UnsavedWarning* w = _WarringToSave.get()) w->WarringStart();
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] kind bar
 // ---------------------------------------------------------------------------------------------
-void EditMonSpos::Awake() { _editMonSpos = this; }
+void MonsterKindBar::Awake() { _editMonSpos = this; }
 
-void EditMonSpos::Start() {
+void MonsterKindBar::Start() {
   for (size_t i = 0; i < b.size(); ++i)
     if (eng::Button* button = b[i].get()) button->onClick.AddListener([this, i] { Choose(int(i) + 1); });
   Choose(nowXuanZhe);
 }
 
-void EditMonSpos::Choose(int kind) {
+void MonsterKindBar::Choose(int kind) {
   if (kind < 1 || kind > int(b.size())) return;
   nowXuanZhe = kind;
   eng::Image* frame = xuankuang.get();
@@ -246,21 +246,21 @@ void ClickBackground::Undo() {
   for (const auto& r : linshimonst) {
     eng::GameObject* g = r.get();
     if (!g) continue;
-    std::erase_if(SysEditor::nowMonS, [g](const eng::Ref<eng::GameObject>& m) { return m.get() == g; });
+    std::erase_if(LevelEditor::nowMonS, [g](const eng::Ref<eng::GameObject>& m) { return m.get() == g; });
     eng::Destroy(*g);
   }
   linshimonst.clear();
 }
 
-CleanMon* ClickBackground::BadgeAt(eng::Vec2 world) const {
+MonsterBadgeRemover* ClickBackground::BadgeAt(eng::Vec2 world) const {
   // the latest placed monster on top
-  const auto placed = SysEditor::PlacedMonsters();
+  const auto placed = LevelEditor::PlacedMonsters();
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
     eng::GameObject* m = *it;
-    const MonHP* hp = m->GetComponent<MonHP>();
+    const MonsterHealth* hp = m->GetComponent<MonsterHealth>();
     const float r = std::max(editor::kBadgeRadius, monsters::KindRadius(hp ? hp->id : 0) + 0.25f);
     if ((m->transform().position() - world).sqrMagnitude() > r * r) continue;
-    if (CleanMon* c = m->GetComponentInChildren<CleanMon>()) return c;
+    if (MonsterBadgeRemover* c = m->GetComponentInChildren<MonsterBadgeRemover>()) return c;
   }
   return nullptr;
 }
@@ -268,7 +268,7 @@ CleanMon* ClickBackground::BadgeAt(eng::Vec2 world) const {
 void ClickBackground::OnPointerDown(eng::PointerEventData& e) {
   pressed_.reset();
   pressedBadge_ = false;
-  if (CleanMon* c = BadgeAt(ToWorld(e.position))) {
+  if (MonsterBadgeRemover* c = BadgeAt(ToWorld(e.position))) {
     pressed_ = c;
     pressedBadge_ = true;
     c->OnBadgePress();
@@ -286,7 +286,7 @@ void ClickBackground::OnBeginDrag(eng::PointerEventData&) {}
 
 void ClickBackground::OnDrag(eng::PointerEventData& e) {
   if (pressedBadge_) {
-    if (CleanMon* c = pressed_.get()) c->OnBadgeDrag(ToWorld(e.position));
+    if (MonsterBadgeRemover* c = pressed_.get()) c->OnBadgeDrag(ToWorld(e.position));
     return;
   }
   if (eng::Camera* cam = eng::Camera::main()) {
@@ -310,7 +310,7 @@ void ClickBackground::OnScroll(eng::PointerEventData& e) {
 }
 
 void ClickBackground::ClickBack(eng::Vec2 screen) {
-  WarringToSave::Show();
+  UnsavedWarning::Show();
   if (eng::Input::GetKey("left ctrl") || eng::Input::GetKey("left shift")) return;
   Place(ToWorld(screen));
 }
@@ -326,10 +326,10 @@ void ClickBackground::Place(eng::Vec2 world) {
     eng::Log::Error(shapePoints.error);
     return;
   }
-  JiedianScript* node = nullptr;
+  SpawnNode* node = nullptr;
   if (shapePoints.node) {
     eng::GameObject* n = eng::Instantiate(jiedian.empty() ? editor::kJiedianTemplate : jiedian, world);
-    node = n ? n->GetComponent<JiedianScript>() : nullptr;
+    node = n ? n->GetComponent<SpawnNode>() : nullptr;
     if (node) node->AllEdit = true;
   }
   eng::Transform* parent = node ? &node->transform() : nullptr;
@@ -354,7 +354,7 @@ void ClickBackground::Place(eng::Vec2 world) {
   } else {
     for (eng::Vec2 p : shapePoints.points) put(p);
   }
-  if (JiedianSettings* box = JiedianSettings::_settings.get()) {
+  if (SpawnNodeSettings* box = SpawnNodeSettings::_settings.get()) {
     if (node) box->Select(node);
     else if (!linshimonst.empty()) box->SelectMonster(linshimonst.back().get());
   }
@@ -363,28 +363,28 @@ void ClickBackground::Place(eng::Vec2 world) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] badge
 // ---------------------------------------------------------------------------------------------
-void CleanMon::OnBadgeDrag(eng::Vec2 world) {
+void MonsterBadgeRemover::OnBadgeDrag(eng::Vec2 world) {
   if (eng::GameObject* m = myfather.get()) m->transform().SetPosition(world);
-  WarringToSave::Show();
+  UnsavedWarning::Show();
 }
 
-void CleanMon::OnBadgePress() {
-  WarringToSave::Show();
+void MonsterBadgeRemover::OnBadgePress() {
+  UnsavedWarning::Show();
   eng::GameObject* me = myfather.get();
   if (!me) return;
   if (eng::Input::GetKey("left ctrl")) {
-    std::erase_if(SysEditor::nowMonS, [me](const eng::Ref<eng::GameObject>& m) { return m.get() == me; });
+    std::erase_if(LevelEditor::nowMonS, [me](const eng::Ref<eng::GameObject>& m) { return m.get() == me; });
     eng::Destroy(*me);
   } else if (eng::Input::GetKey("left shift")) {
-    const MonHP* mine = me->GetComponent<MonHP>();
+    const MonsterHealth* mine = me->GetComponent<MonsterHealth>();
     const int kind = mine ? mine->id : 0;
-    for (eng::GameObject* g : SysEditor::PlacedMonsters()) {
-      const MonHP* hp = g->GetComponent<MonHP>();
+    for (eng::GameObject* g : LevelEditor::PlacedMonsters()) {
+      const MonsterHealth* hp = g->GetComponent<MonsterHealth>();
       if (!hp || hp->id != kind) continue;
-      std::erase_if(SysEditor::nowMonS, [g](const eng::Ref<eng::GameObject>& m) { return m.get() == g; });
+      std::erase_if(LevelEditor::nowMonS, [g](const eng::Ref<eng::GameObject>& m) { return m.get() == g; });
       eng::Destroy(*g);
     }
-  } else if (JiedianSettings* box = JiedianSettings::_settings.get()) {
+  } else if (SpawnNodeSettings* box = SpawnNodeSettings::_settings.get()) {
     box->SelectMonster(me);
   }
 }
@@ -392,33 +392,33 @@ void CleanMon::OnBadgePress() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] watcher
 // ---------------------------------------------------------------------------------------------
-void FindSave::Start() {
-  if (!monHP) monHP = GetComponent<MonHP>();
+void SpawnSettingsWatcher::Start() {
+  if (!monHP) monHP = GetComponent<MonsterHealth>();
   StartCoroutine(Watch());
 }
 
-eng::Routine FindSave::Watch() {
+eng::Routine SpawnSettingsWatcher::Watch() {
   co_await eng::WaitForSeconds(0.2f);
-  if (MonHP* hp = monHP.get()) {
+  if (MonsterHealth* hp = monHP.get()) {
     waitTime = hp->WaitTimeS;
     repeatCountTime = hp->RepeatCountTime;
     countS = hp->CountS;
   }
   for (;;) {
     co_await eng::WaitForSeconds(0.2f);
-    MonHP* hp = monHP.get();
+    MonsterHealth* hp = monHP.get();
     if (!hp) co_return;
     if (hp->WaitTimeS != waitTime) {
       waitTime = hp->WaitTimeS;
-      WarringToSave::Show();
+      UnsavedWarning::Show();
     }
     if (hp->RepeatCountTime != repeatCountTime) {
       repeatCountTime = hp->RepeatCountTime;
-      WarringToSave::Show();
+      UnsavedWarning::Show();
     }
     if (hp->CountS != countS) {
       countS = hp->CountS;
-      WarringToSave::Show();
+      UnsavedWarning::Show();
     }
   }
 }

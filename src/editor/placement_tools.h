@@ -1,7 +1,7 @@
-// The level editor's placement tools: the monster-kind bar (EditMonSpos), the shape bar
+// The level editor's placement tools: the monster-kind bar (MonsterKindBar), the shape bar
 // (FormationEditor), the click area over the scene (ClickBackground), the edit badge on each
-// placed monster (CleanMon), the change watcher (FindSave) and the unsaved-changes warning
-// (WarringToSave).
+// placed monster (MonsterBadgeRemover), the change watcher (SpawnSettingsWatcher) and the unsaved-changes warning
+// (UnsavedWarning).
 //
 // Guarantees:
 // - Placed monsters stand still: their movement and the boss's attacks are off, and their
@@ -11,7 +11,7 @@
 // - Keys act only while no text field has the keyboard.
 //
 // Templates:
-//   "Prefab/EditMap/EditMonCanvas"   the edit badge (its first image carries CleanMon)
+//   "Prefab/EditMap/EditMonCanvas"   the edit badge (its first image carries MonsterBadgeRemover)
 //   "Prefab/EditMap/RingGuide"       the ring guide: a child sprite 1 unit along local x
 //
 // [SECTION] shapes   [SECTION] placing   [SECTION] components
@@ -30,10 +30,10 @@ class Image;
 class InputField;
 class Text;
 }  // namespace eng
-class MonHP;
-class JiedianScript;
-class CleanMon;
-class EditMonSpos;
+class MonsterHealth;
+class SpawnNode;
+class MonsterBadgeRemover;
+class MonsterKindBar;
 
 namespace editor {
 inline constexpr const char* kEditMonCanvasTemplate = "Prefab/EditMap/EditMonCanvas";
@@ -70,8 +70,8 @@ ShapePoints PointsOf(int shape, const ShapeParams& p, eng::Vec2 at);
 // ---------------------------------------------------------------------------------------------
 // [SECTION] placing
 // ---------------------------------------------------------------------------------------------
-// Creates an editor monster of `kind` at `at` (under `parent` when given): its MonHP kind set,
-// standing still, with OnDes, FindSave and the edit badge, appended to SysEditor::nowMonS.
+// Creates an editor monster of `kind` at `at` (under `parent` when given): its MonsterHealth kind set,
+// standing still, with LeavePlacedList, SpawnSettingsWatcher and the edit badge, appended to LevelEditor::nowMonS.
 // nullptr (logged) for a kind outside 1..8.
 eng::GameObject* PlaceMonster(int kind, eng::Vec2 at, eng::Transform* parent = nullptr);
 // Sets the spawn settings of a placed monster.
@@ -82,10 +82,10 @@ void SetSpawnSettings(eng::GameObject& monster, float waitTime, int count, float
 // [SECTION] components
 // ---------------------------------------------------------------------------------------------
 // The unsaved-changes warning.
-class WarringToSave : public eng::Component {
+class UnsavedWarning : public eng::Component {
  public:
   eng::Ref<eng::GameObject> myText;
-  static inline eng::Ref<WarringToSave> _WarringToSave;
+  static inline eng::Ref<UnsavedWarning> _WarringToSave;
   void Awake() override;
   void OnDestroy() override;
   void WarringStart();
@@ -95,13 +95,13 @@ class WarringToSave : public eng::Component {
 };
 
 // The monster-kind bar.
-class EditMonSpos : public eng::Component {
+class MonsterKindBar : public eng::Component {
  public:
   std::vector<std::string> Mons;
   std::vector<eng::Ref<eng::Button>> b;  // b1 .. b8
   int nowXuanZhe = 1;
   eng::Ref<eng::Image> xuankuang;  // the selection frame
-  static inline eng::Ref<EditMonSpos> _editMonSpos;
+  static inline eng::Ref<MonsterKindBar> _editMonSpos;
   void Awake() override;
   void Start() override;
   void Choose(int kind);
@@ -130,7 +130,7 @@ class ClickBackground : public eng::Component, public eng::PointerHandler {
   std::vector<eng::Ref<eng::GameObject>> linshimonst;  // the monsters of the last placement
   std::string ringGuide = editor::kRingGuideTemplate;
   std::string jiedian;  // the spawn-node template
-  eng::Ref<EditMonSpos> editMonSpos;
+  eng::Ref<MonsterKindBar> editMonSpos;
   static inline eng::Ref<ClickBackground> _clickBackground;
 
   void Awake() override;
@@ -150,13 +150,13 @@ class ClickBackground : public eng::Component, public eng::PointerHandler {
   void Undo();
 
  private:
-  CleanMon* BadgeAt(eng::Vec2 world) const;
-  eng::Ref<CleanMon> pressed_;
+  MonsterBadgeRemover* BadgeAt(eng::Vec2 world) const;
+  eng::Ref<MonsterBadgeRemover> pressed_;
   bool pressedBadge_ = false;
 };
 
 // On the first image of each monster's edit badge.
-class CleanMon : public eng::Component {
+class MonsterBadgeRemover : public eng::Component {
  public:
   eng::Ref<eng::GameObject> myfather;  // the monster
   void OnBadgeDrag(eng::Vec2 world);
@@ -164,9 +164,9 @@ class CleanMon : public eng::Component {
 };
 
 // On each placed monster: shows the warning when its spawn settings change.
-class FindSave : public eng::Component {
+class SpawnSettingsWatcher : public eng::Component {
  public:
-  eng::Ref<MonHP> monHP;
+  eng::Ref<MonsterHealth> monHP;
   float waitTime = 0, repeatCountTime = 0;
   int countS = 0;
   void Start() override;

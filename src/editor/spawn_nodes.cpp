@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "editor/placement_tools.h"
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -13,35 +13,35 @@
 #include "levels/level_json.h"
 #include "monsters/monster_health.h"
 
-// [SECTION] JiedianScript   [SECTION] presets   [SECTION] wave import   [SECTION] settings box
+// [SECTION] SpawnNode   [SECTION] presets   [SECTION] wave import   [SECTION] settings box
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] JiedianScript
+// [SECTION] SpawnNode
 // ---------------------------------------------------------------------------------------------
-void JiedianScript::Awake() {
+void SpawnNode::Awake() {
   Expose("Update02", [this] { Update02(); });
   Expose("DesMEME", [this] { DesMEME(); });
 }
 
-void JiedianScript::Start() {
+void SpawnNode::Start() {
   InvokeRepeating("Update02", 0.1f, 0.2f);
   InvokeRepeating("DesMEME", 0.2f, 0.2f);
 }
 
-void JiedianScript::Update02() {
+void SpawnNode::Update02() {
   MonsPos.clear();
   monHPs.clear();
-  for (MonHP* hp : gameObject().GetComponentsInChildren<MonHP>(true)) {
+  for (MonsterHealth* hp : gameObject().GetComponentsInChildren<MonsterHealth>(true)) {
     monHPs.push_back(hp);
     MonsPos.push_back(hp->transform().position());
     MonId = hp->id;
   }
 }
 
-void JiedianScript::DesMEME() {
+void SpawnNode::DesMEME() {
   if (AllEdit) {
     for (const auto& r : monHPs) {
-      if (MonHP* hp = r.get()) {
+      if (MonsterHealth* hp = r.get()) {
         hp->WaitTimeS = WaitTimeS;
         hp->CountS = CountS;
         hp->RepeatCountTime = RepeatCountTime;
@@ -51,10 +51,10 @@ void JiedianScript::DesMEME() {
   if (transform().childCount() == 0) eng::Destroy(gameObject());
 }
 
-std::vector<JiedianScript*> JiedianScript::All() {
-  std::vector<JiedianScript*> out;
+std::vector<SpawnNode*> SpawnNode::All() {
+  std::vector<SpawnNode*> out;
   for (eng::Component* c : eng::AllComponents())
-    if (auto* n = dynamic_cast<JiedianScript*>(c); n && n->gameObject().activeInHierarchy()) out.push_back(n);
+    if (auto* n = dynamic_cast<SpawnNode*>(c); n && n->gameObject().activeInHierarchy()) out.push_back(n);
   return out;
 }
 
@@ -65,14 +65,14 @@ namespace {
 std::string N(int v) { return std::to_string(v); }
 
 // A node of `tpl` at `at` holding monsters of kind `kind` at `points`, with one setting.
-JiedianScript* MakeNode(const std::string& tpl, eng::Vec2 at) {
+SpawnNode* MakeNode(const std::string& tpl, eng::Vec2 at) {
   eng::GameObject* g = eng::Instantiate(tpl, at);
-  return g ? g->GetComponent<JiedianScript>() : nullptr;
+  return g ? g->GetComponent<SpawnNode>() : nullptr;
 }
 }  // namespace
 
 namespace editor {
-std::vector<JiedianList> ReadPresets(bool* malformed) {
+std::vector<SpawnNodePreset> ReadPresets(bool* malformed) {
   if (malformed) *malformed = false;
   if (!LevelJson::DevRun()) return {};
   const std::string path = LevelJson::JiedianPath();
@@ -80,7 +80,7 @@ std::vector<JiedianList> ReadPresets(bool* malformed) {
     eng::Log::Error("没有节点文件 " + path + ", 当作空列表 (第一次保存时创建)");
     return {};
   }
-  std::optional<std::vector<JiedianList>> all = LevelJson::GetJiedianData();
+  std::optional<std::vector<SpawnNodePreset>> all = LevelJson::GetJiedianData();
   if (!all) {
     if (malformed) *malformed = true;
     eng::Log::Error("节点文件 " + path + " 读不懂, 当作空列表");
@@ -89,7 +89,7 @@ std::vector<JiedianList> ReadPresets(bool* malformed) {
   return *all;
 }
 
-bool SavePresets(const std::vector<JiedianList>& presets) {
+bool SavePresets(const std::vector<SpawnNodePreset>& presets) {
   bool malformed = false;
   const std::string path = LevelJson::JiedianPath();
   if (eng::Files::Exists(path) && !LevelJson::GetJiedianData()) malformed = true;
@@ -108,32 +108,32 @@ bool SavePresets(const std::vector<JiedianList>& presets) {
 }
 }  // namespace editor
 
-void SaveJiedian::Awake() { _saveJiedian = this; }
+void SpawnNodePresets::Awake() { _saveJiedian = this; }
 
-void SaveJiedian::Start() {
+void SpawnNodePresets::Start() {
   if (eng::Button* b = SaveJiedianButton.get()) b->onClick.AddListener([this] { Save(); });
   ShowList();
 }
 
-bool SaveJiedian::Writable() {
+bool SpawnNodePresets::Writable() {
   if (LevelJson::DevRun()) return true;
   eng::Log::Info(editor::kReadOnlyNotice);
   return false;
 }
 
-int SaveJiedian::rows() const {
+int SpawnNodePresets::rows() const {
   const eng::RectTransform* list = jiedianjiedian.get();
   return list ? list->transform().childCount() : 0;
 }
 
-void SaveJiedian::ShowList() {
+void SpawnNodePresets::ShowList() {
   eng::RectTransform* list = jiedianjiedian.get();
   if (list) {
     std::vector<eng::GameObject*> old;
     for (int i = 0; i < list->transform().childCount(); ++i) old.push_back(&list->transform().GetChild(i)->gameObject());
     for (eng::GameObject* g : old) eng::DestroyImmediate(g);
   }
-  std::optional<std::vector<JiedianList>> presets = editor::ReadPresets();
+  std::optional<std::vector<SpawnNodePreset>> presets = editor::ReadPresets();
   if (presets->empty()) {
     if (list) list->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, 0);
     eng::Log::Info("没有发现节点");
@@ -143,7 +143,7 @@ void SaveJiedian::ShowList() {
     if (!list) break;
     eng::GameObject* g = eng::Instantiate(row, &list->transform());
     if (!g) break;
-    auto* r = g->GetComponent<JiedianShowGOB>();
+    auto* r = g->GetComponent<SpawnNodeBadge>();
     if (!r) continue;
     r->number = int(i) + 1;
     r->theSaveJiedian = this;
@@ -156,19 +156,19 @@ void SaveJiedian::ShowList() {
   eng::Log::Info("共保存了:" + N(int(presets->size())) + "个,节点");
 }
 
-void SaveJiedian::Save() {
-  const std::vector<JiedianScript*> nodes = JiedianScript::All();
+void SpawnNodePresets::Save() {
+  const std::vector<SpawnNode*> nodes = SpawnNode::All();
   if (nodes.empty()) {
     eng::Log::Info("场上未发现节点");
     return;
   }
   if (!Writable()) return;
-  JiedianList preset;
+  SpawnNodePreset preset;
   const std::string typed = editor::InputText(jiedianName);
   preset.name = typed.empty() ? "没有名字" : typed;
-  for (JiedianScript* n : nodes) {
+  for (SpawnNode* n : nodes) {
     n->Update02();  // the positions as they stand now, not 0.2 s ago
-    JiedianState st;
+    SpawnNodeState st;
     st.MonID = n->MonId;
     st.MonAI = n->MonAi;
     st.BirthTime = n->WaitTimeS;
@@ -180,7 +180,7 @@ void SaveJiedian::Save() {
     }
     preset.jiedianStateS.push_back(std::move(st));
   }
-  std::vector<JiedianList> all = editor::ReadPresets();
+  std::vector<SpawnNodePreset> all = editor::ReadPresets();
   all.insert(all.begin(), std::move(preset));
   if (!editor::SavePresets(all)) {
     eng::Log::Error("节点保存失败, 文件未改动");
@@ -189,16 +189,16 @@ void SaveJiedian::Save() {
   ShowList();
 }
 
-void SaveJiedian::Load(int n) {
-  WarringToSave::Show();
-  std::optional<std::vector<JiedianList>> all = editor::ReadPresets();
+void SpawnNodePresets::Load(int n) {
+  UnsavedWarning::Show();
+  std::optional<std::vector<SpawnNodePreset>> all = editor::ReadPresets();
   if (n < 1 || n > int(all->size())) {
     eng::Log::Error("节点 " + N(n) + " 不存在");
     return;
   }
-  for (const JiedianState& st : (*all)[size_t(n - 1)].jiedianStateS) {
+  for (const SpawnNodeState& st : (*all)[size_t(n - 1)].jiedianStateS) {
     const eng::Vec2 at = st.MonsPosS.empty() ? eng::Vec2{} : eng::Vec2{st.MonsPosS[0].x, st.MonsPosS[0].y};
-    JiedianScript* node = MakeNode(jiedianINgame, at);
+    SpawnNode* node = MakeNode(jiedianINgame, at);
     if (!node) return;
     node->AllEdit = true;
     node->MonAi = st.MonAI;
@@ -206,16 +206,16 @@ void SaveJiedian::Load(int n) {
     node->MonId = st.MonID;
     node->RepeatCountTime = st.repeatCountTime;
     node->WaitTimeS = st.BirthTime;
-    for (const MonVect2& p : st.MonsPosS) {
+    for (const SpawnNodePoint& p : st.MonsPosS) {
       eng::GameObject* g = editor::PlaceMonster(st.MonID, {p.x, p.y}, &node->transform());
       if (g) editor::SetSpawnSettings(*g, st.BirthTime, st.repeatCount, st.repeatCountTime);
     }
   }
 }
 
-void SaveJiedian::Delete(int n) {
+void SpawnNodePresets::Delete(int n) {
   if (!Writable()) return;
-  std::vector<JiedianList> all = editor::ReadPresets();
+  std::vector<SpawnNodePreset> all = editor::ReadPresets();
   if (n < 1 || n > int(all.size())) {
     eng::Log::Error("节点 " + N(n) + " 不存在");
     return;
@@ -225,41 +225,41 @@ void SaveJiedian::Delete(int n) {
   ShowList();
 }
 
-void JiedianShowGOB::Start() {
+void SpawnNodeBadge::Start() {
   if (eng::Button* b = Loadjiedian.get())
     b->onClick.AddListener([this] {
-      if (SaveJiedian* p = theSaveJiedian.get()) p->Load(number);
+      if (SpawnNodePresets* p = theSaveJiedian.get()) p->Load(number);
     });
   if (eng::Button* b = DelthisJiedian.get())
     b->onClick.AddListener([this] {
       // the list is rebuilt (and this row destroyed) by the delete: act through the panel
-      if (SaveJiedian* p = theSaveJiedian.get()) p->Delete(number);
+      if (SpawnNodePresets* p = theSaveJiedian.get()) p->Delete(number);
     });
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] wave import
 // ---------------------------------------------------------------------------------------------
-void ZhuRu::Start() {
+void WaveImport::Start() {
   if (eng::Button* b = zhuru.get()) b->onClick.AddListener([this] { Import(); });
 }
 
-void ZhuRu::Import() {
+void WaveImport::Import() {
   const std::optional<int> lv = editor::ParseInt(editor::InputText(level));
   const std::optional<int> wave = editor::ParseInt(editor::InputText(bo));
   if (!lv || !wave) {
     eng::Log::Info("输入正确的关卡和波次");
     return;
   }
-  std::optional<VexLevelData> d = *lv > 0 && LevelJson::LevelExists(*lv) ? LevelJson::GetLevelData(*lv) : std::nullopt;
+  std::optional<LevelFileData> d = *lv > 0 && LevelJson::LevelExists(*lv) ? LevelJson::GetLevelData(*lv) : std::nullopt;
   if (!d) {
     eng::Log::Error("关卡 " + N(*lv) + " 不存在");
     return;
   }
-  JiedianScript* node = MakeNode(jiedian, {});
+  SpawnNode* node = MakeNode(jiedian, {});
   if (!node) return;
   int count = 0;
-  for (const MonsterPos& m : d->Mons) {
+  for (const SpawnEntry& m : d->Mons) {
     if (m.bo_ID != *wave) continue;
     eng::GameObject* g = editor::PlaceMonster(m.MonID, {m.x, m.y}, &node->transform());
     if (!g) continue;
@@ -267,30 +267,30 @@ void ZhuRu::Import() {
     ++count;
   }
   eng::Log::Info("导入第 " + N(*lv) + " 关第 " + N(*wave) + " 波: " + N(count) + " 只怪");
-  if (JiedianSettings* box = JiedianSettings::_settings.get()) box->Select(node);
+  if (SpawnNodeSettings* box = SpawnNodeSettings::_settings.get()) box->Select(node);
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] settings box
 // ---------------------------------------------------------------------------------------------
-void JiedianSettings::Awake() { _settings = this; }
+void SpawnNodeSettings::Awake() { _settings = this; }
 
-void JiedianSettings::Start() {
+void SpawnNodeSettings::Start() {
   if (eng::Button* b = prev.get()) b->onClick.AddListener([this] { Step(-1); });
   if (eng::Button* b = next.get()) b->onClick.AddListener([this] { Step(1); });
   if (eng::Button* b = apply.get()) b->onClick.AddListener([this] { Apply(); });
 }
 
-void JiedianSettings::Select(JiedianScript* n) {
+void SpawnNodeSettings::Select(SpawnNode* n) {
   node_ = n;
   monster_.reset();
   Fill();
 }
 
-void JiedianSettings::SelectMonster(eng::GameObject* m) {
+void SpawnNodeSettings::SelectMonster(eng::GameObject* m) {
   if (!m) return;
   eng::Transform* parent = m->transform().parent();
-  if (JiedianScript* n = parent ? parent->gameObject().GetComponent<JiedianScript>() : nullptr) {
+  if (SpawnNode* n = parent ? parent->gameObject().GetComponent<SpawnNode>() : nullptr) {
     Select(n);
     return;
   }
@@ -299,8 +299,8 @@ void JiedianSettings::SelectMonster(eng::GameObject* m) {
   Fill();
 }
 
-void JiedianSettings::Step(int delta) {
-  const std::vector<JiedianScript*> all = JiedianScript::All();
+void SpawnNodeSettings::Step(int delta) {
+  const std::vector<SpawnNode*> all = SpawnNode::All();
   if (all.empty()) {
     Select(nullptr);
     return;
@@ -312,15 +312,15 @@ void JiedianSettings::Step(int delta) {
   Select(all[size_t(at)]);
 }
 
-void JiedianSettings::Fill() {
+void SpawnNodeSettings::Fill() {
   float w = 0, r = 0;
   int c = 1;
-  if (JiedianScript* n = node_.get()) {
+  if (SpawnNode* n = node_.get()) {
     w = n->WaitTimeS;
     c = n->CountS;
     r = n->RepeatCountTime;
   } else if (eng::GameObject* m = monster_.get()) {
-    if (const MonHP* hp = m->GetComponent<MonHP>()) {
+    if (const MonsterHealth* hp = m->GetComponent<MonsterHealth>()) {
       w = hp->WaitTimeS;
       c = hp->CountS;
       r = hp->RepeatCountTime;
@@ -333,8 +333,8 @@ void JiedianSettings::Fill() {
   if (eng::InputField* f = repeatTime.get()) f->SetText(editor::FloatText(r));
 }
 
-void JiedianSettings::Apply() {
-  JiedianScript* n = node_.get();
+void SpawnNodeSettings::Apply() {
+  SpawnNode* n = node_.get();
   eng::GameObject* m = monster_.get();
   if (!n && !m) {
     eng::Log::Info("先选一个节点或怪物");
@@ -344,7 +344,7 @@ void JiedianSettings::Apply() {
   int c = 1;
   if (n) {
     w = n->WaitTimeS, c = n->CountS, r = n->RepeatCountTime;
-  } else if (const MonHP* hp = m->GetComponent<MonHP>()) {
+  } else if (const MonsterHealth* hp = m->GetComponent<MonsterHealth>()) {
     w = hp->WaitTimeS, c = hp->CountS, r = hp->RepeatCountTime;
   }
   if (auto v = editor::ParseFloat(editor::InputText(waitTime))) w = std::max(0.f, *v);
@@ -355,29 +355,29 @@ void JiedianSettings::Apply() {
     n->CountS = c;
     n->RepeatCountTime = r;
     // a node that keeps its monsters' own settings (an imported wave) takes them as told too
-    for (MonHP* hp : n->gameObject().GetComponentsInChildren<MonHP>(true)) editor::SetSpawnSettings(hp->gameObject(), w, c, r);
+    for (MonsterHealth* hp : n->gameObject().GetComponentsInChildren<MonsterHealth>(true)) editor::SetSpawnSettings(hp->gameObject(), w, c, r);
   } else {
     editor::SetSpawnSettings(*m, w, c, r);
   }
   eng::Log::Info("出怪设置: 延迟 " + editor::FloatText(w) + " 秒, " + N(c) + " 只, 间隔 " + editor::FloatText(r) + " 秒");
 }
 
-std::string JiedianSettings::Title() const {
-  if (JiedianScript* n = node_.get()) {
-    const std::vector<JiedianScript*> all = JiedianScript::All();
+std::string SpawnNodeSettings::Title() const {
+  if (SpawnNode* n = node_.get()) {
+    const std::vector<SpawnNode*> all = SpawnNode::All();
     int at = 0;
     for (size_t i = 0; i < all.size(); ++i)
       if (all[i] == n) at = int(i) + 1;
     return "节点 " + N(at) + "/" + N(int(all.size())) + " · " + N(n->transform().childCount()) + " 只";
   }
   if (eng::GameObject* m = monster_.get()) {
-    const MonHP* hp = m->GetComponent<MonHP>();
+    const MonsterHealth* hp = m->GetComponent<MonsterHealth>();
     return "单个怪物 · 种类 " + N(hp ? hp->id : 0);
   }
   return "未选节点";
 }
 
-void JiedianSettings::LateUpdate() {
+void SpawnNodeSettings::LateUpdate() {
   const std::string t = Title();
   if (t == shown_) return;
   shown_ = t;

@@ -1,15 +1,15 @@
-// Spawn nodes of the level editor: a node (JiedianScript) groups placed monsters that share one
-// set of spawn settings; the preset panel (SaveJiedian, rows JiedianShowGOB) saves every node
+// Spawn nodes of the level editor: a node (SpawnNode) groups placed monsters that share one
+// set of spawn settings; the preset panel (SpawnNodePresets, rows SpawnNodeBadge) saves every node
 // of the scene under a name in the preset file and loads or deletes presets; the wave import
-// (ZhuRu) copies one wave of any level into the scene as a node; the node settings box
-// (JiedianSettings) lets the designer edit the chosen node's (or single monster's) settings.
+// (WaveImport) copies one wave of any level into the scene as a node; the node settings box
+// (SpawnNodeSettings) lets the designer edit the chosen node's (or single monster's) settings.
 //
 // Templates:
 //   "Prefab/EditMap/Jiedian"        a node that pushes its settings to its monsters (AllEdit on)
 //   "Prefab/EditMap/JiedianZhuRu"   the wave import's node (AllEdit off: entries keep their own)
 //   "Prefab/EditMap/JiedianRow"     one row of the preset list
 //
-// [SECTION] JiedianScript   [SECTION] presets   [SECTION] wave import   [SECTION] settings box
+// [SECTION] SpawnNode   [SECTION] presets   [SECTION] wave import   [SECTION] settings box
 #pragma once
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ class InputField;
 class RectTransform;
 class Text;
 }  // namespace eng
-class MonHP;
+class MonsterHealth;
 
 namespace editor {
 inline constexpr const char* kJiedianTemplate = "Prefab/EditMap/Jiedian";
@@ -33,15 +33,15 @@ inline constexpr const char* kJiedianRowTemplate = "Prefab/EditMap/JiedianRow";
 inline constexpr float kJiedianRowHeight = 60;
 // The preset file's presets. A missing file (before the first save) or an unreadable one reads
 // as an empty list with an error; outside a development run there are none.
-std::vector<JiedianList> ReadPresets(bool* malformed = nullptr);
+std::vector<SpawnNodePreset> ReadPresets(bool* malformed = nullptr);
 // Writes the presets; an unreadable preset file is first kept aside as "<file>.broken".
-bool SavePresets(const std::vector<JiedianList>& presets);
+bool SavePresets(const std::vector<SpawnNodePreset>& presets);
 }  // namespace editor
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] JiedianScript
+// [SECTION] SpawnNode
 // ---------------------------------------------------------------------------------------------
-class JiedianScript : public eng::Component {
+class SpawnNode : public eng::Component {
  public:
   bool AllEdit = false;
   float WaitTimeS = 0;
@@ -49,7 +49,7 @@ class JiedianScript : public eng::Component {
   float RepeatCountTime = 0;
   int MonId = 0;
   int MonAi = 0;
-  std::vector<eng::Ref<MonHP>> monHPs;
+  std::vector<eng::Ref<MonsterHealth>> monHPs;
   std::vector<eng::Vec2> MonsPos;
 
   void Awake() override;
@@ -57,20 +57,20 @@ class JiedianScript : public eng::Component {
   void Update02();
   void DesMEME();
   // Every node in the scene, in creation order.
-  static std::vector<JiedianScript*> All();
+  static std::vector<SpawnNode*> All();
 };
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] presets
 // ---------------------------------------------------------------------------------------------
-class SaveJiedian : public eng::Component {
+class SpawnNodePresets : public eng::Component {
  public:
   std::string jiedianINgame = editor::kJiedianTemplate;
   std::string row = editor::kJiedianRowTemplate;
   eng::Ref<eng::RectTransform> jiedianjiedian;  // the list container
   eng::Ref<eng::InputField> jiedianName;
   eng::Ref<eng::Button> SaveJiedianButton;
-  static inline eng::Ref<SaveJiedian> _saveJiedian;
+  static inline eng::Ref<SpawnNodePresets> _saveJiedian;
 
   void Awake() override;
   void Start() override;
@@ -84,11 +84,11 @@ class SaveJiedian : public eng::Component {
   bool Writable();
 };
 
-class JiedianShowGOB : public eng::Component {
+class SpawnNodeBadge : public eng::Component {
  public:
   eng::Ref<eng::Text> id, myTxt;
   eng::Ref<eng::Button> Loadjiedian, DelthisJiedian;
-  eng::Ref<SaveJiedian> theSaveJiedian;
+  eng::Ref<SpawnNodePresets> theSaveJiedian;
   int number = 0;
   void Start() override;
 };
@@ -96,7 +96,7 @@ class JiedianShowGOB : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] wave import
 // ---------------------------------------------------------------------------------------------
-class ZhuRu : public eng::Component {
+class WaveImport : public eng::Component {
  public:
   std::string jiedian = editor::kJiedianImportTemplate;
   eng::Ref<eng::InputField> level, bo;
@@ -109,28 +109,28 @@ class ZhuRu : public eng::Component {
 // [SECTION] settings box
 // ---------------------------------------------------------------------------------------------
 // The chosen node (or single monster) and its spawn settings: delay, copies, copy interval.
-class JiedianSettings : public eng::Component {
+class SpawnNodeSettings : public eng::Component {
  public:
   eng::Ref<eng::Text> title;
   eng::Ref<eng::InputField> waitTime, count, repeatTime;
   eng::Ref<eng::Button> prev, next, apply;
-  static inline eng::Ref<JiedianSettings> _settings;
+  static inline eng::Ref<SpawnNodeSettings> _settings;
 
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
   // Chooses a node, or a monster (its node when it has one).
-  void Select(JiedianScript* node);
+  void Select(SpawnNode* node);
   void SelectMonster(eng::GameObject* monster);
   void Step(int delta);
   void Apply();
-  JiedianScript* node() const { return node_.get(); }
+  SpawnNode* node() const { return node_.get(); }
   eng::GameObject* monster() const { return monster_.get(); }
 
  private:
   void Fill();
   std::string Title() const;
-  eng::Ref<JiedianScript> node_;
+  eng::Ref<SpawnNode> node_;
   eng::Ref<eng::GameObject> monster_;
   std::string shown_;
 };

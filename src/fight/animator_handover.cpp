@@ -6,18 +6,18 @@
 #include "fight/hero_controller.h"
 #include "monsters/monster_health.h"
 
-// ---- cced, cced2 ----------------------------------------------------------------------------
+// ---- AnimatorHandover, SecondAnimatorHandover ----------------------------------------------------------------------------
 namespace {
 
-std::vector<cced::Receiver>& BodyReceivers() {
-  static std::vector<cced::Receiver> r = {
+std::vector<AnimatorHandover::Receiver>& BodyReceivers() {
+  static std::vector<AnimatorHandover::Receiver> r = {
       [](eng::Component& c, eng::Animator* a) {
-        auto* m = dynamic_cast<MonHP*>(&c);
+        auto* m = dynamic_cast<MonsterHealth*>(&c);
         if (m) m->myAnim = a;
         return m != nullptr;
       },
       [](eng::Component& c, eng::Animator* a) {
-        auto* h = dynamic_cast<Hero_controller*>(&c);
+        auto* h = dynamic_cast<CompanionController*>(&c);
         if (h) h->myAnimator = a;
         return h != nullptr;
       },
@@ -25,10 +25,10 @@ std::vector<cced::Receiver>& BodyReceivers() {
   return r;
 }
 
-std::vector<cced::Receiver>& SecondReceivers() {
-  static std::vector<cced::Receiver> r = {
+std::vector<AnimatorHandover::Receiver>& SecondReceivers() {
+  static std::vector<AnimatorHandover::Receiver> r = {
       [](eng::Component& c, eng::Animator* a) {
-        auto* m = dynamic_cast<MonHP*>(&c);
+        auto* m = dynamic_cast<MonsterHealth*>(&c);
         if (m) m->myAnim2 = a;
         return m != nullptr;
       },
@@ -37,9 +37,9 @@ std::vector<cced::Receiver>& SecondReceivers() {
 }
 
 // Each receiver takes the animator for the nearest component it accepts, from `self` up.
-void HandOver(eng::Component& self, const std::vector<cced::Receiver>& receivers) {
+void HandOver(eng::Component& self, const std::vector<AnimatorHandover::Receiver>& receivers) {
   eng::Animator* anim = self.gameObject().GetComponent<eng::Animator>();
-  for (const cced::Receiver& take : receivers) {
+  for (const AnimatorHandover::Receiver& take : receivers) {
     bool done = false;
     for (eng::Transform* t = &self.transform(); t && !done; t = t->parent())
       for (const auto& c : t->gameObject().components())
@@ -49,7 +49,7 @@ void HandOver(eng::Component& self, const std::vector<cced::Receiver>& receivers
 
 }  // namespace
 
-void cced::AddReceiver(Receiver r) { BodyReceivers().push_back(std::move(r)); }
-void cced::Awake() { HandOver(*this, BodyReceivers()); }
-void cced2::AddReceiver(Receiver r) { SecondReceivers().push_back(std::move(r)); }
-void cced2::Awake() { HandOver(*this, SecondReceivers()); }
+void AnimatorHandover::AddReceiver(Receiver r) { BodyReceivers().push_back(std::move(r)); }
+void AnimatorHandover::Awake() { HandOver(*this, BodyReceivers()); }
+void SecondAnimatorHandover::AddReceiver(Receiver r) { SecondReceivers().push_back(std::move(r)); }
+void SecondAnimatorHandover::Awake() { HandOver(*this, SecondReceivers()); }

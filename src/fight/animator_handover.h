@@ -1,4 +1,4 @@
-// cced and cced2: hand an object's animator to the body-animation drivers above it.
+// AnimatorHandover and SecondAnimatorHandover: hand an object's animator to the body-animation drivers above it.
 #pragma once
 #include <functional>
 
@@ -9,10 +9,10 @@ class Animator;
 }  // namespace eng
 
 // Hands the animator on its own object to the components above it that drive a body
-// animation: `MonHP.myAnim` and `Hero_controller.myAnimator` (the nearest of each, from this
+// animation: `MonsterHealth.myAnim` and `CompanionController.myAnimator` (the nearest of each, from this
 // object up). Other drivers add a receiver; each receiver gets the nearest component it
 // accepts. So a look (an animated child) can be swapped without touching the logic above it.
-class cced : public eng::Component {
+class AnimatorHandover : public eng::Component {
  public:
   // Returns true when it took the animator for that component.
   using Receiver = std::function<bool(eng::Component&, eng::Animator*)>;
@@ -20,10 +20,10 @@ class cced : public eng::Component {
   void Awake() override;
 };
 
-// As cced, for a monster's second animator (`MonHP.myAnim2`).
-class cced2 : public eng::Component {
+// As AnimatorHandover, for a monster's second animator (`MonsterHealth.myAnim2`).
+class SecondAnimatorHandover : public eng::Component {
  public:
-  using Receiver = cced::Receiver;
+  using Receiver = AnimatorHandover::Receiver;
   static void AddReceiver(Receiver r);
   void Awake() override;
 };

@@ -14,7 +14,7 @@
 #include "engine/time.h"
 #include "fight/field_skills.h"
 #include "fight/player_bullets.h"
-#include "fight/shoot.h"
+#include "fight/weapon_shooter.h"
 #include "fight/skill_values.h"
 #include "monsters/monster_health.h"
 
@@ -23,9 +23,9 @@ eng::Transform* BulletContainer() { return fight::bullets::Container(); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] thisBuff
+// [SECTION] BuffIcon
 // ---------------------------------------------------------------------------------------------
-eng::Color thisBuff::KindColor(int kind) {
+eng::Color BuffIcon::KindColor(int kind) {
   switch (kind) {
     case 1: return eng::Color::Hex(0xFFC83D);  // skill shot: gold
     case 2: return eng::Color::Hex(0xFF6A2B);  // fire: orange
@@ -37,7 +37,7 @@ eng::Color thisBuff::KindColor(int kind) {
   }
 }
 
-void thisBuff::Awake() {
+void BuffIcon::Awake() {
   if (mySprite) mySprite->SetActive(false);
   Expose("NewHeading", [this] { NewHeading(); });
   Expose("ShowIcon", [this] { ShowIcon(); });
@@ -48,10 +48,10 @@ void thisBuff::Awake() {
   Expose("Cangetbuff", [this] { Cangetbuff(); });
 }
 
-void thisBuff::Start() {
+void BuffIcon::Start() {
   counted_ = true;
   if (fieldCount) fieldCount(+1);
-  eng::Destroy(gameObject(), eventhings::buffdestroyTime);
+  eng::Destroy(gameObject(), FightRegistry::buffdestroyTime);
   myID = eng::Random::Range(1, 7);
   if (mySpriteRenderer) mySpriteRenderer->color = KindColor(myID);
   if (myGlyph) myGlyph->sprite = SPshootsprite[size_t(myID - 1)];
@@ -60,12 +60,12 @@ void thisBuff::Start() {
   Invoke("ShowIcon", 0.1f);
 }
 
-void thisBuff::OnDestroy() {
+void BuffIcon::OnDestroy() {
   if (counted_ && fieldCount) fieldCount(-1);
   counted_ = false;
 }
 
-void thisBuff::ShowIcon() {
+void BuffIcon::ShowIcon() {
   if (mySprite) mySprite->SetActive(true);
   if ((mydi = eng::Instantiate(di, &transform())))
     if (auto* a = mydi->GetComponent<eng::Animator>()) a->SetTrigger("frame");
@@ -74,7 +74,7 @@ void thisBuff::ShowIcon() {
   KeepUpright();
 }
 
-eng::Routine thisBuff::Pop() {
+eng::Routine BuffIcon::Pop() {
   co_await eng::WaitForSeconds(0.08f);
   for (int i = 0; i < 16; ++i) {
     const float d = i < 8 ? 0.12f : -0.12f;
@@ -83,33 +83,33 @@ eng::Routine thisBuff::Pop() {
   }
 }
 
-void thisBuff::Cangetbuff() {
+void BuffIcon::Cangetbuff() {
   if (auto* c = GetComponent<eng::CapsuleCollider2D>()) c->SetEnabled(true);
 }
 
-void thisBuff::NewHeading() {
+void BuffIcon::NewHeading() {
   IcanMove = true;
   transform().SetRotation(float(eng::Random::Range(0, 360)));
   KeepUpright();
 }
 
-void thisBuff::KeepUpright() {
+void BuffIcon::KeepUpright() {
   for (const eng::Ref<eng::GameObject>& g : {mySprite, mydi, mykuang})
     if (g) g->transform().SetRotation(0);
 }
 
-void thisBuff::Update() {
-  if (IcanMove) transform().Translate({0, eventhings::buffMoveSpeed * eng::Time::deltaTime});
+void BuffIcon::Update() {
+  if (IcanMove) transform().Translate({0, FightRegistry::buffMoveSpeed * eng::Time::deltaTime});
   KeepUpright();
 }
 
-void thisBuff::OnTriggerEnter2D(eng::Collider2D& other) {
+void BuffIcon::OnTriggerEnter2D(eng::Collider2D& other) {
   if (taken_) return;
   eng::GameObject& o = other.gameObject();
   if (o.name == "Getbuff") {
     taken_ = true;
     if (taken) taken(myID);
-    if (buffController* c = buffController::_buffController.get()) c->runBuff(myID, &transform());
+    if (BuffController* c = BuffController::_buffController.get()) c->runBuff(myID, &transform());
     eng::Destroy(gameObject());
   } else if (o.CompareTag("buffwall")) {
     const eng::Vec2 toMiddle = -transform().position();
@@ -121,9 +121,9 @@ void thisBuff::OnTriggerEnter2D(eng::Collider2D& other) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] buffController
+// [SECTION] BuffController
 // ---------------------------------------------------------------------------------------------
-void buffController::Awake() {
+void BuffController::Awake() {
   if (_buffController && _buffController.get() != this) {
     eng::Destroy(this);
     return;
@@ -132,17 +132,17 @@ void buffController::Awake() {
   Expose("shuaBUFFVoid", [this] { shuaBUFFVoid(); });
 }
 
-void buffController::OnDestroy() {
+void BuffController::OnDestroy() {
   if (_buffController.get() == this) _buffController.reset();
 }
 
-eng::Vec2 buffController::GetTargetOrNull() {
+eng::Vec2 BuffController::GetTargetOrNull() {
   if (SkillShot* s = SkillShot::_current.get())
     if (eng::GameObject* t = s->traget.get()) return t->transform().position();
-  return eventhings::playerPos;
+  return FightRegistry::playerPos;
 }
 
-void buffController::shuaBUFFVoid() {
+void BuffController::shuaBUFFVoid() {
   std::vector<eng::SpriteRenderer*> points;
   for (eng::SpriteRenderer* r : gameObject().GetComponentsInChildren<eng::SpriteRenderer>())
     if (&r->gameObject() != &gameObject()) points.push_back(r);
@@ -151,43 +151,43 @@ void buffController::shuaBUFFVoid() {
   eng::Instantiate(buffTemplate, at->transform().position(), 0, nullptr);
 }
 
-void buffController::runBuff(int myID, eng::Transform* /*from*/) {
+void BuffController::runBuff(int myID, eng::Transform* /*from*/) {
   switch (myID) {
     case 1:
       StopCoroutine(buff01_);
       onBuffnow01 = true;
-      shoot::skillcanshoot = true;
+      WeaponShooter::skillcanshoot = true;
       buff01_ = StartCoroutine(Buff01End());
       break;
     case 2: StartCoroutine(Fire()); break;
     case 3: StartCoroutine(BlackHoles()); break;
     case 4: StartCoroutine(IceFields()); break;
     case 5:
-      if (!eventhings::heroTranS.empty())
-        if (eng::GameObject* head = eventhings::heroTranS.front().get())
-          if (shoot* s = head->GetComponentInChildren<shoot>()) s->ShootTornado();
+      if (!FightRegistry::heroTranS.empty())
+        if (eng::GameObject* head = FightRegistry::heroTranS.front().get())
+          if (WeaponShooter* s = head->GetComponentInChildren<WeaponShooter>()) s->ShootTornado();
       break;
     case 6:
-      if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage("Nowcharge");
-      for (const auto& h : eventhings::heroTranS)
+      if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->SendMessage("Nowcharge");
+      for (const auto& h : FightRegistry::heroTranS)
         if (h) h->SendMessage("Nowcharge");
       break;
     default: break;
   }
 }
 
-eng::Routine buffController::Buff01End() {
-  co_await eng::WaitForSeconds(everSkillS::Skill01timeS + fight::fightskills::SkillNumber("1004002"));
-  shoot::skillcanshoot = false;
+eng::Routine BuffController::Buff01End() {
+  co_await eng::WaitForSeconds(SkillRegistry::Skill01timeS + fight::fightskills::SkillNumber("1004002"));
+  WeaponShooter::skillcanshoot = false;
   onBuffnow01 = false;
 }
 
-eng::GameObject* buffController::Place(const std::string& tmpl, float scale, int fireAndIceID) {
+eng::GameObject* BuffController::Place(const std::string& tmpl, float scale, int fireAndIceID) {
   eng::GameObject* g = eng::Instantiate(tmpl, GetTargetOrNull(), 0, BulletContainer());
   if (!g) return nullptr;
   if (fireAndIceID != 0) {
     g->transform().SetLocalScale(g->transform().localScale() * scale);
-    if (auto* s = g->GetComponent<skillfireAndICE>()) {
+    if (auto* s = g->GetComponent<FieldSkill>()) {
       s->ID = fireAndIceID;
       s->damageBonus = int(fight::fightskills::SkillNumber(fireAndIceID == 2 ? "1001001" : "1002001"));
     }
@@ -195,25 +195,25 @@ eng::GameObject* buffController::Place(const std::string& tmpl, float scale, int
   return g;
 }
 
-eng::Routine buffController::Fire() {
+eng::Routine BuffController::Fire() {
   const int n = int(fight::fightskills::SkillNumber("1001003"));
-  const float s = everSkillS::flameSize + fight::fightskills::SkillNumber("1001002") / 100;
+  const float s = SkillRegistry::flameSize + fight::fightskills::SkillNumber("1001002") / 100;
   for (int k = 1; k <= n; ++k) {
-    if (k >= 2) co_await eng::WaitForSeconds(everSkillS::flameCDtime);
-    if (k == 2) co_await eng::WaitForSeconds(everSkillS::flameCDtime);  // the second flame waits twice
+    if (k >= 2) co_await eng::WaitForSeconds(SkillRegistry::flameCDtime);
+    if (k == 2) co_await eng::WaitForSeconds(SkillRegistry::flameCDtime);  // the second flame waits twice
     if (Place(fireAndIce, k == 1 ? s : s * 0.5f, 2)) ++flamesMade;
   }
 }
 
-eng::Routine buffController::BlackHoles() {
-  const float s = everSkillS::blackholeSize + fight::fightskills::SkillNumber("1006002") / 100;
+eng::Routine BuffController::BlackHoles() {
+  const float s = SkillRegistry::blackholeSize + fight::fightskills::SkillNumber("1006002") / 100;
   auto make = [this, s] {
     eng::GameObject* g = Place(heiGate, s, 0);
     if (!g) return;
     ++blackHolesMade;
     thisheiGate = g;
     if (auto* c = g->GetComponent<eng::CircleCollider2D>()) c->radius *= s;
-    if (auto* gate = g->GetComponent<GateKillMons>()) {
+    if (auto* gate = g->GetComponent<BlackHole>()) {
       gate->damageBonus = int(fight::fightskills::SkillNumber("1006001"));
       gate->effectScale = s;  // the swirl grows with the hole
     }
@@ -229,8 +229,8 @@ eng::Routine buffController::BlackHoles() {
   }
 }
 
-eng::Routine buffController::IceFields() {
-  const float s = everSkillS::iceberg + fight::fightskills::SkillNumber("1002002") / 100;
+eng::Routine BuffController::IceFields() {
+  const float s = SkillRegistry::iceberg + fight::fightskills::SkillNumber("1002002") / 100;
   if (Place(fireAndIce, s, 4)) ++iceFieldsMade;
   co_await eng::WaitForSeconds(0.5f);
   const fight::fightskills::ChanceTries ct = fight::fightskills::SkillChanceTries("1002003");
@@ -243,9 +243,9 @@ eng::Routine buffController::IceFields() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] killAllmonster
+// [SECTION] KillAllMonsters
 // ---------------------------------------------------------------------------------------------
-void killAllmonster::Awake() {
+void KillAllMonsters::Awake() {
   if (_killAllmonster && _killAllmonster.get() != this) {
     eng::Destroy(this);
     return;
@@ -259,16 +259,16 @@ void killAllmonster::Awake() {
   Expose("killallMonsStart", [this] { killallMonsStart(); });
 }
 
-void killAllmonster::OnDestroy() {
+void KillAllMonsters::OnDestroy() {
   if (_killAllmonster.get() == this) _killAllmonster.reset();
 }
 
-void killAllmonster::killallMonsStart() {
+void KillAllMonsters::killallMonsStart() {
   StopCoroutine(wave_);
   wave_ = StartCoroutine(Wave());
 }
 
-eng::Routine killAllmonster::Wave() {
+eng::Routine KillAllMonsters::Wave() {
   running_ = true;
   eng::Transform* sprite = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
   if (mycircleCollider2D) {
@@ -291,9 +291,9 @@ eng::Routine killAllmonster::Wave() {
   running_ = false;
 }
 
-void killAllmonster::OnTriggerEnter2D(eng::Collider2D& other) {
+void KillAllMonsters::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!running_) return;
-  if (MonHP* m = fight::bullets::MonsterOf(other)) m->ImGOtoDead02();
+  if (MonsterHealth* m = fight::bullets::MonsterOf(other)) m->ImGOtoDead02();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,7 +345,7 @@ void RegisterTemplates() {
     badge->size = {0.86f, 0.86f};
     badge->sortingOrder = 16;
     auto* glyph = Look(*icon, "glyph", eng::Sprite::Circle(), {0.54f, 0.54f}, eng::Color::White(), 17);
-    auto* b = root.AddComponent<thisBuff>();
+    auto* b = root.AddComponent<BuffIcon>();
     b->mySprite = icon;
     b->mySpriteRenderer = badge;
     b->myGlyph = glyph;
@@ -403,7 +403,7 @@ eng::GameObject* BuildShockWave(eng::Transform* parent) {
   disc->sortingOrder = 30;
   auto* ring = Look(*look, "ring", eng::Sprite::Ring(0.05f), {6.6f, 6.6f}, eng::Color::Hex(0xE9FBFF, 0.95f), 31);
   (void)ring;
-  g->AddComponent<killAllmonster>()->mycircleCollider2D = c;
+  g->AddComponent<KillAllMonsters>()->mycircleCollider2D = c;
   return g;
 }
 }  // namespace fight::buffs

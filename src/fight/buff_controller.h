@@ -1,10 +1,10 @@
-// The endless field's buff pick-ups (`thisBuff`), the fight-skill controller that runs the six
-// skills a pick-up grants (`buffController`), and the shock wave that clears the field when an
-// endless game goes on after an advert (`killAllmonster`).
+// The endless field's buff pick-ups (`BuffIcon`), the fight-skill controller that runs the six
+// skills a pick-up grants (`BuffController`), and the shock wave that clears the field when an
+// endless game goes on after an advert (`KillAllMonsters`).
 //
 // Skill strengths come from the player's skill levels, read afresh at every use.
 //
-// [SECTION] thisBuff   [SECTION] buffController   [SECTION] killAllmonster
+// [SECTION] BuffIcon   [SECTION] BuffController   [SECTION] KillAllMonsters
 #pragma once
 #include <array>
 #include <functional>
@@ -29,9 +29,9 @@ inline constexpr const char* kBuffFrameTemplate = "Prefab/skill/buffKuang";
 }  // namespace fight::buffs
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] thisBuff
+// [SECTION] BuffIcon
 // ---------------------------------------------------------------------------------------------
-class thisBuff : public eng::Component {
+class BuffIcon : public eng::Component {
  public:
   int myID = 0;  // 1 skill shot, 2 fire, 3 black hole, 4 ice field, 5 tornado burst, 6 charge
   eng::Ref<eng::GameObject> mySprite;
@@ -68,11 +68,11 @@ class thisBuff : public eng::Component {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] buffController
+// [SECTION] BuffController
 // ---------------------------------------------------------------------------------------------
-class buffController : public eng::Component {
+class BuffController : public eng::Component {
  public:
-  static inline eng::Ref<buffController> _buffController;
+  static inline eng::Ref<BuffController> _buffController;
   bool onBuffnow01 = false;
   std::string buffTemplate = fight::buffs::kBuffTemplate;
   std::string heiGate = fight::weapons::kHeiGateTemplate;
@@ -100,11 +100,11 @@ class buffController : public eng::Component {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] killAllmonster
+// [SECTION] KillAllMonsters
 // ---------------------------------------------------------------------------------------------
-class killAllmonster : public eng::Component {
+class KillAllMonsters : public eng::Component {
  public:
-  static inline eng::Ref<killAllmonster> _killAllmonster;
+  static inline eng::Ref<KillAllMonsters> _killAllmonster;
   eng::Ref<eng::CircleCollider2D> mycircleCollider2D;
   float myrad = 0;
   void Awake() override;

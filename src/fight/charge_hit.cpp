@@ -7,9 +7,9 @@
 #include "engine/physics.h"
 #include "monsters/monster_health.h"
 
-void SKill06_playerhitMon::OnTriggerEnter2D(eng::Collider2D& other) {
+void ChargeHitArea::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.gameObject().CompareTag("Monster")) return;
-  if (auto* hp = other.gameObject().GetComponentInParent<MonHP>())
+  if (auto* hp = other.gameObject().GetComponentInParent<MonsterHealth>())
     hp->Hpless(static_cast<int>(fight::chargeskill::Number("1005001")));
 }
 

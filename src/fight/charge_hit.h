@@ -3,7 +3,7 @@
 #include "engine/object.h"
 
 // Hurts every monster that enters the attack area, once per entry.
-class SKill06_playerhitMon : public eng::Component {
+class ChargeHitArea : public eng::Component {
  public:
   void OnTriggerEnter2D(eng::Collider2D& other) override;
 };

@@ -6,7 +6,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 
-void GetHeroS::Awake() {
+void CompanionPickup::Awake() {
   if (eng::GameObject* p = mySP.get()) p->SetActive(false);
   Expose("NewHeading", [this] { NewHeading(); });
   Expose("ShowOnField", [this] {
@@ -16,42 +16,42 @@ void GetHeroS::Awake() {
   });
 }
 
-void GetHeroS::Start() {
+void CompanionPickup::Start() {
   Invoke("ShowOnField", 0.1f);
   InvokeRepeating("NewHeading", 1.5f, 4);
-  eng::Destroy(gameObject(), eventhings::buffdestroyTime);
+  eng::Destroy(gameObject(), FightRegistry::buffdestroyTime);
 }
 
-void GetHeroS::OnDestroy() {
+void CompanionPickup::OnDestroy() {
   // only a pick-up that was counted onto the field is counted off it
   if (counted_ && fieldCount) fieldCount(-1);
   counted_ = false;
 }
 
-void GetHeroS::NewHeading() {
+void CompanionPickup::NewHeading() {
   IcanMove = true;
   transform().SetRotation(float(eng::Random::Range(0, 360)));
   KeepPictureUpright();
 }
 
-void GetHeroS::KeepPictureUpright() {
+void CompanionPickup::KeepPictureUpright() {
   if (eng::GameObject* p = mySP.get()) p->transform().SetRotation(0);
 }
 
-void GetHeroS::Update() {
-  if (IcanMove) transform().Translate({0, eventhings::buffMoveSpeed * eng::Time::deltaTime});
+void CompanionPickup::Update() {
+  if (IcanMove) transform().Translate({0, FightRegistry::buffMoveSpeed * eng::Time::deltaTime});
 }
 
-void GetHeroS::OnTriggerEnter2D(eng::Collider2D& other) {
+void CompanionPickup::OnTriggerEnter2D(eng::Collider2D& other) {
   if (taken_) return;
   eng::GameObject& o = other.gameObject();
   if (o.CompareTag("Player")) {
-    auto& list = eventhings::heroTranS;
-    if (int(list.size()) >= everEndless::maxGethero) return;  // the chain is full: stays on the field
+    auto& list = FightRegistry::heroTranS;
+    if (int(list.size()) >= EndlessRegistry::maxGethero) return;  // the chain is full: stays on the field
     eng::Vec2 at = transform().position();
     if (list.size() >= 3)
       if (eng::GameObject* last = list.back().get()) at = last->transform().position();
-    eng::GameObject* heroes = eventhings::AllHeroS_Object.get();
+    eng::GameObject* heroes = FightRegistry::AllHeroS_Object.get();
     eng::Instantiate(heroTemplate, at, 0, heroes ? &heroes->transform() : nullptr);
     taken_ = true;
     eng::Destroy(gameObject());

@@ -1,4 +1,4 @@
-// The companion pick-up of the endless field (`GetHeroS`): it drifts, turns back at the
+// The companion pick-up of the endless field (`CompanionPickup`): it drifts, turns back at the
 // field's boundary, and adds a companion to the chain when the leader touches it.
 #pragma once
 #include <functional>
@@ -6,7 +6,7 @@
 
 #include "engine/object.h"
 
-class GetHeroS : public eng::Component {
+class CompanionPickup : public eng::Component {
  public:
   // template path of the companion it adds
   std::string heroTemplate;

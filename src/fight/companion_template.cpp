@@ -8,7 +8,7 @@
 #include "core/layers.h"
 #include "fight/companion_look.h"
 #include "fight/companion_pickup.h"
-#include "fight/shoot.h"
+#include "fight/weapon_shooter.h"
 #include "fight/follow_player.h"
 #include "fight/hero_controller.h"
 
@@ -17,7 +17,7 @@
 // ---------------------------------------------------------------------------------------------
 namespace fight::companions {
 
-Hero_controller* AddCompanionBody(eng::GameObject& root) {
+CompanionController* AddCompanionBody(eng::GameObject& root) {
   auto* body = root.AddComponent<eng::Rigidbody2D>();
   body->bodyType = eng::RigidbodyType2D::Kinematic;
   body->constraints = eng::RigidbodyConstraints2D::FreezeRotation;
@@ -30,7 +30,7 @@ Hero_controller* AddCompanionBody(eng::GameObject& root) {
   auto* drawn = look->AddComponent<CompanionLook>();
   drawn->skeleton = skeleton;
 
-  auto* hc = root.AddComponent<Hero_controller>();
+  auto* hc = root.AddComponent<CompanionController>();
   hc->myAnimator = anim;
   hc->skeleton = skeleton;
   hc->look = drawn;
@@ -52,12 +52,12 @@ void RegisterTemplate(const char* effectTemplate) {
     for (int i = 0; i < 6; ++i)
       eng::CreateGameObject("pos" + std::to_string(i + 1), &gun->transform())->transform().SetLocalPosition(muzzles[i]);
 
-    auto* fp = root.AddComponent<followPlayer>();
+    auto* fp = root.AddComponent<FollowPlayer>();
     fp->myhitMon = hit;
     fp->wudi_chong_effect = effect;
 
     // the weapon: the search circle, the gun and its muzzles
-    shoot::AttachTo(root);
+    WeaponShooter::AttachTo(root);
     root.layer = core::layers::Hero;
     hit->layer = core::layers::Hero;
   });
@@ -81,7 +81,7 @@ void RegisterPickupTemplate() {
       plus->size = bar;
       plus->sortingOrder = 15;
     }
-    auto* pickup = root.AddComponent<GetHeroS>();
+    auto* pickup = root.AddComponent<CompanionPickup>();
     pickup->heroTemplate = kHeroTemplate;
     pickup->mySP = picture;
   });

@@ -1,7 +1,7 @@
 // The companion template and the shield/charge effect's look.
 //
 // A companion ("hero(Clone)") is laid out as:
-//   root        Rigidbody2D (kinematic; the trail places it), Hero_controller, followPlayer
+//   root        Rigidbody2D (kinematic; the trail places it), CompanionController, FollowPlayer
 //   body        Animator (float "ID", trigger "Att"), SkeletonAnimation (its colour blinks),
 //               CompanionLook (the drawn bug; its sorting order orders the chain)
 //   myhitMon    trigger circle: the companion's hit area
@@ -10,7 +10,7 @@
 #include "engine/animation.h"
 #include "engine/render.h"
 
-class Hero_controller;
+class CompanionController;
 
 namespace fight::companions {
 
@@ -21,8 +21,8 @@ constexpr float kHitRadius = 0.22f;
 inline constexpr const char* kPickupTemplate = "Prefab/Hero/GetHeroS";
 
 // The part of a companion the fight and the collection's preview share: the kinematic body
-// that keeps its rotation, the drawn bug ("body") and the Hero_controller wired to its looks.
-Hero_controller* AddCompanionBody(eng::GameObject& root);
+// that keeps its rotation, the drawn bug ("body") and the CompanionController wired to its looks.
+CompanionController* AddCompanionBody(eng::GameObject& root);
 
 // Registers the companion template (its effects use `effectTemplate`).
 void RegisterTemplate(const char* effectTemplate);

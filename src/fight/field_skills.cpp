@@ -19,9 +19,9 @@ void Collider(eng::GameObject& g, bool on) {
 }
 }  // namespace
 
-void skillfireAndICE::Start() { StartCoroutine(Apply()); }
+void FieldSkill::Start() { StartCoroutine(Apply()); }
 
-eng::Routine skillfireAndICE::Apply() {
+eng::Routine FieldSkill::Apply() {
   co_await eng::WaitForSeconds(0.04f);
   applied_ = true;
   eng::Animator* a = AnimOf(gameObject());
@@ -32,7 +32,7 @@ eng::Routine skillfireAndICE::Apply() {
       gameObject().tag = "playerbullet01";
       if (auto* c = GetComponent<eng::CircleCollider2D>()) c->radius = 0.2f;
       Collider(gameObject(), true);
-      eng::Destroy(&gameObject(), everSkillS::bulletdeadTime);
+      eng::Destroy(&gameObject(), SkillRegistry::bulletdeadTime);
       break;
     case 2:
       if (a) a->SetTrigger("flame");
@@ -56,24 +56,24 @@ eng::Routine skillfireAndICE::Apply() {
     case 41:
       if (a) a->SetBool("freeze", true);
       for (auto* r : gameObject().GetComponentsInChildren<eng::Renderer>()) r->sortingOrder = 10;
-      eng::Destroy(&gameObject(), everSkillS::icebergTime);
+      eng::Destroy(&gameObject(), SkillRegistry::icebergTime);
       break;
     default: eng::Log::Error("生命周期异常" + gameObject().name); break;
   }
 }
 
-eng::Routine skillfireAndICE::IceWindow() {
+eng::Routine FieldSkill::IceWindow() {
   Collider(gameObject(), true);
   co_await eng::WaitForSeconds(0.8f);
   Collider(gameObject(), false);
 }
 
-void skillfireAndICE::Update() {
-  if (ID == 1) fight::bullets::Forward(transform(), everSkillS::playerbulletSpeed, true);
+void FieldSkill::Update() {
+  if (ID == 1) fight::bullets::Forward(transform(), SkillRegistry::playerbulletSpeed, true);
 }
 
-void skillfireAndICE::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = fight::bullets::MonsterOf(other);
+void FieldSkill::OnTriggerEnter2D(eng::Collider2D& other) {
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   switch (ID) {
     case 1: {
@@ -82,20 +82,20 @@ void skillfireAndICE::OnTriggerEnter2D(eng::Collider2D& other) {
       m->Hpless(int(fight::fightskills::SkillNumber("1004001")));
       Collider(gameObject(), false);
       if (eng::GameObject* b = eng::Instantiate(smallBlast, transform().position(), 0, fight::bullets::Container()))
-        if (auto* s = b->GetComponent<skillfireAndICE>()) s->ID = 11;
+        if (auto* s = b->GetComponent<FieldSkill>()) s->ID = 11;
       eng::Destroy(&gameObject());
       break;
     }
-    case 2: m->Hpless(txt_controller::GetBBAttack(6, level).attPoint * (100 + damageBonus) / 100); break;
+    case 2: m->Hpless(FightTables::GetBBAttack(6, level).attPoint * (100 + damageBonus) / 100); break;
     case 4:
-      m->gameObject().SendMessage("OnSkill04IceBlock", txt_controller::GetBBAttack(7, level).attPoint * (100 + damageBonus) / 100);
+      m->gameObject().SendMessage("OnSkill04IceBlock", FightTables::GetBBAttack(7, level).attPoint * (100 + damageBonus) / 100);
       break;
     case 5: case 11: case 41: break;
     default: eng::Log::Error("脚本出错" + gameObject().name); break;
   }
 }
 
-void GateKillMons::Start() {
+void BlackHole::Start() {
   myStartPos = transform().position();
   if (eng::GameObject* e = eng::Instantiate(effect, myStartPos, 0, &transform())) {
     e->transform().SetLocalScale(e->transform().localScale() * effectScale);
@@ -106,16 +106,16 @@ void GateKillMons::Start() {
   StartCoroutine(Life());
 }
 
-eng::Routine GateKillMons::Life() {
+eng::Routine BlackHole::Life() {
   co_await eng::WaitForSeconds(2.8f);
   Collider(gameObject(), false);
   co_await eng::WaitForSeconds(0.7f);
   eng::Destroy(&gameObject());
 }
 
-void GateKillMons::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = fight::bullets::MonsterOf(other);
+void BlackHole::OnTriggerEnter2D(eng::Collider2D& other) {
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
-  if (m->imBoss) m->Hpless(txt_controller::GetBBAttack(15, level).attPoint * (100 + damageBonus) / 100);
+  if (m->imBoss) m->Hpless(FightTables::GetBBAttack(15, level).attPoint * (100 + damageBonus) / 100);
   else m->startONheidong(myStartPos.x, myStartPos.y);
 }

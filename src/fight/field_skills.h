@@ -1,5 +1,5 @@
-// The field skill objects: `skillfireAndICE` (one component, several modes: the skill-shot
-// projectile, flames, ice, blasts and the freeze look) and the black hole `GateKillMons`.
+// The field skill objects: `FieldSkill` (one component, several modes: the skill-shot
+// projectile, flames, ice, blasts and the freeze look) and the black hole `BlackHole`.
 #pragma once
 #include <string>
 
@@ -12,7 +12,7 @@ namespace eng {
 class Collider2D;
 }
 
-class skillfireAndICE : public eng::Component {
+class FieldSkill : public eng::Component {
  public:
   int ID = 0;
   int level = 0;
@@ -30,7 +30,7 @@ class skillfireAndICE : public eng::Component {
   bool spent_ = false;
 };
 
-class GateKillMons : public eng::Component {
+class BlackHole : public eng::Component {
  public:
   eng::Vec2 myStartPos{};
   std::string effect = fight::weapons::kBlackHoleEffectTemplate;

@@ -48,29 +48,29 @@ void StopBody(eng::GameObject& obj) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] joining the list
 // ---------------------------------------------------------------------------------------------
-void followPlayer::Awake() {
-  myspeed = eventhings::heroSpeed;
+void FollowPlayer::Awake() {
+  myspeed = FightRegistry::heroSpeed;
   Expose("NowInvincible", [this] { NowInvincible(); });
   Expose("Nowcharge", [this] { Nowcharge(); });
   Expose("RigidbodyStop", [this] { RigidbodyStop(); });
 }
 
-void followPlayer::Start() {
-  if (!imSynthesis) eventhings::heroTranS.push_back(&gameObject());
+void FollowPlayer::Start() {
+  if (!imSynthesis) FightRegistry::heroTranS.push_back(&gameObject());
   GotoFollow();
   InvokeRepeating("RigidbodyStop", 1, 1);
 }
 
-void followPlayer::OnDestroy() {
+void FollowPlayer::OnDestroy() {
   // a companion that goes leaves the follower list with it
-  auto& list = eventhings::heroTranS;
+  auto& list = FightRegistry::heroTranS;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [this](const eng::Ref<eng::GameObject>& r) { return r.get() == &gameObject(); }),
              list.end());
 }
 
-void followPlayer::GotoFollow() {
-  const auto& list = eventhings::heroTranS;
+void FollowPlayer::GotoFollow() {
+  const auto& list = FightRegistry::heroTranS;
   const auto it = std::find_if(list.begin(), list.end(),
                                [this](const eng::Ref<eng::GameObject>& r) { return r.get() == &gameObject(); });
   if (it == list.end()) return;
@@ -78,20 +78,20 @@ void followPlayer::GotoFollow() {
   if (i == 0) {
     stopmove = true;
   } else if (i == 1) {
-    tofollowtarget = eventhings::playerFollowpos;
-    thisDistance = eventhings::toPlayerDistance;
+    tofollowtarget = FightRegistry::playerFollowpos;
+    thisDistance = FightRegistry::toPlayerDistance;
   } else {
     tofollowtarget = list[i - 1];
-    thisDistance = eventhings::toHeroDistance;
+    thisDistance = FightRegistry::toHeroDistance;
   }
 }
 
-void followPlayer::RigidbodyStop() { StopBody(gameObject()); }
+void FollowPlayer::RigidbodyStop() { StopBody(gameObject()); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] turning and following
 // ---------------------------------------------------------------------------------------------
-void followPlayer::Update() {
+void FollowPlayer::Update() {
   if (!canRotatToFollower) return;
   eng::GameObject* t = tofollowtarget.get();
   if (!t) return;
@@ -99,12 +99,12 @@ void followPlayer::Update() {
   if (to.sqrMagnitude() == 0) return;
   const float want = eng::DirToHeading(to);
   transform().SetRotation(
-      eng::Mathf::LerpAngle(transform().rotation(), want, eventhings::Attackrotation / 13));
+      eng::Mathf::LerpAngle(transform().rotation(), want, FightRegistry::Attackrotation / 13));
 }
 
-void followPlayer::FollowStep(float dt) {
+void FollowPlayer::FollowStep(float dt) {
   if (stopmove) {
-    if (eng::GameObject* leader = eventhings::playercq.get())
+    if (eng::GameObject* leader = FightRegistry::playercq.get())
       transform().SetPosition(leader->transform().position());
     return;
   }
@@ -112,15 +112,15 @@ void followPlayer::FollowStep(float dt) {
   if (!t) return;
   const eng::Vec2 target = t->transform().position();
   const float d = eng::Vec2::Distance(target, transform().position());
-  myspeed = fight::followmath::FollowSpeed(d, thisDistance, eventhings::heroSpeed);
-  const float step = myspeed * eventhings::PlayerAllSpeed * eventhings::JoyStickSpeed * dt;
+  myspeed = fight::followmath::FollowSpeed(d, thisDistance, FightRegistry::heroSpeed);
+  const float step = myspeed * FightRegistry::PlayerAllSpeed * FightRegistry::JoyStickSpeed * dt;
   transform().SetPosition(eng::Vec2::MoveTowards(transform().position(), target, step));
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] invincibility and charge looks
 // ---------------------------------------------------------------------------------------------
-void followPlayer::FixedUpdate() {
+void FollowPlayer::FixedUpdate() {
   if (imWUDI) {
     if (wudiTime > 0)
       --wudiTime;
@@ -135,7 +135,7 @@ void followPlayer::FixedUpdate() {
   }
 }
 
-void followPlayer::NowInvincible() {
+void FollowPlayer::NowInvincible() {
   if (!imWUDI) {
     SetAreaOn(myhitMon, false);
     mywudi_chong_effect01 =
@@ -143,10 +143,10 @@ void followPlayer::NowInvincible() {
     mywudi_chong_effect02 = fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine"});
   }
   imWUDI = true;
-  wudiTime = core::fightreg::StepsFor(everSkillS::wudiTime);
+  wudiTime = core::fightreg::StepsFor(SkillRegistry::wudiTime);
 }
 
-void followPlayer::EndInvincible() {
+void FollowPlayer::EndInvincible() {
   imWUDI = false;
   wudiTime = 0;
   SetAreaOn(myhitMon, true);
@@ -154,7 +154,7 @@ void followPlayer::EndInvincible() {
   fight::shieldfx::Clear(mywudi_chong_effect02);
 }
 
-void followPlayer::Nowcharge() {
+void FollowPlayer::Nowcharge() {
   if (imWUDI) EndInvincible();
   if (imCharge == 0) {
     SetAreaOn(myhitMon, false);
@@ -163,10 +163,10 @@ void followPlayer::Nowcharge() {
     mywudi_chong_effect02 = fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "charge_glow"});
   }
   imCharge = 1;
-  chargeTime = core::fightreg::StepsFor(everSkillS::chargeTime + everSkillS::chargeTimeEnd);
+  chargeTime = core::fightreg::StepsFor(SkillRegistry::chargeTime + SkillRegistry::chargeTimeEnd);
 }
 
-void followPlayer::EndCharge() {
+void FollowPlayer::EndCharge() {
   imCharge = 0;
   chargeTime = 0;
   SetAreaOn(myhitMon, true);

@@ -11,7 +11,7 @@ namespace fight::followmath {
 float FollowSpeed(float d, float T, float heroSpeed);
 }  // namespace fight::followmath
 
-class followPlayer : public eng::Component {
+class FollowPlayer : public eng::Component {
  public:
   float thisDistance = 0;
   eng::Ref<eng::GameObject> tofollowtarget;

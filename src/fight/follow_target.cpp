@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 
-void followTarget_skill06::Update() {
+void StickToTarget::Update() {
   eng::GameObject* t = target.get();
   if (!t) {
     eng::Destroy(gameObject());

@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/object.h"
 
-class followTarget_skill06 : public eng::Component {
+class StickToTarget : public eng::Component {
  public:
   eng::Ref<eng::GameObject> target;
   void Update() override;

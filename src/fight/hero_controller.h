@@ -10,7 +10,7 @@ class Animator;
 class SkeletonAnimation;
 }  // namespace eng
 
-class Hero_controller : public eng::Component {
+class CompanionController : public eng::Component {
  public:
   // the body animation (float "ID", trigger "Att")
   eng::Ref<eng::Animator> myAnimator;

@@ -98,9 +98,9 @@ void HeroSystem::ToMakebugS(float t) {
 
 void HeroSystem::CleanBugS() {
   if (!bugsList.empty()) {
-    if (eng::GameObject* heroes = eventhings::AllHeroS_Object.get())
+    if (eng::GameObject* heroes = FightRegistry::AllHeroS_Object.get())
       for (eng::Transform* child : heroes->transform().children()) eng::Destroy(child->gameObject());
-    eventhings::heroTranS.clear();
+    FightRegistry::heroTranS.clear();
     bugsList = {};
     movingTrack.clear();
   }
@@ -119,12 +119,12 @@ eng::Routine HeroSystem::MakeHero01(float t) {
 
   const auto queue = fight::herochain::StoredQueue();
   const auto places = fight::herochain::LayOut(queue);
-  eng::GameObject* container = eventhings::AllHeroS_Object.get();
+  eng::GameObject* container = FightRegistry::AllHeroS_Object.get();
   for (size_t i = 0; i < queue.size(); ++i) {
     eng::GameObject* bug =
         eng::Instantiate(heroTemplate, places[i].position, 0, container ? &container->transform() : nullptr);
     if (!bug) continue;
-    if (auto* hc = bug->GetComponent<Hero_controller>()) {
+    if (auto* hc = bug->GetComponent<CompanionController>()) {
       hc->heroID = queue[i].id;
       hc->heroLv = queue[i].grade;
       hc->SetSortingOrder(places[i].sortingOrder);
@@ -156,7 +156,7 @@ std::vector<ChainEntry> StoredQueue() {
 }
 
 void SetLeaderTint(eng::Color c) {
-  if (eng::GameObject* leader = eventhings::playercq.get())
+  if (eng::GameObject* leader = FightRegistry::playercq.get())
     if (auto* r = leader->GetComponent<eng::SpriteRenderer>()) r->color = c;
 }
 

@@ -20,16 +20,16 @@
 namespace fight::leadermath {
 
 JoyMotion JoystickMotion(eng::Vec2 hv, float P) {
-  const float base = eventhings::playerMoveSpeed * P * eventhings::JoyStickSpeed;
+  const float base = FightRegistry::playerMoveSpeed * P * FightRegistry::JoyStickSpeed;
   const float d = hv.magnitude();
   JoyMotion m;
-  if (d > 0.001f && d < joy_Controller::joyffspeed) {
-    m.velocity = hv * (joy_Controller::joyffspeed / d) * base;
-  } else if (d >= joy_Controller::joyffspeed) {
-    m.velocity = hv * base * (joy_Controller::ZhongliSpeed * joy_Controller::maxAngle);
+  if (d > 0.001f && d < StickRegistry::joyffspeed) {
+    m.velocity = hv * (StickRegistry::joyffspeed / d) * base;
+  } else if (d >= StickRegistry::joyffspeed) {
+    m.velocity = hv * base * (StickRegistry::ZhongliSpeed * StickRegistry::maxAngle);
   } else {
     m.kind = JoyMotion::DriftForward;
-    m.velocity = {0, base * joy_Controller::taishou};
+    m.velocity = {0, base * StickRegistry::taishou};
   }
   return m;
 }
@@ -39,7 +39,7 @@ bool JoystickTurns(eng::Vec2 hv, float P) { return hv.sqrMagnitude() > 0.001f &&
 void ReadTilt(eng::Vec2& dir, eng::Vec2 a) {
   auto accept = [](float v) {
     const float m = std::fabs(v);
-    return joy_Controller::minAngle < m && m < joy_Controller::maxAngle;
+    return StickRegistry::minAngle < m && m < StickRegistry::maxAngle;
   };
   if (accept(a.x)) dir.x = a.x;
   if (accept(a.y)) dir.y = a.y;
@@ -48,20 +48,20 @@ void ReadTilt(eng::Vec2& dir, eng::Vec2 a) {
 eng::Vec2 TiltVelocity(eng::Vec2 dir, eng::Vec2& v3Normal, float P) {
   const float t = dir.magnitude();
   const float factor =
-      eventhings::playerMoveSpeed * P * eventhings::JoyStickSpeed * joy_Controller::ZhongliSpeed;
-  if (t > joy_Controller::siquMove) v3Normal = dir;
-  if (t > joy_Controller::siquMove && t < joy_Controller::ffspeed)
-    return v3Normal.normalized() * joy_Controller::ffspeed * factor;
-  if (t >= joy_Controller::ffspeed) return v3Normal * factor;
+      FightRegistry::playerMoveSpeed * P * FightRegistry::JoyStickSpeed * StickRegistry::ZhongliSpeed;
+  if (t > StickRegistry::siquMove) v3Normal = dir;
+  if (t > StickRegistry::siquMove && t < StickRegistry::ffspeed)
+    return v3Normal.normalized() * StickRegistry::ffspeed * factor;
+  if (t >= StickRegistry::ffspeed) return v3Normal * factor;
   return {};
 }
 
 float TiltHeading(eng::Vec2 dir, float angle03) {
-  if (dir.magnitude() > joy_Controller::siqu) return eng::DirToHeading(dir);
+  if (dir.magnitude() > StickRegistry::siqu) return eng::DirToHeading(dir);
   return angle03;
 }
 
-float ChargeSpeed(float P) { return eventhings::playerMoveSpeed * P * eventhings::JoyStickSpeed; }
+float ChargeSpeed(float P) { return FightRegistry::playerMoveSpeed * P * FightRegistry::JoyStickSpeed; }
 
 std::vector<eng::Vec2> TrailPositions(const std::deque<eng::Vec2>& track, size_t count) {
   std::vector<eng::Vec2> out;
@@ -125,25 +125,25 @@ eng::Vec2 Accelerometer() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] set-up
 // ---------------------------------------------------------------------------------------------
-void move::Awake() {
+void LeaderMovement::Awake() {
   myfatherTransform = transform().parent() ? &transform().parent()->gameObject() : nullptr;
-  eventhings::playerFollowpos = followPos;
-  eventhings::playercq = &gameObject();
+  FightRegistry::playerFollowpos = followPos;
+  FightRegistry::playercq = &gameObject();
   Expose("NowInvincible", [this] { NowInvincible(); });
   Expose("Nowcharge", [this] { Nowcharge(); });
   Expose("CancelCharge", [this] { CancelCharge(); });
   Expose("ZhongliRotitaion", [this] { ZhongliRotitaion(); });
   Expose("RigidbodyStop", [this] { RigidbodyStop(); });
   InvokeRepeating("RigidbodyStop", 1, 1);
-  InvokeRepeating("ZhongliRotitaion", 1, joy_Controller::rotationCDSpeed);
+  InvokeRepeating("ZhongliRotitaion", 1, StickRegistry::rotationCDSpeed);
   chongfengStartSize = AreaRadius(myAttMon);
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] step routine
 // ---------------------------------------------------------------------------------------------
-void move::FixedUpdate() {
-  const float P = eventhings::PlayerAllSpeed;
+void LeaderMovement::FixedUpdate() {
+  const float P = FightRegistry::PlayerAllSpeed;
   if (zhongli) {
     if (imCharge == 1) {
       fight::leadermath::ReadTilt(dirZhongli, Accelerometer());
@@ -186,8 +186,8 @@ void move::FixedUpdate() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] steering
 // ---------------------------------------------------------------------------------------------
-void move::JoystickSteering() {
-  const auto m = fight::leadermath::JoystickMotion(v3NormalJoy, eventhings::PlayerAllSpeed);
+void LeaderMovement::JoystickSteering() {
+  const auto m = fight::leadermath::JoystickMotion(v3NormalJoy, FightRegistry::PlayerAllSpeed);
   const float dt = eng::Time::deltaTime;
   if (m.kind == fight::leadermath::JoyMotion::MoveRig) {
     if (eng::GameObject* rig = myfatherTransform.get()) rig->transform().Translate(m.velocity * dt);
@@ -196,44 +196,44 @@ void move::JoystickSteering() {
   }
 }
 
-void move::TiltSteering() {
+void LeaderMovement::TiltSteering() {
   fight::leadermath::ReadTilt(dirZhongli, Accelerometer());
-  const eng::Vec2 vel = fight::leadermath::TiltVelocity(dirZhongli, v3Normal, eventhings::PlayerAllSpeed);
+  const eng::Vec2 vel = fight::leadermath::TiltVelocity(dirZhongli, v3Normal, FightRegistry::PlayerAllSpeed);
   if (eng::GameObject* rig = myfatherTransform.get())
     rig->transform().Translate(vel * eng::Time::deltaTime);
 }
 
-void move::ChargeMovement() {
-  transform().Translate(eng::Vec2{0, fight::leadermath::ChargeSpeed(eventhings::PlayerAllSpeed)} *
+void LeaderMovement::ChargeMovement() {
+  transform().Translate(eng::Vec2{0, fight::leadermath::ChargeSpeed(FightRegistry::PlayerAllSpeed)} *
                         eng::Time::deltaTime);
 }
 
-void move::ZhongliRotitaion() {
+void LeaderMovement::ZhongliRotitaion() {
   if (!zhongli) return;
   angle03 = fight::leadermath::TiltHeading(dirZhongli, angle03);
   transform().SetRotation(angle03);
 }
 
-void move::RigidbodyStop() { StopBody(gameObject()); }
+void LeaderMovement::RigidbodyStop() { StopBody(gameObject()); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] trail
 // ---------------------------------------------------------------------------------------------
-void move::EvernyOne() {
+void LeaderMovement::EvernyOne() {
   HeroSystem* hs = HeroSystem::_me.get();
   if (!hs) return;
   auto& track = hs->movingTrack;
   const auto places = fight::leadermath::TrailPositions(track, hs->bugsList.size());
   for (size_t i = 0; i < places.size(); ++i)
     if (eng::GameObject* bug = hs->bugsList[i].get()) bug->transform().SetPosition(places[i]);
-  track.push_front(eventhings::playerPos);
+  track.push_front(FightRegistry::playerPos);
   if (track.size() > fight::leadermath::kTrackPointsPerCompanion * hs->bugsList.size()) track.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] invincibility
 // ---------------------------------------------------------------------------------------------
-void move::NowInvincible() {
+void LeaderMovement::NowInvincible() {
   if (!imWUDI) {
     SetAreaOn(myhitMon, false);
     mywudi_chong_effect01 = fight::shieldfx::SpawnOn(
@@ -242,10 +242,10 @@ void move::NowInvincible() {
         fight::shieldfx::SpawnOn(wudi_chong_effect, gameObject(), {.look = "unbreakable_shine", .scale = 0.65f});
   }
   imWUDI = true;
-  wudiTime = core::fightreg::StepsFor(everSkillS::wudiTime);
+  wudiTime = core::fightreg::StepsFor(SkillRegistry::wudiTime);
 }
 
-void move::EndInvincible() {
+void LeaderMovement::EndInvincible() {
   imWUDI = false;
   SetAreaOn(myhitMon, true);
   DestroyEffects();
@@ -254,14 +254,14 @@ void move::EndInvincible() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] charge
 // ---------------------------------------------------------------------------------------------
-void move::EnterCharging() {
+void LeaderMovement::EnterCharging() {
   imCharge = 1;
   SetAreaOn(myhitMon, false);
   SetAreaOn(myAttMon, true);
-  eventhings::PlayerAllSpeed = everSkillS::chargeSpeed;
+  FightRegistry::PlayerAllSpeed = SkillRegistry::chargeSpeed;
 }
 
-void move::NewShockEffect(float scale, float chargeSeconds) {
+void LeaderMovement::NewShockEffect(float scale, float chargeSeconds) {
   fight::shieldfx::Clear(mywudi_chong_effect01);
   mywudi_chong_effect01 = fight::shieldfx::SpawnOn(
       wudi_chong_effect, gameObject(),
@@ -269,11 +269,11 @@ void move::NewShockEffect(float scale, float chargeSeconds) {
   fight::shieldfx::SetSpeed(mywudi_chong_effect01, 6.66f / chargeSeconds);
 }
 
-void move::Nowcharge() {
+void LeaderMovement::Nowcharge() {
   if (imWUDI) EndInvincible();
   const float a = 1 + fight::chargeskill::Number("1005003") / 100;
   const float c = 0.65f * a;
-  const float T = everSkillS::chargeTime + fight::chargeskill::Number("1005002");
+  const float T = SkillRegistry::chargeTime + fight::chargeskill::Number("1005002");
   switch (imCharge) {
     case 0:
       EnterCharging();
@@ -295,34 +295,34 @@ void move::Nowcharge() {
   chargeTime = core::fightreg::StepsFor(T);
 }
 
-void move::BeginCoolOff() {
+void LeaderMovement::BeginCoolOff() {
   imCharge = 2;
   SetAreaOn(myAttMon, false);
   fight::shieldfx::Clear(mywudi_chong_effect01);
-  eventhings::PlayerAllSpeed = 1;
-  StartCoroutine(CoolOffEnd(everSkillS::chargeTimeEnd));
+  FightRegistry::PlayerAllSpeed = 1;
+  StartCoroutine(CoolOffEnd(SkillRegistry::chargeTimeEnd));
 }
 
-eng::Routine move::CoolOffEnd(float seconds) {
+eng::Routine LeaderMovement::CoolOffEnd(float seconds) {
   co_await eng::WaitForSeconds(seconds);
   if (imCharge != 2) co_return;
   imCharge = 0;
   SetAreaOn(myhitMon, true);
-  eventhings::PlayerAllSpeed = 1;
+  FightRegistry::PlayerAllSpeed = 1;
   DestroyEffects();
 }
 
-void move::CancelCharge() {
+void LeaderMovement::CancelCharge() {
   StopAllCoroutines();
   chargeTime = 0;
   imCharge = 0;
-  eventhings::PlayerAllSpeed = 1;
+  FightRegistry::PlayerAllSpeed = 1;
   SetAreaOn(myAttMon, false);
   SetAreaOn(myhitMon, true);
   DestroyEffects();
 }
 
-void move::DestroyEffects() {
+void LeaderMovement::DestroyEffects() {
   fight::shieldfx::Clear(mywudi_chong_effect01);
   fight::shieldfx::Clear(mywudi_chong_effect02);
 }

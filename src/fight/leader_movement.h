@@ -54,7 +54,7 @@ constexpr size_t kTrackPointsPerCompanion = 50;
 // ---------------------------------------------------------------------------------------------
 // [SECTION] move
 // ---------------------------------------------------------------------------------------------
-class move : public eng::Component {
+class LeaderMovement : public eng::Component {
  public:
   // tilt steering on (the setting "重力" = 1)
   bool zhongli = false;

@@ -42,9 +42,9 @@ eng::GameObject* BuildLeaderRig() {
   attArea->isTrigger = true;
   attArea->radius = kAttackRadius;
   attArea->SetEnabled(false);  // only while charging
-  att->AddComponent<SKill06_playerhitMon>();
+  att->AddComponent<ChargeHitArea>();
 
-  auto* m = leader->AddComponent<move>();
+  auto* m = leader->AddComponent<LeaderMovement>();
   m->followPos = follow;
   m->myhitMon = hit;
   m->myAttMon = att;
@@ -55,7 +55,7 @@ eng::GameObject* BuildLeaderRig() {
 
 void BuildArenaWalls(float halfW, float halfH) {
   eng::Transform* parent = nullptr;
-  if (eng::GameObject* walls = eventhings::Allwalls_Object.get()) parent = &walls->transform();
+  if (eng::GameObject* walls = FightRegistry::Allwalls_Object.get()) parent = &walls->transform();
   struct Side {
     const char* name;
     eng::Vec2 at;

@@ -12,7 +12,7 @@
 #include "monsters/monster_health.h"
 
 namespace fight::bullets {
-MonHP* MonsterOf(eng::Collider2D& other) { return other.gameObject().GetComponent<MonHP>(); }
+MonsterHealth* MonsterOf(eng::Collider2D& other) { return other.gameObject().GetComponent<MonsterHealth>(); }
 
 void Forward(eng::Transform& t, float speed, bool rightAxis) {
   eng::Vec2 dir = rightAxis ? t.right() : t.up();
@@ -24,7 +24,7 @@ void FirstFrameBool(eng::GameObject& g, const char* name) {
 }
 
 eng::Transform* Container() {
-  return eventhings::allbulletS_Object ? &eventhings::allbulletS_Object->transform() : nullptr;
+  return FightRegistry::allbulletS_Object ? &FightRegistry::allbulletS_Object->transform() : nullptr;
 }
 
 eng::Routine PushAway(eng::Ref<eng::GameObject> monster, eng::Vec2 from, int times, float step, float period) {
@@ -39,12 +39,12 @@ eng::Routine PushAway(eng::Ref<eng::GameObject> monster, eng::Vec2 from, int tim
 }  // namespace fight::bullets
 
 namespace {
-// The blast effect (`aoe_bullet`) at a place, with its kind and optionally a monster to follow.
+// The blast effect (`BlastBullet`) at a place, with its kind and optionally a monster to follow.
 eng::GameObject* Blast(const std::string& tmpl, eng::Vec2 at, float rot, int aoeID, eng::GameObject* follow,
                        eng::Transform* parent) {
   eng::GameObject* b = eng::Instantiate(tmpl, at, rot, parent);
   if (!b) return nullptr;
-  if (auto* a = b->GetComponent<aoe_bullet>()) {
+  if (auto* a = b->GetComponent<BlastBullet>()) {
     a->aoeID = aoeID;
     a->targetMon = follow;
   }
@@ -52,56 +52,56 @@ eng::GameObject* Blast(const std::string& tmpl, eng::Vec2 at, float rot, int aoe
 }
 // A container that is being torn down takes no new effects.
 bool ContainerAlive() {
-  return eventhings::allbulletS_Object && !eventhings::allbulletS_Object->destroyPending();
+  return FightRegistry::allbulletS_Object && !FightRegistry::allbulletS_Object->destroyPending();
 }
 }  // namespace
 
 // ---- kind 1 ------------------------------------------------------------------------------------
-void Playerbullet01::Start() {
-  eng::Destroy(&gameObject(), everSkillS::bulletdeadTime);
+void StraightBullet::Start() {
+  eng::Destroy(&gameObject(), SkillRegistry::bulletdeadTime);
   if (doAnim) fight::bullets::FirstFrameBool(gameObject(), "bullet01");
 }
-void Playerbullet01::Update() { fight::bullets::Forward(transform(), everSkillS::playerbulletSpeed); }
-void Playerbullet01::OnTriggerEnter2D(eng::Collider2D& other) {
+void StraightBullet::Update() { fight::bullets::Forward(transform(), SkillRegistry::playerbulletSpeed); }
+void StraightBullet::OnTriggerEnter2D(eng::Collider2D& other) {
   if (gameObject().destroyPending()) return;
-  MonHP* m = fight::bullets::MonsterOf(other);
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m) return;
-  m->Hpless(txt_controller::GetBBAttack(1, myLevel).attPoint);
+  m->Hpless(FightTables::GetBBAttack(1, myLevel).attPoint);
   Blast(blast, transform().position(), transform().rotation(), 1, nullptr, fight::bullets::Container());
   eng::Destroy(&gameObject());
 }
 
 // ---- kind 2 ------------------------------------------------------------------------------------
-void PlayerbulletICE02::Start() {
-  eng::Destroy(&gameObject(), everSkillS::bullet02deadTime);
+void IceBullet::Start() {
+  eng::Destroy(&gameObject(), SkillRegistry::bullet02deadTime);
   if (doAnim) fight::bullets::FirstFrameBool(gameObject(), "bullet02");
 }
-void PlayerbulletICE02::Update() { fight::bullets::Forward(transform(), everSkillS::playerbullet02ICESpeed); }
-void PlayerbulletICE02::OnTriggerEnter2D(eng::Collider2D& other) {
+void IceBullet::Update() { fight::bullets::Forward(transform(), SkillRegistry::playerbullet02ICESpeed); }
+void IceBullet::OnTriggerEnter2D(eng::Collider2D& other) {
   if (spent_) return;
-  MonHP* m = fight::bullets::MonsterOf(other);
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   spent_ = true;
   eng::Vec2 at = m->transform().position();
   if (eng::GameObject* b = Blast(blast, at, 0, 2, &m->gameObject(), nullptr))
     b->transform().SetLocalScale(b->transform().localScale() * sizeIce);
   if (eng::GameObject* h = eng::Instantiate(myhitColl, at, 0)) {
-    BBattack02 w = txt_controller::GetBBAttack(2, myLevel);
+    WeaponLevelStats w = FightTables::GetBBAttack(2, myLevel);
     h->transform().SetLocalScale(h->transform().localScale() * (w.aoe / 100.f));
-    if (auto* c = h->GetComponent<bulletICE02HitColliider>()) c->damage = w.attPoint;
+    if (auto* c = h->GetComponent<IceArea>()) c->damage = w.attPoint;
   }
   eng::Destroy(&gameObject());
 }
 
 // ---- kind 3 ------------------------------------------------------------------------------------
-void bulletPoison05::Start() {
-  eng::Destroy(&gameObject(), everSkillS::bulletPoisondeadTime);
+void PoisonBullet::Start() {
+  eng::Destroy(&gameObject(), SkillRegistry::bulletPoisondeadTime);
   if (doAnim) fight::bullets::FirstFrameBool(gameObject(), "bullet05");
 }
-void bulletPoison05::Update() { fight::bullets::Forward(transform(), everSkillS::playerbulletPoisonSpeed); }
-void bulletPoison05::OnTriggerEnter2D(eng::Collider2D& other) {
+void PoisonBullet::Update() { fight::bullets::Forward(transform(), SkillRegistry::playerbulletPoisonSpeed); }
+void PoisonBullet::OnTriggerEnter2D(eng::Collider2D& other) {
   if (spent_) return;
-  MonHP* m = fight::bullets::MonsterOf(other);
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   spent_ = true;
   if (auto* sk = m->gameObject().GetComponentInChildren<eng::SkeletonAnimation>()) sk->SetAnimation(0, "poison_blast", false);
@@ -110,8 +110,8 @@ void bulletPoison05::OnTriggerEnter2D(eng::Collider2D& other) {
 }
 
 // ---- kinds 6, 7, 15 ---------------------------------------------------------------------------
-void Playerbullet67_15::Start() {
-  eng::Destroy(&gameObject(), everSkillS::bullet67_15deadTime);
+void PiercingBullet::Start() {
+  eng::Destroy(&gameObject(), SkillRegistry::bullet67_15deadTime);
   const char* anim = id == 6 ? "flame_bullet" : id == 7 ? "iceberg_bullet" : id == 15 ? "blackhole_bullet" : nullptr;
   if (anim)
     if (auto* sk = gameObject().GetComponentInChildren<eng::SkeletonAnimation>()) sk->SetAnimation(0, anim, true);
@@ -119,23 +119,23 @@ void Playerbullet67_15::Start() {
   const eng::Color c = id == 6 ? eng::Color::Hex(0xFF7A2E) : id == 7 ? eng::Color::Hex(0x7FE3FF) : eng::Color::Hex(0x8E5CFF);
   for (auto* r : gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) r->color = c.WithAlpha(r->color.a);
 }
-void Playerbullet67_15::Update() { fight::bullets::Forward(transform(), everSkillS::playerbullet02ICESpeed, true); }
-void Playerbullet67_15::OnTriggerEnter2D(eng::Collider2D& other) {
+void PiercingBullet::Update() { fight::bullets::Forward(transform(), SkillRegistry::playerbullet02ICESpeed, true); }
+void PiercingBullet::OnTriggerEnter2D(eng::Collider2D& other) {
   if (yici) return;
-  MonHP* m = fight::bullets::MonsterOf(other);
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m) return;
   yici = true;
   vector2 = m->transform().position();
-  const float aoe = txt_controller::GetBBAttack(id, myLevel).aoe / 100.f;
+  const float aoe = FightTables::GetBBAttack(id, myLevel).aoe / 100.f;
   if (id == 15) {
     if (eng::GameObject* g = eng::Instantiate(HeiGate, vector2, 0, fight::bullets::Container())) {
       g->transform().SetLocalScale(g->transform().localScale() * aoe);
-      if (auto* k = g->GetComponent<GateKillMons>()) k->level = myLevel;
+      if (auto* k = g->GetComponent<BlackHole>()) k->level = myLevel;
     }
   } else if (id == 6 || id == 7) {
     if (eng::GameObject* f = eng::Instantiate(fireICEbullet1, vector2, 0, fight::bullets::Container())) {
       f->transform().SetLocalScale(f->transform().localScale() * aoe);
-      if (auto* s = f->GetComponent<skillfireAndICE>()) {
+      if (auto* s = f->GetComponent<FieldSkill>()) {
         s->ID = id == 6 ? 2 : 4;
         s->level = myLevel;
       }
@@ -145,38 +145,38 @@ void Playerbullet67_15::OnTriggerEnter2D(eng::Collider2D& other) {
 }
 
 // ---- the tornado -------------------------------------------------------------------------------
-void Skillbullet05::Start() {
-  eng::Destroy(&gameObject(), everSkillS::Skillbullet05deadTime);
+void Tornado::Start() {
+  eng::Destroy(&gameObject(), SkillRegistry::Skillbullet05deadTime);
   if (doAnim) fight::bullets::FirstFrameBool(gameObject(), "tornado");
 }
-void Skillbullet05::Update() { fight::bullets::Forward(transform(), everSkillS::skillbullet05Speed); }
-void Skillbullet05::OnTriggerEnter2D(eng::Collider2D& other) {
+void Tornado::Update() { fight::bullets::Forward(transform(), SkillRegistry::skillbullet05Speed); }
+void Tornado::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.CompareTag("Monster")) return;
-  MonHP* m = fight::bullets::MonsterOf(other);
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m) return;
-  m->Hpless(txt_controller::GetBBAttack(8, mylevel).attPoint * (100 + bonusPercent) / 100);
+  m->Hpless(FightTables::GetBBAttack(8, mylevel).attPoint * (100 + bonusPercent) / 100);
   // the push is the monster's own routine so it outlives the tornado
   if (!m->imBoss) m->StartCoroutine(fight::bullets::PushAway(&m->gameObject(), transform().position(), 8, 0.06f, 0.005f));
 }
-void Skillbullet05::OnDestroy() {
+void Tornado::OnDestroy() {
   if (!ContainerAlive()) return;
   if (eng::GameObject* b = eng::Instantiate(burst, transform().position(), 0, fight::bullets::Container())) {
-    b->transform().SetLocalScale(b->transform().localScale() * (txt_controller::GetBBAttack(8, mylevel).aoe / 100.f));
-    if (auto* s = b->GetComponent<skillfireAndICE>()) s->ID = 5;
+    b->transform().SetLocalScale(b->transform().localScale() * (FightTables::GetBBAttack(8, mylevel).aoe / 100.f));
+    if (auto* s = b->GetComponent<FieldSkill>()) s->ID = 5;
   }
 }
 
 // ---- areas -------------------------------------------------------------------------------------
-void bulletFire04hitCollider::Start() { eng::Destroy(&gameObject(), everSkillS::bullet02_04Time); }
-void bulletFire04hitCollider::OnTriggerEnter2D(eng::Collider2D& other) {
+void FireArea::Start() { eng::Destroy(&gameObject(), SkillRegistry::bullet02_04Time); }
+void FireArea::OnTriggerEnter2D(eng::Collider2D& other) {
   if (other.CompareTag("Monster")) other.gameObject().SendMessage("OnFireAoe", damage);
 }
-void bulletICE02HitColliider::Start() { eng::Destroy(&gameObject(), everSkillS::bullet02_04Time); }
-void bulletICE02HitColliider::OnTriggerEnter2D(eng::Collider2D& other) {
+void IceArea::Start() { eng::Destroy(&gameObject(), SkillRegistry::bullet02_04Time); }
+void IceArea::OnTriggerEnter2D(eng::Collider2D& other) {
   if (other.CompareTag("Monster")) other.gameObject().SendMessage("OnIceAoe", damage);
 }
 
-void bulletfire04::LateUpdate() {
+void FlameBeam::LateUpdate() {
   if (Myshooter) transform().SetPosition(Myshooter->transform().position());
   if (!target) {
     transform().SetLocalScale({0, 0});
@@ -188,8 +188,8 @@ void bulletfire04::LateUpdate() {
 }
 
 // ---- blast -------------------------------------------------------------------------------------
-void aoe_bullet::Start() { eng::Destroy(&gameObject(), 0.45f); }
-void aoe_bullet::Update() {
+void BlastBullet::Start() { eng::Destroy(&gameObject(), 0.45f); }
+void BlastBullet::Update() {
   if (targetMon) {
     transform().SetPosition(targetMon->transform().position());
     DesMeCan = true;
@@ -215,17 +215,17 @@ void aoe_bullet::Update() {
 void SkillShot::Awake() {
   _current = this;
   if (!myCircleCollider2D) myCircleCollider2D = GetComponent<eng::CircleCollider2D>();
-  if (myCircleCollider2D) myCircleCollider2D->radius = eventhings::MinSeekEnemy;
+  if (myCircleCollider2D) myCircleCollider2D->radius = FightRegistry::MinSeekEnemy;
 }
 void SkillShot::Update() {
   if (!myCircleCollider2D) return;
-  if (traget) myCircleCollider2D->radius = eventhings::MinSeekEnemy;
-  else if (myCircleCollider2D->radius < 1.2f * eventhings::MaxSeekEnemy)
+  if (traget) myCircleCollider2D->radius = FightRegistry::MinSeekEnemy;
+  else if (myCircleCollider2D->radius < 1.2f * FightRegistry::MaxSeekEnemy)
     // the search circle grows SeekEnemyTime per sixtieth of a second, at any frame rate
-    myCircleCollider2D->radius += eventhings::SeekEnemyTime * 60 * eng::Time::deltaTime;
+    myCircleCollider2D->radius += FightRegistry::SeekEnemyTime * 60 * eng::Time::deltaTime;
 }
 void SkillShot::OnTriggerEnter2D(eng::Collider2D& other) {
   if (other.CompareTag("Monster") && !traget) traget = &other.gameObject();
 }
 
-void Destroylizhi::Start() { eng::Destroy(&gameObject(), 1.f); }
+void LeftoverRemover::Start() { eng::Destroy(&gameObject(), 1.f); }

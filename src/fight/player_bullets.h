@@ -20,11 +20,11 @@ class Animator;
 class Collider2D;
 class CircleCollider2D;
 }  // namespace eng
-class MonHP;
+class MonsterHealth;
 
 namespace fight::bullets {
 // The monster health on the object of a collider, or nullptr.
-MonHP* MonsterOf(eng::Collider2D& other);
+MonsterHealth* MonsterOf(eng::Collider2D& other);
 // Moves a transform forward along its up (or right) axis by speed x frame time.
 void Forward(eng::Transform& t, float speed, bool rightAxis = false);
 // Sets an animator bool once, on a projectile's first frame.
@@ -38,7 +38,7 @@ eng::Transform* Container();
 // ---------------------------------------------------------------------------------------------
 // [SECTION] straight projectiles
 // ---------------------------------------------------------------------------------------------
-class Playerbullet01 : public eng::Component {
+class StraightBullet : public eng::Component {
  public:
   bool doAnim = true;
   int myLevel = 1;
@@ -48,7 +48,7 @@ class Playerbullet01 : public eng::Component {
   void OnTriggerEnter2D(eng::Collider2D& other) override;
 };
 
-class PlayerbulletICE02 : public eng::Component {
+class IceBullet : public eng::Component {
  public:
   std::string blast = core::templates::kAoeBulletTemplate;
   std::string myhitColl = fight::weapons::kIceHitTemplate;
@@ -63,7 +63,7 @@ class PlayerbulletICE02 : public eng::Component {
   bool spent_ = false;
 };
 
-class bulletPoison05 : public eng::Component {
+class PoisonBullet : public eng::Component {
  public:
   bool doAnim = true;
   int damage = 0;
@@ -75,7 +75,7 @@ class bulletPoison05 : public eng::Component {
   bool spent_ = false;
 };
 
-class Playerbullet67_15 : public eng::Component {
+class PiercingBullet : public eng::Component {
  public:
   std::string fireICEbullet1 = core::templates::kFireAndIceTemplate;
   std::string HeiGate = fight::weapons::kHeiGateTemplate;
@@ -89,7 +89,7 @@ class Playerbullet67_15 : public eng::Component {
 };
 
 // The tornado of weapon kind 8 and of the tornado burst.
-class Skillbullet05 : public eng::Component {
+class Tornado : public eng::Component {
  public:
   std::string burst = core::templates::kFireAndIceTemplate;
   bool doAnim = true;
@@ -105,7 +105,7 @@ class Skillbullet05 : public eng::Component {
 // [SECTION] areas and flame
 // ---------------------------------------------------------------------------------------------
 // The fire weapon's short-lived damage area: "OnFireAoe" to every monster entering.
-class bulletFire04hitCollider : public eng::Component {
+class FireArea : public eng::Component {
  public:
   int damage = 0;
   void Start() override;
@@ -113,7 +113,7 @@ class bulletFire04hitCollider : public eng::Component {
 };
 
 // The ice weapon's short-lived area: "OnIceAoe" to every monster entering.
-class bulletICE02HitColliider : public eng::Component {
+class IceArea : public eng::Component {
  public:
   int damage = 0;
   void Start() override;
@@ -121,7 +121,7 @@ class bulletICE02HitColliider : public eng::Component {
 };
 
 // The fire weapon's flame: a beam from its shooter to the target; it does no damage.
-class bulletfire04 : public eng::Component {
+class FlameBeam : public eng::Component {
  public:
   eng::Ref<eng::GameObject> target;
   eng::Ref<eng::GameObject> Myshooter;
@@ -131,7 +131,7 @@ class bulletfire04 : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] blast
 // ---------------------------------------------------------------------------------------------
-class aoe_bullet : public eng::Component {
+class BlastBullet : public eng::Component {
  public:
   int aoeID = 0;
   eng::Ref<eng::GameObject> targetMon;
@@ -158,7 +158,7 @@ class SkillShot : public eng::Component {
 };
 
 // Removes its object 1 s after creation (particle leftovers).
-class Destroylizhi : public eng::Component {
+class LeftoverRemover : public eng::Component {
  public:
   void Start() override;
 };

@@ -16,7 +16,7 @@ void PlayerHP::Awake() {
     return;
   }
   _playerHP = this;
-  myNowMeHP = eventhings::playerhp;
+  myNowMeHP = FightRegistry::playerhp;
 }
 
 void PlayerHP::OnDestroy() {
@@ -55,7 +55,7 @@ void PlayerHP::StartImmune() {
 }
 
 eng::Routine PlayerHP::Immune() {
-  for (const auto& follower : eventhings::heroTranS)
+  for (const auto& follower : FightRegistry::heroTranS)
     if (eng::GameObject* f = follower.get()) f->SendMessage("NowInvincible02");
   co_await eng::WaitForSeconds(1.f);
   wudi = false;
@@ -81,13 +81,13 @@ void PlayerHP::HandOver() {
   if (!shown) {
     // nobody took the fight over: it stands still rather than running on without a leader
     deathUnhandled = true;
-    eventhings::PlayerAllSpeed = 0;
+    FightRegistry::PlayerAllSpeed = 0;
     eng::Time::timeScale = 0;
   }
 }
 
 void PlayerHP::ResetHP() {
-  myNowMeHP = eventhings::playerhp;
+  myNowMeHP = FightRegistry::playerhp;
   ImDead = false;
   deathUnhandled = false;
   fight::playerhp_links::RefreshHearts();
@@ -101,8 +101,8 @@ void AttackSpeedButton::Awake() { fight::playerhp_links::BindButton(*this); }
 void AttackSpeedButton::OnMybutton() {
   if (Onskill) return;
   Onskill = true;
-  everSkillS::playershootSpeed -= everSkillS::playershootSkill01;
-  everSkillS::playerbulletSpeed += everSkillS::playerbulletSpeedSkill01;
+  SkillRegistry::playershootSpeed -= SkillRegistry::playershootSkill01;
+  SkillRegistry::playerbulletSpeed += SkillRegistry::playerbulletSpeedSkill01;
 }
 
 void AttackSpeedButton::Update() {
@@ -110,8 +110,8 @@ void AttackSpeedButton::Update() {
   if (CDtime01 < CDtime) {
     CDtime01 += 1;
     if (CDtime01 == skilltime) {
-      everSkillS::playershootSpeed += everSkillS::playershootSkill01;
-      everSkillS::playerbulletSpeed -= everSkillS::playerbulletSpeedSkill01;
+      SkillRegistry::playershootSpeed += SkillRegistry::playershootSkill01;
+      SkillRegistry::playerbulletSpeed -= SkillRegistry::playerbulletSpeedSkill01;
     }
     fill = CDtime01 / CDtime;
   } else {

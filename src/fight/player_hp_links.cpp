@@ -9,7 +9,7 @@
 namespace fight::playerhp_links {
 
 bool IsFrozen(eng::GameObject& monster) {
-  auto* s = monster.GetComponentInParent<MonsterSdebuff>();
+  auto* s = monster.GetComponentInParent<MonsterStatus>();
   return s && s->imINfreeze;
 }
 void RefreshHearts() {

@@ -11,8 +11,8 @@ eng::GameObject* SpawnOn(const std::string& path, eng::GameObject& owner, const 
   eng::GameObject* fx = eng::Instantiate(path, owner.transform().position(), 0,
                                          how.asChild ? &owner.transform() : nullptr);
   if (!fx) return nullptr;
-  auto* follow = fx->GetComponent<followTarget_skill06>();
-  if (!follow) follow = fx->AddComponent<followTarget_skill06>();
+  auto* follow = fx->GetComponent<StickToTarget>();
+  if (!follow) follow = fx->AddComponent<StickToTarget>();
   follow->target = &owner;
   if (how.scale >= 0) fx->transform().SetLocalScale(how.scale);
   if (auto* anim = fx->GetComponent<eng::Animator>()) {
@@ -38,7 +38,7 @@ void Clear(eng::Ref<eng::GameObject>& slot) {
 void RegisterTemplate(const char* path) {
   eng::Templates::Register(path, [](eng::GameObject& root) {
     root.AddComponent<eng::Animator>();
-    root.AddComponent<followTarget_skill06>();
+    root.AddComponent<StickToTarget>();
     root.AddComponent<ShieldEffectLook>()->sortingOrder = 17;
   });
 }

@@ -26,7 +26,7 @@ bool HitList::Contains(const eng::GameObject& m) const {
 
 namespace {
 eng::Transform* MonsterContainer() {
-  return eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr;
+  return FightRegistry::AllmonsterS_Object ? &FightRegistry::AllmonsterS_Object->transform() : nullptr;
 }
 void Face(eng::Transform& t, eng::Vec2 to) { t.SetRotation(eng::DirToHeading(to - t.position())); }
 }  // namespace
@@ -34,11 +34,11 @@ void Face(eng::Transform& t, eng::Vec2 to) { t.SetRotation(eng::DirToHeading(to 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] chain lightning
 // ---------------------------------------------------------------------------------------------
-void bulletLight03Node::Start() {
-  if (imFirst) ejectionNum = txt_controller::GetBBAttack(4, myLevel).attCount;
+void LightningNode::Start() {
+  if (imFirst) ejectionNum = FightTables::GetBBAttack(4, myLevel).attCount;
   if (ejectionNum > 0) {
     if (eng::GameObject* n = eng::Instantiate(nodeTemplate, transform().position(), 0, fight::bullets::Container())) {
-      auto* son = n->GetComponent<bulletLight03Node>();
+      auto* son = n->GetComponent<LightningNode>();
       if (son) {
         son->ejectionNum = ejectionNum - 1;
         son->myLevel = myLevel;
@@ -49,16 +49,16 @@ void bulletLight03Node::Start() {
   }
 }
 
-void bulletLight03Node::OnTriggerStay2D(eng::Collider2D& other) {
+void LightningNode::OnTriggerStay2D(eng::Collider2D& other) {
   if (imFirst || target) return;
-  MonHP* m = other.gameObject().GetComponent<MonHP>();
+  MonsterHealth* m = other.gameObject().GetComponent<MonsterHealth>();
   if (!m) return;
-  auto* s = m->GetComponent<MonsterSdebuff>();
+  auto* s = m->GetComponent<MonsterStatus>();
   if (s && s->imonbu03) return;
   target = &m->gameObject();
 }
 
-void bulletLight03Node::Update() {
+void LightningNode::Update() {
   if (!myFather) {
     eng::Destroy(&gameObject());
     return;
@@ -67,40 +67,40 @@ void bulletLight03Node::Update() {
     transform().SetPosition(target->transform().position());
     if (!myLightbullet) {
       if (eng::GameObject* b = eng::Instantiate(boltTemplate, transform().position(), 0, fight::bullets::Container()))
-        if (auto* bolt = b->GetComponent<bulletLight03>()) {
+        if (auto* bolt = b->GetComponent<LightningBolt>()) {
           bolt->Myshooter = &gameObject();
           bolt->target = myFather;
           myLightbullet = b;
         }
     }
     if (myLightbullet && target && myFather)
-      if (auto* bolt = myLightbullet->GetComponent<bulletLight03>()) bolt->canAttackAndAnim = true;
+      if (auto* bolt = myLightbullet->GetComponent<LightningBolt>()) bolt->canAttackAndAnim = true;
     if (!attackEd) StartCoroutine(Strike());
     StartCoroutine(HandOver());
   } else {
     imCanAtt = false;
     if (mySon03Node)
-      if (auto* son = mySon03Node->GetComponent<bulletLight03Node>()) son->target.reset();
+      if (auto* son = mySon03Node->GetComponent<LightningNode>()) son->target.reset();
     transform().SetPosition(myFather->transform().position());
     BoltOff();
   }
 }
 
-void bulletLight03Node::BoltOff() {
+void LightningNode::BoltOff() {
   if (!myLightbullet) return;
   myLightbullet->transform().SetLocalScale({0, 0});
-  if (auto* bolt = myLightbullet->GetComponent<bulletLight03>()) bolt->canAttackAndAnim = false;
+  if (auto* bolt = myLightbullet->GetComponent<LightningBolt>()) bolt->canAttackAndAnim = false;
 }
 
-eng::Routine bulletLight03Node::Strike() {
+eng::Routine LightningNode::Strike() {
   attackEd = true;
-  const BBattack02 w = txt_controller::GetBBAttack(4, myLevel);
+  const WeaponLevelStats w = FightTables::GetBBAttack(4, myLevel);
   core::weaponsound::Play(gameObject(), 3);
   if (target) {
     eng::Ref<eng::GameObject> t = target;
-    if (MonHP* m = t->GetComponent<MonHP>()) m->Hpless(w.attPoint);
+    if (MonsterHealth* m = t->GetComponent<MonsterHealth>()) m->Hpless(w.attPoint);
     if (t)
-      if (auto* s = t->GetComponent<MonsterSdebuff>()) s->ImOnbullet03();
+      if (auto* s = t->GetComponent<MonsterStatus>()) s->ImOnbullet03();
     if (t)
       if (auto* sk = t->GetComponentInChildren<eng::SkeletonAnimation>()) sk->SetAnimation(0, "lightning_blast", false);
   }
@@ -108,14 +108,14 @@ eng::Routine bulletLight03Node::Strike() {
   attackEd = false;
 }
 
-eng::Routine bulletLight03Node::HandOver() {
+eng::Routine LightningNode::HandOver() {
   if (!mySon03Node) co_return;
   co_await eng::WaitForSeconds(0.02f);
   if (mySon03Node)
-    if (auto* son = mySon03Node->GetComponent<bulletLight03Node>()) son->imCanAtt = true;
+    if (auto* son = mySon03Node->GetComponent<LightningNode>()) son->imCanAtt = true;
 }
 
-void bulletLight03::LateUpdate() {
+void LightningBolt::LateUpdate() {
   transform().SetLocalScale({0, 0});
   if (!canAttackAndAnim || !target) return;
   if (Myshooter) transform().SetPosition(Myshooter->transform().position());
@@ -127,7 +127,7 @@ void bulletLight03::LateUpdate() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] balls, burst, ray
 // ---------------------------------------------------------------------------------------------
-void Bullet09::Awake() {
+void BallBullet::Awake() {
   Expose("Follow", [this] {
     if (!baba) eng::Destroy(&gameObject());
     else transform().SetPosition(baba->transform().position());
@@ -136,112 +136,112 @@ void Bullet09::Awake() {
   InvokeRepeating("Follow", 0.05f, 0.03f);
   InvokeRepeating("ClearHits", 0.05f, 0.6f);
 }
-void Bullet09::FixedUpdate() { transform().Rotate(f); }
-void Bullet09::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = fight::bullets::MonsterOf(other);
+void BallBullet::FixedUpdate() { transform().Rotate(f); }
+void BallBullet::OnTriggerEnter2D(eng::Collider2D& other) {
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
-  m->Hpless(txt_controller::GetBBAttack(9, babalevel).attPoint);
+  m->Hpless(FightTables::GetBBAttack(9, babalevel).attPoint);
 }
 
-void Bullet10::Start() {
+void BurstBullet::Start() {
   eng::Destroy(&gameObject(), 0.75f);
   StartCoroutine(ColliderOff());
 }
-eng::Routine Bullet10::ColliderOff() {
+eng::Routine BurstBullet::ColliderOff() {
   co_await eng::WaitForSeconds(0.3f);
   if (auto* c = GetComponent<eng::CircleCollider2D>()) c->SetEnabled(false);
 }
-void Bullet10::Update() {
+void BurstBullet::Update() {
   if (baba) transform().SetPosition(baba->transform().position());
 }
-void Bullet10::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = fight::bullets::MonsterOf(other);
+void BurstBullet::OnTriggerEnter2D(eng::Collider2D& other) {
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
-  m->Hpless(txt_controller::GetBBAttack(10, myLevel).attPoint);
+  m->Hpless(FightTables::GetBBAttack(10, myLevel).attPoint);
 }
 
-void BulletRay11::Start() {
-  eng::Destroy(&gameObject(), everSkillS::bulletdeadTime);
+void RayBullet::Start() {
+  eng::Destroy(&gameObject(), SkillRegistry::bulletdeadTime);
   StartCoroutine(Window());
 }
-eng::Routine BulletRay11::Window() {
+eng::Routine RayBullet::Window() {
   auto* box = GetComponent<eng::BoxCollider2D>();
   co_await eng::WaitForSeconds(0.1f);
   if (box) box->SetEnabled(true);
   co_await eng::WaitForSeconds(0.45f);
   if (box) box->SetEnabled(false);
 }
-void BulletRay11::Update() {
+void RayBullet::Update() {
   if (fatherTran) transform().SetPosition(fatherTran->transform().position());
 }
-void BulletRay11::OnTriggerEnter2D(eng::Collider2D& other) {
-  if (MonHP* m = fight::bullets::MonsterOf(other)) m->Hpless(txt_controller::GetBBAttack(11, level).attPoint);
+void RayBullet::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (MonsterHealth* m = fight::bullets::MonsterOf(other)) m->Hpless(FightTables::GetBBAttack(11, level).attPoint);
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] merge shot
 // ---------------------------------------------------------------------------------------------
-void Bullet12::Start() { eng::Destroy(&gameObject(), 4.2f); }
-void Bullet12::Update() { fight::bullets::Forward(transform(), everSkillS::playerbulletSpeed12); }
-void Bullet12::OnTriggerEnter2D(eng::Collider2D& other) {
+void MergeShot::Start() { eng::Destroy(&gameObject(), 4.2f); }
+void MergeShot::Update() { fight::bullets::Forward(transform(), SkillRegistry::playerbulletSpeed12); }
+void MergeShot::OnTriggerEnter2D(eng::Collider2D& other) {
   if (spent_) return;
-  MonHP* m = fight::bullets::MonsterOf(other);
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
   spent_ = true;
   if (eng::GameObject* a = eng::Instantiate(hit12, transform().position(), 0, fight::bullets::Container()))
-    if (auto* h = a->GetComponent<Bullet12hit>()) {
+    if (auto* h = a->GetComponent<MergeArea>()) {
       h->level = level;
       h->imNotyanshi = imNotYanshi;
     }
   eng::Destroy(&gameObject());
 }
 
-int64_t Bullet12hit::MergedHP(int64_t gathered, int attPointPercent) {
+int64_t MergeArea::MergedHP(int64_t gathered, int attPointPercent) {
   int64_t h = int64_t(double(gathered) * (double(attPointPercent) / 100.0));
   if (h >= 9999001) h = 9567540;
   if (h <= 0) h = 1;
   return h;
 }
 
-void Bullet12hit::Start() {
+void MergeArea::Start() {
   eng::Destroy(&gameObject(), 2.f);
-  transform().SetLocalScale(transform().localScale() * (txt_controller::GetBBAttack(12, level).aoe / 100.f));
+  transform().SetLocalScale(transform().localScale() * (FightTables::GetBBAttack(12, level).aoe / 100.f));
   StartCoroutine(Merge());
 }
 
-void Bullet12hit::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = fight::bullets::MonsterOf(other);
+void MergeArea::OnTriggerEnter2D(eng::Collider2D& other) {
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
   if (m->id < 1 || m->id > 3) return;
   if (eng::GameObject* lock = eng::Instantiate(suoding, m->transform().position(), 0, fight::bullets::Container()))
-    if (auto* s = lock->GetComponent<bullet12suoding>()) s->father = &m->gameObject();
-  if (auto* mv = m->GetComponent<MonsterMove>()) mv->myAllSpeed = 0;
+    if (auto* s = lock->GetComponent<MergeLockMarker>()) s->father = &m->gameObject();
+  if (auto* mv = m->GetComponent<MonsterMovement>()) mv->myAllSpeed = 0;
   monsters::SetBodyColliders(m->gameObject(), false);
   allHP += m->myHP;
   mons.push_back(&m->gameObject());
 }
 
-eng::Routine Bullet12hit::Merge() {
+eng::Routine MergeArea::Merge() {
   co_await eng::WaitForSeconds(0.9f);
   if (auto* c = GetComponent<eng::CircleCollider2D>()) c->SetEnabled(false);
   if (allHP > 0) {
     if (eng::GameObject* g = eng::Instantiate(mon2, transform().position(), 0, MonsterContainer())) {
       g->transform().SetLocalScale({1.4f, 1.4f});
-      if (auto* hp = g->GetComponent<MonHP>()) {
+      if (auto* hp = g->GetComponent<MonsterHealth>()) {
         hp->id = 2;
         hp->imRonghe = true;
         hp->imYanshi = !imNotyanshi;
-        hp->MaxmyHP = hp->myHP = MergedHP(allHP, txt_controller::GetBBAttack(12, level).attPoint);
+        hp->MaxmyHP = hp->myHP = MergedHP(allHP, FightTables::GetBBAttack(12, level).attPoint);
       }
     }
   }
   co_await eng::WaitForSeconds(0.1f);
   for (auto& r : mons)
     if (r)
-      if (MonHP* m = r->GetComponent<MonHP>()) m->ImGOtoDead();
+      if (MonsterHealth* m = r->GetComponent<MonsterHealth>()) m->ImGOtoDead();
 }
 
-void bullet12suoding::LateUpdate() {
+void MergeLockMarker::LateUpdate() {
   if (!father) {
     eng::Destroy(&gameObject());
     return;
@@ -252,25 +252,25 @@ void bullet12suoding::LateUpdate() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] wave
 // ---------------------------------------------------------------------------------------------
-void bullet13::Start() {
+void WaveBullet::Start() {
   eng::Destroy(&gameObject(), 1.2f);
   StartCoroutine(MakeWaves());
 }
-eng::Routine bullet13::MakeWaves() {
+eng::Routine WaveBullet::MakeWaves() {
   for (int i = 0; i < 4; ++i) {
     if (eng::GameObject* w = eng::Instantiate(myCollier2d, transform().position(), transform().rotation(), &transform()))
-      if (auto* h = w->GetComponent<bullet13hitMon>()) {
+      if (auto* h = w->GetComponent<WaveHit>()) {
         h->mylevel = level;
         h->fatherTran = fatherTran;
       }
     if (i < 3) co_await eng::WaitForSeconds(0.2f);
   }
 }
-void bullet13::Update() {
+void WaveBullet::Update() {
   if (fatherTran) transform().SetPosition(fatherTran->transform().position());
 }
 
-void bullet13hitMon::Update() {
+void WaveHit::Update() {
   eng::Vec2 lp = transform().localPosition();
   if (lp.y <= 3.42f) {
     transform().SetLocalPosition({lp.x, lp.y + 0.135f});
@@ -285,10 +285,10 @@ void bullet13hitMon::Update() {
   if (s.x <= 3) transform().SetLocalScale({s.x + 0.06f, s.y});
   else transform().SetLocalScale({3.1f, 1.3f});
 }
-void bullet13hitMon::OnTriggerEnter2D(eng::Collider2D& other) {
-  MonHP* m = fight::bullets::MonsterOf(other);
+void WaveHit::OnTriggerEnter2D(eng::Collider2D& other) {
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
-  m->Hpless(txt_controller::GetBBAttack(13, mylevel).attPoint);
+  m->Hpless(FightTables::GetBBAttack(13, mylevel).attPoint);
   if (!m || m->imBoss) return;
   eng::Vec2 from = fatherTran ? fatherTran->transform().position() : transform().position();
   m->StartCoroutine(fight::bullets::PushAway(&m->gameObject(), from, 6, 0.07f, 0.004f));
@@ -297,9 +297,9 @@ void bullet13hitMon::OnTriggerEnter2D(eng::Collider2D& other) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] zones
 // ---------------------------------------------------------------------------------------------
-void bullet14::Start() {
+void ZoneBullet::Start() {
   eng::Destroy(&gameObject(), 1.5f);
-  const float aoe = txt_controller::GetBBAttack(14, level).aoe / 100.f;
+  const float aoe = FightTables::GetBBAttack(14, level).aoe / 100.f;
   if (transform().childCount() > 0) transform().GetChild(0)->SetLocalScale(aoe);
   if (auto* c = GetComponent<eng::CircleCollider2D>()) {
     if (level == 3) c->radius = 1.6f;
@@ -308,9 +308,9 @@ void bullet14::Start() {
   Expose("ClearHits", [this] { Hitmons.Clear(); });
   InvokeRepeating("ClearHits", 0.05f, 0.6f);
 }
-void bullet14::OnTriggerEnter2D(eng::Collider2D& other) {
+void ZoneBullet::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.CompareTag("Monster")) return;
-  MonHP* m = fight::bullets::MonsterOf(other);
+  MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m || !Hitmons.Add(m->gameObject())) return;
-  m->Hpless(txt_controller::GetBBAttack(14, level).attPoint);
+  m->Hpless(FightTables::GetBBAttack(14, level).attPoint);
 }

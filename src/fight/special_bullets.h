@@ -35,7 +35,7 @@ class HitList {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] chain lightning
 // ---------------------------------------------------------------------------------------------
-class bulletLight03Node : public eng::Component {
+class LightningNode : public eng::Component {
  public:
   bool imFirst = false;
   int ejectionNum = 0;
@@ -60,7 +60,7 @@ class bulletLight03Node : public eng::Component {
 };
 
 // The bolt drawn from a node back to the node (or shooter) before it. No damage.
-class bulletLight03 : public eng::Component {
+class LightningBolt : public eng::Component {
  public:
   eng::Ref<eng::GameObject> target;
   eng::Ref<eng::GameObject> Myshooter;
@@ -71,7 +71,7 @@ class bulletLight03 : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] balls, burst, ray
 // ---------------------------------------------------------------------------------------------
-class Bullet09 : public eng::Component {
+class BallBullet : public eng::Component {
  public:
   eng::Ref<eng::GameObject> baba;
   int babalevel = 1;
@@ -82,7 +82,7 @@ class Bullet09 : public eng::Component {
   void OnTriggerEnter2D(eng::Collider2D& other) override;
 };
 
-class Bullet10 : public eng::Component {
+class BurstBullet : public eng::Component {
  public:
   int myLevel = 1;
   eng::Ref<eng::GameObject> baba;
@@ -95,7 +95,7 @@ class Bullet10 : public eng::Component {
   eng::Routine ColliderOff();
 };
 
-class BulletRay11 : public eng::Component {
+class RayBullet : public eng::Component {
  public:
   eng::Ref<eng::GameObject> fatherTran;
   int level = 1;
@@ -110,7 +110,7 @@ class BulletRay11 : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] merge shot
 // ---------------------------------------------------------------------------------------------
-class Bullet12 : public eng::Component {
+class MergeShot : public eng::Component {
  public:
   int level = 1;
   std::string hit12 = fight::weapons::kHit12Template;
@@ -125,7 +125,7 @@ class Bullet12 : public eng::Component {
 };
 
 // The merge area: gathers small monsters and fuses their hit points into one new monster.
-class Bullet12hit : public eng::Component {
+class MergeArea : public eng::Component {
  public:
   std::string mon2 = "NewMonster02";
   int level = 1;
@@ -146,7 +146,7 @@ class Bullet12hit : public eng::Component {
 };
 
 // The lock marker on a gathered monster: follows it and goes away with it.
-class bullet12suoding : public eng::Component {
+class MergeLockMarker : public eng::Component {
  public:
   eng::Ref<eng::GameObject> father;
   void LateUpdate() override;
@@ -155,7 +155,7 @@ class bullet12suoding : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] wave
 // ---------------------------------------------------------------------------------------------
-class bullet13 : public eng::Component {
+class WaveBullet : public eng::Component {
  public:
   eng::Ref<eng::GameObject> fatherTran;
   int level = 1;
@@ -167,7 +167,7 @@ class bullet13 : public eng::Component {
   eng::Routine MakeWaves();
 };
 
-class bullet13hitMon : public eng::Component {
+class WaveHit : public eng::Component {
  public:
   int mylevel = 1;
   eng::Ref<eng::GameObject> fatherTran;
@@ -180,7 +180,7 @@ class bullet13hitMon : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] zones
 // ---------------------------------------------------------------------------------------------
-class bullet14 : public eng::Component {
+class ZoneBullet : public eng::Component {
  public:
   eng::Ref<eng::GameObject> bb;
   HitList Hitmons;

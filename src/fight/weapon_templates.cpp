@@ -154,28 +154,28 @@ void SkillLook(eng::GameObject& root) {
 void RegisterProjectiles() {
   eng::Templates::Register(kBullet01Template, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<Playerbullet01>();
+    r.AddComponent<StraightBullet>();
     Circle(r, 0.12f);
     Look(r, eng::Sprite::Glow(), {0.6f, 0.8f}, kGold.WithAlpha(0.55f), {}, kOrder - 1, "glow");
     Look(r, eng::Sprite::Capsule().WithOutline(0.07f, kShotInk), {0.2f, 0.46f}, eng::Color::Hex(0xFFC928));
   });
   eng::Templates::Register(kBulletIce02Template, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<PlayerbulletICE02>();
+    r.AddComponent<IceBullet>();
     Circle(r, 0.14f);
     Look(r, eng::Sprite::Glow(), {0.65f, 0.8f}, kIce.WithAlpha(0.5f), {}, kOrder - 1, "glow");
     Look(r, eng::Sprite::FreePolygon({{0, 0.5f}, {-0.5f, 0}, {0, -0.5f}, {0.5f, 0}}).WithOutline(0.07f, kShotInk), {0.28f, 0.48f}, kIce);
   });
   eng::Templates::Register(kBulletPoison05Template, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<bulletPoison05>();
+    r.AddComponent<PoisonBullet>();
     Circle(r, 0.13f);
     Look(r, eng::Sprite::Glow(), {0.5f, 0.5f}, kPoison.WithAlpha(0.5f), {}, kOrder - 1, "glow");
     Fx(Look(r, eng::Sprite::Circle().WithOutline(0.08f, kShotInk), {0.32f, 0.32f}, kPoison))->pulse = 0.12f;
   });
   eng::Templates::Register(kBullet6715Template, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<Playerbullet67_15>();
+    r.AddComponent<PiercingBullet>();
     auto* sk = r.AddComponent<eng::SkeletonAnimation>();
     for (const char* a : {"flame_bullet", "iceberg_bullet", "blackhole_bullet"}) sk->DefineAnimation(a, 0.6f);
     Circle(r, 0.18f);
@@ -184,24 +184,24 @@ void RegisterProjectiles() {
   });
   eng::Templates::Register(kTornadoTemplate, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<Skillbullet05>();
+    r.AddComponent<Tornado>();
     Circle(r, 0.3f);
     Fx(Look(r, eng::Sprite::Ring(0.25f), {0.7f, 0.7f}, eng::Color::Hex(0xE8F4FF, 0.85f)))->spin = -540;
     Fx(Look(r, eng::Sprite::Star(3, 0.35f), {0.5f, 0.5f}, eng::Color::Hex(0xB8D8F0, 0.9f), {}, kOrder + 1, "swirl"))->spin = -900;
   });
   eng::Templates::Register(kFireHitTemplate, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<bulletFire04hitCollider>();
+    r.AddComponent<FireArea>();
     Circle(r, 0.6f);
   });
   eng::Templates::Register(kIceHitTemplate, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<bulletICE02HitColliider>();
+    r.AddComponent<IceArea>();
     Circle(r, 0.6f);
   });
   eng::Templates::Register(kFlame04Template, [](eng::GameObject& r) {
     r.layer = core::layers::PlayerBullet;
-    r.AddComponent<bulletfire04>();
+    r.AddComponent<FlameBeam>();
     // a beam whose base sits on the shooter: 1/0.158 units tall before the flame's scale
     const float h = 1 / 0.158f;
     Look(r, eng::Sprite::LinearGradient(kFire.WithAlpha(0.9f), kGold.WithAlpha(0.15f), 0), {0.5f, h}, kWhite, {0, h / 2},
@@ -210,7 +210,7 @@ void RegisterProjectiles() {
   eng::Templates::Register(core::templates::kAoeBulletTemplate, [](eng::GameObject& r) {
     r.layer = core::layers::PlayerBullet;
     r.AddComponent<eng::Animator>();
-    r.AddComponent<aoe_bullet>();
+    r.AddComponent<BlastBullet>();
     BlastLook(r);
   });
 }
@@ -221,13 +221,13 @@ void RegisterProjectiles() {
 void RegisterSpecials() {
   eng::Templates::Register(kLightNodeTemplate, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<bulletLight03Node>();
+    r.AddComponent<LightningNode>();
     Circle(r, 1.8f);  // the reach of a jump
     Fx(Look(r, eng::Sprite::Star(4, 0.3f), {0.3f, 0.3f}, kSpark))->spin = 720;
   });
   eng::Templates::Register(kLightBoltTemplate, [](eng::GameObject& r) {
     r.layer = core::layers::PlayerBullet;
-    r.AddComponent<bulletLight03>();
+    r.AddComponent<LightningBolt>();
     const float h = 1 / 0.52f;
     Look(r, eng::Sprite::Glow(), {0.45f, h}, kSpark.WithAlpha(0.6f), {0, h / 2}, kOrder - 1, "halo");
     Look(r, eng::Sprite::Box(), {0.07f, h}, kWhite, {0, h / 2}, kOrder, "bolt");
@@ -236,7 +236,7 @@ void RegisterSpecials() {
   auto balls = [](int count, float radius, float size) {
     return [=](eng::GameObject& r) {
       Bullet(r);
-      r.AddComponent<Bullet09>();
+      r.AddComponent<BallBullet>();
       for (int i = 0; i < count; ++i) {
         eng::Vec2 at = eng::Rotate({0, radius}, 360.f * i / count);
         auto* c = Circle(r, size / 2);
@@ -251,7 +251,7 @@ void RegisterSpecials() {
   eng::Templates::Register(kBullet09lv3Template, balls(4, 1.3f, 0.4f));
   eng::Templates::Register(kBullet10baozhaTemplate, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<Bullet10>();
+    r.AddComponent<BurstBullet>();
     Circle(r, 1.2f);
     auto* ring = Fx(Look(r, eng::Sprite::Ring(0.1f), {2.4f, 2.4f}, kGold));
     ring->growFrom = 0.3f; ring->growTo = 1.05f; ring->fadeTo = 0; ring->life = 0.75f;
@@ -261,7 +261,7 @@ void RegisterSpecials() {
   });
   eng::Templates::Register(kBulletRay11Template, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<BulletRay11>();
+    r.AddComponent<RayBullet>();
     auto* box = Trigger<eng::BoxCollider2D>(r, false);
     box->size = {0.5f, 3};
     box->offset = {0, 1.5f};
@@ -272,30 +272,30 @@ void RegisterSpecials() {
   });
   eng::Templates::Register(kBullet12Template, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<Bullet12>();
+    r.AddComponent<MergeShot>();
     Circle(r, 0.16f);
     Look(r, eng::Sprite::Glow(), {0.6f, 0.6f}, kPink.WithAlpha(0.5f), {}, kOrder - 1, "glow");
     Fx(Look(r, eng::Sprite::Star(5, 0.45f).WithOutline(0.06f, kShotInk), {0.42f, 0.42f}, kPink))->spin = 400;
   });
   eng::Templates::Register(kHit12Template, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<Bullet12hit>();
+    r.AddComponent<MergeArea>();
     Circle(r, 1.0f);
     auto* ring = Fx(Look(r, eng::Sprite::Ring(0.08f), {2, 2}, kPink));
     ring->growFrom = 1.1f; ring->growTo = 0.2f; ring->life = 1.0f;
     Look(r, eng::Sprite::RadialGradient(kPink.WithAlpha(0.35f), kPink.WithAlpha(0)), {2, 2}, kWhite, {}, kOrder - 1, "core");
   });
   eng::Templates::Register(kSuoding12Template, [](eng::GameObject& r) {
-    r.AddComponent<bullet12suoding>();
+    r.AddComponent<MergeLockMarker>();
     Fx(Look(r, eng::Sprite::Ring(0.1f), {0.8f, 0.8f}, kPink))->spin = 180;
   });
   eng::Templates::Register(kBullet13Template, [](eng::GameObject& r) {
     r.layer = core::layers::PlayerBullet;
-    r.AddComponent<bullet13>();
+    r.AddComponent<WaveBullet>();
   });
   eng::Templates::Register(kWave13HitTemplate, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<bullet13hitMon>();
+    r.AddComponent<WaveHit>();
     auto* box = Trigger<eng::BoxCollider2D>(r);
     box->size = {0.6f, 0.22f};
     Look(r, eng::Sprite::Capsule().WithOutline(0.05f, kShotInk), {0.6f, 0.18f}, kTeal);
@@ -303,7 +303,7 @@ void RegisterSpecials() {
   });
   eng::Templates::Register(kBullet14Template, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<bullet14>();
+    r.AddComponent<ZoneBullet>();
     Circle(r, 1.0f);
     // the first child is the zone's effect, scaled by the weapon's area
     eng::GameObject* fx = eng::CreateGameObject("effect", &r.transform());
@@ -321,7 +321,7 @@ void RegisterSpecials() {
 void RegisterFieldSkills() {
   auto fireAndIce = [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<skillfireAndICE>();
+    r.AddComponent<FieldSkill>();
     Circle(r, 0.6f, false);
     SkillLook(r);
   };
@@ -329,7 +329,7 @@ void RegisterFieldSkills() {
   eng::Templates::Register(kBulletSkill01Template, fireAndIce);
   eng::Templates::Register(kHeiGateTemplate, [](eng::GameObject& r) {
     Bullet(r);
-    r.AddComponent<GateKillMons>();
+    r.AddComponent<BlackHole>();
     Circle(r, 0.8f);
   });
   eng::Templates::Register(kBlackHoleEffectTemplate, [](eng::GameObject& r) {
@@ -340,7 +340,7 @@ void RegisterFieldSkills() {
     Fx(Look(r, eng::Sprite::Ring(0.1f), {1.7f, 1.7f}, eng::Color::Hex(0xC9A6FF), {}, kOrder - 1, "rim"))->pulse = 0.06f;
   });
   eng::Templates::Register(core::templates::kAddHealTemplate, [](eng::GameObject& r) {
-    r.AddComponent<followTarget_skill06>();
+    r.AddComponent<StickToTarget>();
     auto* plus1 = Fx(Look(r, eng::Sprite::Box(), {0.14f, 0.42f}, kPoison, {0.35f, 0.3f}, kOrder + 5, "plusV"));
     plus1->fadeTo = 0; plus1->life = 1.2f;
     auto* plus2 = Fx(Look(r, eng::Sprite::Box(), {0.42f, 0.14f}, kPoison, {0.35f, 0.3f}, kOrder + 5, "plusH"));
@@ -355,16 +355,16 @@ void RegisterFieldSkills() {
 void RegisterWeaponTemplates() {
   // the monsters' status effects spawn three of these templates and set them up through here
   StatusLinks::fireBlast = [](eng::GameObject& blast, eng::GameObject& monster) {
-    if (auto* a = blast.GetComponent<aoe_bullet>()) {
+    if (auto* a = blast.GetComponent<BlastBullet>()) {
       a->aoeID = 4;
       a->targetMon = &monster;
     }
   };
   StatusLinks::iceBlock = [](eng::GameObject& ice) {
-    if (auto* s = ice.GetComponent<skillfireAndICE>()) s->ID = 41;
+    if (auto* s = ice.GetComponent<FieldSkill>()) s->ID = 41;
   };
   StatusLinks::healEffect = [](eng::GameObject& effect, eng::GameObject& monster) {
-    if (auto* f = effect.GetComponent<followTarget_skill06>()) f->target = &monster;
+    if (auto* f = effect.GetComponent<StickToTarget>()) f->target = &monster;
   };
   core::layers::Setup();
   RegisterProjectiles();

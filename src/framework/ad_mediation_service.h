@@ -133,7 +133,7 @@ void BuildAdvertOverlay(eng::GameObject& root);
 // ---------------------------------------------------------------------------------------------
 // [SECTION] service
 // ---------------------------------------------------------------------------------------------
-class AdMediationService : public Tarrow::CSingletonMono<AdMediationService> {
+class AdMediationService : public framework::SingletonComponent<AdMediationService> {
  public:
   static constexpr const char* kOverlayTemplate = "Prefab/Ui/RewardedVideo";
   static constexpr const char* kNotReady = "The advertisement is not ready yet, Please try again later";

@@ -140,8 +140,8 @@ void ExcelData::ParseCell(const std::string& cell, float& out, std::string_view 
 void ExcelData::ParseCell(const std::string& cell, std::string& out, std::string_view) { out = cell; }
 
 void ExcelData::LogUndefinedType(const std::type_info& record, const std::type_info& field) {
-  eng::Log::Error("typeof(T) = " + Tarrow::ShortTypeName(record) + ", field.FieldType = " +
-                  Tarrow::ShortTypeName(field) + " not define");
+  eng::Log::Error("typeof(T) = " + framework::ShortTypeName(record) + ", field.FieldType = " +
+                  framework::ShortTypeName(field) + " not define");
 }
 
 std::string ExcelData::LoadText(std::string_view path) {

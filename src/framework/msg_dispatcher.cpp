@@ -5,11 +5,11 @@
 
 #include "engine/log.h"
 
-namespace Tarrow {
+namespace framework {
 namespace {
 
 struct LogicMsgHandler {
-  IMsgReceiver* m_Receiver;
+  MessageReceiver* m_Receiver;
   DelegateCustomMessage m_Callback;
   bool removed = false;
 };
@@ -31,7 +31,7 @@ bool Refuse(ECustomMessageType type) {
   return true;
 }
 
-void RemoveFrom(HandlerList& list, const IMsgReceiver* receiver) {
+void RemoveFrom(HandlerList& list, const MessageReceiver* receiver) {
   for (size_t i = list.size(); i-- > 0;) {
     if (list[i]->m_Receiver == receiver) {
       list[i]->removed = true;
@@ -59,9 +59,9 @@ uint64_t DelegateCustomMessage::NextClosureId() {
   return ++next;
 }
 
-IMsgReceiver::~IMsgReceiver() { CMsgDispatcher::RemoveAllMessageHandler(this); }
+MessageReceiver::~MessageReceiver() { MessageDispatcher::RemoveAllMessageHandler(this); }
 
-void CMsgDispatcher::AddMessageHandler(IMsgReceiver* receiver, ECustomMessageType type,
+void MessageDispatcher::AddMessageHandler(MessageReceiver* receiver, ECustomMessageType type,
                                        DelegateCustomMessage callback) {
   if (Refuse(type)) return;
   if (!callback) {
@@ -74,19 +74,19 @@ void CMsgDispatcher::AddMessageHandler(IMsgReceiver* receiver, ECustomMessageTyp
   list.push_back(std::make_shared<LogicMsgHandler>(LogicMsgHandler{receiver, std::move(callback)}));
 }
 
-void CMsgDispatcher::RemoveMessageHandler(IMsgReceiver* receiver, ECustomMessageType type) {
+void MessageDispatcher::RemoveMessageHandler(MessageReceiver* receiver, ECustomMessageType type) {
   if (Refuse(type)) return;
   auto& table = Handlers().m_MsgHandlerList;
   if (auto it = table.find(type); it != table.end()) RemoveFrom(it->second, receiver);
 }
 
-void CMsgDispatcher::RemoveAllMessageHandler(IMsgReceiver* receiver) {
+void MessageDispatcher::RemoveAllMessageHandler(MessageReceiver* receiver) {
   Table& t = Handlers();
   if (!t.alive) return;  // receivers with static lifetime going away after the table
   for (auto& [type, list] : t.m_MsgHandlerList) RemoveFrom(list, receiver);
 }
 
-void CMsgDispatcher::DispatchMessage(IMsgSender*, ECustomMessageType type, const MsgParams& params) {
+void MessageDispatcher::DispatchMessage(MessageSender*, ECustomMessageType type, const MsgParams& params) {
   if (Refuse(type)) return;
   auto& table = Handlers().m_MsgHandlerList;
   auto it = table.find(type);
@@ -106,10 +106,10 @@ void CMsgDispatcher::DispatchMessage(IMsgSender*, ECustomMessageType type, const
   }
 }
 
-int CMsgDispatcher::HandlerCount(ECustomMessageType type) {
+int MessageDispatcher::HandlerCount(ECustomMessageType type) {
   auto& table = Handlers().m_MsgHandlerList;
   auto it = table.find(type);
   return it == table.end() ? 0 : int(it->second.size());
 }
 
-}  // namespace Tarrow
+}  // namespace framework

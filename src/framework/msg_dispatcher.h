@@ -20,7 +20,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace Tarrow {
+namespace framework {
 
 enum class ECustomMessageType : int32_t {
   UPDATE_GOLD = 0,          // (int gold now held, bool animate)
@@ -70,43 +70,43 @@ class DelegateCustomMessage {
   std::function<void(const MsgParams&)> fn_;
 };
 
-class IMsgReceiver;
-class IMsgSender;
+class MessageReceiver;
+class MessageSender;
 
-class CMsgDispatcher {
+class MessageDispatcher {
  public:
-  static void AddMessageHandler(IMsgReceiver* receiver, ECustomMessageType type, DelegateCustomMessage callback);
-  static void RemoveMessageHandler(IMsgReceiver* receiver, ECustomMessageType type);
-  static void RemoveAllMessageHandler(IMsgReceiver* receiver);
+  static void AddMessageHandler(MessageReceiver* receiver, ECustomMessageType type, DelegateCustomMessage callback);
+  static void RemoveMessageHandler(MessageReceiver* receiver, ECustomMessageType type);
+  static void RemoveAllMessageHandler(MessageReceiver* receiver);
   // The sender is not passed on to the callbacks.
-  static void DispatchMessage(IMsgSender* sender, ECustomMessageType type, const MsgParams& params);
+  static void DispatchMessage(MessageSender* sender, ECustomMessageType type, const MsgParams& params);
   // Handlers registered for a type (tests and tools).
   static int HandlerCount(ECustomMessageType type);
 };
 
 // A listening object. Its identity is the key for removal; it removes all its handlers when
 // it is destroyed. Copies are separate listeners with no handlers of their own.
-class IMsgReceiver {
+class MessageReceiver {
  public:
-  IMsgReceiver() = default;
-  IMsgReceiver(const IMsgReceiver&) {}
-  IMsgReceiver& operator=(const IMsgReceiver&) { return *this; }
-  virtual ~IMsgReceiver();
+  MessageReceiver() = default;
+  MessageReceiver(const MessageReceiver&) {}
+  MessageReceiver& operator=(const MessageReceiver&) { return *this; }
+  virtual ~MessageReceiver();
 
   void AddMessageHandler(ECustomMessageType type, DelegateCustomMessage callback) {
-    CMsgDispatcher::AddMessageHandler(this, type, std::move(callback));
+    MessageDispatcher::AddMessageHandler(this, type, std::move(callback));
   }
-  void RemoveMessageHandler(ECustomMessageType type) { CMsgDispatcher::RemoveMessageHandler(this, type); }
-  void RemoveAllMessageHandler() { CMsgDispatcher::RemoveAllMessageHandler(this); }
+  void RemoveMessageHandler(ECustomMessageType type) { MessageDispatcher::RemoveMessageHandler(this, type); }
+  void RemoveAllMessageHandler() { MessageDispatcher::RemoveAllMessageHandler(this); }
 };
 
 // A sending object.
-class IMsgSender {
+class MessageSender {
  public:
-  virtual ~IMsgSender() = default;
+  virtual ~MessageSender() = default;
   template <class... A>
   void DispatchMessage(ECustomMessageType type, A&&... params) {
-    CMsgDispatcher::DispatchMessage(this, type, MsgParams{std::any(std::forward<A>(params))...});
+    MessageDispatcher::DispatchMessage(this, type, MsgParams{std::any(std::forward<A>(params))...});
   }
 };
 
@@ -119,4 +119,4 @@ T MsgParam(const MsgParams& p, size_t i, T fallback = T{}) {
   return fallback;
 }
 
-}  // namespace Tarrow
+}  // namespace framework

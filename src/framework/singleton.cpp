@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace Tarrow {
+namespace framework {
 
 std::string ShortTypeName(const std::type_info& type) {
   int status = 0;
@@ -16,4 +16,4 @@ std::string ShortTypeName(const std::type_info& type) {
   return name;
 }
 
-}  // namespace Tarrow
+}  // namespace framework

@@ -1,11 +1,11 @@
 // Single instances created on first use.
 //
-// CSingleton<T>: a plain manager object. The first read of Instance() creates a T with its
+// Singleton<T>: a plain manager object. The first read of Instance() creates a T with its
 // parameterless constructor, keeps it, then calls its LazyInit() once; the instance lives
 // for the rest of the run.
-//   class SnakeInfoManager : public Tarrow::CSingleton<SnakeInfoManager> { void LazyInit() override; };
+//   class SnakeInfoManager : public framework::Singleton<SnakeInfoManager> { void LazyInit() override; };
 //
-// CSingletonMono<T>: a component on its own scene object. Instance() creates an object named
+// SingletonComponent<T>: a component on its own scene object. Instance() creates an object named
 // after the type ("ServerHttp"), adds a T to it and marks it to survive scene changes; once
 // that component has been destroyed the next read creates a fresh one.
 #pragma once
@@ -16,17 +16,17 @@
 #include "engine/object.h"
 #include "engine/runtime.h"
 
-namespace Tarrow {
+namespace framework {
 
 // The unqualified name of a type ("Tarrow::Foo" -> "Foo").
 std::string ShortTypeName(const std::type_info& type);
 
 template <class T>
-class CSingleton {
+class Singleton {
  public:
-  virtual ~CSingleton() = default;
-  CSingleton(const CSingleton&) = delete;
-  CSingleton& operator=(const CSingleton&) = delete;
+  virtual ~Singleton() = default;
+  Singleton(const Singleton&) = delete;
+  Singleton& operator=(const Singleton&) = delete;
 
   static T& Instance() {
     if (!m_Instance) {
@@ -43,14 +43,14 @@ class CSingleton {
   virtual void LazyInit() {}
 
  protected:
-  CSingleton() = default;
+  Singleton() = default;
 
  private:
   static inline std::unique_ptr<T> m_Instance;
 };
 
 template <class T>
-class CSingletonMono : public eng::Component {
+class SingletonComponent : public eng::Component {
  public:
   static T* Instance() {
     if (!m_Instance) {
@@ -63,11 +63,11 @@ class CSingletonMono : public eng::Component {
   static bool HasInstance() { return bool(m_Instance); }
 
  protected:
-  CSingletonMono() = default;
+  SingletonComponent() = default;
 
  private:
   // A weak handle: it tests false once the component is destroyed.
   static inline eng::Ref<T> m_Instance;
 };
 
-}  // namespace Tarrow
+}  // namespace framework

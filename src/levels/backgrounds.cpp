@@ -53,7 +53,7 @@ struct Palette {
 };
 
 void Base(eng::GameObject& root, const Palette& p, std::vector<Vec2> polygon) {
-  root.AddComponent<Get2DtoCamera>()->myPolygonCollider2D = std::move(polygon);
+  root.AddComponent<CameraBounds>()->myPolygonCollider2D = std::move(polygon);
   Piece(root, "ground", Sprite::Box(p.outer), {0, 0}, {30, 44}, -100);
   Piece(root, "floorEdge", Sprite::Box(p.floorEdge, 0.04f), {0, 0}, {2 * kArenaHalfW + 0.8f, 2 * kArenaHalfH + 0.8f},
         -99);

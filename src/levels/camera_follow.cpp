@@ -6,12 +6,12 @@
 #include "core/registry.h"
 #include "engine/runtime.h"
 
-// [SECTION] Get2DtoCamera   [SECTION] confining   [SECTION] NewCamera   [SECTION] Cmerafollow
+// [SECTION] CameraBounds   [SECTION] confining   [SECTION] LeaderCamera   [SECTION] LeaderFollower
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Get2DtoCamera
+// [SECTION] CameraBounds
 // ---------------------------------------------------------------------------------------------
-std::vector<eng::Vec2> Get2DtoCamera::WorldPolygon() const {
+std::vector<eng::Vec2> CameraBounds::WorldPolygon() const {
   std::vector<eng::Vec2> out;
   out.reserve(myPolygonCollider2D.size());
   for (eng::Vec2 p : myPolygonCollider2D) out.push_back(transform().TransformPoint(p));
@@ -116,7 +116,7 @@ Vec2 Centroid(const std::vector<Vec2>& poly) {
 
 }  // namespace
 
-Vec2 NewCamera::Confine(const std::vector<Vec2>& polygon, Vec2 desired, Vec2 halfExtents) {
+Vec2 LeaderCamera::Confine(const std::vector<Vec2>& polygon, Vec2 desired, Vec2 halfExtents) {
   if (polygon.size() < 3) return desired;
   auto region = Clip(CentreRegion(polygon, halfExtents), polygon);
   if (!region.empty()) return Nearest(region, desired);
@@ -137,9 +137,9 @@ Vec2 NewCamera::Confine(const std::vector<Vec2>& polygon, Vec2 desired, Vec2 hal
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] NewCamera
+// [SECTION] LeaderCamera
 // ---------------------------------------------------------------------------------------------
-void NewCamera::Awake() {
+void LeaderCamera::Awake() {
   if (_newCamera && _newCamera.get() != this) {
     eng::Destroy(this);
     return;
@@ -147,13 +147,13 @@ void NewCamera::Awake() {
   _newCamera = this;
 }
 
-void NewCamera::OnDestroy() {
+void LeaderCamera::OnDestroy() {
   if (_newCamera.get() == this) _newCamera.reset();
 }
 
-void NewCamera::SetBoundingShape(std::vector<Vec2> worldPolygon) { shape_ = std::move(worldPolygon); }
+void LeaderCamera::SetBoundingShape(std::vector<Vec2> worldPolygon) { shape_ = std::move(worldPolygon); }
 
-void NewCamera::BackToZero() {
+void LeaderCamera::BackToZero() {
   followEnabled = false;
   confinerEnabled = false;
   transform().SetPosition({0, 0});
@@ -161,16 +161,16 @@ void NewCamera::BackToZero() {
   confinerEnabled = true;
 }
 
-Vec2 NewCamera::ConfineField(const std::vector<Vec2>& polygon, Vec2 desired, float lens, float aspect, float covered) {
+Vec2 LeaderCamera::ConfineField(const std::vector<Vec2>& polygon, Vec2 desired, float lens, float aspect, float covered) {
   const float f = std::clamp(covered, 0.f, 0.9f);
   // the field below the covered top: its centre sits lens * f below the camera's
   const Vec2 drop{0, lens * f};
   return Confine(polygon, desired - drop, {lens * aspect, lens * (1 - f)}) + drop;
 }
 
-void NewCamera::Follow(float aspect, float dt) {
+void LeaderCamera::Follow(float aspect, float dt) {
   if (!followEnabled) return;
-  Vec2 target = eventhings::playerPos;
+  Vec2 target = FightRegistry::playerPos;
   const float lens = lensOrthographicSize;
   if (confinerEnabled) target = ConfineField(shape_, target, lens, aspect, coveredTop);
   Vec2 now = transform().position();
@@ -186,9 +186,9 @@ void NewCamera::Follow(float aspect, float dt) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Cmerafollow
+// [SECTION] LeaderFollower
 // ---------------------------------------------------------------------------------------------
-void Cmerafollow::Update() {
-  transform().SetPosition(eventhings::playerPos);
+void LeaderFollower::Update() {
+  transform().SetPosition(FightRegistry::playerPos);
   transform().SetLocalZ(-10);
 }

@@ -1,7 +1,7 @@
 // The follow camera of a fight and the bounding polygon each background carries.
 //
-// `NewCamera`, on its own object, follows the leader and keeps the whole view inside the
-// bounding polygon of the current background (`Get2DtoCamera`); its lens size is the size the
+// `LeaderCamera`, on its own object, follows the leader and keeps the whole view inside the
+// bounding polygon of the current background (`CameraBounds`); its lens size is the size the
 // view should have. The fight camera (fight_camera.h) takes its position and lens after every
 // frame's updates.
 //
@@ -9,29 +9,29 @@
 // is kept in the region where the whole view fits; when the view is larger than the polygon
 // it is centred as well as it can be.
 //
-// [SECTION] Get2DtoCamera   [SECTION] NewCamera   [SECTION] Cmerafollow
+// [SECTION] CameraBounds   [SECTION] LeaderCamera   [SECTION] LeaderFollower
 #pragma once
 #include <vector>
 
 #include "engine/object.h"
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Get2DtoCamera
+// [SECTION] CameraBounds
 // ---------------------------------------------------------------------------------------------
 // On every background template: the polygon (in the background's own space) that bounds the
 // camera for that background.
-class Get2DtoCamera : public eng::Component {
+class CameraBounds : public eng::Component {
  public:
   std::vector<eng::Vec2> myPolygonCollider2D;
   std::vector<eng::Vec2> WorldPolygon() const;
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] NewCamera
+// [SECTION] LeaderCamera
 // ---------------------------------------------------------------------------------------------
-class NewCamera : public eng::Component {
+class LeaderCamera : public eng::Component {
  public:
-  static inline eng::Ref<NewCamera> _newCamera;
+  static inline eng::Ref<LeaderCamera> _newCamera;
   float lensOrthographicSize = 10;  // half the visible height the view should have
   float damping = 0.12f;            // seconds to close most of a gap; 0 snaps
   bool followEnabled = true;
@@ -64,10 +64,10 @@ class NewCamera : public eng::Component {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Cmerafollow
+// [SECTION] LeaderFollower
 // ---------------------------------------------------------------------------------------------
 // Places its object over the leader every frame.
-class Cmerafollow : public eng::Component {
+class LeaderFollower : public eng::Component {
  public:
   void Update() override;
 };

@@ -13,7 +13,7 @@
 
 std::vector<EdgeMarkers::Marker> EdgeMarkers::Markers(eng::Vec2 centre, eng::Vec2 half) const {
   std::vector<Marker> out;
-  eng::GameObject* box = eventhings::AllmonsterS_Object.get();
+  eng::GameObject* box = FightRegistry::AllmonsterS_Object.get();
   if (!box) return out;
   struct Far {
     eng::Vec2 p;
@@ -21,7 +21,7 @@ std::vector<EdgeMarkers::Marker> EdgeMarkers::Markers(eng::Vec2 centre, eng::Vec
     int kind;
   };
   std::vector<Far> far;
-  for (MonHP* m : box->GetComponentsInChildren<MonHP>(false)) {
+  for (MonsterHealth* m : box->GetComponentsInChildren<MonsterHealth>(false)) {
     if (m->Imdead) continue;
     const eng::Vec2 p = m->transform().position();
     const eng::Vec2 d = p - centre;

@@ -30,23 +30,23 @@ void FightCamera::OnDestroy() {
 eng::Camera* FightCamera::camera() const { return gameObject().GetComponent<eng::Camera>(); }
 
 bool FightCamera::Driving() const {
-  NewCamera* nc = NewCamera::_newCamera.get();
+  LeaderCamera* nc = LeaderCamera::_newCamera.get();
   return followDriverEnabled && nc && nc->isActiveAndEnabled();
 }
 
 float FightCamera::Size() const {
-  if (Driving()) return NewCamera::_newCamera->lensOrthographicSize;
+  if (Driving()) return LeaderCamera::_newCamera->lensOrthographicSize;
   eng::Camera* cam = camera();
   return cam ? cam->orthographicSize : 0.f;
 }
 
 void FightCamera::SetSize(float s) {
-  if (Driving()) NewCamera::_newCamera->lensOrthographicSize = s;
+  if (Driving()) LeaderCamera::_newCamera->lensOrthographicSize = s;
   if (eng::Camera* cam = camera()) cam->orthographicSize = s;
 }
 
 void FightCamera::Start() {
-  if (eng::GameObject* leader = eventhings::playercq.get())
+  if (eng::GameObject* leader = FightRegistry::playercq.get())
     if (auto* sr = leader->GetComponent<eng::SpriteRenderer>()) sr->color = eng::Color(0, 0, 0, 0);
 }
 
@@ -58,17 +58,17 @@ void FightCamera::Update() {
     float pingPong = f2 - std::fabs(m - f2);
     transform().SetLocalRotation(pingPong - f2 / 2);
   }
-  transform().SetPosition(eventhings::playerPos);
+  transform().SetPosition(FightRegistry::playerPos);
   transform().SetLocalZ(-10);
   ChainZoom();
 }
 
 void FightCamera::ChainZoom() {
-  const auto& chain = eventhings::heroTranS;
+  const auto& chain = FightRegistry::heroTranS;
   if (int(chain.size()) < kChainZoomFollowers) return;
   eng::GameObject* third = chain[chain.size() - 3].get();
   if (!third) return;
-  const float d = Vec2::Distance(third->transform().position(), eventhings::playerPos);
+  const float d = Vec2::Distance(third->transform().position(), FightRegistry::playerPos);
   cameranow = std::max(cameraStart, 2 * d);
   const float size = Size();
   if (size > cameranow) {
@@ -80,7 +80,7 @@ void FightCamera::ChainZoom() {
 
 void FightCamera::LateUpdate() {
   if (!Driving()) return;
-  NewCamera* nc = NewCamera::_newCamera.get();
+  LeaderCamera* nc = LeaderCamera::_newCamera.get();
   eng::Camera* cam = camera();
   nc->Follow(cam ? cam->aspect() : 9.f / 16.f, eng::Time::deltaTime);
   transform().SetPosition(nc->transform().position());
@@ -90,7 +90,7 @@ void FightCamera::LateUpdate() {
 void FightCamera::GobackZero() {
   followDriverEnabled = false;
   transform().SetPosition({0, 0});
-  if (NewCamera* nc = NewCamera::_newCamera.get()) nc->BackToZero();
+  if (LeaderCamera* nc = LeaderCamera::_newCamera.get()) nc->BackToZero();
   followDriverEnabled = true;
 }
 

@@ -1,6 +1,6 @@
 // The fight camera.
 //
-// Two pieces drive the one orthographic camera of a fight: the follow camera `NewCamera`
+// Two pieces drive the one orthographic camera of a fight: the follow camera `LeaderCamera`
 // (camera_follow.h) and `FightCamera`, on the camera itself, which keeps the camera over the
 // leader, widens the view as a long chain grows (16 followers or more), zooms out at the start
 // of an endless run and can sway. While its follow-camera driver is on and a follow camera

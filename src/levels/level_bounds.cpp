@@ -23,7 +23,7 @@ struct Faults {
 
 }  // namespace
 
-bool HoldToBounds(VexLevelData& level, const std::string& name, const LevelBounds& b) {
+bool HoldToBounds(LevelFileData& level, const std::string& name, const LevelBounds& b) {
   Faults faults;
   if (int(level.lv_bo.size()) > b.maxWaves) {
     faults.Add("波数 " + std::to_string(level.lv_bo.size()) + " 超过上限 " + std::to_string(b.maxWaves) + ", 多出的波被舍去");
@@ -44,10 +44,10 @@ bool HoldToBounds(VexLevelData& level, const std::string& name, const LevelBound
   }
   const int waves = int(level.lv_bo.size());
   const float maxX = core::arena::kHalfWidth * b.maxOffArena, maxY = core::arena::kHalfHeight * b.maxOffArena;
-  std::vector<MonsterPos> kept;
+  std::vector<SpawnEntry> kept;
   kept.reserve(level.Mons.size());
   int total = 0;
-  for (MonsterPos m : level.Mons) {
+  for (SpawnEntry m : level.Mons) {
     if (m.bo_ID < 1 || m.bo_ID > waves) {
       faults.Add("刷怪点属于不存在的波, 已跳过");
       continue;

@@ -26,6 +26,6 @@ inline constexpr int kMaxLiveMonsters = 300;
 
 // Holds level to the bounds, logging one error per kind of fault (with how many entries it
 // touched) that names `name`. Returns false when nothing is left to fight.
-bool HoldToBounds(VexLevelData& level, const std::string& name, const LevelBounds& bounds = {});
+bool HoldToBounds(LevelFileData& level, const std::string& name, const LevelBounds& bounds = {});
 
 }  // namespace levels

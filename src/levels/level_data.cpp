@@ -70,7 +70,7 @@ void RequireObject(const Json& v, const char* what) {
   if (!v.is_object()) throw Malformed(std::string(what) + " is not an object");
 }
 
-Json ToJsonValue(const MonsterPos& m) {
+Json ToJsonValue(const SpawnEntry& m) {
   Json j;
   j["bo_ID"] = m.bo_ID;
   j["MonID"] = m.MonID;
@@ -83,9 +83,9 @@ Json ToJsonValue(const MonsterPos& m) {
   return j;
 }
 
-MonsterPos MonsterPosFrom(const Json& j) {
+SpawnEntry MonsterPosFrom(const Json& j) {
   RequireObject(j, "a spawn entry");
-  MonsterPos m;
+  SpawnEntry m;
   ReadInt(j, "bo_ID", m.bo_ID);
   ReadInt(j, "MonID", m.MonID);
   ReadInt(j, "MonAI", m.MonAI);
@@ -97,7 +97,7 @@ MonsterPos MonsterPosFrom(const Json& j) {
   return m;
 }
 
-Json ToJsonValue(const JiedianState& s) {
+Json ToJsonValue(const SpawnNodeState& s) {
   Json j;
   j["MonID"] = s.MonID;
   j["MonAI"] = s.MonAI;
@@ -105,7 +105,7 @@ Json ToJsonValue(const JiedianState& s) {
   j["repeatCount"] = s.repeatCount;
   j["repeatCountTime"] = FloatJson(s.repeatCountTime);
   Json pts = Json::array();
-  for (const MonVect2& p : s.MonsPosS) {
+  for (const SpawnNodePoint& p : s.MonsPosS) {
     Json pj;
     pj["x"] = FloatJson(p.x);
     pj["y"] = FloatJson(p.y);
@@ -115,9 +115,9 @@ Json ToJsonValue(const JiedianState& s) {
   return j;
 }
 
-JiedianState JiedianStateFrom(const Json& j) {
+SpawnNodeState JiedianStateFrom(const Json& j) {
   RequireObject(j, "a spawn node");
-  JiedianState s;
+  SpawnNodeState s;
   ReadInt(j, "MonID", s.MonID);
   ReadInt(j, "MonAI", s.MonAI);
   ReadFloat(j, "BirthTime", s.BirthTime);
@@ -125,7 +125,7 @@ JiedianState JiedianStateFrom(const Json& j) {
   ReadFloat(j, "repeatCountTime", s.repeatCountTime);
   ReadArray(j, "MonsPosS", [&](const Json& e) {
     RequireObject(e, "a spawn point");
-    MonVect2 p;
+    SpawnNodePoint p;
     ReadFloat(e, "x", p.x);
     ReadFloat(e, "y", p.y);
     s.MonsPosS.push_back(p);
@@ -150,7 +150,7 @@ std::optional<T> Parse(std::string_view text, std::string_view source, F&& build
 
 }  // namespace
 
-std::string ToJson(const VexLevelData& level) {
+std::string ToJson(const LevelFileData& level) {
   Json j;
   j["lv"] = level.lv;
   j["beijing"] = level.beijing;
@@ -159,28 +159,28 @@ std::string ToJson(const VexLevelData& level) {
   for (float f : level.lv_bo) bo.push_back(FloatJson(f));
   j["lv_bo"] = std::move(bo);
   Json mons = Json::array();
-  for (const MonsterPos& m : level.Mons) mons.push_back(ToJsonValue(m));
+  for (const SpawnEntry& m : level.Mons) mons.push_back(ToJsonValue(m));
   j["Mons"] = std::move(mons);
   return j.dump();
 }
 
-std::string ToJson(const std::vector<JiedianList>& presets) {
+std::string ToJson(const std::vector<SpawnNodePreset>& presets) {
   Json arr = Json::array();
-  for (const JiedianList& p : presets) {
+  for (const SpawnNodePreset& p : presets) {
     Json j;
     j["name"] = p.name;
     Json nodes = Json::array();
-    for (const JiedianState& s : p.jiedianStateS) nodes.push_back(ToJsonValue(s));
+    for (const SpawnNodeState& s : p.jiedianStateS) nodes.push_back(ToJsonValue(s));
     j["jiedianStateS"] = std::move(nodes);
     arr.push_back(std::move(j));
   }
   return arr.dump();
 }
 
-std::optional<VexLevelData> LevelFromJson(std::string_view text, std::string_view source) {
-  return Parse<VexLevelData>(text, source, [](const Json& j) {
+std::optional<LevelFileData> LevelFromJson(std::string_view text, std::string_view source) {
+  return Parse<LevelFileData>(text, source, [](const Json& j) {
     RequireObject(j, "the level");
-    VexLevelData d;
+    LevelFileData d;
     ReadInt(j, "lv", d.lv);
     ReadInt(j, "beijing", d.beijing);
     ReadInt(j, "WarringBO", d.WarringBO);
@@ -190,13 +190,13 @@ std::optional<VexLevelData> LevelFromJson(std::string_view text, std::string_vie
   });
 }
 
-std::optional<std::vector<JiedianList>> PresetsFromJson(std::string_view text, std::string_view source) {
-  return Parse<std::vector<JiedianList>>(text, source, [](const Json& j) {
+std::optional<std::vector<SpawnNodePreset>> PresetsFromJson(std::string_view text, std::string_view source) {
+  return Parse<std::vector<SpawnNodePreset>>(text, source, [](const Json& j) {
     if (!j.is_array()) throw Malformed("the preset list is not an array");
-    std::vector<JiedianList> out;
+    std::vector<SpawnNodePreset> out;
     for (const Json& e : j) {
       RequireObject(e, "a preset");
-      JiedianList p;
+      SpawnNodePreset p;
       ReadString(e, "name", p.name);
       ReadArray(e, "jiedianStateS", [&](const Json& s) { p.jiedianStateS.push_back(JiedianStateFrom(s)); });
       out.push_back(std::move(p));

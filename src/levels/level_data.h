@@ -1,6 +1,6 @@
 // The records of a level file and of the spawn-node preset file, and their JSON text form.
 //
-// A level file is one JSON object whose members are the fields of `VexLevelData` in field
+// A level file is one JSON object whose members are the fields of `LevelFileData` in field
 // order; integers are written as JSON integers and floats as JSON numbers (shortest form that
 // reads back to the same float). Reading is tolerant: any white space, numbers with or without
 // a fraction for any numeric field, escaped or plain non-ASCII text, members in any order,
@@ -14,7 +14,7 @@
 
 // One spawn entry of a level: `repeatCount` copies of monster kind `MonID` at (x, y), the
 // first `BirthTime` seconds after the start of wave `bo_ID`, one every `repeatCountTime`.
-struct MonsterPos {
+struct SpawnEntry {
   int bo_ID = 0;
   int MonID = 0;
   int MonAI = 0;
@@ -23,52 +23,52 @@ struct MonsterPos {
   float y = 0;
   int repeatCount = 0;
   float repeatCountTime = 0;
-  bool operator==(const MonsterPos&) const = default;
+  bool operator==(const SpawnEntry&) const = default;
 };
 
 // One level: its number, background index, the editor's warning-wave number, the wait time of
 // every wave (entry k-1 for wave k; its length is the number of waves) and every spawn entry.
-struct VexLevelData {
+struct LevelFileData {
   int lv = 0;
   int beijing = 0;
   int WarringBO = 0;
   std::vector<float> lv_bo;
-  std::vector<MonsterPos> Mons;
-  bool operator==(const VexLevelData&) const = default;
+  std::vector<SpawnEntry> Mons;
+  bool operator==(const LevelFileData&) const = default;
 };
 
-struct MonVect2 {
+struct SpawnNodePoint {
   float x = 0;
   float y = 0;
-  bool operator==(const MonVect2&) const = default;
+  bool operator==(const SpawnNodePoint&) const = default;
 };
 
 // A spawn node of a preset: several points sharing one monster setting.
-struct JiedianState {
+struct SpawnNodeState {
   int MonID = 0;
   int MonAI = 0;
   float BirthTime = 0;
   int repeatCount = 0;
   float repeatCountTime = 0;
-  std::vector<MonVect2> MonsPosS;
-  bool operator==(const JiedianState&) const = default;
+  std::vector<SpawnNodePoint> MonsPosS;
+  bool operator==(const SpawnNodeState&) const = default;
 };
 
 // A named spawn-node preset of the level editor.
-struct JiedianList {
+struct SpawnNodePreset {
   std::string name;  // "没有名字" when the designer typed none
-  std::vector<JiedianState> jiedianStateS;
-  bool operator==(const JiedianList&) const = default;
+  std::vector<SpawnNodeState> jiedianStateS;
+  bool operator==(const SpawnNodePreset&) const = default;
 };
 
 namespace levels {
 
 // Compact JSON text of a level or of the preset list.
-std::string ToJson(const VexLevelData& level);
-std::string ToJson(const std::vector<JiedianList>& presets);
+std::string ToJson(const LevelFileData& level);
+std::string ToJson(const std::vector<SpawnNodePreset>& presets);
 
 // Parses a text; on malformed text logs an error naming `source` and gives nullopt.
-std::optional<VexLevelData> LevelFromJson(std::string_view text, std::string_view source);
-std::optional<std::vector<JiedianList>> PresetsFromJson(std::string_view text, std::string_view source);
+std::optional<LevelFileData> LevelFromJson(std::string_view text, std::string_view source);
+std::optional<std::vector<SpawnNodePreset>> PresetsFromJson(std::string_view text, std::string_view source);
 
 }  // namespace levels

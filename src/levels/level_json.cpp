@@ -35,7 +35,7 @@ bool LevelJson::WriteFileAtomic(const std::string& path, const std::string& text
   return eng::Files::WriteAtomic(path, text);
 }
 
-std::optional<VexLevelData> LevelJson::GetLevelData(int Level) {
+std::optional<LevelFileData> LevelJson::GetLevelData(int Level) {
   if (DevRun()) {
     const std::string path = LevelPath(Level);
     auto text = ReadFile(path);
@@ -50,7 +50,7 @@ std::optional<VexLevelData> LevelJson::GetLevelData(int Level) {
   return levels::LevelFromJson(*text, res);
 }
 
-bool LevelJson::SaveLevelData(const VexLevelData& Level) {
+bool LevelJson::SaveLevelData(const LevelFileData& Level) {
   if (!DevRun()) return false;
   return WriteFileAtomic(LevelPath(Level.lv), levels::ToJson(Level));
 }
@@ -65,20 +65,20 @@ bool LevelJson::IsExistLevelData02(int lv) {
   return DevRun() && fs::is_regular_file(OldLevelPath(lv), ec);
 }
 
-std::optional<std::vector<JiedianList>> LevelJson::GetJiedianData() {
+std::optional<std::vector<SpawnNodePreset>> LevelJson::GetJiedianData() {
   if (!DevRun()) return std::nullopt;
   const std::string path = JiedianPath();
   auto text = ReadFile(path);
-  if (!text) return std::vector<JiedianList>{};
+  if (!text) return std::vector<SpawnNodePreset>{};
   return levels::PresetsFromJson(*text, path);
 }
 
-bool LevelJson::SaveJiedianData(const std::vector<JiedianList>& presets) {
+bool LevelJson::SaveJiedianData(const std::vector<SpawnNodePreset>& presets) {
   if (!DevRun()) return false;
   return WriteFileAtomic(JiedianPath(), levels::ToJson(presets));
 }
 
-std::optional<VexLevelData> LevelJson::GetLevelData02(int Level) {
+std::optional<LevelFileData> LevelJson::GetLevelData02(int Level) {
   if (DevRun()) {
     const std::string path = NewLevelPath(Level);
     auto text = ReadFile(path);
@@ -92,7 +92,7 @@ std::optional<VexLevelData> LevelJson::GetLevelData02(int Level) {
   return levels::LevelFromJson(*text, res);
 }
 
-bool LevelJson::SaveLevelData02(const VexLevelData& Level) {
+bool LevelJson::SaveLevelData02(const LevelFileData& Level) {
   if (!DevRun()) return false;
   return WriteFileAtomic(NewLevelPath(Level.lv), levels::ToJson(Level));
 }

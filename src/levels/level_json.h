@@ -17,22 +17,22 @@ class LevelJson {
  public:
   // The level of that number, or nullopt when there is no text for it or the text is
   // malformed (logged as an error naming the file).
-  static std::optional<VexLevelData> GetLevelData(int Level);
+  static std::optional<LevelFileData> GetLevelData(int Level);
   // Writes the record to the file of its own `lv`. Only in a development run; returns whether
   // the file was written (a failed write is logged).
-  static bool SaveLevelData(const VexLevelData& Level);
+  static bool SaveLevelData(const LevelFileData& Level);
   static bool IsExistLevelData(int lv);    // the level file exists (development runs only)
   static bool IsExistLevelData02(int lv);  // the level exists in the "old" folder
   // The migration's "new" folder: read (a file in a development run, else the resource
   // "Datas/new/Lv<n>") and write (development runs only; the record's own `lv` names the file).
-  static std::optional<VexLevelData> GetLevelData02(int Level);
-  static bool SaveLevelData02(const VexLevelData& Level);
+  static std::optional<LevelFileData> GetLevelData02(int Level);
+  static bool SaveLevelData02(const LevelFileData& Level);
   // Whether level lv can be read: its file in a development run, its resource otherwise.
   static bool LevelExists(int lv);
   // The editor's presets. In a development run a missing preset file reads as an empty list
   // (the editor creates it with its first save); otherwise nullopt.
-  static std::optional<std::vector<JiedianList>> GetJiedianData();
-  static bool SaveJiedianData(const std::vector<JiedianList>& presets);
+  static std::optional<std::vector<SpawnNodePreset>> GetJiedianData();
+  static bool SaveJiedianData(const std::vector<SpawnNodePreset>& presets);
 
   // Files of a development run.
   static bool DevRun();

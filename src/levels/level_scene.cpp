@@ -87,18 +87,18 @@ void RegisterTemplates() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] scene parts
 // ---------------------------------------------------------------------------------------------
-void BuildTables() { eng::CreateGameObject("txt_controller")->AddComponent<txt_controller>(); }
+void BuildTables() { eng::CreateGameObject("txt_controller")->AddComponent<FightTables>(); }
 
 void BuildBackgroundHolder() { eng::CreateGameObject("===GameBackground==="); }
 
 void BuildFightCamera() {
   eng::GameObject* vcam = eng::CreateGameObject("CMvcam1");
-  vcam->AddComponent<NewCamera>();
+  vcam->AddComponent<LeaderCamera>();
 
   eng::GameObject* cam = eng::CreateGameObject("Main Camera");
   cam->tag = "MainCamera";
   auto* c = cam->AddComponent<eng::Camera>();
-  c->orthographicSize = vcam->GetComponent<NewCamera>()->lensOrthographicSize;
+  c->orthographicSize = vcam->GetComponent<LeaderCamera>()->lensOrthographicSize;
   c->backgroundColor = eng::Color::Hex(0x1E2A22);
   cam->AddComponent<FightCamera>();
   cam->AddComponent<EdgeMarkers>()->sortingOrder = 90;

@@ -2,13 +2,13 @@
 // camera with its follow camera, the level runner, the backgrounds and the spawn warning.
 //
 // Templates:
-//   "Prefab/Levels/Background0" .. "Background2"   the three grounds (`Get2DtoCamera` each)
+//   "Prefab/Levels/Background0" .. "Background2"   the three grounds (`CameraBounds` each)
 //   "Prefab/Levels/SpawnWarning"                    the warning shown where a monster will come
 // Scene objects:
 //   "txt_controller"          the fight's tables
 //   "===GameBackground==="    the current background's parent
 //   "Main Camera"             the fight camera (`FightCamera`, tag "MainCamera")
-//   "CMvcam1"                 the follow camera (`NewCamera`)
+//   "CMvcam1"                 the follow camera (`LeaderCamera`)
 //   "NormalGameLevel"         the level runner
 #pragma once
 #include <string>

@@ -69,7 +69,7 @@ void NormalGameLevel::Awake() {
     if (NormalGameLevel* runner = _NormalGameLevel.get()) runner->Xiayibo();
   };
   Expose("Update2", [this] { Update2(); });
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
   LoadLevel();
   InvokeRepeating("Update2", kCheckPeriod, kCheckPeriod);
 }
@@ -89,15 +89,15 @@ void NormalGameLevel::LoadLevel() {
     levelMissing = false;
   } else {
     // the level after the last shipped one, or a file that could not be read
-    thisLevel = VexLevelData{};
+    thisLevel = LevelFileData{};
     thisLevel.lv = lv;
     levelMissing = true;
     eng::Log::Warning("没有" + LevelName(lv) + "的关卡数据");
   }
   // entries of kinds without a template would never spawn and never let their wave clear
-  std::vector<MonsterPos> kept;
+  std::vector<SpawnEntry> kept;
   kept.reserve(thisLevel.Mons.size());
-  for (const MonsterPos& m : thisLevel.Mons) {
+  for (const SpawnEntry& m : thisLevel.Mons) {
     if (KindExists(m.MonID)) {
       kept.push_back(m);
     } else {
@@ -124,8 +124,8 @@ void NormalGameLevel::LoadLevel() {
   eng::Transform* parent = GameBackground ? &GameBackground->transform() : nullptr;
   nowBG = eng::Instantiate(bgS[size_t(bg)], eng::Vec2{}, 0, parent);
   if (!nowBG) return;
-  if (auto* bounds = nowBG->GetComponent<Get2DtoCamera>(); bounds && NewCamera::_newCamera)
-    NewCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
+  if (auto* bounds = nowBG->GetComponent<CameraBounds>(); bounds && LeaderCamera::_newCamera)
+    LeaderCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
 }
 
 void NormalGameLevel::NormalLevelStart() {
@@ -184,12 +184,12 @@ void NormalGameLevel::Notice(const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 eng::Routine NormalGameLevel::LevelRoutine() {
   co_await eng::WaitForSeconds(kStartDelay);
-  eventhings::PlayerAllSpeed = 1;
+  FightRegistry::PlayerAllSpeed = 1;
   MakeMonsss();
 }
 
 void NormalGameLevel::MakeMonsss() {
-  eventhings::PlayerAllSpeed = 1;
+  FightRegistry::PlayerAllSpeed = 1;
   bociMax = int(thisLevel.lv_bo.size());
   if (boci < bociMax) {
     ++boci;
@@ -202,7 +202,7 @@ void NormalGameLevel::MakeMonsss() {
 eng::Routine NormalGameLevel::WaveRoutine(int w) {
   thisBOmaxCount = 0;
   bool any = false;
-  for (const MonsterPos& m : thisLevel.Mons) {
+  for (const SpawnEntry& m : thisLevel.Mons) {
     if (m.bo_ID != w) continue;
     any = true;
     StartCoroutine(ShuaMon(m));
@@ -220,7 +220,7 @@ eng::Routine NormalGameLevel::WaveRoutine(int w) {
   }
 }
 
-eng::Routine NormalGameLevel::ShuaMon(MonsterPos m) {
+eng::Routine NormalGameLevel::ShuaMon(SpawnEntry m) {
   co_await eng::WaitForSeconds(m.BirthTime);
   const int n = m.repeatCount;
   if (n >= 2) {
@@ -234,24 +234,24 @@ eng::Routine NormalGameLevel::ShuaMon(MonsterPos m) {
   }
 }
 
-eng::Routine NormalGameLevel::SHuafushuMon(MonsterPos m, float delay) {
+eng::Routine NormalGameLevel::SHuafushuMon(SpawnEntry m, float delay) {
   if (delay > 0) co_await eng::WaitForSeconds(delay);
   if (!spawnWarning.empty()) {
-    eng::GameObject* box = eventhings::AllmonsterS_Object.get();
+    eng::GameObject* box = FightRegistry::AllmonsterS_Object.get();
     eng::Instantiate(spawnWarning, {m.x, m.y}, 0, box ? &box->transform() : nullptr);
   }
   StartCoroutine(MakeMonster03(m));
 }
 
-eng::Routine NormalGameLevel::MakeMonster03(MonsterPos m) {
+eng::Routine NormalGameLevel::MakeMonster03(SpawnEntry m) {
   const eng::Vec2 at{m.x, m.y};
-  co_await eng::WaitForSeconds(eventhings::makeMonWaitTime);
+  co_await eng::WaitForSeconds(FightRegistry::makeMonWaitTime);
   // a field already at its cap makes the spawn wait for room (the wave stays outstanding)
   while (CountMonsters() >= levels::kMaxLiveMonsters) co_await eng::WaitForSeconds(0.25f);
-  eng::GameObject* box = eventhings::AllmonsterS_Object.get();
+  eng::GameObject* box = FightRegistry::AllmonsterS_Object.get();
   eng::GameObject* mon = eng::Instantiate(MonS[size_t(m.MonID - 1)], at, 0, box ? &box->transform() : nullptr);
   if (mon)
-    if (auto* hp = mon->GetComponent<MonHP>()) hp->id = m.MonID;
+    if (auto* hp = mon->GetComponent<MonsterHealth>()) hp->id = m.MonID;
   boClear = true;
 }
 
@@ -259,16 +259,16 @@ eng::Routine NormalGameLevel::MakeMonster03(MonsterPos m) {
 // [SECTION] clearing and passing
 // ---------------------------------------------------------------------------------------------
 int NormalGameLevel::CountMonsters() {
-  eng::GameObject* box = eventhings::AllmonsterS_Object.get();
+  eng::GameObject* box = FightRegistry::AllmonsterS_Object.get();
   if (!box) return 0;
-  return int(box->GetComponentsInChildren<MonHP>(false).size());
+  return int(box->GetComponentsInChildren<MonsterHealth>(false).size());
 }
 
 int NormalGameLevel::PendingSplits() {
-  eng::GameObject* box = eventhings::AllotherS_Object.get();
+  eng::GameObject* box = FightRegistry::AllotherS_Object.get();
   if (!box) return 0;
   int n = 0;
-  for (MonSkill01* s : box->GetComponentsInChildren<MonSkill01>(false))
+  for (DeathSkill* s : box->GetComponentsInChildren<DeathSkill>(false))
     if (s->SplitDue()) ++n;
   return n;
 }
@@ -301,7 +301,7 @@ void NormalGameLevel::PassLevel() {
     return;
   }
   // no main flow in this scene: go straight on to the next level
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
   SetLevel(framework::stored::SaturatedAdd(Level(), 1));
   NormalLevelStart();
 }

@@ -79,7 +79,7 @@ class NormalGameLevel : public eng::Component {
   bool boClear = false;
   bool isClear = false;
   int maximumResurrectionCount = 1;
-  VexLevelData thisLevel;
+  LevelFileData thisLevel;
   bool levelMissing = false;  // the current level has no usable file
   bool levelBroken = false;   // ... because it has nothing to fight within the bounds
 
@@ -114,9 +114,9 @@ class NormalGameLevel : public eng::Component {
  private:
   eng::Routine LevelRoutine();
   eng::Routine WaveRoutine(int w);
-  eng::Routine ShuaMon(MonsterPos m);
-  eng::Routine SHuafushuMon(MonsterPos m, float delay);
-  eng::Routine MakeMonster03(MonsterPos m);
+  eng::Routine ShuaMon(SpawnEntry m);
+  eng::Routine SHuafushuMon(SpawnEntry m, float delay);
+  eng::Routine MakeMonster03(SpawnEntry m);
   eng::Routine Update3();
   void PassLevel();
   void Notice(const std::string& text);

@@ -7,25 +7,25 @@
 #include "monsters/monster_movement.h"
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] JIguangboss
+// [SECTION] LaserBoss
 // ---------------------------------------------------------------------------------------------
-void JIguangboss::Awake() {
+void LaserBoss::Awake() {
   Expose("Update02", [this] { Update02(); });
   Expose("NormalAttack", [this] { NormalAttack(); });
 }
 
-void JIguangboss::Start() {
+void LaserBoss::Start() {
   InvokeRepeating("NormalAttack", 0.5f, 4.5f);
   InvokeRepeating("Update02", 0.1f, 1.f);
 }
 
-eng::GameObject* JIguangboss::Fire(const std::string& path) {
-  eng::GameObject* container = eventhings::allbulletS_Object.get();
+eng::GameObject* LaserBoss::Fire(const std::string& path) {
+  eng::GameObject* container = FightRegistry::allbulletS_Object.get();
   return eng::Instantiate(path, transform().position(), transform().rotation(),
                           container ? &container->transform() : nullptr);
 }
 
-void JIguangboss::Update02() {
+void LaserBoss::Update02() {
   if (!rayIScd) {
     if (rayTimeCD > 0) rayTimeCD -= 1;
     if (QuanBullet > 0) QuanBullet -= 1;
@@ -33,11 +33,11 @@ void JIguangboss::Update02() {
   if (!imInRay && rayTimeCD <= 0) {
     rayTimeCD = 18;
     imInRay = true;
-    if (auto* move = GetComponent<MonsterMove>()) move->boosRotation = 0.04f;
+    if (auto* move = GetComponent<MonsterMovement>()) move->boosRotation = 0.04f;
     monsters::SetAnimTrigger(bodyAnim, "Ray");
     if (eng::GameObject* line = Fire(kWarningLine)) {
       warningLine = line;
-      if (auto* r = line->GetComponent<Thisray>()) {
+      if (auto* r = line->GetComponent<BossRay>()) {
         r->baba = &gameObject();
         r->deadTime = 4.5f;
       }
@@ -50,36 +50,36 @@ void JIguangboss::Update02() {
   }
 }
 
-eng::Routine JIguangboss::RaySequence() {
+eng::Routine LaserBoss::RaySequence() {
   co_await eng::WaitForSeconds(4.2f);
-  if (auto* move = GetComponent<MonsterMove>()) move->canRotationBoss = false;
+  if (auto* move = GetComponent<MonsterMovement>()) move->canRotationBoss = false;
   co_await eng::WaitForSeconds(0.3f);
   if (eng::GameObject* beam = Fire(kRay)) {
     ray = beam;
-    if (auto* r = beam->GetComponent<Thisray>()) {
+    if (auto* r = beam->GetComponent<BossRay>()) {
       r->baba = &gameObject();
       r->deadTime = 1.35f;
     }
   }
   co_await eng::WaitForSeconds(1.5f);
-  if (auto* move = GetComponent<MonsterMove>()) {
+  if (auto* move = GetComponent<MonsterMovement>()) {
     move->canRotationBoss = true;
     move->boosRotation = 0.05f;
   }
   imInRay = false;
 }
 
-void JIguangboss::NormalAttack() {
+void LaserBoss::NormalAttack() {
   if (imInRay) return;
   Fire(bulletJiedianS);
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Thisray
+// [SECTION] BossRay
 // ---------------------------------------------------------------------------------------------
-void Thisray::Start() { eng::Destroy(gameObject(), deadTime); }
+void BossRay::Start() { eng::Destroy(gameObject(), deadTime); }
 
-void Thisray::Update() {
+void BossRay::Update() {
   if (eng::GameObject* b = baba.get()) {
     transform().SetPosition(b->transform().position());
     transform().SetRotation(b->transform().rotation());
@@ -87,27 +87,27 @@ void Thisray::Update() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] bossbullet
+// [SECTION] BossBullet
 // ---------------------------------------------------------------------------------------------
-void bossbullet::Awake() {
+void BossBullet::Awake() {
   Expose("StartFly", [this] { canFly = true; });
   Invoke("StartFly", dengdai);
   eng::Destroy(gameObject(), 7.f);
 }
 
-void bossbullet::Start() { monsters::SetAlpha(gameObject(), canFly ? 1.f : 0.f); }
+void BossBullet::Start() { monsters::SetAlpha(gameObject(), canFly ? 1.f : 0.f); }
 
-void bossbullet::Update() {
+void BossBullet::Update() {
   monsters::SetAlpha(gameObject(), canFly ? 1.f : 0.f);
   if (canFly) transform().SetPosition(transform().position() + transform().up() * (speed * eng::Time::deltaTime));
 }
 
 
-void bossbullet::OnTriggerEnter2D(eng::Collider2D& other) {
+void BossBullet::OnTriggerEnter2D(eng::Collider2D& other) {
   if (monsters::OwnerOf(other).CompareTag("Player")) TouchPlayer();
 }
 
-void bossbullet::TouchPlayer() {
+void BossBullet::TouchPlayer() {
   if (hit_) return;
   hit_ = true;
   eng::Destroy(gameObject(), 0.01f);

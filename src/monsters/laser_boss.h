@@ -6,7 +6,7 @@
 // 4.5 s after each warning for 1.35 s; first ring at about 21.1 s, then every 22 s; normal
 // attacks at 0.5 s and every 4.5 s except during a laser sequence.
 //
-// [SECTION] JIguangboss   [SECTION] Thisray   [SECTION] bossbullet
+// [SECTION] LaserBoss   [SECTION] BossRay   [SECTION] BossBullet
 #pragma once
 #include <string>
 
@@ -18,7 +18,7 @@ namespace eng {
 class Animator;
 }
 
-class JIguangboss : public eng::Component {
+class LaserBoss : public eng::Component {
  public:
   static constexpr const char* kWarningLine = "Prefab/Monskills/RayWarringLine";
   static constexpr const char* kRay = "Prefab/Monskills/Ray";
@@ -43,7 +43,7 @@ class JIguangboss : public eng::Component {
 
 // On the warning line and the laser: sticks to `baba` while it exists, removes itself
 // `deadTime` seconds after its first frame.
-class Thisray : public eng::Component {
+class BossRay : public eng::Component {
  public:
   float deadTime = 1;
   eng::Ref<eng::GameObject> baba;
@@ -53,7 +53,7 @@ class Thisray : public eng::Component {
 
 // A boss bullet: invisible and still for `dengdai` seconds, then flies along its own up axis;
 // gone 7 s after creation or 0.01 s after touching the leader.
-class bossbullet : public eng::Component {
+class BossBullet : public eng::Component {
  public:
   float dengdai = 0;
   float speed = 5;

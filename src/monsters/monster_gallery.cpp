@@ -27,17 +27,17 @@ class GalleryDirector : public eng::Component {
     if (eng::GameObject* l = leader.get()) {
       eng::Vec2 p{3.2f * std::sin(t * 0.6f), -5.8f + 0.8f * std::cos(t * 0.6f)};
       l->transform().SetPosition(p);
-      eventhings::playerPos = p;
+      FightRegistry::playerPos = p;
     }
     if (t >= nextKill) {
       nextKill += 2.5f;
       eng::Vec2 at{-3.f + float(killed % 4) * 2.f, 6.8f};
       ++killed;
-      eng::GameObject* container = eventhings::AllmonsterS_Object.get();
+      eng::GameObject* container = FightRegistry::AllmonsterS_Object.get();
       int kind = 1 + killed % 4;
       eng::GameObject* m = eng::Instantiate(MonsterTemplate(kind), at, 0, container ? &container->transform() : nullptr);
       if (!m) return;
-      auto* hp = m->GetComponent<MonHP>();
+      auto* hp = m->GetComponent<MonsterHealth>();
       hp->id = kind;
       hp->imYanshi = true;
       m->AddComponent<KnockDown>();
@@ -49,16 +49,16 @@ class GalleryDirector : public eng::Component {
     void Start() override { StartCoroutine(Run()); }
     eng::Routine Run() {
       co_await eng::WaitForSeconds(1.2f);
-      if (auto* hp = GetComponent<MonHP>()) hp->Hpless(int(hp->myHP));
+      if (auto* hp = GetComponent<MonsterHealth>()) hp->Hpless(int(hp->myHP));
     }
   };
 };
 
 void Place(int kind, eng::Vec2 at, bool still) {
-  eng::GameObject* container = eventhings::AllmonsterS_Object.get();
+  eng::GameObject* container = FightRegistry::AllmonsterS_Object.get();
   eng::GameObject* m = eng::Instantiate(MonsterTemplate(kind), at, 0, container ? &container->transform() : nullptr);
   if (!m) return;
-  auto* hp = m->GetComponent<MonHP>();
+  auto* hp = m->GetComponent<MonsterHealth>();
   hp->id = kind;
   hp->imYanshi = still;
 }
@@ -70,10 +70,10 @@ void BuildGallery() {
   camera->orthographicSize = 8;
   camera->backgroundColor = eng::Color::Hex(0x22303c);
 
-  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
-  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
-  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("eventhings")->AddComponent<FightRegistry>();
+  eng::CreateGameObject("AllbulletS")->AddComponent<ProjectileContainer>();
+  eng::CreateGameObject("AllmonsterS")->AddComponent<ObjectContainer>();
+  eng::CreateGameObject("AllotherS")->AddComponent<ObjectContainer>();
 
   eng::GameObject* leader = eng::CreateGameObject("LeaderStandIn");
   leader->tag = "Player";
@@ -81,7 +81,7 @@ void BuildGallery() {
   look->sprite = eng::Sprite::Circle(eng::Color::Hex(0xfafaf5)).WithOutline(0.1f, eng::Color::Hex(0x1d1b2a));
   look->size = {0.6f, 0.6f};
   look->sortingOrder = 8;
-  eventhings::playercq = leader;
+  FightRegistry::playercq = leader;
 
   // the kinds but the boss in rows, standing still (the protector and the healer lower down);
   // kinds beyond these spots line up along the top

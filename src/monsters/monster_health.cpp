@@ -29,20 +29,20 @@ int64_t BaseHPOfKind(int kind) {
 int64_t EndlessGrownHP(int64_t hp, int64_t maxHp, int endlessLevel) {
   if (endlessLevel <= 1) return hp;
   // 32-bit float product, rounded to the nearest whole number with halves to even
-  float growth = everEndless::addHPEndlesslevel * float(endlessLevel) * float(maxHp);
+  float growth = EndlessRegistry::addHPEndlesslevel * float(endlessLevel) * float(maxHp);
   return hp + int64_t(std::nearbyint(growth));
 }
 
 // ---------------------------------------------------------------------------------------------
 // set-up
 // ---------------------------------------------------------------------------------------------
-void MonHP::Awake() {
+void MonsterHealth::Awake() {
   Expose("AfterSpawn", [this] { AfterSpawn(); });
   Expose("Hpless", [this](const std::any& a) { Hpless(eng::ArgInt(a)); });
   Expose("ImGOtoDead", [this] { ImGOtoDead(); });
 }
 
-void MonHP::Start() {
+void MonsterHealth::Start() {
   if (auto* body = bodyObject.get()) bodyRest_ = body->transform().localScale();
   if (auto* text = hpTextObject()) textRest_ = text->transform().localScale();
   monsters::SetTextOrder(hpText(), 10);
@@ -53,14 +53,14 @@ void MonHP::Start() {
   Invoke("AfterSpawn", 0.1f);
 }
 
-void MonHP::SetUpHP() {
+void MonsterHealth::SetUpHP() {
   if (imYanshi) {
     myHP = 999;
   } else if (imRonghe) {
     // keeps what its creator gave it
   } else if (scene_ == kNormalScene) {
     int level = monsters::CurrentNormalLevel();
-    myHP = txt_controller::GetMonsterHP(level, id).hp;
+    myHP = FightTables::GetMonsterHP(level, id).hp;
     if (myHP <= 0) {
       // a level or kind missing from the table: the kind's base rather than a monster that
       // any touch kills
@@ -85,7 +85,7 @@ void MonHP::SetUpHP() {
   }
 }
 
-void MonHP::AfterSpawn() {
+void MonsterHealth::AfterSpawn() {
   if (scene_ != kEditScene) monsters::SetBodyColliders(gameObject(), true);
   ShowHP();
   const monsters::MonsterKind* kind = monsters::FindMonsterKind(id);
@@ -96,25 +96,25 @@ void MonHP::AfterSpawn() {
   monsters::SetAnimBool(myAnim, kind->animBool, true);
 }
 
-eng::GameObject* MonHP::hpTextObject() const {
+eng::GameObject* MonsterHealth::hpTextObject() const {
   return monsters::TextObject(hpText());
 }
 
-eng::WorldText* MonHP::hpText() const {
+eng::WorldText* MonsterHealth::hpText() const {
   if (!text_) text_ = monsters::FindHPText(const_cast<eng::GameObject&>(gameObject()));
   return text_.get();
 }
 
-void MonHP::ShowHP() { monsters::SetText(hpText(), std::to_string(myHP)); }
+void MonsterHealth::ShowHP() { monsters::SetText(hpText(), std::to_string(myHP)); }
 
 // ---------------------------------------------------------------------------------------------
 // the damage entry
 // ---------------------------------------------------------------------------------------------
-void MonHP::Hpless(int reduceHP) {
+void MonsterHealth::Hpless(int reduceHP) {
   monsters::PlayHitSound(gameObject());
   StartCoroutine(HitPulse());
   if (ImProtect && Mon04protectME) {
-    MonHP* protector = Mon04protectME->GetComponentInParent<MonHP>();
+    MonsterHealth* protector = Mon04protectME->GetComponentInParent<MonsterHealth>();
     // a protector that has died already no longer takes hits for others
     if (protector && protector != this && !protector->Imdead) {
       protector->Hplessprotect(reduceHP);
@@ -128,13 +128,13 @@ void MonHP::Hpless(int reduceHP) {
   if (gameObject().name == "NewMonster04(Clone)") StartCoroutine(ShieldFlash());
 }
 
-void MonHP::Hplessprotect(int reduceHP) {
+void MonsterHealth::Hplessprotect(int reduceHP) {
   StartCoroutine(ShieldFlash());
   LoseHP(reduceHP);
   ShowHP();
 }
 
-void MonHP::LoseHP(int reduceHP) {
+void MonsterHealth::LoseHP(int reduceHP) {
   if (reduceHP < myHP) {
     myHP -= reduceHP;
   } else {
@@ -143,7 +143,7 @@ void MonHP::LoseHP(int reduceHP) {
   }
 }
 
-eng::Routine MonHP::HitPulse() {
+eng::Routine MonsterHealth::HitPulse() {
   eng::GameObject* text = hpTextObject();
   eng::Ref<eng::GameObject> body = bodyObject, textRef = text;
   auto scaleBoth = [&](eng::Vec2 bodyS, eng::Vec2 textS) {
@@ -158,7 +158,7 @@ eng::Routine MonHP::HitPulse() {
   scaleBoth(bodyRest_, textRest_);
 }
 
-eng::Routine MonHP::ShieldFlash() {
+eng::Routine MonsterHealth::ShieldFlash() {
   if (flashShowing_) co_return;
   flashShowing_ = true;
   if (protectFlash01) protectFlash01->SetActive(true);
@@ -172,9 +172,9 @@ eng::Routine MonHP::ShieldFlash() {
 // ---------------------------------------------------------------------------------------------
 // deaths
 // ---------------------------------------------------------------------------------------------
-void MonHP::ImGOtoDead() {
+void MonsterHealth::ImGOtoDead() {
   if (Imdead) return;
-  if (auto* skills = GetComponent<monSkill_controller>()) skills->Myskill01();
+  if (auto* skills = GetComponent<MonsterSkills>()) skills->Myskill01();
   // a demonstration monster (the battle preview) is no part of the fight: its death counts
   // for no wave, no kill and drops nothing
   if (scene_ == kNormalScene && !imYanshi) monsters::NormalMonsterDied();
@@ -183,14 +183,14 @@ void MonHP::ImGOtoDead() {
   Imdead = true;
   if (!imYanshi) ++deathsThisRun;
   monsters::StopBody(gameObject());
-  if (auto* drops = GetComponent<trophies>(); drops && !imYanshi) drops->DropTrophies(id);
+  if (auto* drops = GetComponent<CoinDrops>(); drops && !imYanshi) drops->DropTrophies(id);
   SwitchBodyOff();
   if (baohucircleCollider2D) baohucircleCollider2D->SetEnabled(false);
   SpawnDeathEffect();
-  eng::Destroy(gameObject(), eventhings::MonsterDeadTime);
+  eng::Destroy(gameObject(), FightRegistry::MonsterDeadTime);
 }
 
-void MonHP::ImGOtoDead02() {
+void MonsterHealth::ImGOtoDead02() {
   if (Imdead) return;
   myHP = 0;
   Imdead = true;
@@ -199,30 +199,30 @@ void MonHP::ImGOtoDead02() {
   SwitchBodyOff();
   if (!imYanshi) monsters::CountEndlessMonster(-1);
   SpawnDeathEffect();
-  eng::Destroy(gameObject(), eventhings::MonsterDeadTime);
+  eng::Destroy(gameObject(), FightRegistry::MonsterDeadTime);
 }
 
-void MonHP::SwitchBodyOff() {
+void MonsterHealth::SwitchBodyOff() {
   monsters::SetBodyColliders(gameObject(), false);
-  if (auto* move = GetComponent<MonsterMove>()) move->SetEnabled(false);
+  if (auto* move = GetComponent<MonsterMovement>()) move->SetEnabled(false);
 }
 
-void MonHP::SpawnDeathEffect() {
-  eng::GameObject* container = eventhings::AllmonsterS_Object.get();
+void MonsterHealth::SpawnDeathEffect() {
+  eng::GameObject* container = FightRegistry::AllmonsterS_Object.get();
   eng::GameObject* fx = eng::Instantiate(effectsMonsterDead, transform().position(), 0,
                                          container ? &container->transform() : nullptr);
   if (!fx) return;
-  if (auto* effect = fx->GetComponent<MonDeadeffect>()) effect->DeadAnim(id);
+  if (auto* effect = fx->GetComponent<DeathBurst>()) effect->DeadAnim(id);
 }
 
-void MonHP::startONheidong(float x, float y) {
+void MonsterHealth::startONheidong(float x, float y) {
   if (!imOK01) return;
   imOK01 = false;
   SwitchBodyOff();
   StartCoroutine(Swallow({x, y}));
 }
 
-eng::Routine MonHP::Swallow(eng::Vec2 hole) {
+eng::Routine MonsterHealth::Swallow(eng::Vec2 hole) {
   const eng::Vec2 rest = transform().localScale();
   for (int i = 0; i < 7; ++i) {
     transform().SetLocalScale(transform().localScale() - rest * 0.1f);
@@ -237,35 +237,35 @@ eng::Routine MonHP::Swallow(eng::Vec2 hole) {
 // ---------------------------------------------------------------------------------------------
 
 
-void MonHP::OnTriggerEnter2D(eng::Collider2D& other) {
+void MonsterHealth::OnTriggerEnter2D(eng::Collider2D& other) {
   eng::GameObject& g = monsters::OwnerOf(other);
   if (g.CompareTag("protect")) EnterShield(g);
 }
 
-void MonHP::OnTriggerExit2D(eng::Collider2D& other) {
+void MonsterHealth::OnTriggerExit2D(eng::Collider2D& other) {
   eng::GameObject& g = monsters::OwnerOf(other);
   if (g.CompareTag("protect")) LeaveShield(g);
 }
 
-void MonHP::EnterShield(eng::GameObject& shield) {
+void MonsterHealth::EnterShield(eng::GameObject& shield) {
   ImProtect = true;
   Mon04protectME = &shield;
 }
 
-void MonHP::LeaveShield(eng::GameObject&) {
+void MonsterHealth::LeaveShield(eng::GameObject&) {
   ImProtect = false;
   Mon04protectME.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] trophies
+// [SECTION] CoinDrops
 // ---------------------------------------------------------------------------------------------
-int trophies::TriesAt(int endlessLevel) {
-  if (everEndless::passLevelupCoin == 0) return 1;
-  return endlessLevel / everEndless::passLevelupCoin + 1;
+int CoinDrops::TriesAt(int endlessLevel) {
+  if (EndlessRegistry::passLevelupCoin == 0) return 1;
+  return endlessLevel / EndlessRegistry::passLevelupCoin + 1;
 }
 
-void trophies::DropTrophies(int id) {
+void CoinDrops::DropTrophies(int id) {
   const monsters::MonsterKind* kind = monsters::FindMonsterKind(id);
   if (!kind) {
     eng::Log::Error("获取怪物id出错了:" + gameObject().name);
@@ -274,10 +274,10 @@ void trophies::DropTrophies(int id) {
   Drop(*kind->coinChance);
 }
 
-void trophies::Drop(int percentage) {
+void CoinDrops::Drop(int percentage) {
   if (eng::SceneManager::ActiveSceneName() != kEndlessScene) return;
   int tries = TriesAt(monsters::EndlessLevel().value_or(1));
-  eng::GameObject* container = eventhings::AllotherS_Object.get();
+  eng::GameObject* container = FightRegistry::AllotherS_Object.get();
   for (int i = 0; i < tries; ++i) {
     if (eng::Random::Range(0, 101) < percentage)
       eng::Instantiate(coinTemplate, transform().position(), 0, container ? &container->transform() : nullptr);
@@ -287,14 +287,14 @@ void trophies::Drop(int percentage) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] death effect
 // ---------------------------------------------------------------------------------------------
-void MonDeadeffect::Start() { eng::Destroy(gameObject(), 3.f); }
+void DeathBurst::Start() { eng::Destroy(gameObject(), 3.f); }
 
-void MonDeadeffect::DeadAnim(int id) {
+void DeathBurst::DeadAnim(int id) {
   const char* trigger = id == 1 ? "blue" : id == 2 ? "green" : (id == 3 || id == 4) ? "purple" : nullptr;
   if (trigger) monsters::SetAnimTrigger(anim, trigger);
 }
 
-void MonDeadAnimDes::Start() { eng::Destroy(gameObject(), stateTime); }
+void RemoveWhenAnimationLeft::Start() { eng::Destroy(gameObject(), stateTime); }
 
 // ---------------------------------------------------------------------------------------------
 // the coin pick-up
@@ -307,8 +307,8 @@ void MonsterCoin::Start() {
 void MonsterCoin::Update() {
   spin_ += eng::Time::deltaTime;
   if (eng::GameObject* f = face_.get()) f->transform().SetLocalScale({std::fabs(std::cos(spin_ * 3.f)) * 0.8f + 0.2f, 1});
-  if (taken_ || !eventhings::playercq) return;
-  eng::Vec2 here = transform().position(), leader = eventhings::playerPos;
+  if (taken_ || !FightRegistry::playercq) return;
+  eng::Vec2 here = transform().position(), leader = FightRegistry::playerPos;
   const float d = eng::Vec2::Distance(here, leader);
   if (d < magnetRadius)
     transform().SetPosition(eng::Vec2::MoveTowards(here, leader, magnetSpeed * eng::Time::deltaTime));
@@ -325,6 +325,6 @@ void MonsterCoin::OnTriggerEnter2D(eng::Collider2D& other) {
 void MonsterCoin::PickUp() {
   if (taken_) return;
   taken_ = true;
-  ++eventhings::playerCoins;
+  ++FightRegistry::playerCoins;
   eng::Destroy(gameObject());
 }

@@ -9,7 +9,7 @@
 // - A monster dies once: later hits still sound and pulse but change nothing.
 // - A hit on a monster inside a living protector's shield costs the protector, not it.
 //
-// [SECTION] MonHP   [SECTION] trophies   [SECTION] death effect
+// [SECTION] MonsterHealth   [SECTION] CoinDrops   [SECTION] death effect
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,9 +25,9 @@ class WorldText;
 }  // namespace eng
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] MonHP
+// [SECTION] MonsterHealth
 // ---------------------------------------------------------------------------------------------
-class MonHP : public eng::Component {
+class MonsterHealth : public eng::Component {
  public:
   int id = 0;  // the monster's kind, 1 to 8, set by whoever creates it
   int64_t myHP = 1;
@@ -101,9 +101,9 @@ int64_t BaseHPOfKind(int kind);
 int64_t EndlessGrownHP(int64_t hp, int64_t maxHp, int endlessLevel);
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] trophies: coin drops of endless mode
+// [SECTION] CoinDrops: coin drops of endless mode
 // ---------------------------------------------------------------------------------------------
-class trophies : public eng::Component {
+class CoinDrops : public eng::Component {
  public:
   std::string coinTemplate = monsters::kCoinTemplate;
   void DropTrophies(int id);
@@ -117,7 +117,7 @@ class trophies : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // The burst left where a monster died: removes itself after 3 s; its animator plays the kind's
 // colour.
-class MonDeadeffect : public eng::Component {
+class DeathBurst : public eng::Component {
  public:
   eng::Ref<eng::Animator> anim;
   void Start() override;
@@ -125,7 +125,7 @@ class MonDeadeffect : public eng::Component {
 };
 
 // On an object whose animation removes it when the animation's state is left.
-class MonDeadAnimDes : public eng::Component {
+class RemoveWhenAnimationLeft : public eng::Component {
  public:
   // the state's length, seconds (an asset value)
   float stateTime = 0.6f;

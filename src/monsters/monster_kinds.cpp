@@ -12,14 +12,14 @@ using enum MoveKind;
 // player meets, is a warm rose that stands out on the meadow.
 constexpr MonsterKind kKinds[] = {
     // id template       anim    shape          radius colour    movement     random boss  speed                              base HP                    coin chance
-    {1, "NewMonster01", "Im01", TwinBlob,      0.52f, 0x3d8bff, Chaser,      false, false, &eventhings::MonsterMoveSpeed01, &everEndless::blueMonHP,   &eventhings::dropCoin01},
-    {2, "NewMonster02", "Im02", Triangle,      0.56f, 0xef476f, Chaser,      false, false, &eventhings::MonsterMoveSpeed02, &everEndless::greenMonHP,  &eventhings::dropCoin02},
-    {3, "NewMonster03", "Im03", HornedDiamond, 0.54f, 0xa45cf0, Rusher,      false, false, &eventhings::MonsterMoveSpeed03, &everEndless::purpleMonHP, &eventhings::dropCoin03},
-    {4, "NewMonster04", "Im04", Hexagon,       0.58f, 0xff9f1c, Chaser,      false, false, &eventhings::MonsterMoveSpeed04, &everEndless::MonHP04,     &eventhings::dropCoin04},
-    {5, "NewMonster05", "Im05", Healer,        0.54f, 0xff7eb6, Chaser,      false, false, &eventhings::MonsterMoveSpeed05, &everEndless::MonHP05,     &eventhings::dropCoin05},
-    {6, "NewMonster06", "Im06", BossEye,       1.20f, 0xe63946, TurningBoss, false, true,  &eventhings::MonsterMoveSpeed06, &everEndless::MonHP06,     &eventhings::dropCoin06},
-    {7, "NewMonster07", "Im07", Star,          0.46f, 0xffd23f, Runner,      true,  false, &eventhings::MonsterMoveSpeed07, &everEndless::MonHP07,     &eventhings::dropCoin07},
-    {8, "NewMonster08", "Im08", RoundedSquare, 0.50f, 0x2ec4b6, Runner,      true,  false, &eventhings::MonsterMoveSpeed08, &everEndless::MonHP08,     &eventhings::dropCoin08},
+    {1, "NewMonster01", "Im01", TwinBlob,      0.52f, 0x3d8bff, Chaser,      false, false, &FightRegistry::MonsterMoveSpeed01, &EndlessRegistry::blueMonHP,   &FightRegistry::dropCoin01},
+    {2, "NewMonster02", "Im02", Triangle,      0.56f, 0xef476f, Chaser,      false, false, &FightRegistry::MonsterMoveSpeed02, &EndlessRegistry::greenMonHP,  &FightRegistry::dropCoin02},
+    {3, "NewMonster03", "Im03", HornedDiamond, 0.54f, 0xa45cf0, Rusher,      false, false, &FightRegistry::MonsterMoveSpeed03, &EndlessRegistry::purpleMonHP, &FightRegistry::dropCoin03},
+    {4, "NewMonster04", "Im04", Hexagon,       0.58f, 0xff9f1c, Chaser,      false, false, &FightRegistry::MonsterMoveSpeed04, &EndlessRegistry::MonHP04,     &FightRegistry::dropCoin04},
+    {5, "NewMonster05", "Im05", Healer,        0.54f, 0xff7eb6, Chaser,      false, false, &FightRegistry::MonsterMoveSpeed05, &EndlessRegistry::MonHP05,     &FightRegistry::dropCoin05},
+    {6, "NewMonster06", "Im06", BossEye,       1.20f, 0xe63946, TurningBoss, false, true,  &FightRegistry::MonsterMoveSpeed06, &EndlessRegistry::MonHP06,     &FightRegistry::dropCoin06},
+    {7, "NewMonster07", "Im07", Star,          0.46f, 0xffd23f, Runner,      true,  false, &FightRegistry::MonsterMoveSpeed07, &EndlessRegistry::MonHP07,     &FightRegistry::dropCoin07},
+    {8, "NewMonster08", "Im08", RoundedSquare, 0.50f, 0x2ec4b6, Runner,      true,  false, &FightRegistry::MonsterMoveSpeed08, &EndlessRegistry::MonHP08,     &FightRegistry::dropCoin08},
 };
 
 constexpr bool NumberedInOrder() {

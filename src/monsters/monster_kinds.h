@@ -2,7 +2,7 @@
 //
 // The template registration, the movement set-up, the hit points outside the normal scene, the
 // coin chance, the look, the level runner's templates, the editor's kind bar, the gallery and
-// the content test all read this table. A monster's kind is `MonHP::id`, set by its template.
+// the content test all read this table. A monster's kind is `MonsterHealth::id`, set by its template.
 // A new kind is one row here plus its look (a `BodyShape`, or a new shape in monster_looks.cpp),
 // its columns in the tables (monster_hp.csv) and its registry fields.
 #pragma once
@@ -11,14 +11,14 @@
 
 namespace monsters {
 
-// The behaviour kind of MonsterMove (`myAI`); see monster_movement.h.
+// The behaviour kind of MonsterMovement (`myAI`); see monster_movement.h.
 enum class MoveKind : int { Chaser = 1, Rusher = 2, Still = 3, Runner = 4, TurningBoss = 6 };
 
 // The body shapes of the monster looks (monster_looks.cpp draws each).
 enum class BodyShape { TwinBlob, Triangle, HornedDiamond, Hexagon, Healer, BossEye, Star, RoundedSquare };
 
 struct MonsterKind {
-  int id;                    // MonHP::id; kinds are numbered 1, 2, 3 ... in table order
+  int id;                    // MonsterHealth::id; kinds are numbered 1, 2, 3 ... in table order
   const char* templatePath;  // the template; a spawned copy is "<template>(Clone)"
   const char* animBool;      // the body animator's bool switched on once the monster is in
   // the look
@@ -30,9 +30,9 @@ struct MonsterKind {
   bool randomHeading;  // starts facing a random way
   bool boss;           // the laser boss: heavy, never frozen, its attacks
   // registry fields (core/registry.h)
-  const float* speed;      // eventhings::MonsterMoveSpeed0k
-  const int64_t* baseHP;   // everEndless: the hit points outside the normal scene
-  const int* coinChance;   // eventhings::dropCoin0k: percent per try in the endless field
+  const float* speed;      // FightRegistry::MonsterMoveSpeed0k
+  const int64_t* baseHP;   // EndlessRegistry: the hit points outside the normal scene
+  const int* coinChance;   // FightRegistry::dropCoin0k: percent per try in the endless field
 };
 
 // Every kind, in id order.

@@ -233,7 +233,7 @@ class HPLabelShow : public eng::Component {
  public:
   void Update() override {
     auto* t = GetComponent<eng::WorldText>();
-    const MonHP* hp = transform().parent() ? transform().parent()->gameObject().GetComponent<MonHP>() : nullptr;
+    const MonsterHealth* hp = transform().parent() ? transform().parent()->gameObject().GetComponent<MonsterHealth>() : nullptr;
     if (!t || !hp) return;
     t->SetEnabled(hp->imBoss || hp->myHP < hp->MaxmyHP);
   }

@@ -13,31 +13,31 @@
 #include "monsters/monster_kinds.h"
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] MonsterMove
+// [SECTION] MonsterMovement
 // ---------------------------------------------------------------------------------------------
-void MonsterMove::Awake() { Expose("Ready", [this] { Ready(); }); }
+void MonsterMovement::Awake() { Expose("Ready", [this] { Ready(); }); }
 
-void MonsterMove::Start() {
+void MonsterMovement::Start() {
   SetUpKind();
   Invoke("Ready", 0.1f);
   StartCoroutine(StopExactFacing());
 }
 
-void MonsterMove::SetUpKind() {
+void MonsterMovement::SetUpKind() {
   if (setUp_) return;
   setUp_ = true;
   canRotationBoss = true;
   const std::string& name = gameObject().name;
-  const MonHP* hp = GetComponent<MonHP>();
+  const MonsterHealth* hp = GetComponent<MonsterHealth>();
   if (const monsters::MonsterKind* k = monsters::FindMonsterKind(hp ? hp->id : 0)) {
     nowSpeed = *k->speed;
     myAI = int(k->movement);
     if (k->randomHeading) transform().SetRotation(GetRandomJiaoDu());
   } else {
     if (name == "Monster03(Clone)") {
-      nowSpeed = eng::Random::Range(eventhings::MonsterMoveSpeed03 / 1.3f, eventhings::MonsterMoveSpeed03 * 1.3f);
+      nowSpeed = eng::Random::Range(FightRegistry::MonsterMoveSpeed03 / 1.3f, FightRegistry::MonsterMoveSpeed03 * 1.3f);
     } else if (name == "Monster04(Clone)") {
-      nowSpeed = eng::Random::Range(eventhings::MonsterMoveSpeed04 / 1.3f, eventhings::MonsterMoveSpeed04 * 1.3f);
+      nowSpeed = eng::Random::Range(FightRegistry::MonsterMoveSpeed04 / 1.3f, FightRegistry::MonsterMoveSpeed04 * 1.3f);
     } else {
       eng::Log::Info("怪物名称异常" + name);
     }
@@ -45,32 +45,32 @@ void MonsterMove::SetUpKind() {
   if (hp && hp->imYanshi) myAI = int(monsters::MoveKind::Still);
 }
 
-void MonsterMove::Ready() {
+void MonsterMovement::Ready() {
   canMoveMonster = true;
   transform().SetRotation(0);
   KeepTextUpright();
 }
 
-eng::Routine MonsterMove::StopExactFacing() {
+eng::Routine MonsterMovement::StopExactFacing() {
   co_await eng::WaitForSeconds(0.5f);
   canRotationToPlayer = false;
 }
 
-float MonsterMove::HeadingToLeader() const {
-  eng::Vec2 to = eventhings::playerPos - transform().position();
+float MonsterMovement::HeadingToLeader() const {
+  eng::Vec2 to = FightRegistry::playerPos - transform().position();
   return eng::Vec2::SignedAngle({0, 1}, to);
 }
 
-float MonsterMove::GetRandomJiaoDu() const { return HeadingToLeader() + float(eng::Random::Range(-50, 50)); }
+float MonsterMovement::GetRandomJiaoDu() const { return HeadingToLeader() + float(eng::Random::Range(-50, 50)); }
 
-void MonsterMove::TurnTowardsLeader(float fraction) {
+void MonsterMovement::TurnTowardsLeader(float fraction) {
   float cur = transform().rotation();
   transform().SetRotation(cur + eng::Mathf::DeltaAngle(cur, HeadingToLeader()) * eng::Mathf::Clamp01(fraction));
   KeepTextUpright();
 }
 
-void MonsterMove::KeepTextUpright() {
-  if (!hp_) hp_ = GetComponent<MonHP>();
+void MonsterMovement::KeepTextUpright() {
+  if (!hp_) hp_ = GetComponent<MonsterHealth>();
   eng::GameObject* t = hp_ ? monsters::TextObject(hp_->hpText()) : nullptr;
   if (!t) return;
   // upright, and below the monster on screen whichever way it faces
@@ -82,12 +82,12 @@ void MonsterMove::KeepTextUpright() {
   t->transform().SetPosition(transform().position() + textOffset_ * transform().lossyScale().x);
 }
 
-void MonsterMove::Step(float factor) {
-  float d = eng::Time::deltaTime * eventhings::MonsterAllSpeed * nowSpeed * conntSpeed * icelessSpeed * myAllSpeed * factor;
+void MonsterMovement::Step(float factor) {
+  float d = eng::Time::deltaTime * FightRegistry::MonsterAllSpeed * nowSpeed * conntSpeed * icelessSpeed * myAllSpeed * factor;
   transform().SetPosition(transform().position() + transform().up() * d);
 }
 
-void MonsterMove::Update() {
+void MonsterMovement::Update() {
   if (!canMoveMonster) return;
   auto turnAsChaser = [this] {
     if (canRotationToPlayer) {
@@ -115,7 +115,7 @@ void MonsterMove::Update() {
         Step();
         xuanzhuansud = 0.06f;
       } else {
-        Step(eventhings::Monaddspeed);
+        Step(FightRegistry::Monaddspeed);
         xuanzhuansud = 0.12f;
         if (!donghuaqie) {
           donghuaqie = true;
@@ -134,11 +134,11 @@ void MonsterMove::Update() {
   }
 }
 
-void MonsterMove::OnCollisionEnter2D(const eng::Collision2D& c) {
+void MonsterMovement::OnCollisionEnter2D(const eng::Collision2D& c) {
   if (c.gameObject && c.gameObject->CompareTag("airwall")) HitWall();
 }
 
-void MonsterMove::HitWall() {
+void MonsterMovement::HitWall() {
   if (myAI != 4) return;
   transform().SetRotation(GetRandomJiaoDu());
   KeepTextUpright();
@@ -152,12 +152,12 @@ void MonsterAnim::Update() {
   if (canDoAnim) {
     // measured from the object's place in the world, so a body below the monster's root
     // mirrors by where the monster really stands
-    eng::Vec2 d = eventhings::playerPos - here;
+    eng::Vec2 d = FightRegistry::playerPos - here;
     monsters::SetAnimFloat(anim, "x", d.x);
     monsters::SetAnimFloat(anim, "y", d.y);
     mirrored = d.x < 0;
   }
-  monsters::SetAnimBool(anim, "canAttack", eng::Vec2::Distance(here, eventhings::playerPos) < myDistance);
+  monsters::SetAnimBool(anim, "canAttack", eng::Vec2::Distance(here, FightRegistry::playerPos) < myDistance);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 //   6 turning boss: turns towards the leader, stands still at its default speed 0
 // The frame step is frame time x MonsterAllSpeed x nowSpeed x conntSpeed x icelessSpeed x myAllSpeed.
 //
-// [SECTION] MonsterMove   [SECTION] MonsterAnim   [SECTION] MonsterAttackAnim
+// [SECTION] MonsterMovement   [SECTION] MonsterAnim   [SECTION] MonsterAttackAnim
 #pragma once
 #include "engine/math.h"
 #include "engine/object.h"
@@ -16,12 +16,12 @@
 namespace eng {
 class Animator;
 }
-class MonHP;
+class MonsterHealth;
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] MonsterMove
+// [SECTION] MonsterMovement
 // ---------------------------------------------------------------------------------------------
-class MonsterMove : public eng::Component {
+class MonsterMovement : public eng::Component {
  public:
   int myAI = 1;
   float nowSpeed = 0;
@@ -57,7 +57,7 @@ class MonsterMove : public eng::Component {
   void Step(float factor = 1);
   void KeepTextUpright();
   bool setUp_ = false;
-  eng::Ref<MonHP> hp_;
+  eng::Ref<MonsterHealth> hp_;
   bool textOffsetKnown_ = false;
   eng::Vec2 textOffset_{};
 };
@@ -86,7 +86,7 @@ class MonsterAttackAnim : public eng::Component {
  public:
   float stateTime = 0.45f;
   eng::Ref<eng::Animator> anim;
-  eng::Ref<MonsterMove> monster;
+  eng::Ref<MonsterMovement> monster;
   bool inState() const { return inState_; }
   void OnStateEnter();
   void OnStateExit();

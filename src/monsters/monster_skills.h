@@ -9,7 +9,7 @@
 #include "monsters/monster_templates.h"
 
 // On every monster template: the skill templates; the first is the death-skill object.
-class monSkill_controller : public eng::Component {
+class MonsterSkills : public eng::Component {
  public:
   std::vector<std::string> Mskill{monsters::kDeadSkillTemplate};
   // creates the death-skill object where the monster stands, told the monster's kind
@@ -17,14 +17,14 @@ class monSkill_controller : public eng::Component {
 };
 
 // The death-skill tuning.
-struct MonSkill {
+struct DeathSkillTuning {
   static inline float delay01Skill = 0.2f;
   static inline int DeadCount = 2;
   static inline int monsID = 2;
 };
 
 // On the death-skill object: waits, fires by the dead monster's kind, removes itself.
-class MonSkill01 : public eng::Component {
+class DeathSkill : public eng::Component {
  public:
   int id = 0;  // the kind of the monster that died
   std::vector<std::string> Mons{monsters::MonsterTemplate(1), monsters::kSplitMonsterTemplate};

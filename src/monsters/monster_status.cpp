@@ -9,13 +9,13 @@
 
 namespace {
 eng::Animator* BodyAnim(eng::GameObject& g) {
-  MonHP* hp = g.GetComponent<MonHP>();
+  MonsterHealth* hp = g.GetComponent<MonsterHealth>();
   if (hp && hp->myAnim) return hp->myAnim.get();
   return g.GetComponentInChildren<eng::Animator>();
 }
 }  // namespace
 
-void MonsterSdebuff::Awake() {
+void MonsterStatus::Awake() {
   Expose("OnIceAoe", std::function<void(const std::any&)>([this](const std::any& a) { OnIceAoe(eng::ArgInt(a)); }));
   Expose("OnFireAoe", std::function<void(const std::any&)>([this](const std::any& a) { OnFireAoe(eng::ArgInt(a)); }));
   Expose("OnbulletPoison",
@@ -26,62 +26,62 @@ void MonsterSdebuff::Awake() {
   Expose("OnFireAoe02", [this] { OnFireAoe02(); });
   Expose("OnAddHP", [this] { OnAddHP(); });
   Expose("OnAddHPTime", [this] { OnAddHPTime(); });
-  InvokeRepeating("OnAddHP", 0.1f, eventhings::AddHPFrequency);
+  InvokeRepeating("OnAddHP", 0.1f, FightRegistry::AddHPFrequency);
   InvokeRepeating("OnAddHPTime", 0.1f, 0.1f);
 }
 
 // ---- ice slow ----------------------------------------------------------------------------------
-void MonsterSdebuff::OnIceAoe(int damage) {
-  if (MonHP* hp = GetComponent<MonHP>()) hp->Hpless(damage);
+void MonsterStatus::OnIceAoe(int damage) {
+  if (MonsterHealth* hp = GetComponent<MonsterHealth>()) hp->Hpless(damage);
   if (iminiceBullet) return;
   StartCoroutine(IceSlow());
 }
-eng::Routine MonsterSdebuff::IceSlow() {
+eng::Routine MonsterStatus::IceSlow() {
   iminiceBullet = true;
   if (eng::Animator* a = BodyAnim(gameObject())) a->SetTrigger("freeze");
-  if (auto* mv = GetComponent<MonsterMove>()) mv->icelessSpeed *= everSkillS::playershoot02ICESpeedless;
-  co_await eng::WaitForSeconds(everSkillS::playershoot02ICESpeedlessTime);
+  if (auto* mv = GetComponent<MonsterMovement>()) mv->icelessSpeed *= SkillRegistry::playershoot02ICESpeedless;
+  co_await eng::WaitForSeconds(SkillRegistry::playershoot02ICESpeedlessTime);
   if (eng::Animator* a = BodyAnim(gameObject())) a->SetBool("Hit", false);
-  if (auto* mv = GetComponent<MonsterMove>()) mv->icelessSpeed /= everSkillS::playershoot02ICESpeedless;
+  if (auto* mv = GetComponent<MonsterMovement>()) mv->icelessSpeed /= SkillRegistry::playershoot02ICESpeedless;
   iminiceBullet = false;
 }
 
 // ---- fire --------------------------------------------------------------------------------------
-void MonsterSdebuff::OnFireAoe(int damage) {
+void MonsterStatus::OnFireAoe(int damage) {
   if (iminFireBullet) return;
-  if (MonHP* hp = GetComponent<MonHP>()) hp->Hpless(damage);
+  if (MonsterHealth* hp = GetComponent<MonsterHealth>()) hp->Hpless(damage);
   iminFireBullet = true;
   FireBlast();
   StartCoroutine(FireLock());
 }
-eng::Routine MonsterSdebuff::FireLock() {
+eng::Routine MonsterStatus::FireLock() {
   co_await eng::WaitForSeconds(0.1f);
   iminFireBullet = false;
 }
-void MonsterSdebuff::FireBlast() {
+void MonsterStatus::FireBlast() {
   if (eng::GameObject* b = eng::Instantiate(myOnFireAoe, transform().position(), 0))
     if (StatusLinks::fireBlast) StatusLinks::fireBlast(*b, gameObject());
 }
-void MonsterSdebuff::OnFireAoe02() { FireBlast(); }
+void MonsterStatus::OnFireAoe02() { FireBlast(); }
 
 // ---- poison ------------------------------------------------------------------------------------
-void MonsterSdebuff::OnbulletPoison(int damage) { StartCoroutine(Poison(damage)); }
-eng::Routine MonsterSdebuff::Poison(int damage) {
-  for (int i = 0; i < everSkillS::bullet05attCount; ++i) {
-    if (MonHP* hp = GetComponent<MonHP>()) hp->Hpless(damage);
-    co_await eng::WaitForSeconds(everSkillS::bullet05attTime);
+void MonsterStatus::OnbulletPoison(int damage) { StartCoroutine(Poison(damage)); }
+eng::Routine MonsterStatus::Poison(int damage) {
+  for (int i = 0; i < SkillRegistry::bullet05attCount; ++i) {
+    if (MonsterHealth* hp = GetComponent<MonsterHealth>()) hp->Hpless(damage);
+    co_await eng::WaitForSeconds(SkillRegistry::bullet05attTime);
   }
 }
 
 // ---- ice block ---------------------------------------------------------------------------------
-void MonsterSdebuff::OnSkill04IceBlock(int damage) {
+void MonsterStatus::OnSkill04IceBlock(int damage) {
   if (imINfreeze) return;
   StartCoroutine(Freeze(damage));
 }
-eng::Routine MonsterSdebuff::Freeze(int damage) {
+eng::Routine MonsterStatus::Freeze(int damage) {
   imINfreeze = true;
-  MonHP* hp = GetComponent<MonHP>();
-  MonsterMove* mv = GetComponent<MonsterMove>();
+  MonsterHealth* hp = GetComponent<MonsterHealth>();
+  MonsterMovement* mv = GetComponent<MonsterMovement>();
   if (!(hp && hp->imBoss)) {
     if (mv) mv->canMoveMonster = false;
     if (eng::GameObject* ice = eng::Instantiate(myOnIceAoe, transform().position(), 0))
@@ -89,11 +89,11 @@ eng::Routine MonsterSdebuff::Freeze(int damage) {
     auto* rb = GetComponent<eng::Rigidbody2D>();
     if (rb) rb->constraints = eng::RigidbodyConstraints2D::FreezeAll;
     if (mv) mv->myAllSpeed = 0.01f;
-    co_await eng::WaitForSeconds(everSkillS::icebergTime);
+    co_await eng::WaitForSeconds(SkillRegistry::icebergTime);
     if (rb) rb->constraints = eng::RigidbodyConstraints2D::None;
   }
-  if ((hp = GetComponent<MonHP>())) hp->Hpless(damage);
-  if ((mv = GetComponent<MonsterMove>())) {
+  if ((hp = GetComponent<MonsterHealth>())) hp->Hpless(damage);
+  if ((mv = GetComponent<MonsterMovement>())) {
     mv->myAllSpeed = 1;
     mv->canMoveMonster = true;
   }
@@ -101,11 +101,11 @@ eng::Routine MonsterSdebuff::Freeze(int damage) {
 }
 
 // ---- lightning mark ----------------------------------------------------------------------------
-void MonsterSdebuff::ImOnbullet03() {
+void MonsterStatus::ImOnbullet03() {
   imonbu03 = true;
   if (!lightningTimer) StartCoroutine(LightningMark());
 }
-eng::Routine MonsterSdebuff::LightningMark() {
+eng::Routine MonsterStatus::LightningMark() {
   lightningTimer = true;
   co_await eng::WaitForSeconds(0.5f);
   imonbu03 = false;
@@ -113,18 +113,18 @@ eng::Routine MonsterSdebuff::LightningMark() {
 }
 
 // ---- healing -----------------------------------------------------------------------------------
-void MonsterSdebuff::OnTriggerStay2D(eng::Collider2D& other) {
+void MonsterStatus::OnTriggerStay2D(eng::Collider2D& other) {
   if (!other.CompareTag("AddHPmon")) return;
   // the aura of another monster, not this monster's own
   if (other.gameObject().transform().IsChildOf(&transform())) return;
   imInAddHP = true;
   eng::Transform* parent = other.gameObject().transform().parent();
-  MonHP* healer = parent ? parent->gameObject().GetComponent<MonHP>() : nullptr;
+  MonsterHealth* healer = parent ? parent->gameObject().GetComponent<MonsterHealth>() : nullptr;
   hpTarget = healer ? healer->MaxmyHP : 0;
   timejishi1 = 0.5f;
 }
 
-void MonsterSdebuff::OnAddHPTime() {
+void MonsterStatus::OnAddHPTime() {
   if (timejishi1 > 0) {
     timejishi1 -= 0.1f;
   } else {
@@ -133,15 +133,15 @@ void MonsterSdebuff::OnAddHPTime() {
   }
 }
 
-int64_t MonsterSdebuff::HealAmount(bool selfHealer, bool inAura, int64_t maxHP, int64_t healerMaxHP) {
+int64_t MonsterStatus::HealAmount(bool selfHealer, bool inAura, int64_t maxHP, int64_t healerMaxHP) {
   if (selfHealer) return maxHP / 20;
   if (!inAura) return 0;
   if (maxHP / 5 == 0) return 1;
   return std::min(maxHP / 5, healerMaxHP / 20);
 }
 
-void MonsterSdebuff::OnAddHP() {
-  MonHP* hp = GetComponent<MonHP>();
+void MonsterStatus::OnAddHP() {
+  MonsterHealth* hp = GetComponent<MonsterHealth>();
   if (!hp || hp->Imdead || hp->myHP == hp->MaxmyHP) return;
   const bool self = gameObject().name == "NewMonster05(Clone)";
   if (!self && !imInAddHP) return;
@@ -153,8 +153,8 @@ void MonsterSdebuff::OnAddHP() {
   hp->ShowHP();
 }
 
-void MonsterSdebuff::ShowHeal() {
-  eng::Transform* parent = eventhings::AllotherS_Object ? &eventhings::AllotherS_Object->transform() : nullptr;
+void MonsterStatus::ShowHeal() {
+  eng::Transform* parent = FightRegistry::AllotherS_Object ? &FightRegistry::AllotherS_Object->transform() : nullptr;
   // the effect sticks to this monster for 1.5 s and goes when the monster does
   if (eng::GameObject* e = eng::Instantiate(addHeal, transform().position(), 0, parent)) {
     if (StatusLinks::healEffect) StatusLinks::healEffect(*e, gameObject());

@@ -36,7 +36,7 @@ struct StatusLinks {
   static inline std::function<void(eng::GameObject& effect, eng::GameObject& monster)> healEffect;
 };
 
-class MonsterSdebuff : public eng::Component {
+class MonsterStatus : public eng::Component {
  public:
   std::string myOnIceAoe = core::templates::kFireAndIceTemplate;  // the ice block shown while frozen
   std::string myOnFireAoe = core::templates::kAoeBulletTemplate;  // the fire blast at each fire hit

@@ -27,7 +27,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   root.tag = "Monster";
   const float radius = KindRadius(kind);
   root.transform().SetLocalScale(scale);
-  auto* hp = root.AddComponent<MonHP>();
+  auto* hp = root.AddComponent<MonsterHealth>();
   const MonsterKind* k = FindMonsterKind(kind);
   const bool boss = k && k->boss;
   hp->id = kind;
@@ -39,10 +39,10 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   auto* circle = root.AddComponent<eng::CircleCollider2D>();
   circle->radius = radius * 0.9f;
   circle->SetEnabled(false);  // on 0.1 s after the monster comes in
-  auto* move = root.AddComponent<MonsterMove>();
-  root.AddComponent<MonsterSdebuff>();
-  root.AddComponent<trophies>();
-  root.AddComponent<monSkill_controller>();
+  auto* move = root.AddComponent<MonsterMovement>();
+  root.AddComponent<MonsterStatus>();
+  root.AddComponent<CoinDrops>();
+  root.AddComponent<MonsterSkills>();
 
   eng::GameObject* body = eng::CreateGameObject("body", &root.transform());
   hp->bodyObject = body;
@@ -90,7 +90,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
     area->radius = kAuraRadius;
     BuildAuraLook(*aura, kAuraRadius);
   }
-  if (boss) root.AddComponent<JIguangboss>()->bodyAnim = animator;
+  if (boss) root.AddComponent<LaserBoss>()->bodyAnim = animator;
 }
 
 void BuildBullet(eng::GameObject& b, float dengdai) {
@@ -100,7 +100,7 @@ void BuildBullet(eng::GameObject& b, float dengdai) {
   area->isTrigger = true;
   area->radius = kBulletRadius;
   BuildBulletLook(b, kBulletRadius);
-  auto* bullet = b.AddComponent<bossbullet>();
+  auto* bullet = b.AddComponent<BossBullet>();
   bullet->dengdai = dengdai;
 }
 
@@ -121,16 +121,16 @@ void RegisterMonsterTemplates() {
   // the battle preview's practice monster: kind 2, standing still with 999 hit points
   eng::Templates::Register(kPracticeMonsterTemplate, [](eng::GameObject& root) {
     BuildMonster(root, 2, 1);
-    if (auto* hp = root.GetComponent<MonHP>()) {
+    if (auto* hp = root.GetComponent<MonsterHealth>()) {
       hp->id = 2;
       hp->imYanshi = true;
     }
   });
 
-  eng::Templates::Register(kDeadSkillTemplate, [](eng::GameObject& root) { root.AddComponent<MonSkill01>(); });
+  eng::Templates::Register(kDeadSkillTemplate, [](eng::GameObject& root) { root.AddComponent<DeathSkill>(); });
   eng::Templates::Register(kMonDeadEffectTemplate, [](eng::GameObject& root) {
     auto* anim = root.AddComponent<eng::Animator>();
-    root.AddComponent<MonDeadeffect>()->anim = anim;
+    root.AddComponent<DeathBurst>()->anim = anim;
     BuildDeathEffectLook(root, *anim);
   });
   eng::Templates::Register(kCoinTemplate, [](eng::GameObject& root) {
@@ -139,14 +139,14 @@ void RegisterMonsterTemplates() {
     BuildCoinLook(root);
   });
 
-  eng::Templates::Register(JIguangboss::kWarningLine, [](eng::GameObject& root) {
-    root.AddComponent<Thisray>();
+  eng::Templates::Register(LaserBoss::kWarningLine, [](eng::GameObject& root) {
+    root.AddComponent<BossRay>();
     BuildWarningLineLook(root, kWarningLength);
   });
-  eng::Templates::Register(JIguangboss::kRay, [](eng::GameObject& root) {
+  eng::Templates::Register(LaserBoss::kRay, [](eng::GameObject& root) {
     root.tag = "MonRay";
     root.layer = core::layers::MonsterBullet;
-    root.AddComponent<Thisray>();
+    root.AddComponent<BossRay>();
     auto* beam = root.AddComponent<eng::BoxCollider2D>();
     beam->isTrigger = true;
     beam->size = {kRayWidth, kWarningLength};

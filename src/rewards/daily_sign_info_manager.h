@@ -37,7 +37,7 @@ struct DailySignItemData {
   bool take_flag = false;
 };
 
-class DailySignInfoManager : public Tarrow::CSingleton<DailySignInfoManager> {
+class DailySignInfoManager : public framework::Singleton<DailySignInfoManager> {
  public:
   static constexpr const char* kTable = "CSV/qirqiandao_lv";
   static constexpr const char* kFirstDayKey = "DAILY_SIGN_FIRST_DAY_OF_WEEK";
@@ -67,7 +67,7 @@ class DailySignInfoManager : public Tarrow::CSingleton<DailySignInfoManager> {
   int32_t TakenDays() const;
 
  private:
-  friend class Tarrow::CSingleton<DailySignInfoManager>;
+  friend class framework::Singleton<DailySignInfoManager>;
   DailySignInfoManager() = default;
   void StoreStates() const;
 

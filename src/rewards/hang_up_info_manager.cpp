@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "engine/storage.h"
 #include "framework/excel_data.h"
-#include "framework/velk_http.h"
+#include "framework/web_client.h"
 #include "progression/money_controller.h"
 #include "rewards/rewards_hooks.h"
 
@@ -48,7 +48,7 @@ std::optional<int64_t> HangUpInfoManager::ParseTimeReply(const std::string& text
 
 void HangUpInfoManager::GetServerTime(std::function<void(int64_t)> action, std::function<void()> errorAction,
                                       std::function<void()> unanswered) {
-  VelkHttp::Instance()->PostRequest(
+  WebClient::Instance()->PostRequest(
       kTimePath, nlohmann::ordered_json::object(),
       [action = std::move(action), unanswered = std::move(unanswered)](const std::string& text) {
         if (auto time = ParseTimeReply(text)) {
@@ -179,5 +179,5 @@ int32_t HangUpInfoManager::GoldNum() const { return MoneyController::AllGold(); 
 
 void HangUpInfoManager::SetGoldNum(int32_t value) {
   MoneyController::SetAllGold(value);
-  DispatchMessage(Tarrow::ECustomMessageType::UPDATE_GOLD, MoneyController::AllGold(), true);
+  DispatchMessage(framework::ECustomMessageType::UPDATE_GOLD, MoneyController::AllGold(), true);
 }

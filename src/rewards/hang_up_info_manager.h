@@ -35,7 +35,7 @@ struct HangUpData {
   ENG_JSON_FIELDS(HangUpData, id, name, time, gold, maxtime)
 };
 
-class HangUpInfoManager : public Tarrow::CSingleton<HangUpInfoManager>, public Tarrow::IMsgSender {
+class HangUpInfoManager : public framework::Singleton<HangUpInfoManager>, public framework::MessageSender {
  public:
   static constexpr const char* kTable = "CSV/Hang_up";
   static constexpr const char* kServerKey = "HANG_UP_TIME_OF_SERVER";
@@ -80,7 +80,7 @@ class HangUpInfoManager : public Tarrow::CSingleton<HangUpInfoManager>, public T
   static std::string SecondsLeftText(int64_t seconds);
 
  private:
-  friend class Tarrow::CSingleton<HangUpInfoManager>;
+  friend class framework::Singleton<HangUpInfoManager>;
   HangUpInfoManager() = default;
   void Store() const;
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/storage.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 
 namespace rewards::giftclock {
 
@@ -45,7 +45,7 @@ std::string HeroTimeText(float minutes) {
 std::string GoldTimeText(float minutes) {
   std::ostringstream t;
   t << std::max(0.f, minutes);
-  return VexSystem::ChangeStrToTime(t.str());
+  return PlayerProfile::ChangeStrToTime(t.str());
 }
 
 bool TakeGold() {
@@ -68,7 +68,7 @@ bool TakeHero() {
 namespace {
 std::time_t StoredDate() {
   std::time_t when = 0;  // absent or unreadable: the earliest date
-  if (!VexSystem::ParseDateTime(eng::Prefs::GetString(kStreakDate), when)) when = 0;
+  if (!PlayerProfile::ParseDateTime(eng::Prefs::GetString(kStreakDate), when)) when = 0;
   return when;
 }
 bool SameDay(std::time_t a, std::time_t b) {
@@ -93,7 +93,7 @@ int AddStreakEntry(std::time_t today) {
   const int n = eng::Prefs::GetInt(kStreak) + 1;
   eng::Prefs::Transaction tx;
   eng::Prefs::SetInt(kStreak, n);
-  eng::Prefs::SetString(kStreakDate, VexSystem::FormatDateTime(today));
+  eng::Prefs::SetString(kStreakDate, PlayerProfile::FormatDateTime(today));
   return n;
 }
 

@@ -1,8 +1,8 @@
 #include "rewards/rewards_hooks.h"
 
 #include "engine/log.h"
-#include "framework/velk_http.h"
-#include "progression/vex_system.h"
+#include "framework/web_client.h"
+#include "progression/player_profile.h"
 #include "rewards/server_time_manager.h"
 
 namespace rewards {
@@ -13,9 +13,9 @@ void ShowTip(const std::string& text) {
 }
 
 void Install() {
-  VexSystem::initServerTime = [] { ServerTimeManager::Instance().InitServerTime(nullptr); };
-  const std::string host = VelkHttp::HOST();
-  VexSystem::url = host.empty() ? "" : host + "/PlimVersion.txt";  // no server: no version check
+  PlayerProfile::initServerTime = [] { ServerTimeManager::Instance().InitServerTime(nullptr); };
+  const std::string host = WebClient::HOST();
+  PlayerProfile::url = host.empty() ? "" : host + "/PlimVersion.txt";  // no server: no version check
 }
 
 }  // namespace rewards

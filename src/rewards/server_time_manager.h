@@ -19,7 +19,7 @@
 
 #include "framework/singleton.h"
 
-class ServerTimeManager : public Tarrow::CSingleton<ServerTimeManager> {
+class ServerTimeManager : public framework::Singleton<ServerTimeManager> {
  public:
   void LazyInit() override;
 
@@ -32,7 +32,7 @@ class ServerTimeManager : public Tarrow::CSingleton<ServerTimeManager> {
   void OnServerTime(int64_t time);
 
  private:
-  friend class Tarrow::CSingleton<ServerTimeManager>;
+  friend class framework::Singleton<ServerTimeManager>;
   ServerTimeManager() = default;
   bool initServerFlag = false;
   int64_t stamp = 0;

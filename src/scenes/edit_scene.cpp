@@ -3,7 +3,7 @@
 #include "core/containers.h"
 #include "core/registry.h"
 #include "editor/editor_ui.h"
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 
@@ -17,12 +17,12 @@ void BuildEditScene() {
   c->backgroundColor = eng::Color::Hex(0x1E2A22);
   cam->transform().SetPosition({0, editor::kEditorCameraY});
 
-  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
-  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
-  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("eventhings")->AddComponent<FightRegistry>();
+  eng::CreateGameObject("AllbulletS")->AddComponent<ProjectileContainer>();
+  eng::CreateGameObject("AllmonsterS")->AddComponent<ObjectContainer>();
+  eng::CreateGameObject("AllotherS")->AddComponent<ObjectContainer>();
   eng::CreateGameObject(editor::kBackgroundParent);
-  SysEditor::nowMonS.clear();
+  LevelEditor::nowMonS.clear();
   editor::BuildEditorUi();
 }
 

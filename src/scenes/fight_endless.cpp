@@ -28,9 +28,9 @@
 #include "fight/leader_rig.h"
 #include "fight/player_bullets.h"
 #include "levels/camera_follow.h"
-#include "levels/gamep_level.h"
+#include "levels/endless_runner.h"
 #include "levels/level_scene.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 #include "ui/kit/audio_controller.h"
 #include "bot/endless_autoplay.h"
 #include "ui/endless/endless_screens.h"
@@ -43,7 +43,7 @@ namespace {
 // [SECTION] parts
 // ---------------------------------------------------------------------------------------------
 void Bound(const char* name, const char* tag, eng::Vec2 at, eng::Vec2 size) {
-  eng::GameObject* parent = eventhings::Allwalls_Object.get();
+  eng::GameObject* parent = FightRegistry::Allwalls_Object.get();
   eng::GameObject* g = eng::CreateGameObject(name, parent ? &parent->transform() : nullptr);
   g->tag = tag;
   g->layer = core::layers::Wall;  // met by pick-ups, not by shots or companions
@@ -70,7 +70,7 @@ void BuildArena() {
 
 void BuildLeader() {
   fight::leaderrig::BuildLeaderRig();
-  eng::GameObject* leader = eventhings::playercq.get();
+  eng::GameObject* leader = FightRegistry::playercq.get();
   if (!leader) return;
   eng::GameObject* sensor = eng::CreateGameObject("Getbuff", &leader->transform());
   sensor->layer = core::layers::Player;
@@ -91,8 +91,8 @@ void BuildGround() {
   eng::GameObject* ground = eng::Instantiate(levels::BackgroundTemplate(1), eng::Vec2{}, 0,
                                              holder ? &holder->transform() : nullptr);
   if (!ground) return;
-  if (auto* bounds = ground->GetComponent<Get2DtoCamera>(); bounds && NewCamera::_newCamera)
-    NewCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
+  if (auto* bounds = ground->GetComponent<CameraBounds>(); bounds && LeaderCamera::_newCamera)
+    LeaderCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
 }
 
 void BuildAutoplay() {

@@ -42,7 +42,7 @@
 #include "fight/leader_rig.h"
 #include "levels/level_scene.h"
 #include "levels/normal_game_level.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 
 namespace scenes {
 namespace {
@@ -73,24 +73,24 @@ void BuildAutoplay() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] parts both fight scenes share
 // ---------------------------------------------------------------------------------------------
-void BuildRegistry() { eng::CreateGameObject("eventhings")->AddComponent<eventhings>(); }
+void BuildRegistry() { eng::CreateGameObject("eventhings")->AddComponent<FightRegistry>(); }
 
 // The player profile: stored defaults, stamina, the online clock and the version check.
-void BuildProfile() { eng::CreateGameObject("VexSystem")->AddComponent<VexSystem>(); }
+void BuildProfile() { eng::CreateGameObject("VexSystem")->AddComponent<PlayerProfile>(); }
 
 void BuildContainers() {
-  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
-  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("Allwalls")->AddComponent<Allwalls>();
-  eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
+  eng::CreateGameObject("AllbulletS")->AddComponent<ProjectileContainer>();
+  eng::CreateGameObject("AllmonsterS")->AddComponent<ObjectContainer>();
+  eng::CreateGameObject("AllotherS")->AddComponent<ObjectContainer>();
+  eng::CreateGameObject("Allwalls")->AddComponent<WallContainer>();
+  eng::CreateGameObject("AllHeroS")->AddComponent<CompanionContainer>();
 }
 
 // The sound player and the steering settings applied at scene start.
 void BuildSoundPlayer() {
   eng::GameObject* g = eng::CreateGameObject("Audio_Controller");
-  g->AddComponent<Audio_Controller>();
-  g->AddComponent<StartSettingGet>();
+  g->AddComponent<AudioController>();
+  g->AddComponent<ApplyStoredSteering>();
 }
 
 // ---------------------------------------------------------------------------------------------

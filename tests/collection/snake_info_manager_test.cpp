@@ -9,7 +9,7 @@
 
 namespace {
 
-using Tarrow::ECustomMessageType;
+using framework::ECustomMessageType;
 
 // The store over small fixture tables (tests/data/collection): 8 kinds, a capacity table of
 // 10 rows (row 9 costs 50 diamonds), kind 2 drawn at 15 gold.
@@ -36,10 +36,10 @@ class Store : public test::Headless {
 };
 
 // Listens to one message type and keeps what it heard.
-struct Listener : Tarrow::IMsgReceiver {
-  std::vector<Tarrow::MsgParams> heard;
+struct Listener : framework::MessageReceiver {
+  std::vector<framework::MsgParams> heard;
   explicit Listener(ECustomMessageType t) {
-    AddMessageHandler(t, [this](const Tarrow::MsgParams& p) { heard.push_back(p); });
+    AddMessageHandler(t, [this](const framework::MsgParams& p) { heard.push_back(p); });
   }
 };
 
@@ -195,14 +195,14 @@ TEST_F(Store, RewardsAndCurrencyShortcutsPayAndAnnounce) {
   EXPECT_EQ(S().GemNum(), 20);
   EXPECT_EQ(Q().front(), BugData(3, 1));
   ASSERT_EQ(gold.heard.size(), 1u);
-  EXPECT_EQ(Tarrow::MsgParam<int32_t>(gold.heard[0], 0), 300);
-  EXPECT_TRUE(Tarrow::MsgParam<bool>(gold.heard[0], 1));
+  EXPECT_EQ(framework::MsgParam<int32_t>(gold.heard[0], 0), 300);
+  EXPECT_TRUE(framework::MsgParam<bool>(gold.heard[0], 1));
   ASSERT_EQ(gems.heard.size(), 1u);
-  EXPECT_EQ(Tarrow::MsgParam<int32_t>(gems.heard[0], 0), 20);
+  EXPECT_EQ(framework::MsgParam<int32_t>(gems.heard[0], 0), 20);
 
   S().SetGoldNum(-20);  // announces what is held: 0
   EXPECT_EQ(S().GoldNum(), 0);
-  EXPECT_EQ(Tarrow::MsgParam<int32_t>(gold.heard.back(), 0), 0);
+  EXPECT_EQ(framework::MsgParam<int32_t>(gold.heard.back(), 0), 0);
 }
 
 TEST_F(Store, CurrentLevelDefaultsToOneAndIsStored) {

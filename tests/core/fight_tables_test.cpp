@@ -11,14 +11,14 @@
 
 namespace {
 
-class FightTables : public ::testing::Test {
+class FightTableRows : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Log::SetEcho(false);
     eng::Log::ClearCapture();
-    txt_controller::ClearTables();
+    FightTables::ClearTables();
   }
-  void TearDown() override { txt_controller::ClearTables(); }
+  void TearDown() override { FightTables::ClearTables(); }
 };
 
 const std::string kWeaponHeader = "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
@@ -28,7 +28,7 @@ std::string WeaponRow(int id, int level, int att) {
          ",0.5,2.5,100,2\n";
 }
 
-TEST_F(FightTables, WeaponRowsGroupByKindCounter) {
+TEST_F(FightTableRows, WeaponRowsGroupByKindCounter) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, int>> rows;  // (id, level)
@@ -42,13 +42,13 @@ TEST_F(FightTables, WeaponRowsGroupByKindCounter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    txt_controller::ClearTables();
+    FightTables::ClearTables();
     std::string text = kWeaponHeader;
     for (auto [id, level] : c.rows) text += WeaponRow(id, level, id * 10 + level);
-    EXPECT_TRUE(txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, text));
-    ASSERT_EQ(txt_controller::ReadBBAttackDictionary.size(), c.groups.size());
+    EXPECT_TRUE(FightTables::ReadTables(std::nullopt, std::nullopt, std::nullopt, text));
+    ASSERT_EQ(FightTables::ReadBBAttackDictionary.size(), c.groups.size());
     for (const auto& [number, levels] : c.groups) {
-      const BBAttack& g = txt_controller::ReadBBAttackDictionary.at(number);
+      const WeaponStats& g = FightTables::ReadBBAttackDictionary.at(number);
       EXPECT_EQ(g.id, number);
       std::vector<int> got;
       for (const auto& [lv, row] : g.levelToatt) got.push_back(lv);
@@ -56,14 +56,14 @@ TEST_F(FightTables, WeaponRowsGroupByKindCounter) {
     }
   }
   // the lone last row of kind 2 was filed under kind 1: kind 2 has nothing
-  EXPECT_EQ(txt_controller::GetBBAttack(2, 3).attPoint, 0);
+  EXPECT_EQ(FightTables::GetBBAttack(2, 3).attPoint, 0);
 }
 
-TEST_F(FightTables, WeaponLookupGivesTheRowOrZeros) {
+TEST_F(FightTableRows, WeaponLookupGivesTheRowOrZeros) {
   std::string text = kWeaponHeader + "1,pea,1,3,0.45,2.6,100,0\n1,pea,2,6,0.4,2.8,110,0\n" +
                      "2,frost,1,2,0.7,2.5,120,1\r\n2,frost,2,4,0.65,2.7,130,1\r\n";
-  ASSERT_TRUE(txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, text));
-  BBattack02 r = txt_controller::GetBBAttack(2, 2);
+  ASSERT_TRUE(FightTables::ReadTables(std::nullopt, std::nullopt, std::nullopt, text));
+  WeaponLevelStats r = FightTables::GetBBAttack(2, 2);
   EXPECT_EQ(r.level, 2);
   EXPECT_EQ(r.name, "frost");
   EXPECT_EQ(r.attPoint, 4);
@@ -72,7 +72,7 @@ TEST_F(FightTables, WeaponLookupGivesTheRowOrZeros) {
   EXPECT_FLOAT_EQ(r.aoe, 130.f);
   EXPECT_EQ(r.attCount, 1);
   for (auto [id, level] : std::vector<std::pair<int, int>>{{4, 1}, {1, 3}, {0, 0}, {-1, 1}}) {
-    BBattack02 z = txt_controller::GetBBAttack(id, level);
+    WeaponLevelStats z = FightTables::GetBBAttack(id, level);
     EXPECT_EQ(z.attPoint, 0);
     EXPECT_EQ(z.attSpeed, 0.f);
     EXPECT_EQ(z.shotRange, 0.f);
@@ -81,7 +81,7 @@ TEST_F(FightTables, WeaponLookupGivesTheRowOrZeros) {
   }
 }
 
-TEST_F(FightTables, HitPointsCheckpointsAndRewards) {
+TEST_F(FightTableRows, HitPointsCheckpointsAndRewards) {
   const std::string hp =
       "level,k1,k2,k3,k4,k5,k6,k7,k8\n"
       "1,4,2,8,50,50,500,20,30\n"
@@ -95,33 +95,33 @@ TEST_F(FightTables, HitPointsCheckpointsAndRewards) {
       "2001,宝箱,box,2,0,1,100\n"
       "101,冰霜虫,frost,1,2,1,100\n"
       "2001,宝箱二,box,2,0,2,50\n";
-  ASSERT_TRUE(txt_controller::ReadTables(hp, cp, rw, std::nullopt));
+  ASSERT_TRUE(FightTables::ReadTables(hp, cp, rw, std::nullopt));
 
-  EXPECT_EQ(txt_controller::GetMonsterHP(2, 1).hp, 5);
-  EXPECT_EQ(txt_controller::GetMonsterHP(2, 1).id, 1);
-  EXPECT_EQ(txt_controller::GetMonsterHP(2, 8).hp, 9000000000LL);
-  EXPECT_EQ(txt_controller::GetMonsterHP(1, 9).hp, 0);  // 8 kinds only
-  EXPECT_EQ(txt_controller::GetMonsterHP(3, 1).hp, 0);  // no such level
+  EXPECT_EQ(FightTables::GetMonsterHP(2, 1).hp, 5);
+  EXPECT_EQ(FightTables::GetMonsterHP(2, 1).id, 1);
+  EXPECT_EQ(FightTables::GetMonsterHP(2, 8).hp, 9000000000LL);
+  EXPECT_EQ(FightTables::GetMonsterHP(1, 9).hp, 0);  // 8 kinds only
+  EXPECT_EQ(FightTables::GetMonsterHP(3, 1).hp, 0);  // no such level
 
-  auto boss = txt_controller::GetLevelcheckpoint(10);
+  auto boss = FightTables::GetLevelcheckpoint(10);
   ASSERT_TRUE(boss);
   EXPECT_EQ(boss->name, "首领");
   EXPECT_EQ(boss->type, 2);
   EXPECT_EQ(boss->gold, 500);
   EXPECT_EQ(boss->diamond, 20);
   EXPECT_EQ(boss->jiangli, 2001);
-  EXPECT_FALSE(txt_controller::GetLevelcheckpoint(2));
+  EXPECT_FALSE(FightTables::GetLevelcheckpoint(2));
 
-  auto box = txt_controller::GetRewardputong(2001);
+  auto box = FightTables::GetRewardputong(2001);
   ASSERT_EQ(box.size(), 2u);  // file order
   EXPECT_EQ(box[0].miaoshu, "宝箱");
   EXPECT_EQ(box[1].count, 2);
   EXPECT_EQ(box[1].probability, 50);
-  EXPECT_EQ(txt_controller::GetRewardputong(101).at(0).heroID, 2);
-  EXPECT_TRUE(txt_controller::GetRewardputong(7).empty());
+  EXPECT_EQ(FightTables::GetRewardputong(101).at(0).heroID, 2);
+  EXPECT_TRUE(FightTables::GetRewardputong(7).empty());
 }
 
-TEST_F(FightTables, BadRowStopsItsTableAndTheLaterOnes) {
+TEST_F(FightTableRows, BadRowStopsItsTableAndTheLaterOnes) {
   const std::string hpHeader = "level,k1,k2\n", cpHeader = "LevelID,name,type,gold,diamond,jiangli\n",
                     rwHeader = "id,miaoshu,name,type,heroID,count,probability\n";
   const std::string goodHp = hpHeader + "1,4,2\n2,5,3\n", goodCp = cpHeader + "1,a,1,10,0,0\n2,b,1,20,0,0\n",
@@ -147,64 +147,64 @@ TEST_F(FightTables, BadRowStopsItsTableAndTheLaterOnes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    txt_controller::ClearTables();
+    FightTables::ClearTables();
     eng::Log::ClearCapture();
-    const bool ok = txt_controller::ReadTables(c.hp, c.cp, c.rw, c.wp);
+    const bool ok = FightTables::ReadTables(c.hp, c.cp, c.rw, c.wp);
     EXPECT_EQ(ok, std::string(c.what) == "all good");
     EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), ok ? 0 : 1);
-    EXPECT_EQ(txt_controller::MonsterHPTxtDictionary.size(), c.hpRows);
-    EXPECT_EQ(txt_controller::LevelcheckpointList.size(), c.cpRows);
-    EXPECT_EQ(txt_controller::rewardputonglist.size(), c.rwRows);
+    EXPECT_EQ(FightTables::MonsterHPTxtDictionary.size(), c.hpRows);
+    EXPECT_EQ(FightTables::LevelcheckpointList.size(), c.cpRows);
+    EXPECT_EQ(FightTables::rewardputonglist.size(), c.rwRows);
     size_t levels = 0;
-    for (const auto& [id, g] : txt_controller::ReadBBAttackDictionary) levels += g.levelToatt.size();
+    for (const auto& [id, g] : FightTables::ReadBBAttackDictionary) levels += g.levelToatt.size();
     EXPECT_EQ(levels, c.wpLevels);
   }
 }
 
-TEST_F(FightTables, EmptyTablesAreFaultsAndRewardsNeverTakeMoneyAway) {
+TEST_F(FightTableRows, EmptyTablesAreFaultsAndRewardsNeverTakeMoneyAway) {
   core::faults::TakePlayerLines();
   const std::string header = "LevelID,name,type,gold,diamond,jiangli\n";
-  ASSERT_TRUE(txt_controller::ReadTables("level,k1\n", header + "1,a,1,-50,-2,0\n",
+  ASSERT_TRUE(FightTables::ReadTables("level,k1\n", header + "1,a,1,-50,-2,0\n",
                                          "id,miaoshu,name,type,heroID,count,probability\n1,x,y,1,1,-3,100\n",
                                          kWeaponHeader));
   // the checkpoint and reward rows are kept, their negative amounts read as 0
-  ASSERT_TRUE(txt_controller::GetLevelcheckpoint(1));
-  EXPECT_EQ(txt_controller::GetLevelcheckpoint(1)->gold, 0);
-  EXPECT_EQ(txt_controller::GetLevelcheckpoint(1)->diamond, 0);
-  EXPECT_EQ(txt_controller::GetRewardputong(1).at(0).count, 0);
+  ASSERT_TRUE(FightTables::GetLevelcheckpoint(1));
+  EXPECT_EQ(FightTables::GetLevelcheckpoint(1)->gold, 0);
+  EXPECT_EQ(FightTables::GetLevelcheckpoint(1)->diamond, 0);
+  EXPECT_EQ(FightTables::GetRewardputong(1).at(0).count, 0);
   // the header-only hit-point and weapon tables are faults the player is told of
   EXPECT_EQ(core::faults::TakePlayerLines().size(), 2u);
   EXPECT_TRUE(eng::Log::Contains("weapons"));
   EXPECT_TRUE(eng::Log::Contains("monster hit points"));
   // without weapon rows a companion still fires a plain shot, so a level can be won
-  const BBattack02 plain = txt_controller::GetBBAttack(3, 2);
+  const WeaponLevelStats plain = FightTables::GetBBAttack(3, 2);
   EXPECT_GT(plain.attPoint, 0);
   EXPECT_GT(plain.attSpeed, 0);
   EXPECT_GT(plain.shotRange, 0);
 }
 
-TEST_F(FightTables, LineEndsAndTablesReadOnce) {
+TEST_F(FightTableRows, LineEndsAndTablesReadOnce) {
   // a last row without its line feed is still a row; carriage returns are white space
-  ASSERT_TRUE(txt_controller::ReadTables("level,k1\r\n1,4\r\n2,6", std::nullopt, std::nullopt, std::nullopt));
-  EXPECT_EQ(txt_controller::GetMonsterHP(2, 1).hp, 6);
+  ASSERT_TRUE(FightTables::ReadTables("level,k1\r\n1,4\r\n2,6", std::nullopt, std::nullopt, std::nullopt));
+  EXPECT_EQ(FightTables::GetMonsterHP(2, 1).hp, 6);
   // a header alone is an empty table
-  ASSERT_TRUE(txt_controller::ReadTables(std::nullopt, "LevelID,name,type,gold,diamond,jiangli", std::nullopt,
+  ASSERT_TRUE(FightTables::ReadTables(std::nullopt, "LevelID,name,type,gold,diamond,jiangli", std::nullopt,
                                          std::nullopt));
-  EXPECT_TRUE(txt_controller::LevelcheckpointList.empty());
+  EXPECT_TRUE(FightTables::LevelcheckpointList.empty());
   // a table already filled is not read again (a second fight scene keeps the first reading)
-  ASSERT_TRUE(txt_controller::ReadTables("level,k1\n1,99\n", std::nullopt, std::nullopt, std::nullopt));
-  EXPECT_EQ(txt_controller::GetMonsterHP(1, 1).hp, 4);
+  ASSERT_TRUE(FightTables::ReadTables("level,k1\n1,99\n", std::nullopt, std::nullopt, std::nullopt));
+  EXPECT_EQ(FightTables::GetMonsterHP(1, 1).hp, 4);
 }
 
-TEST_F(FightTables, VersionList) {
-  txt_controller::ReadVersion("1.0.0,0\n1.0.1,1\r\n1.1.0,2");
-  ASSERT_TRUE(txt_controller::GetVersion("1.0.0"));  // no header line in a version list
-  EXPECT_EQ(txt_controller::GetVersion("1.0.1")->type, 1);
-  EXPECT_EQ(txt_controller::GetVersion("1.1.0")->type, 2);
-  EXPECT_FALSE(txt_controller::GetVersion("2.0"));
-  txt_controller::ReadVersion("3.0,x\n4.0,1\n");  // a bad line stops the reading
-  EXPECT_FALSE(txt_controller::GetVersion("3.0"));
-  EXPECT_FALSE(txt_controller::GetVersion("4.0"));
+TEST_F(FightTableRows, VersionList) {
+  FightTables::ReadVersion("1.0.0,0\n1.0.1,1\r\n1.1.0,2");
+  ASSERT_TRUE(FightTables::GetVersion("1.0.0"));  // no header line in a version list
+  EXPECT_EQ(FightTables::GetVersion("1.0.1")->type, 1);
+  EXPECT_EQ(FightTables::GetVersion("1.1.0")->type, 2);
+  EXPECT_FALSE(FightTables::GetVersion("2.0"));
+  FightTables::ReadVersion("3.0,x\n4.0,1\n");  // a bad line stops the reading
+  EXPECT_FALSE(FightTables::GetVersion("3.0"));
+  EXPECT_FALSE(FightTables::GetVersion("4.0"));
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ class Registry : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     core::fightreg::RestoreDefaults();
-    KuaiBack::Moving = false;
-    KuaiBack::newPos2 = {};
+    StickPad::Moving = false;
+    StickPad::newPos2 = {};
   }
   void TearDown() override {
     core::fightreg::RestoreDefaults();
-    KuaiBack::Moving = false;
+    StickPad::Moving = false;
     Headless::TearDown();
   }
 };
@@ -45,25 +45,25 @@ TEST(RegistrySteps, SecondsBecomeWholePhysicsSteps) {
 }
 
 TEST_F(Registry, ChangedValuesStayUntilRestored) {
-  eventhings::Startskillpoint = 3;
-  eventhings::PlayerAllSpeed = 0;
-  everSkillS::playerbulletSpeed = 29;
-  everEndless::maxGethero = 5;
-  joy_Controller::taishou = 0.9f;
-  eventhings::herobuffS[3][1] = 7;
+  FightRegistry::Startskillpoint = 3;
+  FightRegistry::PlayerAllSpeed = 0;
+  SkillRegistry::playerbulletSpeed = 29;
+  EndlessRegistry::maxGethero = 5;
+  StickRegistry::taishou = 0.9f;
+  FightRegistry::herobuffS[3][1] = 7;
   // a scene change does not reset the registry
   eng::ResetWorld();
-  EXPECT_EQ(eventhings::Startskillpoint, 3);
-  EXPECT_EQ(everSkillS::playerbulletSpeed, 29);
+  EXPECT_EQ(FightRegistry::Startskillpoint, 3);
+  EXPECT_EQ(SkillRegistry::playerbulletSpeed, 29);
 
   core::fightreg::RestoreDefaults();
-  EXPECT_EQ(eventhings::Startskillpoint, 0);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 1);
-  EXPECT_EQ(everSkillS::playerbulletSpeed, 15);
-  EXPECT_EQ(everEndless::maxGethero, 40);
-  EXPECT_FLOAT_EQ(joy_Controller::taishou, 0.5f);
-  EXPECT_EQ(eventhings::herobuffS[3][1], 50);
-  EXPECT_EQ(eventhings::herobuffS[2][3], 2);
+  EXPECT_EQ(FightRegistry::Startskillpoint, 0);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 1);
+  EXPECT_EQ(SkillRegistry::playerbulletSpeed, 15);
+  EXPECT_EQ(EndlessRegistry::maxGethero, 40);
+  EXPECT_FLOAT_EQ(StickRegistry::taishou, 0.5f);
+  EXPECT_EQ(FightRegistry::herobuffS[3][1], 50);
+  EXPECT_EQ(FightRegistry::herobuffS[2][3], 2);
 }
 
 // Every value of the four lists is changed, then each is back at the default its list gives.
@@ -74,77 +74,77 @@ void Change(eng::Vec2& v) { v = v + eng::Vec2{7, 7}; }
 void Change(HeroBuffSchedule& v) { v[0][0] += 7; }
 
 TEST_F(Registry, RestoreDefaultsPutsBackEveryListedValue) {
-#define CHANGE_EV(type, n, ...) Change(eventhings::n);
-#define CHANGE_SK(type, n, ...) Change(everSkillS::n);
-#define CHANGE_EN(type, n, ...) Change(everEndless::n);
-#define CHANGE_JOY(type, n, ...) Change(joy_Controller::n);
-  EVENTHINGS_TUNING(CHANGE_EV)
-  EVERSKILLS_TUNING(CHANGE_SK)
-  EVERENDLESS_TUNING(CHANGE_EN)
-  JOY_TUNING(CHANGE_JOY)
+#define CHANGE_EV(type, n, ...) Change(FightRegistry::n);
+#define CHANGE_SK(type, n, ...) Change(SkillRegistry::n);
+#define CHANGE_EN(type, n, ...) Change(EndlessRegistry::n);
+#define CHANGE_JOY(type, n, ...) Change(StickRegistry::n);
+  FIGHT_REGISTRY_TUNING(CHANGE_EV)
+  SKILL_REGISTRY_TUNING(CHANGE_SK)
+  ENDLESS_REGISTRY_TUNING(CHANGE_EN)
+  STICK_REGISTRY_TUNING(CHANGE_JOY)
   core::fightreg::RestoreDefaults();
 #define CHECK(owner, type, n, ...)                                  \
   {                                                                 \
     const type listed = __VA_ARGS__;                                \
     EXPECT_TRUE(owner::n == listed) << #owner "::" #n;              \
   }
-#define CHECK_EV(type, n, ...) CHECK(eventhings, type, n, __VA_ARGS__)
-#define CHECK_SK(type, n, ...) CHECK(everSkillS, type, n, __VA_ARGS__)
-#define CHECK_EN(type, n, ...) CHECK(everEndless, type, n, __VA_ARGS__)
-#define CHECK_JOY(type, n, ...) CHECK(joy_Controller, type, n, __VA_ARGS__)
-  EVENTHINGS_TUNING(CHECK_EV)
-  EVERSKILLS_TUNING(CHECK_SK)
-  EVERENDLESS_TUNING(CHECK_EN)
-  JOY_TUNING(CHECK_JOY)
+#define CHECK_EV(type, n, ...) CHECK(FightRegistry, type, n, __VA_ARGS__)
+#define CHECK_SK(type, n, ...) CHECK(SkillRegistry, type, n, __VA_ARGS__)
+#define CHECK_EN(type, n, ...) CHECK(EndlessRegistry, type, n, __VA_ARGS__)
+#define CHECK_JOY(type, n, ...) CHECK(StickRegistry, type, n, __VA_ARGS__)
+  FIGHT_REGISTRY_TUNING(CHECK_EV)
+  SKILL_REGISTRY_TUNING(CHECK_SK)
+  ENDLESS_REGISTRY_TUNING(CHECK_EN)
+  STICK_REGISTRY_TUNING(CHECK_JOY)
 }
 
 TEST_F(Registry, PositionCopyFollowsTheLeaderAndKeepsTheLastValueWithout) {
-  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
+  eng::CreateGameObject("eventhings")->AddComponent<FightRegistry>();
   Frames(1);
-  EXPECT_EQ(eventhings::playerPos, eng::Vec2(0, 0));  // no leader yet: origin
+  EXPECT_EQ(FightRegistry::playerPos, eng::Vec2(0, 0));  // no leader yet: origin
 
   eng::GameObject* rig = eng::CreateGameObject("PlayerRig");
   rig->transform().SetPosition({1, 2});
   eng::GameObject* leader = eng::CreateGameObject("Player", &rig->transform());
   leader->transform().SetLocalPosition({0.5f, -1});
-  eventhings::playercq = leader;
+  FightRegistry::playercq = leader;
   Frames(1);
-  EXPECT_FLOAT_EQ(eventhings::playerPos.x, 1.5f);
-  EXPECT_FLOAT_EQ(eventhings::playerPos.y, 1.f);
+  EXPECT_FLOAT_EQ(FightRegistry::playerPos.x, 1.5f);
+  EXPECT_FLOAT_EQ(FightRegistry::playerPos.y, 1.f);
 
   eng::Destroy(*rig);
   Frames(2);
-  EXPECT_FALSE(eventhings::playercq);
-  EXPECT_FLOAT_EQ(eventhings::playerPos.x, 1.5f);
+  EXPECT_FALSE(FightRegistry::playercq);
+  EXPECT_FLOAT_EQ(FightRegistry::playerPos.x, 1.5f);
 }
 
 TEST_F(Registry, ContainerMarkersRegisterByObjectName) {
   auto* bullets = eng::CreateGameObject("AllbulletS");
-  bullets->AddComponent<AllbulletS>();
+  bullets->AddComponent<ProjectileContainer>();
   auto* monsters = eng::CreateGameObject("AllmonsterS");
-  monsters->AddComponent<AllmonsterS>();
+  monsters->AddComponent<ObjectContainer>();
   auto* others = eng::CreateGameObject("AllotherS");
-  others->AddComponent<AllmonsterS>();
+  others->AddComponent<ObjectContainer>();
   auto* stray = eng::CreateGameObject("Monsters");
-  stray->AddComponent<AllmonsterS>();
+  stray->AddComponent<ObjectContainer>();
   auto* walls = eng::CreateGameObject("Allwalls");
-  walls->AddComponent<Allwalls>();
+  walls->AddComponent<WallContainer>();
   auto* heroes = eng::CreateGameObject("AllHeroS");
-  heroes->AddComponent<AllHeroS>();
+  heroes->AddComponent<CompanionContainer>();
 
-  EXPECT_EQ(eventhings::allbulletS_Object, bullets);
-  EXPECT_EQ(eventhings::AllmonsterS_Object, monsters);
-  EXPECT_EQ(eventhings::AllotherS_Object, others);
-  EXPECT_EQ(eventhings::Allwalls_Object, walls);
+  EXPECT_EQ(FightRegistry::allbulletS_Object, bullets);
+  EXPECT_EQ(FightRegistry::AllmonsterS_Object, monsters);
+  EXPECT_EQ(FightRegistry::AllotherS_Object, others);
+  EXPECT_EQ(FightRegistry::Allwalls_Object, walls);
   // the companion container registers when it starts, not when it is created
-  EXPECT_FALSE(eventhings::AllHeroS_Object);
+  EXPECT_FALSE(FightRegistry::AllHeroS_Object);
   Frames(1);
-  EXPECT_EQ(eventhings::AllHeroS_Object, heroes);
+  EXPECT_EQ(FightRegistry::AllHeroS_Object, heroes);
 }
 
 TEST_F(Registry, MonsterContainerCanStopEveryBodyBelowIt) {
   auto* monsters = eng::CreateGameObject("AllmonsterS");
-  auto* marker = monsters->AddComponent<AllmonsterS>();
+  auto* marker = monsters->AddComponent<ObjectContainer>();
   eng::GameObject* m = eng::CreateGameObject("m", &monsters->transform());
   auto* body = m->AddComponent<eng::Rigidbody2D>();
   m->AddComponent<eng::CircleCollider2D>();
@@ -165,13 +165,13 @@ TEST_F(Registry, MoveTargetFollowsPadThenLeaderUnlessPinned) {
   Frames(2);  // before any fight: the origin
   EXPECT_EQ(free->transform().position(), eng::Vec2(0, 0));
 
-  eventhings::playerPos = {3, -1};
+  FightRegistry::playerPos = {3, -1};
   Frames(2);
   EXPECT_EQ(free->transform().position(), eng::Vec2(3, -1));
   EXPECT_EQ(pinned->transform().position(), eng::Vec2(5, 5));
 
-  KuaiBack::Moving = true;
-  KuaiBack::newPos2 = {-2, 4};
+  StickPad::Moving = true;
+  StickPad::newPos2 = {-2, 4};
   Frames(2);
   EXPECT_EQ(free->transform().position(), eng::Vec2(-2, 4));
   EXPECT_EQ(pinned->transform().position(), eng::Vec2(-2, 4));

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "boot.h"
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -109,7 +109,7 @@ void EditorScene::Set(const std::string& path, const std::string& text) {
   f->SetText(text);
 }
 
-std::optional<VexLevelData> EditorScene::Level(int lv) { return LevelJson::GetLevelData(lv); }
+std::optional<LevelFileData> EditorScene::Level(int lv) { return LevelJson::GetLevelData(lv); }
 
 void EditorScene::Key(const std::string& name) {
   eng::Input::InjectKeyDown(name);
@@ -124,16 +124,16 @@ void EditorScene::HoldKey(const std::string& name, bool down) {
   Frames(1);
 }
 
-void EditorScene::WriteLevel(const VexLevelData& d) {
+void EditorScene::WriteLevel(const LevelFileData& d) {
   ASSERT_TRUE(LevelJson::WriteFileAtomic(LevelJson::LevelPath(d.lv), levels::ToJson(d)));
 }
 
-std::vector<eng::GameObject*> EditorScene::Placed() { return SysEditor::PlacedMonsters(); }
+std::vector<eng::GameObject*> EditorScene::Placed() { return LevelEditor::PlacedMonsters(); }
 
 int EditorScene::PlacedOfKind(int kind) {
   int n = 0;
   for (eng::GameObject* g : Placed())
-    if (const MonHP* hp = g->GetComponent<MonHP>(); hp && hp->id == kind) ++n;
+    if (const MonsterHealth* hp = g->GetComponent<MonsterHealth>(); hp && hp->id == kind) ++n;
   return n;
 }
 
@@ -143,14 +143,14 @@ bool EditorScene::Logged(const std::string& line) {
   return false;
 }
 
-VexLevelData SmallLevel(int lv, int waves) {
-  VexLevelData d;
+LevelFileData SmallLevel(int lv, int waves) {
+  LevelFileData d;
   d.lv = lv;
   d.beijing = 0;
   for (int w = 1; w <= waves; ++w) {
     d.lv_bo.push_back(w == 1 ? 0.f : 20.f);
-    d.Mons.push_back(MonsterPos{w, w % 8 + 1, 0, 0.5f * float(w), float(w), -float(w), 0, 0.f});
-    d.Mons.push_back(MonsterPos{w, 3, 0, 1.f, -2.f, float(w), 2, 0.5f});
+    d.Mons.push_back(SpawnEntry{w, w % 8 + 1, 0, 0.5f * float(w), float(w), -float(w), 0, 0.f});
+    d.Mons.push_back(SpawnEntry{w, 3, 0, 1.f, -2.f, float(w), 2, 0.5f});
   }
   return d;
 }

@@ -38,15 +38,15 @@ class EditorScene : public Headless {
   void HoldKey(const std::string& name, bool down);
 
   // Writes a level file into the temporary data folder.
-  void WriteLevel(const VexLevelData& d);
+  void WriteLevel(const LevelFileData& d);
   std::vector<eng::GameObject*> Placed();
   int PlacedOfKind(int kind);
   bool Logged(const std::string& line);  // an exact captured line
-  std::optional<VexLevelData> Level(int lv);
+  std::optional<LevelFileData> Level(int lv);
 
   std::string dir;
 };
 
-VexLevelData SmallLevel(int lv, int waves);
+LevelFileData SmallLevel(int lv, int waves);
 
 }  // namespace test

@@ -17,7 +17,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/placement_tools.h"
 #include "editor/spawn_nodes.h"
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -74,7 +74,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   Key("[");
   ClickWorld({2, -5});
   EXPECT_EQ(PlacedOfKind(5), 12);
-  EXPECT_TRUE(WarringToSave::_WarringToSave->showing()) << "placing shows the unsaved-changes warning";
+  EXPECT_TRUE(UnsavedWarning::_WarringToSave->showing()) << "placing shows the unsaved-changes warning";
 
   // the ring's node is chosen: two copies each, the first after 1.5 s, then every 0.5 s
   Type("Settings/waitTime", "1.5");
@@ -83,7 +83,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   ClickPath("Settings/apply");
   Seconds(0.5);  // the node pushes its settings to its monsters
   for (eng::GameObject* g : Placed()) {
-    const MonHP* hp = g->GetComponent<MonHP>();
+    const MonsterHealth* hp = g->GetComponent<MonsterHealth>();
     if (hp->id != 5) continue;
     EXPECT_FLOAT_EQ(hp->WaitTimeS, 1.5f);
     EXPECT_EQ(hp->CountS, 2);
@@ -92,7 +92,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
 
   ClickPath("SysEditor/saveBo");
   EXPECT_TRUE(Logged("第 51 关,背景:1, 第 1 波,共加入 22  只怪"));
-  EXPECT_FALSE(WarringToSave::_WarringToSave->showing());
+  EXPECT_FALSE(UnsavedWarning::_WarringToSave->showing());
   if (shot) {
     Frames(2);
     EXPECT_TRUE(eng::Display::SaveScreenshot(shot));
@@ -101,7 +101,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   auto saved = LevelJson::GetLevelData(51);
   ASSERT_TRUE(saved);
   int wave1 = 0;
-  for (const MonsterPos& m : saved->Mons) wave1 += m.bo_ID == 1;
+  for (const SpawnEntry& m : saved->Mons) wave1 += m.bo_ID == 1;
   EXPECT_EQ(wave1, 22);
 
   // a preset of the scene's nodes (the grid and the ring)
@@ -143,7 +143,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   ASSERT_NE(main, nullptr);
   eng::GameObject* logo = main->UI_logo_Image.get();
   ASSERT_NE(logo, nullptr);
-  eng::Button* start = logo->GetComponent<UI_logo_start>()->startButton.get();
+  eng::Button* start = logo->GetComponent<StartPanel>()->startButton.get();
   ASSERT_NE(start, nullptr);
   const eng::Rect r = start->GetComponent<eng::RectTransform>()->worldBounds();
   Click({r.x + r.w / 2, r.y + r.h / 2});
@@ -153,16 +153,16 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   auto key = [](int kind, float x, float y) {
     return std::make_pair(kind, std::make_pair(int(std::lround(x * 100)), int(std::lround(y * 100))));
   };
-  for (const MonsterPos& m : saved->Mons)
+  for (const SpawnEntry& m : saved->Mons)
     if (m.bo_ID == 1) {
       for (int c = 0; c < std::max(1, m.repeatCount); ++c) expected.insert(key(m.MonID, m.x, m.y));
     }
   std::set<const void*> known;
   for (int f = 0; f < 60 * 9; ++f) {
     Frames(1);
-    eng::GameObject* box = eventhings::AllmonsterS_Object.get();
+    eng::GameObject* box = FightRegistry::AllmonsterS_Object.get();
     if (!box) continue;
-    for (MonHP* hp : box->GetComponentsInChildren<MonHP>(false)) {
+    for (MonsterHealth* hp : box->GetComponentsInChildren<MonsterHealth>(false)) {
       if (!known.insert(hp).second) continue;
       const eng::Vec2 p = hp->transform().position();
       seen.insert(key(hp->id, p.x, p.y));

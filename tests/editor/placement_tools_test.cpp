@@ -7,7 +7,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/placement_tools.h"
 #include "editor/spawn_nodes.h"
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "monsters/monster_health.h"
@@ -101,8 +101,8 @@ class Placing : public test::EditorScene {
   }
   ClickBackground& Click() { return *ClickBackground::_clickBackground.get(); }
   void Shape(int s) { FormationEditor::_formationEditor->Choose(s); }
-  void Kind(int k) { EditMonSpos::_editMonSpos->Choose(k); }
-  bool Warned() { return WarringToSave::_WarringToSave->showing(); }
+  void Kind(int k) { MonsterKindBar::_editMonSpos->Choose(k); }
+  bool Warned() { return UnsavedWarning::_WarringToSave->showing(); }
 };
 
 TEST_F(Placing, TheRingGuideGivesTheRingsPositions) {
@@ -112,12 +112,12 @@ TEST_F(Placing, TheRingGuideGivesTheRingsPositions) {
   Set("Shapes/banjin", "4");
   ClickWorld({1, -2});
   std::vector<Vec2> got;
-  JiedianScript* node = nullptr;
+  SpawnNode* node = nullptr;
   for (eng::GameObject* g : Placed()) {
     got.push_back(g->transform().position());
-    EXPECT_EQ(g->GetComponent<MonHP>()->id, 6);
+    EXPECT_EQ(g->GetComponent<MonsterHealth>()->id, 6);
     ASSERT_NE(g->transform().parent(), nullptr);
-    JiedianScript* n = g->transform().parent()->gameObject().GetComponent<JiedianScript>();
+    SpawnNode* n = g->transform().parent()->gameObject().GetComponent<SpawnNode>();
     ASSERT_NE(n, nullptr) << "a ring is grouped under a node";
     if (!node) node = n;
     EXPECT_EQ(n, node) << "one node for the ring";
@@ -148,7 +148,7 @@ TEST_F(Placing, ZUndoesTheLastPlacementOnly) {
 
 TEST_F(Placing, ModifierClicksNeverPlaceButWarn) {
   for (const char* key : {"left ctrl", "left shift"}) {
-    WarringToSave::_WarringToSave->WarringEnd();
+    UnsavedWarning::_WarringToSave->WarringEnd();
     HoldKey(key, true);
     ClickWorld({0, 0});
     HoldKey(key, false);
@@ -191,14 +191,14 @@ TEST_F(Placing, TheBadgeDragsAndDeletes) {
   Frames(1);
   EXPECT_TRUE(Placed().empty());
   Seconds(0.5);
-  EXPECT_TRUE(JiedianScript::All().empty()) << "the emptied node removed itself";
+  EXPECT_TRUE(SpawnNode::All().empty()) << "the emptied node removed itself";
 }
 
 TEST_F(Placing, AChangedSpawnSettingShowsTheWarning) {
   ClickWorld({0, 0});
   Seconds(0.5);
-  WarringToSave::_WarringToSave->WarringEnd();
-  Placed()[0]->GetComponent<MonHP>()->CountS = 4;
+  UnsavedWarning::_WarringToSave->WarringEnd();
+  Placed()[0]->GetComponent<MonsterHealth>()->CountS = 4;
   Seconds(0.25);
   EXPECT_TRUE(Warned());
 }

@@ -7,7 +7,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/placement_tools.h"
 #include "editor/spawn_nodes.h"
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -22,9 +22,9 @@ class Nodes : public test::EditorScene {
     EditorScene::SetUp();
     Open();
   }
-  SaveJiedian& Presets() { return *SaveJiedian::_saveJiedian.get(); }
+  SpawnNodePresets& Presets() { return *SpawnNodePresets::_saveJiedian.get(); }
   void PlaceShape(int shape, int kind, eng::Vec2 at) {
-    EditMonSpos::_editMonSpos->Choose(kind);
+    MonsterKindBar::_editMonSpos->Choose(kind);
     FormationEditor::_formationEditor->Choose(shape);
     ClickWorld(at);
   }
@@ -32,7 +32,7 @@ class Nodes : public test::EditorScene {
     std::vector<std::string> out;
     eng::RectTransform* list = Presets().jiedianjiedian.get();
     for (int i = 0; i < list->transform().childCount(); ++i) {
-      auto* r = list->transform().GetChild(i)->gameObject().GetComponent<JiedianShowGOB>();
+      auto* r = list->transform().GetChild(i)->gameObject().GetComponent<SpawnNodeBadge>();
       out.push_back(r->id->text + " " + r->myTxt->text);
     }
     return out;
@@ -54,12 +54,12 @@ TEST_F(Nodes, PresetsAreSavedListedLoadedAndDeleted) {
   ASSERT_TRUE(saved && saved->size() == 1u);
   EXPECT_EQ((*saved)[0].name, "没有名字");
   ASSERT_EQ((*saved)[0].jiedianStateS.size(), 1u);
-  const JiedianState row = (*saved)[0].jiedianStateS[0];
+  const SpawnNodeState row = (*saved)[0].jiedianStateS[0];
   EXPECT_EQ(row.MonID, 2);
   EXPECT_EQ(row.repeatCount, 1);
   ASSERT_EQ(row.MonsPosS.size(), 3u);
 
-  SysEditor::ClearPlacedMonsters();
+  LevelEditor::ClearPlacedMonsters();
   Seconds(0.5);
   PlaceShape(editor::kGrid, 8, {-3, -3});
   Seconds(0.3);
@@ -69,16 +69,16 @@ TEST_F(Nodes, PresetsAreSavedListedLoadedAndDeleted) {
   EXPECT_TRUE(Logged("共保存了:2个,节点"));
 
   // loading preset 2 puts the row back where it was, under a node with the preset's settings
-  SysEditor::ClearPlacedMonsters();
+  LevelEditor::ClearPlacedMonsters();
   Seconds(0.5);
-  WarringToSave::_WarringToSave->WarringEnd();
+  UnsavedWarning::_WarringToSave->WarringEnd();
   Presets().Load(2);
-  EXPECT_TRUE(WarringToSave::_WarringToSave->showing());
+  EXPECT_TRUE(UnsavedWarning::_WarringToSave->showing());
   ASSERT_EQ(Placed().size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(Placed()[i]->GetComponent<MonHP>()->id, 2);
+    EXPECT_EQ(Placed()[i]->GetComponent<MonsterHealth>()->id, 2);
     EXPECT_EQ(Placed()[i]->transform().position(), (eng::Vec2{row.MonsPosS[i].x, row.MonsPosS[i].y}));
-    EXPECT_NE(Placed()[i]->transform().parent()->gameObject().GetComponent<JiedianScript>(), nullptr);
+    EXPECT_NE(Placed()[i]->transform().parent()->gameObject().GetComponent<SpawnNode>(), nullptr);
   }
 
   Presets().Delete(1);
@@ -110,16 +110,16 @@ TEST_F(Nodes, AnUnreadablePresetFileIsKeptAside) {
 TEST_F(Nodes, ANodeWhoseMonstersAreAllDeletedGoesWithinAFifthOfASecond) {
   PlaceShape(editor::kRow, 1, {0, 0});
   Seconds(0.3);
-  ASSERT_EQ(JiedianScript::All().size(), 1u);
-  SysEditor::ClearPlacedMonsters();
+  ASSERT_EQ(SpawnNode::All().size(), 1u);
+  LevelEditor::ClearPlacedMonsters();
   Seconds(0.25);
-  EXPECT_TRUE(JiedianScript::All().empty());
+  EXPECT_TRUE(SpawnNode::All().empty());
   // an empty row's node goes the same way
   Set("Shapes/count", "0");
   PlaceShape(editor::kRow, 1, {0, 0});
-  EXPECT_EQ(JiedianScript::All().size(), 1u);
+  EXPECT_EQ(SpawnNode::All().size(), 1u);
   Seconds(0.25);
-  EXPECT_TRUE(JiedianScript::All().empty());
+  EXPECT_TRUE(SpawnNode::All().empty());
 }
 
 TEST_F(Nodes, TheWaveImportKeepsEachEntrysOwnSettings) {
@@ -132,18 +132,18 @@ TEST_F(Nodes, TheWaveImportKeepsEachEntrysOwnSettings) {
   ClickPath("Import/zhuru");
   ASSERT_EQ(Placed().size(), 2u);
   Seconds(0.5);
-  const MonHP* a = Placed()[0]->GetComponent<MonHP>();
-  const MonHP* b = Placed()[1]->GetComponent<MonHP>();
+  const MonsterHealth* a = Placed()[0]->GetComponent<MonsterHealth>();
+  const MonsterHealth* b = Placed()[1]->GetComponent<MonsterHealth>();
   EXPECT_EQ(a->id, 3);
   EXPECT_FLOAT_EQ(a->WaitTimeS, 1.f);
   EXPECT_EQ(b->id, 3);
   EXPECT_EQ(b->CountS, 2);
   EXPECT_FLOAT_EQ(b->RepeatCountTime, 0.5f);
   EXPECT_EQ(Placed()[1]->transform().position(), (eng::Vec2{-2, 2}));
-  EXPECT_FALSE(JiedianScript::All().at(0)->AllEdit);
+  EXPECT_FALSE(SpawnNode::All().at(0)->AllEdit);
 
   // the imported node joins the wave being edited when it is saved
-  SysEditor& sys = *SysEditor::_sysEditor.get();
+  LevelEditor& sys = *LevelEditor::_sysEditor.get();
   WriteLevel(test::SmallLevel(1, 1));
   Set("SysEditor/inputLevel", "1");
   sys.ReadGuanka();  // loading a level clears the field
@@ -155,7 +155,7 @@ TEST_F(Nodes, TheWaveImportKeepsEachEntrysOwnSettings) {
   int wave1 = 0;
   const auto one = Level(1);
   ASSERT_TRUE(one);
-  for (const MonsterPos& m : one->Mons) wave1 += m.bo_ID == 1;
+  for (const SpawnEntry& m : one->Mons) wave1 += m.bo_ID == 1;
   EXPECT_EQ(wave1, 4);
 
   Set("Import/level", "77");
@@ -166,14 +166,14 @@ TEST_F(Nodes, TheWaveImportKeepsEachEntrysOwnSettings) {
 TEST_F(Nodes, TheSettingsBoxSetsTheChosenNodeOrMonster) {
   PlaceShape(editor::kRow, 1, {0, 4});
   PlaceShape(editor::kSingle, 2, {0, -4});
-  JiedianSettings& box = *JiedianSettings::_settings.get();
+  SpawnNodeSettings& box = *SpawnNodeSettings::_settings.get();
   EXPECT_EQ(box.node(), nullptr);
   EXPECT_EQ(box.monster(), Placed().back()) << "the last placement is chosen";
   Set("Settings/waitTime", "2");
   Set("Settings/count", "3");
   Set("Settings/repeatTime", "0.25");
   box.Apply();
-  const MonHP* single = Placed().back()->GetComponent<MonHP>();
+  const MonsterHealth* single = Placed().back()->GetComponent<MonsterHealth>();
   EXPECT_FLOAT_EQ(single->WaitTimeS, 2);
   EXPECT_EQ(single->CountS, 3);
   EXPECT_FLOAT_EQ(single->RepeatCountTime, 0.25f);
@@ -183,7 +183,7 @@ TEST_F(Nodes, TheSettingsBoxSetsTheChosenNodeOrMonster) {
   Set("Settings/waitTime", "4");
   box.Apply();
   Seconds(0.3);
-  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(Placed()[size_t(i)]->GetComponent<MonHP>()->WaitTimeS, 4);
+  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(Placed()[size_t(i)]->GetComponent<MonsterHealth>()->WaitTimeS, 4);
   EXPECT_FLOAT_EQ(single->WaitTimeS, 2);
 }
 

@@ -10,23 +10,23 @@
 
 namespace {
 
-using AnimatorHandover = test::Headless;
+using AnimatorHandoverScene = test::Headless;
 
-TEST_F(AnimatorHandover, AnimatorsAreHandedUpToTheirDrivers) {
-  // monster > body > look (cced, cced2 on two animated children); a companion above it all
+TEST_F(AnimatorHandoverScene, AnimatorsAreHandedUpToTheirDrivers) {
+  // monster > body > look (AnimatorHandover, SecondAnimatorHandover on two animated children); a companion above it all
   eng::GameObject* hero = eng::CreateGameObject("hero");
-  auto* hc = hero->AddComponent<Hero_controller>();
+  auto* hc = hero->AddComponent<CompanionController>();
   eng::GameObject* mon = eng::CreateGameObject("mon", &hero->transform());
-  auto* hp = mon->AddComponent<MonHP>();
+  auto* hp = mon->AddComponent<MonsterHealth>();
   eng::GameObject* body = eng::CreateGameObject("body", &mon->transform());
   eng::GameObject* look = eng::CreateGameObject("look", &body->transform());
   look->SetActive(false);
   auto* anim = look->AddComponent<eng::Animator>();
-  look->AddComponent<cced>();
+  look->AddComponent<AnimatorHandover>();
   eng::GameObject* look2 = eng::CreateGameObject("look2", &mon->transform());
   look2->SetActive(false);
   auto* anim2 = look2->AddComponent<eng::Animator>();
-  look2->AddComponent<cced2>();
+  look2->AddComponent<SecondAnimatorHandover>();
   look->SetActive(true);
   look2->SetActive(true);
   EXPECT_EQ(hp->myAnim.get(), anim);
@@ -37,7 +37,7 @@ TEST_F(AnimatorHandover, AnimatorsAreHandedUpToTheirDrivers) {
   struct Driver : eng::Component {
     eng::Ref<eng::Animator> anim;
   };
-  cced::AddReceiver([](eng::Component& c, eng::Animator* a) {
+  AnimatorHandover::AddReceiver([](eng::Component& c, eng::Animator* a) {
     auto* d = dynamic_cast<Driver*>(&c);
     if (d) d->anim = a;
     return d != nullptr;
@@ -47,7 +47,7 @@ TEST_F(AnimatorHandover, AnimatorsAreHandedUpToTheirDrivers) {
   eng::GameObject* projLook = eng::CreateGameObject("look", &proj->transform());
   projLook->SetActive(false);
   auto* projAnim = projLook->AddComponent<eng::Animator>();
-  projLook->AddComponent<cced>();
+  projLook->AddComponent<AnimatorHandover>();
   projLook->SetActive(true);
   EXPECT_EQ(drv->anim.get(), projAnim);
 }

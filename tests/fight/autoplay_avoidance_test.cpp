@@ -13,8 +13,8 @@ class AutoplayAvoidance : public MonsterFight {};
 
 TEST_F(AutoplayAvoidance, TheBotFleesNearMonstersHuntsFarOnesAndCirclesAnEmptyField) {
   LoadFight("TestArena");
-  eventhings::MonsterAllSpeed = 0;
-  eventhings::playerPos = {0, 0};
+  FightRegistry::MonsterAllSpeed = 0;
+  FightRegistry::playerPos = {0, 0};
   auto* bot = eng::CreateGameObject("Autoplay")->AddComponent<AutoplayBot>();
   Spawn(1, {1, 0});  // too close
   Spawn(1, {0, 3.2f});
@@ -23,7 +23,7 @@ TEST_F(AutoplayAvoidance, TheBotFleesNearMonstersHuntsFarOnesAndCirclesAnEmptyFi
   EXPECT_NEAR(JoyStick::v, 0, 0.15f);
 
   LoadFight("TestArena");
-  eventhings::playerPos = {0, 0};
+  FightRegistry::playerPos = {0, 0};
   bot = eng::CreateGameObject("Autoplay")->AddComponent<AutoplayBot>();
   bot->heading = 90;  // facing left, away from the prey
   Spawn(1, {6, 0});   // beyond the companions' range: the bot heads for it
@@ -31,7 +31,7 @@ TEST_F(AutoplayAvoidance, TheBotFleesNearMonstersHuntsFarOnesAndCirclesAnEmptyFi
   EXPECT_GT(JoyStick::h, 0.7f) << "heading for the monster";
 
   LoadFight("TestArena");
-  eventhings::playerPos = {0, 0};
+  FightRegistry::playerPos = {0, 0};
   bot = eng::CreateGameObject("Autoplay")->AddComponent<AutoplayBot>();
   float before = bot->heading;
   Seconds(1);

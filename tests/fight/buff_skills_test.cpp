@@ -16,7 +16,7 @@
 #include "fight/field_skills.h"
 #include "fight/hero_controller.h"
 #include "fight/player_bullets.h"
-#include "fight/shoot.h"
+#include "fight/weapon_shooter.h"
 #include "fight/skill_values.h"
 #include "fight/weapon_templates.h"
 #include "monsters/monster_health.h"
@@ -36,66 +36,66 @@ class MessageProbe : public eng::Component {
 class Buffs : public test::Headless {
  protected:
   std::map<std::string, std::string> values;
-  buffController* ctl = nullptr;
+  BuffController* ctl = nullptr;
   void SetUp() override {
     Headless::SetUp();
     core::fightreg::RestoreDefaults();
     fight::weapons::RegisterWeaponTemplates();
     monsters::RegisterMonsterTemplates();
     fight::buffs::RegisterTemplates();
-    txt_controller::ClearTables();
+    FightTables::ClearTables();
     std::ostringstream w;
     w << "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
     for (int k = 1; k <= 15; ++k)
       for (int l = 0; l <= 3; ++l) w << k << ",w" << k << "," << l << "," << 10 * k + l << ",0.5,3,100,2\n";
-    txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, w.str());
-    eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
-    eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
-    eventhings::PlayerAllSpeed = 1;
-    shoot::skillcanshoot = false;
+    FightTables::ReadTables(std::nullopt, std::nullopt, std::nullopt, w.str());
+    eng::CreateGameObject("AllbulletS")->AddComponent<ProjectileContainer>();
+    eng::CreateGameObject("AllmonsterS")->AddComponent<ObjectContainer>();
+    FightRegistry::PlayerAllSpeed = 1;
+    WeaponShooter::skillcanshoot = false;
     fight::fightskills::SetSkillLookup(
         [this](const std::string& id) { return values.count(id) ? std::stof(values[id]) : 0.f; },
         [this](const std::string& id) { return values.count(id) ? values[id] : std::string(); });
-    ctl = eng::CreateGameObject("buffController")->AddComponent<buffController>();
-    eventhings::playerPos = {0, 0};
+    ctl = eng::CreateGameObject("buffController")->AddComponent<BuffController>();
+    FightRegistry::playerPos = {0, 0};
   }
   void TearDown() override {
     fight::fightskills::SetSkillLookup(nullptr, nullptr);
-    thisBuff::fieldCount = nullptr;
+    BuffIcon::fieldCount = nullptr;
     Headless::TearDown();
-    txt_controller::ClearTables();
+    FightTables::ClearTables();
     core::fightreg::RestoreDefaults();
   }
   int Count(int id) {
     int n = 0;
-    for (eng::Transform* c : eventhings::allbulletS_Object->transform().children()) {
+    for (eng::Transform* c : FightRegistry::allbulletS_Object->transform().children()) {
       if (c->gameObject().destroyPending()) continue;
-      if (id == 15 ? c->gameObject().GetComponent<GateKillMons>() != nullptr
-                   : (c->gameObject().GetComponent<skillfireAndICE>() &&
-                      c->gameObject().GetComponent<skillfireAndICE>()->ID == id))
+      if (id == 15 ? c->gameObject().GetComponent<BlackHole>() != nullptr
+                   : (c->gameObject().GetComponent<FieldSkill>() &&
+                      c->gameObject().GetComponent<FieldSkill>()->ID == id))
         ++n;
     }
     return n;
   }
   std::vector<float> Scales(int id) {
     std::vector<float> out;
-    for (eng::Transform* c : eventhings::allbulletS_Object->transform().children())
-      if (auto* s = c->gameObject().GetComponent<skillfireAndICE>(); s && s->ID == id)
+    for (eng::Transform* c : FightRegistry::allbulletS_Object->transform().children())
+      if (auto* s = c->gameObject().GetComponent<FieldSkill>(); s && s->ID == id)
         out.push_back(c->localScale().x);
     return out;
   }
-  MonHP* Monster(eng::Vec2 at, bool boss = false, int64_t hp = 100000) {
-    eng::GameObject* g = eng::CreateGameObject("target", &eventhings::AllmonsterS_Object->transform());
+  MonsterHealth* Monster(eng::Vec2 at, bool boss = false, int64_t hp = 100000) {
+    eng::GameObject* g = eng::CreateGameObject("target", &FightRegistry::AllmonsterS_Object->transform());
     g->tag = "Monster";
     g->transform().SetPosition(at);
     g->AddComponent<eng::Rigidbody2D>()->SetKinematic(true);
     g->AddComponent<eng::CircleCollider2D>()->radius = 0.35f;
-    auto* m = g->AddComponent<MonHP>();
+    auto* m = g->AddComponent<MonsterHealth>();
     m->id = boss ? 6 : 1;
     m->imRonghe = true;
     m->myHP = m->MaxmyHP = hp;
     m->imBoss = boss;
-    g->AddComponent<MonsterSdebuff>();
+    g->AddComponent<MonsterStatus>();
     return m;
   }
 };
@@ -166,57 +166,57 @@ TEST_F(Buffs, SkillShotRunsTheFullDurationAfterTheLastPickUp) {
   ctl->runBuff(1);
   Seconds(2);
   ctl->runBuff(1);
-  EXPECT_TRUE(shoot::skillcanshoot);
+  EXPECT_TRUE(WeaponShooter::skillcanshoot);
   Seconds(4.9);  // 6.9 s after the first: the first timer would have ended at 5
-  EXPECT_TRUE(shoot::skillcanshoot);
+  EXPECT_TRUE(WeaponShooter::skillcanshoot);
   EXPECT_TRUE(ctl->onBuffnow01);
   Seconds(0.2);
-  EXPECT_FALSE(shoot::skillcanshoot);
+  EXPECT_FALSE(WeaponShooter::skillcanshoot);
   EXPECT_FALSE(ctl->onBuffnow01);
 }
 
 TEST_F(Buffs, ChargeReachesTheLeaderAndEveryFollowerAndTornadoNeedsAHead) {
   auto* leader = eng::CreateGameObject("Player")->AddComponent<MessageProbe>();
-  eventhings::playercq = &leader->gameObject();
-  eventhings::heroTranS.clear();
+  FightRegistry::playercq = &leader->gameObject();
+  FightRegistry::heroTranS.clear();
   std::vector<MessageProbe*> followers;
   for (int i = 0; i < 3; ++i) {
     followers.push_back(eng::CreateGameObject("bug")->AddComponent<MessageProbe>());
-    eventhings::heroTranS.push_back(&followers.back()->gameObject());
+    FightRegistry::heroTranS.push_back(&followers.back()->gameObject());
   }
   ctl->runBuff(6);
   EXPECT_EQ(leader->charges, 1);
   for (MessageProbe* f : followers) EXPECT_EQ(f->charges, 1);
   // a tornado burst with no follower does nothing; kinds outside 1..6 neither
-  eventhings::heroTranS.clear();
+  FightRegistry::heroTranS.clear();
   ctl->runBuff(5);
   ctl->runBuff(0);
   ctl->runBuff(7);
   Seconds(1);
-  EXPECT_EQ(eventhings::allbulletS_Object->transform().childCount(), 0);
+  EXPECT_EQ(FightRegistry::allbulletS_Object->transform().childCount(), 0);
   // with a head companion the burst fires its count of tornadoes
   values = {{"1003003", "4"}};
   eng::GameObject* g = eng::CreateGameObject("bug");
   g->layer = core::layers::Hero;
-  auto* hc = g->AddComponent<Hero_controller>();
+  auto* hc = g->AddComponent<CompanionController>();
   hc->heroID = 1;
   hc->heroLv = 1;
-  shoot::AttachTo(*g);
-  eventhings::heroTranS.push_back(g);
+  WeaponShooter::AttachTo(*g);
+  FightRegistry::heroTranS.push_back(g);
   ctl->runBuff(5);
-  everSkillS::Skillbullet05deadTime = 5;  // every tornado of the burst is still flying at the end
+  SkillRegistry::Skillbullet05deadTime = 5;  // every tornado of the burst is still flying at the end
   Seconds(2);
   int tornadoes = 0;
-  for (eng::Transform* c : eventhings::allbulletS_Object->transform().children())
-    tornadoes += c->gameObject().GetComponent<Skillbullet05>() != nullptr;
+  for (eng::Transform* c : FightRegistry::allbulletS_Object->transform().children())
+    tornadoes += c->gameObject().GetComponent<Tornado>() != nullptr;
   EXPECT_EQ(tornadoes, 4);
-  eventhings::heroTranS.clear();
+  FightRegistry::heroTranS.clear();
 }
 
 TEST_F(Buffs, BlackHoleSwallowsMonstersAndHurtsABossOncePerWindow) {
   values = {{"1006001", "50"}};
-  eng::Ref<MonHP> small = Monster({0.3f, 0});
-  eng::Ref<MonHP> boss = Monster({-0.3f, 0}, true);
+  eng::Ref<MonsterHealth> small = Monster({0.3f, 0});
+  eng::Ref<MonsterHealth> boss = Monster({-0.3f, 0}, true);
   ctl->runBuff(3);
   Seconds(0.3f);
   ASSERT_TRUE(boss);
@@ -234,12 +234,12 @@ TEST_F(Buffs, BlackHoleSwallowsMonstersAndHurtsABossOncePerWindow) {
 TEST_F(Buffs, ShockWaveKillsQuietlyAndEndsAsItBegan) {
   eng::GameObject* leader = eng::CreateGameObject("Player");
   eng::GameObject* wave = fight::buffs::BuildShockWave(&leader->transform());
-  killAllmonster* k = wave->GetComponent<killAllmonster>();
+  KillAllMonsters* k = wave->GetComponent<KillAllMonsters>();
   auto* c = wave->GetComponent<eng::CircleCollider2D>();
   EXPECT_FALSE(c->enabled());
   const float r0 = k->myrad;
   int quiet = 0;
-  std::vector<eng::Ref<MonHP>> ms;
+  std::vector<eng::Ref<MonsterHealth>> ms;
   for (float x : {1.f, -3.f, 6.f}) ms.push_back(Monster({x, 2}));
   Frames(2);
   k->killallMonsStart();
@@ -256,13 +256,13 @@ TEST_F(Buffs, ShockWaveKillsQuietlyAndEndsAsItBegan) {
 
 TEST_F(Buffs, PickUpCountsItselfRunsItsBuffOnTheSensorAndTurnsAtTheBoundary) {
   int onField = 0;
-  thisBuff::fieldCount = [&](int d) { onField += d; };
+  BuffIcon::fieldCount = [&](int d) { onField += d; };
   values = {{"1001003", "1"}};
   eng::GameObject* b = eng::Instantiate(fight::buffs::kBuffTemplate, eng::Vec2{3, 0}, 0, nullptr);
   ASSERT_NE(b, nullptr);
   Frames(1);
   EXPECT_EQ(onField, 1);
-  thisBuff* buff = b->GetComponent<thisBuff>();
+  BuffIcon* buff = b->GetComponent<BuffIcon>();
   EXPECT_GE(buff->myID, 1);
   EXPECT_LE(buff->myID, 6);
   buff->myID = 2;  // fire
@@ -305,12 +305,12 @@ TEST_P(BuffFrameRates, DriftAndShockWaveDoNotDependOnTheFrameRate) {
   eng::GameObject* b = eng::Instantiate(fight::buffs::kBuffTemplate, eng::Vec2{0, 0}, 0, nullptr);
   ASSERT_NE(b, nullptr);
   Seconds(1.45);  // before the first new heading (1.5 s) it rests
-  b->GetComponent<thisBuff>()->NewHeading();
+  b->GetComponent<BuffIcon>()->NewHeading();
   const eng::Vec2 from = b->transform().position();
   Seconds(2);
-  EXPECT_NEAR((b->transform().position() - from).magnitude(), 2 * eventhings::buffMoveSpeed, 0.05f);
+  EXPECT_NEAR((b->transform().position() - from).magnitude(), 2 * FightRegistry::buffMoveSpeed, 0.05f);
   eng::GameObject* wave = fight::buffs::BuildShockWave(nullptr);
-  auto* k = wave->GetComponent<killAllmonster>();
+  auto* k = wave->GetComponent<KillAllMonsters>();
   auto* c = wave->GetComponent<eng::CircleCollider2D>();
   k->killallMonsStart();
   Seconds(0.5);

@@ -146,11 +146,11 @@ class Chain : public test::Headless {
   void Build(const std::string& queue) {
     eng::Prefs::SetInt("BUG_CAPACITY", 30);
     eng::Prefs::SetString("BUG_DATA_LIST", queue);
-    eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
+    eng::CreateGameObject("AllHeroS")->AddComponent<CompanionContainer>();
     leader = fight::leaderrig::BuildLeaderRig();
     hs = eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>();
     hs->heroTemplate = fight::companions::kHeroTemplate;
-    eventhings::PlayerAllSpeed = 0;  // frozen, as before a level's monsters start
+    FightRegistry::PlayerAllSpeed = 0;  // frozen, as before a level's monsters start
   }
   static std::string QueueOf(const std::vector<ChainEntry>& q) {
     std::string s = "[";
@@ -160,7 +160,7 @@ class Chain : public test::Headless {
     return s + "]";
   }
   eng::Color Tint() const { return leader->GetComponent<eng::SpriteRenderer>()->color; }
-  Hero_controller* Hero(size_t i) const { return hs->bugsList.at(i)->GetComponent<Hero_controller>(); }
+  CompanionController* Hero(size_t i) const { return hs->bugsList.at(i)->GetComponent<CompanionController>(); }
   eng::GameObject* leader = nullptr;
   HeroSystem* hs = nullptr;
 };
@@ -187,14 +187,14 @@ TEST_F(Chain, BuildsFromTheQueueAndRisesSixUnitsInPointEightSeconds) {
     EXPECT_EQ(Hero(i)->heroID, kinds[i]);
     EXPECT_EQ(Hero(i)->SortingOrder(), places[i].sortingOrder);
     EXPECT_NEAR(hs->bugsList[i]->transform().localScale().x, places[i].scale, 1e-5);
-    EXPECT_EQ(hs->bugsList[i]->transform().parent(), &eventhings::AllHeroS_Object->transform());
+    EXPECT_EQ(hs->bugsList[i]->transform().parent(), &FightRegistry::AllHeroS_Object->transform());
   }
   Frames(40);  // 0.8 s of rising
   for (size_t i = 0; i < 3; ++i)
     EXPECT_NEAR(hs->bugsList[i]->transform().position().y, places[i].position.y + 6, 1e-3) << i;
   EXPECT_EQ(Tint(), eng::Color::Hex(0x25D12B));  // the head is kind 3
-  EXPECT_EQ(eventhings::heroTranS.size(), 3u);
-  EXPECT_EQ(eventhings::heroTranS[0], hs->bugsList[0]);
+  EXPECT_EQ(FightRegistry::heroTranS.size(), 3u);
+  EXPECT_EQ(FightRegistry::heroTranS[0], hs->bugsList[0]);
 }
 
 TEST_F(Chain, RebuildingWhileRisingStartsAgainFromBelow) {
@@ -206,7 +206,7 @@ TEST_F(Chain, RebuildingWhileRisingStartsAgainFromBelow) {
   SnakeInfoManager::ResetInstance();
   hs->ToMakebugS(0.1f);
   EXPECT_TRUE(hs->bugsList.empty());
-  EXPECT_TRUE(eventhings::heroTranS.empty());
+  EXPECT_TRUE(FightRegistry::heroTranS.empty());
   EXPECT_EQ(Tint(), eng::Color::Clear());
   Frames(6);
   EXPECT_FALSE(old);  // the old chain is gone
@@ -221,9 +221,9 @@ TEST_F(Chain, RebuildingWhileRisingStartsAgainFromBelow) {
 
 TEST_F(Chain, TheTrailTakesOverOnceTheFightRuns) {
   Build(QueueOf({{1, 1}, {2, 1}, {3, 1}}));
-  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
+  eng::CreateGameObject("eventhings")->AddComponent<FightRegistry>();
   Frames(60);
-  eventhings::PlayerAllSpeed = 1;
+  FightRegistry::PlayerAllSpeed = 1;
   JoyStick::h = 1;
   JoyStick::v = 0;
   JoyStick::angle = -90;
@@ -231,7 +231,7 @@ TEST_F(Chain, TheTrailTakesOverOnceTheFightRuns) {
   JoyStick::h = JoyStick::angle = 0;
   // everyone is on the path behind the leader, half a unit apart along it
   const Vec2 head = hs->bugsList[0]->transform().position();
-  EXPECT_NEAR(head.x, eventhings::playerPos.x, 0.25f);
+  EXPECT_NEAR(head.x, FightRegistry::playerPos.x, 0.25f);
   for (size_t i = 1; i < 3; ++i)
     EXPECT_NEAR(Vec2::Distance(hs->bugsList[i - 1]->transform().position(), hs->bugsList[i]->transform().position()),
                 0.5f, 0.02f);
@@ -240,24 +240,24 @@ TEST_F(Chain, TheTrailTakesOverOnceTheFightRuns) {
 TEST_F(Chain, FollowersLinkUpInChainOrder) {
   Build(QueueOf({{1, 1}, {2, 1}, {3, 1}}));
   Frames(20);
-  ASSERT_EQ(eventhings::heroTranS.size(), 3u);
-  auto fp = [&](size_t i) { return hs->bugsList[i]->GetComponent<followPlayer>(); };
+  ASSERT_EQ(FightRegistry::heroTranS.size(), 3u);
+  auto fp = [&](size_t i) { return hs->bugsList[i]->GetComponent<FollowPlayer>(); };
   EXPECT_TRUE(fp(0)->stopmove);
   EXPECT_FALSE(fp(1)->stopmove);
-  EXPECT_EQ(fp(1)->tofollowtarget, eventhings::playerFollowpos);
-  EXPECT_EQ(fp(1)->thisDistance, eventhings::toPlayerDistance);
+  EXPECT_EQ(fp(1)->tofollowtarget, FightRegistry::playerFollowpos);
+  EXPECT_EQ(fp(1)->thisDistance, FightRegistry::toPlayerDistance);
   EXPECT_EQ(fp(2)->tofollowtarget, hs->bugsList[1]);
-  EXPECT_EQ(fp(2)->thisDistance, eventhings::toHeroDistance);
+  EXPECT_EQ(fp(2)->thisDistance, FightRegistry::toHeroDistance);
   // a companion that is removed leaves the follower list
   Hero(1)->heroDead();
   Frames(1);
-  EXPECT_EQ(eventhings::heroTranS.size(), 2u);
+  EXPECT_EQ(FightRegistry::heroTranS.size(), 2u);
 }
 
 TEST_F(Chain, BlinkThenOpaque) {
   Build(QueueOf({{1, 1}}));
   Frames(20);
-  Hero_controller* h = Hero(0);
+  CompanionController* h = Hero(0);
   h->NowInvincible02();
   // the alphas it shows, one value per 0.1 s wait (waits end on a frame boundary)
   std::vector<float> alphas;
@@ -275,9 +275,9 @@ TEST_F(Chain, BlinkThenOpaque) {
 TEST_F(Chain, FollowerShieldAndChargeLooks) {
   Build(QueueOf({{1, 1}}));
   Frames(20);
-  auto* f = hs->bugsList[0]->GetComponent<followPlayer>();
+  auto* f = hs->bugsList[0]->GetComponent<FollowPlayer>();
   auto* hit = f->myhitMon->GetComponent<eng::Collider2D>();
-  auto effects = [] { return eng::FindObjectsOfType<followTarget_skill06>().size(); };
+  auto effects = [] { return eng::FindObjectsOfType<StickToTarget>().size(); };
 
   f->NowInvincible();
   EXPECT_FALSE(hit->enabled());
@@ -309,9 +309,9 @@ TEST_F(Chain, PickupAddsACompanionUnlessTheChainIsFull) {
   Build(QueueOf({{1, 1}, {2, 1}, {3, 1}}));
   fight::companions::RegisterPickupTemplate();
   int onField = 0;
-  GetHeroS::fieldCount = [&](int d) { onField += d; };
+  CompanionPickup::fieldCount = [&](int d) { onField += d; };
   Frames(70);  // the chain is up
-  ASSERT_EQ(eventhings::heroTranS.size(), 3u);
+  ASSERT_EQ(FightRegistry::heroTranS.size(), 3u);
 
   eng::GameObject* pick = eng::Instantiate(fight::companions::kPickupTemplate, {3, 3});
   EXPECT_FALSE(pick->transform().Find("mySP")->gameObject().activeSelf());  // hidden at first
@@ -321,21 +321,21 @@ TEST_F(Chain, PickupAddsACompanionUnlessTheChainIsFull) {
   // the leader touches it: a companion joins at the tail of the follower list
   leader->transform().parent()->SetPosition({3, 3});
   Frames(3);
-  EXPECT_EQ(eventhings::heroTranS.size(), 4u);
+  EXPECT_EQ(FightRegistry::heroTranS.size(), 4u);
   EXPECT_EQ(onField, 0);
   EXPECT_EQ(hs->bugsList.size(), 3u);  // pick-up companions are not laid by the trail
 
-  everEndless::maxGethero = 4;  // now the list is full: a touched pick-up stays
+  EndlessRegistry::maxGethero = 4;  // now the list is full: a touched pick-up stays
   eng::GameObject* second = eng::Instantiate(fight::companions::kPickupTemplate, {3, 3});
   Frames(10);
-  EXPECT_EQ(eventhings::heroTranS.size(), 4u);
+  EXPECT_EQ(FightRegistry::heroTranS.size(), 4u);
   EXPECT_TRUE(eng::Ref<eng::GameObject>(second));
   EXPECT_EQ(onField, 1);
-  GetHeroS::fieldCount = nullptr;
+  CompanionPickup::fieldCount = nullptr;
 }
 
 TEST_F(Chain, PickupTurnsBackAtTheBoundary) {
-  eng::CreateGameObject("AllHeroS")->AddComponent<AllHeroS>();
+  eng::CreateGameObject("AllHeroS")->AddComponent<CompanionContainer>();
   fight::companions::RegisterPickupTemplate();
   eng::GameObject* wall = eng::CreateGameObject("buffwall");
   wall->tag = "buffwall";

@@ -48,13 +48,13 @@ class LeaderHealth : public MonsterFight {
     for (int i = 0; i < 2; ++i) {
       eng::GameObject* f = eng::CreateGameObject("follower");
       blinks.push_back(f->AddComponent<BlinkProbe>());
-      eventhings::heroTranS.push_back(f);
+      FightRegistry::heroTranS.push_back(f);
     }
   }
   eng::GameObject* Thing(const char* tag, bool frozen = false) {
     eng::GameObject* g = eng::CreateGameObject(tag);
     g->tag = tag;
-    g->AddComponent<MonsterSdebuff>()->imINfreeze = frozen;
+    g->AddComponent<MonsterStatus>()->imINfreeze = frozen;
     return g;
   }
   PlayerHP* hp = nullptr;
@@ -161,7 +161,7 @@ TEST_F(LeaderHealth, ADeathNoPanelTakesLeavesTheFightStandingStill) {
     EXPECT_TRUE(hp->ImDead) << c.scene;
     EXPECT_TRUE(PlayerHP::deathUnhandled) << c.scene;
     EXPECT_EQ(eng::Time::timeScale, 0) << c.scene;
-    EXPECT_EQ(eventhings::PlayerAllSpeed, 0) << c.scene;
+    EXPECT_EQ(FightRegistry::PlayerAllSpeed, 0) << c.scene;
     if (c.logged) {
       EXPECT_TRUE(eng::Log::Contains(c.logged)) << c.scene;
     }
@@ -191,27 +191,27 @@ TEST_F(LeaderHealth, TheAttackSpeedBoostLasts2000FramesAndIsReadyAfter2200) {
   auto* button = g->AddComponent<AttackSpeedButton>();
   g->SetActive(true);
   ASSERT_EQ(button->chidImage.get(), fillImage);
-  const float shoot = everSkillS::playershootSpeed, bullet = everSkillS::playerbulletSpeed;
+  const float shoot = SkillRegistry::playershootSpeed, bullet = SkillRegistry::playerbulletSpeed;
   press->Press();
   press->Press();  // ignored while the cycle runs
-  EXPECT_FLOAT_EQ(everSkillS::playerbulletSpeed, bullet + 14);
-  EXPECT_FLOAT_EQ(everSkillS::playershootSpeed, shoot - 0.03f);
+  EXPECT_FLOAT_EQ(SkillRegistry::playerbulletSpeed, bullet + 14);
+  EXPECT_FLOAT_EQ(SkillRegistry::playershootSpeed, shoot - 0.03f);
   Frames(1999);
-  EXPECT_FLOAT_EQ(everSkillS::playerbulletSpeed, bullet + 14);
+  EXPECT_FLOAT_EQ(SkillRegistry::playerbulletSpeed, bullet + 14);
   Frames(1);
-  EXPECT_FLOAT_EQ(everSkillS::playerbulletSpeed, bullet);
-  EXPECT_FLOAT_EQ(everSkillS::playershootSpeed, shoot);
+  EXPECT_FLOAT_EQ(SkillRegistry::playerbulletSpeed, bullet);
+  EXPECT_FLOAT_EQ(SkillRegistry::playershootSpeed, shoot);
   EXPECT_NEAR(button->fill, 2000.f / 2200, 1e-6);
   EXPECT_NEAR(fillImage->fillAmount, 2000.f / 2200, 1e-6);
   Frames(199);
   EXPECT_TRUE(button->Onskill);
   button->OnMybutton();
-  EXPECT_FLOAT_EQ(everSkillS::playerbulletSpeed, bullet) << "still cooling down";
+  EXPECT_FLOAT_EQ(SkillRegistry::playerbulletSpeed, bullet) << "still cooling down";
   Frames(2);
   EXPECT_FALSE(button->Onskill);
   EXPECT_EQ(button->fill, 1);
   button->OnMybutton();
-  EXPECT_FLOAT_EQ(everSkillS::playerbulletSpeed, bullet + 14);
+  EXPECT_FLOAT_EQ(SkillRegistry::playerbulletSpeed, bullet + 14);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ class Leader : public test::Headless {
     JoyStick::h = JoyStick::v = JoyStick::angle = 0;
     fight::leaderrig::RegisterTemplates();
     leader = fight::leaderrig::BuildLeaderRig();
-    mv = leader->GetComponent<move>();
+    mv = leader->GetComponent<LeaderMovement>();
     Frames(1);  // everything has started: from here each frame is one physics step
   }
   void TearDown() override {
@@ -179,17 +179,17 @@ class Leader : public test::Headless {
   }
   Vec2 Pos() const { return leader->transform().position(); }
   Vec2 RigPos() const { return leader->transform().parent()->position(); }
-  size_t Effects() const { return eng::FindObjectsOfType<followTarget_skill06>().size(); }
+  size_t Effects() const { return eng::FindObjectsOfType<StickToTarget>().size(); }
   bool HitOn() const { return mv->myhitMon->GetComponent<eng::Collider2D>()->enabled(); }
   bool AttackOn() const { return mv->myAttMon->GetComponent<eng::Collider2D>()->enabled(); }
   float AttackRadius() const { return mv->myAttMon->GetComponent<eng::CircleCollider2D>()->radius; }
   eng::GameObject* leader = nullptr;
-  move* mv = nullptr;
+  LeaderMovement* mv = nullptr;
 };
 
 TEST_F(Leader, PublishesItselfWhenCreated) {
-  EXPECT_EQ(eventhings::playercq, leader);
-  EXPECT_EQ(eventhings::playerFollowpos.get(), leader->transform().Find("followPos") ?
+  EXPECT_EQ(FightRegistry::playercq, leader);
+  EXPECT_EQ(FightRegistry::playerFollowpos.get(), leader->transform().Find("followPos") ?
                                                    &leader->transform().Find("followPos")->gameObject() : nullptr);
   EXPECT_EQ(mv->myfatherTransform.get(), &leader->transform().parent()->gameObject());
 }
@@ -216,7 +216,7 @@ TEST_F(Leader, ReleasedStickDriftsAlongTheLastFacing) {
 TEST_F(Leader, FrozenLeaderStandsStillFacingUp) {
   Stick({1, 0});
   Frames(5);
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
   const Vec2 start = Pos();
   Frames(20);
   EXPECT_EQ(Pos(), start);
@@ -272,7 +272,7 @@ TEST_F(Leader, ChargeTransitions) {
   mv->Nowcharge();
   EXPECT_EQ(mv->imCharge, 1);
   EXPECT_EQ(mv->chargeTime, 125);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 2.5f);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 2.5f);
   EXPECT_TRUE(AttackOn());
   EXPECT_FALSE(HitOn());
   EXPECT_EQ(AttackRadius(), fight::leaderrig::kAttackRadius);  // no size bonus
@@ -283,7 +283,7 @@ TEST_F(Leader, ChargeTransitions) {
   Frames(60);
   mv->Nowcharge();
   EXPECT_EQ(mv->chargeTime, 125);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 2.5f);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 2.5f);
   Frames(1);
   EXPECT_EQ(Effects(), 2u);
 
@@ -292,7 +292,7 @@ TEST_F(Leader, ChargeTransitions) {
   EXPECT_EQ(mv->imCharge, 1);
   Frames(1);
   EXPECT_EQ(mv->imCharge, 2);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 1);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 1);
   EXPECT_FALSE(AttackOn());
   EXPECT_FALSE(HitOn());  // the cool-off cannot be hit
   Frames(1);
@@ -335,7 +335,7 @@ TEST_F(Leader, ChargeResumedFromCoolOffIsNotEndedByThePendingCoolOff) {
   ASSERT_EQ(mv->imCharge, 2);
   mv->Nowcharge();  // cooling off -> charging; the old glow stays
   EXPECT_EQ(mv->imCharge, 1);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 2.5f);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 2.5f);
   Frames(60);  // past the old cool-off's end
   EXPECT_EQ(mv->imCharge, 1);
   EXPECT_EQ(Effects(), 2u);
@@ -369,7 +369,7 @@ TEST_F(Leader, CancelChargeFromEveryState) {
     mv->CancelCharge();
     EXPECT_EQ(mv->imCharge, 0) << steps;
     EXPECT_EQ(mv->chargeTime, 0) << steps;
-    EXPECT_EQ(eventhings::PlayerAllSpeed, 1) << steps;
+    EXPECT_EQ(FightRegistry::PlayerAllSpeed, 1) << steps;
     EXPECT_TRUE(HitOn()) << steps;
     EXPECT_FALSE(AttackOn()) << steps;
     Frames(50);  // a pending cool-off end does nothing
@@ -386,7 +386,7 @@ TEST_F(Leader, TrailLaysCompanionsAndTrimsThePath) {
   hs->StopAllCoroutines();  // no chain build: this test lays its own chain
   for (int i = 0; i < 3; ++i) hs->bugsList.push_back(eng::CreateGameObject("bug"));
   for (int i = 0; i < 150; ++i) hs->movingTrack.push_back({0, -0.05f * i});
-  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
+  eng::CreateGameObject("eventhings")->AddComponent<FightRegistry>();
   Stick({1, 0});
   Frames(30);
   EXPECT_EQ(hs->movingTrack.size(), 150u);  // one in, one out each step
@@ -396,7 +396,7 @@ TEST_F(Leader, TrailLaysCompanionsAndTrimsThePath) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(hs->bugsList[i]->transform().position(), want[i]) << i;
   EXPECT_NEAR(Vec2::Distance(want[0], want[1]), 0.5f, 1e-4);  // a straight stretch of path
 
-  eventhings::PlayerAllSpeed = 0;  // frozen: no trail, the path stays as it is
+  FightRegistry::PlayerAllSpeed = 0;  // frozen: no trail, the path stays as it is
   const auto frozen = hs->movingTrack;
   Frames(5);
   EXPECT_EQ(hs->movingTrack, frozen);

@@ -15,7 +15,7 @@
 #include "core/fight_tables.h"
 #include "fight/hero_controller.h"
 #include "fight/player_bullets.h"
-#include "fight/shoot.h"
+#include "fight/weapon_shooter.h"
 #include "fight/special_bullets.h"
 #include "fight/weapon_templates.h"
 #include "monsters/monster_health.h"
@@ -44,45 +44,45 @@ class Weapons : public test::Headless {
     Headless::SetUp();
     fight::weapons::RegisterWeaponTemplates();
     monsters::RegisterMonsterTemplates();
-    txt_controller::ClearTables();
-    txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, WeaponTable());
-    eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
-    eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
-    eventhings::PlayerAllSpeed = 1;
-    shoot::skillcanshoot = false;
+    FightTables::ClearTables();
+    FightTables::ReadTables(std::nullopt, std::nullopt, std::nullopt, WeaponTable());
+    eng::CreateGameObject("AllbulletS")->AddComponent<ProjectileContainer>();
+    eng::CreateGameObject("AllmonsterS")->AddComponent<ObjectContainer>();
+    FightRegistry::PlayerAllSpeed = 1;
+    WeaponShooter::skillcanshoot = false;
   }
   void TearDown() override {
     Headless::TearDown();
-    txt_controller::ClearTables();
+    FightTables::ClearTables();
   }
 
   // A companion of a kind and grade at a place, facing up.
-  shoot* Shooter(int kind, int grade, eng::Vec2 at = {0, 0}) {
+  WeaponShooter* Shooter(int kind, int grade, eng::Vec2 at = {0, 0}) {
     eng::GameObject* g = eng::CreateGameObject("bug");
     g->layer = core::layers::Hero;
     g->transform().SetPosition(at);
-    auto* hc = g->AddComponent<Hero_controller>();
+    auto* hc = g->AddComponent<CompanionController>();
     hc->heroID = kind;
     hc->heroLv = grade;
-    return shoot::AttachTo(*g);
+    return WeaponShooter::AttachTo(*g);
   }
   // A plain monster target that keeps the hit points it is given.
-  MonHP* Monster(eng::Vec2 at, int64_t hp = 100000, int kind = 1, bool boss = false) {
-    eng::GameObject* g = eng::CreateGameObject("target", &eventhings::AllmonsterS_Object->transform());
+  MonsterHealth* Monster(eng::Vec2 at, int64_t hp = 100000, int kind = 1, bool boss = false) {
+    eng::GameObject* g = eng::CreateGameObject("target", &FightRegistry::AllmonsterS_Object->transform());
     g->tag = "Monster";
     g->transform().SetPosition(at);
     auto* rb = g->AddComponent<eng::Rigidbody2D>();
     rb->SetKinematic(true);
     g->AddComponent<eng::CircleCollider2D>()->radius = 0.35f;
-    auto* m = g->AddComponent<MonHP>();
+    auto* m = g->AddComponent<MonsterHealth>();
     m->id = kind;
     m->imRonghe = true;
     m->myHP = m->MaxmyHP = hp;
     m->imBoss = boss;
-    g->AddComponent<MonsterSdebuff>();
+    g->AddComponent<MonsterStatus>();
     return m;
   }
-  static int64_t Lost(const eng::Ref<MonHP>& m, int64_t from = 100000) { return m ? from - m->myHP : from; }
+  static int64_t Lost(const eng::Ref<MonsterHealth>& m, int64_t from = 100000) { return m ? from - m->myHP : from; }
 };
 
 // ---- every kind against a monster in range -------------------------------------------------------
@@ -97,7 +97,7 @@ class EveryKind : public Weapons, public ::testing::WithParamInterface<KindCase>
 TEST_P(EveryKind, HitsAMonsterInRangeInWholeHits) {
   const KindCase c = GetParam();
   Shooter(c.kind, 1);
-  eng::Ref<MonHP> m = Monster({0, c.distance});
+  eng::Ref<MonsterHealth> m = Monster({0, c.distance});
   Seconds(c.seconds);
   ASSERT_TRUE(m) << "the target should survive 100000 damage";
   const int64_t lost = Lost(m);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind,
 
 TEST_F(Weapons, GradeRaisesTheDamageOfAShot) {
   Shooter(1, 3);
-  eng::Ref<MonHP> m = Monster({0, 2});
+  eng::Ref<MonsterHealth> m = Monster({0, 2});
   Seconds(1.5);
   ASSERT_GT(Lost(m), 0);
   EXPECT_EQ(Lost(m) % 13, 0);
@@ -124,7 +124,7 @@ TEST_F(Weapons, GradeRaisesTheDamageOfAShot) {
 
 // ---- search and target rules -------------------------------------------------------------------
 TEST_F(Weapons, SearchCircleGrowsOnceAndShrinksOnATarget) {
-  shoot* s = Shooter(1, 1);
+  WeaponShooter* s = Shooter(1, 1);
   Frames(3);
   EXPECT_NEAR(s->myCircleCollider2D->radius, 0.2f + 3, 1e-4);  // MinSeekEnemy + shotRange, and stays
   Frames(10);
@@ -136,9 +136,9 @@ TEST_F(Weapons, SearchCircleGrowsOnceAndShrinksOnATarget) {
 }
 
 TEST_F(Weapons, FirstReportedMonsterBecomesTheTargetAndFarTargetsAreDropped) {
-  shoot* s = Shooter(1, 1);
+  WeaponShooter* s = Shooter(1, 1);
   Frames(3);
-  MonHP* first = Monster({0.5f, 1});
+  MonsterHealth* first = Monster({0.5f, 1});
   Monster({0, 0.9f});  // nearer, but reported second
   Frames(3);
   ASSERT_TRUE(s->traget);
@@ -150,10 +150,10 @@ TEST_F(Weapons, FirstReportedMonsterBecomesTheTargetAndFarTargetsAreDropped) {
 }
 
 TEST_F(Weapons, MissingTableRowLeavesTheCircleSmallAndFiresOnlyAtTouchingMonsters) {
-  txt_controller::ClearTables();
-  txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, WeaponTable(false));
-  shoot* s = Shooter(1, 1);
-  eng::Ref<MonHP> m = Monster({0, 2});
+  FightTables::ClearTables();
+  FightTables::ReadTables(std::nullopt, std::nullopt, std::nullopt, WeaponTable(false));
+  WeaponShooter* s = Shooter(1, 1);
+  eng::Ref<MonsterHealth> m = Monster({0, 2});
   Seconds(1);
   EXPECT_NEAR(s->myCircleCollider2D->radius, 0.2f, 1e-4);
   EXPECT_FALSE(s->traget);
@@ -164,15 +164,15 @@ TEST_F(Weapons, KindNineFiresOneOrbitForLifeAndKindFourteenNeverStops) {
   Shooter(9, 2);
   Monster({0, 1});
   Seconds(3);
-  EXPECT_EQ(eng::FindObjectsOfType<Bullet09>().size(), 1u);
-  shoot* z = Shooter(14, 1, {5, 0});
-  eng::Ref<MonHP> m2 = Monster({5, 1});
+  EXPECT_EQ(eng::FindObjectsOfType<BallBullet>().size(), 1u);
+  WeaponShooter* z = Shooter(14, 1, {5, 0});
+  eng::Ref<MonsterHealth> m2 = Monster({5, 1});
   Seconds(0.5);
   ASSERT_TRUE(z->traget);
   eng::Destroy(&m2->gameObject());
   Seconds(0.5);
   // the zones keep coming every 0.15 s with the target gone
-  size_t before = eng::FindObjectsOfType<bullet14>().size();
+  size_t before = eng::FindObjectsOfType<ZoneBullet>().size();
   EXPECT_GT(before, 2u);
   EXPECT_EQ(z->attProcess, 3);
 }
@@ -186,14 +186,14 @@ TEST_F(Weapons, KindZeroAndUnknownKindsLogAndFireNothing) {
   Seconds(1);
   EXPECT_TRUE(eng::Log::Contains("武器异常了bug"));
   EXPECT_TRUE(eng::Log::Contains("小弟id出错bug"));
-  EXPECT_TRUE(eng::FindObjectsOfType<Playerbullet01>().empty());
+  EXPECT_TRUE(eng::FindObjectsOfType<StraightBullet>().empty());
 }
 
 // ---- special weapons ---------------------------------------------------------------------------
 TEST_F(Weapons, ChainLightningJumpsToANeighbourButNotBackToAMarkedMonster) {
   Shooter(4, 1);
-  eng::Ref<MonHP> a = Monster({0, 2});
-  eng::Ref<MonHP> b = Monster({1.2f, 2.4f});
+  eng::Ref<MonsterHealth> a = Monster({0, 2});
+  eng::Ref<MonsterHealth> b = Monster({1.2f, 2.4f});
   Seconds(1.2);
   EXPECT_GT(Lost(a), 0);
   EXPECT_GT(Lost(b), 0) << "the second node should strike the neighbour";
@@ -202,14 +202,14 @@ TEST_F(Weapons, ChainLightningJumpsToANeighbourButNotBackToAMarkedMonster) {
 }
 
 TEST_F(Weapons, ChainLightningWithNoJumpsStrikesOnlyTheTarget) {
-  txt_controller::ClearTables();
+  FightTables::ClearTables();
   std::string t = "id,name,level,attPoint,attSpeed,shotRange,aoe,attCount\n";
   for (int k = 1; k <= 4; ++k)
     for (int l = 0; l <= 3; ++l) t += std::to_string(k) + ",w," + std::to_string(l) + ",41,0.5,3,100,0\n";
-  txt_controller::ReadTables(std::nullopt, std::nullopt, std::nullopt, t);
+  FightTables::ReadTables(std::nullopt, std::nullopt, std::nullopt, t);
   Shooter(4, 1);
-  eng::Ref<MonHP> a = Monster({0, 2});
-  eng::Ref<MonHP> b = Monster({1.2f, 2.4f});
+  eng::Ref<MonsterHealth> a = Monster({0, 2});
+  eng::Ref<MonsterHealth> b = Monster({1.2f, 2.4f});
   Seconds(1.2);
   EXPECT_GT(Lost(a), 0);
   EXPECT_EQ(Lost(b), 0);
@@ -223,22 +223,22 @@ struct MergeCase {
 TEST(MergeShot, HitPointFormulaAndCaps) {
   for (auto c : {MergeCase{300, 50, 150}, MergeCase{301, 50, 150}, MergeCase{0, 50, 1}, MergeCase{10, 0, 1},
                  MergeCase{20000000, 100, 9567540}, MergeCase{9999001, 100, 9567540}, MergeCase{9999000, 100, 9999000}})
-    EXPECT_EQ(Bullet12hit::MergedHP(c.gathered, c.percent), c.expect) << c.gathered << " x " << c.percent;
+    EXPECT_EQ(MergeArea::MergedHP(c.gathered, c.percent), c.expect) << c.gathered << " x " << c.percent;
 }
 
 TEST_F(Weapons, MergeShotFusesSmallMonstersIntoOne) {
-  shoot* s = Shooter(12, 1);
-  eng::Ref<MonHP> a = Monster({0, 2}, 300, 1);
-  eng::Ref<MonHP> b = Monster({0.3f, 2.2f}, 200, 3);
-  eng::Ref<MonHP> big = Monster({-0.3f, 2.2f}, 5000, 6);
+  WeaponShooter* s = Shooter(12, 1);
+  eng::Ref<MonsterHealth> a = Monster({0, 2}, 300, 1);
+  eng::Ref<MonsterHealth> b = Monster({0.3f, 2.2f}, 200, 3);
+  eng::Ref<MonsterHealth> big = Monster({-0.3f, 2.2f}, 5000, 6);
   Seconds(0.3);
   eng::Destroy(&s->gameObject());  // one shot only: later shots would merge the merged monster again
   Seconds(1.7);
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
   EXPECT_TRUE(big) << "kinds above 3 are only listed";
-  MonHP* merged = nullptr;
-  for (MonHP* m : eng::FindObjectsOfType<MonHP>())
+  MonsterHealth* merged = nullptr;
+  for (MonsterHealth* m : eng::FindObjectsOfType<MonsterHealth>())
     if (m->imRonghe && m->id == 2 && m->gameObject().name == "NewMonster02(Clone)") merged = m;
   ASSERT_NE(merged, nullptr);
   EXPECT_EQ(merged->MaxmyHP, (300 + 200) * 121 / 100);
@@ -246,7 +246,7 @@ TEST_F(Weapons, MergeShotFusesSmallMonstersIntoOne) {
 
 TEST_F(Weapons, TornadoPushesMonstersButNotBosses) {
   Shooter(8, 1);
-  eng::Ref<MonHP> m = Monster({0, 1.5f});
+  eng::Ref<MonsterHealth> m = Monster({0, 1.5f});
   Seconds(1.2);
   ASSERT_TRUE(m);
   EXPECT_GT(Lost(m), 0);
@@ -254,7 +254,7 @@ TEST_F(Weapons, TornadoPushesMonstersButNotBosses) {
   eng::ResetWorld();
   SetUp();
   Shooter(8, 1);
-  eng::Ref<MonHP> boss = Monster({0, 1.5f}, 100000, 6, true);
+  eng::Ref<MonsterHealth> boss = Monster({0, 1.5f}, 100000, 6, true);
   Seconds(1.2);
   EXPECT_GT(Lost(boss), 0);
   EXPECT_NEAR(boss->transform().position().y, 1.5f, 1e-4);
@@ -262,13 +262,13 @@ TEST_F(Weapons, TornadoPushesMonstersButNotBosses) {
 
 TEST_F(Weapons, BlackHoleSwallowsMonstersAndOnlyDamagesBosses) {
   Shooter(15, 1);
-  eng::Ref<MonHP> m = Monster({0, 2});
+  eng::Ref<MonsterHealth> m = Monster({0, 2});
   Seconds(1.5);
   EXPECT_TRUE(!m || !m->imOK01) << "the monster should be swallowed";
   eng::ResetWorld();
   SetUp();
   Shooter(15, 1);
-  eng::Ref<MonHP> boss = Monster({0, 2}, 100000, 6, true);
+  eng::Ref<MonsterHealth> boss = Monster({0, 2}, 100000, 6, true);
   Seconds(2);
   ASSERT_TRUE(boss);
   EXPECT_GT(Lost(boss), 0);
@@ -279,12 +279,12 @@ TEST_F(Weapons, BlackHoleSwallowsMonstersAndOnlyDamagesBosses) {
 // ---- status effects ----------------------------------------------------------------------------
 class Status : public Weapons {
  protected:
-  MonsterMove* Moving(MonHP* m) { return m->gameObject().AddComponent<MonsterMove>(); }
+  MonsterMovement* Moving(MonsterHealth* m) { return m->gameObject().AddComponent<MonsterMovement>(); }
 };
 
 TEST_F(Status, IceSlowDoesNotStackAndEndsAfterTheFirst) {
-  MonHP* m = Monster({0, 0});
-  MonsterMove* mv = Moving(m);
+  MonsterHealth* m = Monster({0, 0});
+  MonsterMovement* mv = Moving(m);
   Frames(1);
   m->gameObject().SendMessage("OnIceAoe", 10);
   EXPECT_NEAR(mv->icelessSpeed, 0.7f, 1e-5);
@@ -297,7 +297,7 @@ TEST_F(Status, IceSlowDoesNotStackAndEndsAfterTheFirst) {
 }
 
 TEST_F(Status, FireLockAndPoisonStacking) {
-  MonHP* m = Monster({0, 0});
+  MonsterHealth* m = Monster({0, 0});
   Frames(1);
   m->gameObject().SendMessage("OnFireAoe", 7);
   m->gameObject().SendMessage("OnFireAoe", 7);
@@ -305,7 +305,7 @@ TEST_F(Status, FireLockAndPoisonStacking) {
   Seconds(0.15);
   m->gameObject().SendMessage("OnFireAoe", 7);
   EXPECT_EQ(Lost(m), 14);
-  MonHP* p = Monster({3, 0});
+  MonsterHealth* p = Monster({3, 0});
   Frames(1);
   for (int i = 0; i < 3; ++i) p->gameObject().SendMessage("OnbulletPoison", 5);
   Seconds(1.1);
@@ -313,24 +313,24 @@ TEST_F(Status, FireLockAndPoisonStacking) {
 }
 
 TEST_F(Status, IceBlockFreezesThenDamagesButHitsABossAtOnce) {
-  MonHP* m = Monster({0, 0});
+  MonsterHealth* m = Monster({0, 0});
   Moving(m);
-  MonHP* boss = Monster({3, 0}, 100000, 6, true);
+  MonsterHealth* boss = Monster({3, 0}, 100000, 6, true);
   Frames(1);
   m->gameObject().SendMessage("OnSkill04IceBlock", 50);
   boss->gameObject().SendMessage("OnSkill04IceBlock", 50);
   EXPECT_EQ(Lost(boss), 50);
   EXPECT_EQ(Lost(m), 0);
-  EXPECT_TRUE(m->GetComponent<MonsterSdebuff>()->imINfreeze);
+  EXPECT_TRUE(m->GetComponent<MonsterStatus>()->imINfreeze);
   m->gameObject().SendMessage("OnSkill04IceBlock", 50);  // ignored, damage included
   Seconds(1.6);
   EXPECT_EQ(Lost(m), 50);
-  EXPECT_FALSE(m->GetComponent<MonsterSdebuff>()->imINfreeze);
+  EXPECT_FALSE(m->GetComponent<MonsterStatus>()->imINfreeze);
 }
 
 TEST_F(Status, LightningMarkLastsHalfASecondFromTheFirstStrike) {
-  MonHP* m = Monster({0, 0});
-  auto* s = m->GetComponent<MonsterSdebuff>();
+  MonsterHealth* m = Monster({0, 0});
+  auto* s = m->GetComponent<MonsterStatus>();
   Frames(1);
   s->ImOnbullet03();
   Seconds(0.3);
@@ -348,12 +348,12 @@ TEST(Healing, AmountRules) {
   for (auto c : {HealCase{true, false, 1000, 0, 50}, HealCase{true, false, 19, 0, 0}, HealCase{false, false, 1000, 5000, 0},
                  HealCase{false, true, 1000, 5000, 200}, HealCase{false, true, 1000, 2000, 100},
                  HealCase{false, true, 4, 100, 1}})
-    EXPECT_EQ(MonsterSdebuff::HealAmount(c.self, c.aura, c.max, c.healerMax), c.expect)
+    EXPECT_EQ(MonsterStatus::HealAmount(c.self, c.aura, c.max, c.healerMax), c.expect)
         << c.self << c.aura << " " << c.max << " " << c.healerMax;
 }
 
 TEST_F(Status, AMonsterAtFullHealthShowsNoHealEffect) {
-  MonHP* m = Monster({0, 0}, 500);
+  MonsterHealth* m = Monster({0, 0}, 500);
   m->gameObject().name = "NewMonster05(Clone)";
   Seconds(1.2);
   EXPECT_EQ(m->myHP, 500);
@@ -378,10 +378,10 @@ TEST_P(ShotSize, GrowsWithTheCompanionsGrade) {
   eng::Destroy(plain);
   Shooter(1, c.grade);
   Monster({0, 2});
-  Playerbullet01* shot = nullptr;
+  StraightBullet* shot = nullptr;
   for (int i = 0; i < 200 && !shot; ++i) {
     Frames(1);
-    shot = eventhings::allbulletS_Object->GetComponentInChildren<Playerbullet01>();
+    shot = FightRegistry::allbulletS_Object->GetComponentInChildren<StraightBullet>();
   }
   ASSERT_NE(shot, nullptr) << "grade " << c.grade << " fired";
   EXPECT_NEAR(shot->transform().localScale().x, templateScale * c.factor, 1e-4) << "grade " << c.grade;

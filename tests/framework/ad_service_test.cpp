@@ -14,6 +14,8 @@
 #include "support/headless.h"
 #include "ui/kit/banner_tips.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/update_panels.h"
 #include "ui/kit/flat_look.h"
 
 using namespace eng;
@@ -25,6 +27,8 @@ class Ads : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     ui::hud::RegisterHudTemplates();
+    ui::hud::RegisterUpdatePanels();
+    ui::hud::RegisterEndlessHud();
   }
   void TearDown() override {
     Time::timeScale = 1;

@@ -6,27 +6,27 @@
 
 #include "support/headless.h"
 
-using Tarrow::CMsgDispatcher;
-using Tarrow::ECustomMessageType;
-using Tarrow::MsgParams;
+using framework::MessageDispatcher;
+using framework::ECustomMessageType;
+using framework::MsgParams;
 
 namespace {
 
 // A listener that records which receiver heard what, in call order.
-struct Ear : Tarrow::IMsgReceiver {
+struct Ear : framework::MessageReceiver {
   std::string name;
   std::vector<std::string>* heard;
   std::function<void()> onHear;  // runs inside the callback
   Ear(std::string n, std::vector<std::string>* h) : name(std::move(n)), heard(h) {}
   void OnGold(const MsgParams& p) {
-    heard->push_back(name + ":" + std::to_string(Tarrow::MsgParam<int>(p, 0, -1)));
+    heard->push_back(name + ":" + std::to_string(framework::MsgParam<int>(p, 0, -1)));
     if (onHear) onHear();
   }
   void OnOther(const MsgParams&) { heard->push_back(name + ":other"); }
   void Listen(ECustomMessageType t = ECustomMessageType::UPDATE_GOLD) { AddMessageHandler(t, {this, &Ear::OnGold}); }
 };
 
-struct Mouth : Tarrow::IMsgSender {};
+struct Mouth : framework::MessageSender {};
 
 class Dispatcher : public test::Headless {
  protected:
@@ -47,13 +47,13 @@ TEST_F(Dispatcher, SameReceiverAndMethodRegisterOnceButOtherMethodsAndCopiesAdd)
   Ear a("A", &heard);
   a.Listen();
   a.Listen();
-  EXPECT_EQ(CMsgDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 1);
+  EXPECT_EQ(MessageDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 1);
   a.AddMessageHandler(ECustomMessageType::UPDATE_GOLD, {&a, &Ear::OnOther});  // another method: a second entry
   // A closure equals only its own copies.
-  Tarrow::DelegateCustomMessage closure = [&](const MsgParams&) { heard.push_back("closure"); };
+  framework::DelegateCustomMessage closure = [&](const MsgParams&) { heard.push_back("closure"); };
   a.AddMessageHandler(ECustomMessageType::UPDATE_GOLD, closure);
   a.AddMessageHandler(ECustomMessageType::UPDATE_GOLD, closure);
-  EXPECT_EQ(CMsgDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 3);
+  EXPECT_EQ(MessageDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 3);
   mouth.DispatchMessage(ECustomMessageType::UPDATE_GOLD, 5);
   EXPECT_EQ(heard, (std::vector<std::string>{"closure", "A:other", "A:5"}));
 }
@@ -101,7 +101,7 @@ TEST_F(Dispatcher, NullTypeAndMissingCallbackAreRefusedWithTheirErrors) {
   eng::Log::ClearCapture();
   a.AddMessageHandler(ECustomMessageType::UPDATE_GOLD, nullptr);
   EXPECT_EQ(eng::Log::Lines(eng::LogLevel::Error), std::vector<std::string>{"none call back!!"});
-  EXPECT_EQ(CMsgDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 0);
+  EXPECT_EQ(MessageDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 0);
 }
 
 TEST_F(Dispatcher, CallbacksMayRemoveHandlersDuringADispatch) {
@@ -136,12 +136,12 @@ TEST_F(Dispatcher, CallbacksMayRemoveHandlersDuringADispatch) {
 
 TEST_F(Dispatcher, AnEntryWithoutReceiverIsDroppedUncalled) {
   bool called = false;
-  CMsgDispatcher::AddMessageHandler(nullptr, ECustomMessageType::UPDATE_GOLD,
+  MessageDispatcher::AddMessageHandler(nullptr, ECustomMessageType::UPDATE_GOLD,
                                     [&](const MsgParams&) { called = true; });
-  EXPECT_EQ(CMsgDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 1);
+  EXPECT_EQ(MessageDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 1);
   mouth.DispatchMessage(ECustomMessageType::UPDATE_GOLD, 1);
   EXPECT_FALSE(called);
-  EXPECT_EQ(CMsgDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 0);
+  EXPECT_EQ(MessageDispatcher::HandlerCount(ECustomMessageType::UPDATE_GOLD), 0);
 }
 
 TEST_F(Dispatcher, ParametersAreReadByIndexWithFallbacks) {
@@ -149,11 +149,11 @@ TEST_F(Dispatcher, ParametersAreReadByIndexWithFallbacks) {
   Ear a("A", &heard);
   a.AddMessageHandler(ECustomMessageType::UPDATE_DIAMOND, [&](const MsgParams& p) { got = p; });
   mouth.DispatchMessage(ECustomMessageType::UPDATE_DIAMOND, 42, true);
-  EXPECT_EQ(Tarrow::MsgParam<int>(got, 0), 42);
-  EXPECT_TRUE(Tarrow::MsgParam<bool>(got, 1));
-  EXPECT_EQ(Tarrow::MsgParam<int>(got, 1, -1), -1);  // a bool is not an int
-  EXPECT_EQ(Tarrow::MsgParam<int>(got, 7, -2), -2);  // past the end
-  EXPECT_EQ(Tarrow::ToString(ECustomMessageType::UPDATA_BUG_CAPACITY), "UPDATA_BUG_CAPACITY");
+  EXPECT_EQ(framework::MsgParam<int>(got, 0), 42);
+  EXPECT_TRUE(framework::MsgParam<bool>(got, 1));
+  EXPECT_EQ(framework::MsgParam<int>(got, 1, -1), -1);  // a bool is not an int
+  EXPECT_EQ(framework::MsgParam<int>(got, 7, -2), -2);  // past the end
+  EXPECT_EQ(framework::ToString(ECustomMessageType::UPDATA_BUG_CAPACITY), "UPDATA_BUG_CAPACITY");
 }
 
 }  // namespace

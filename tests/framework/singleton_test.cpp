@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Ledger : Tarrow::CSingleton<Ledger> {
+struct Ledger : framework::Singleton<Ledger> {
   static inline int constructed = 0;
   static inline int inits = 0;
   int value = 0;
@@ -17,7 +17,7 @@ struct Ledger : Tarrow::CSingleton<Ledger> {
   }
 };
 
-struct Courier : Tarrow::CSingletonMono<Courier> {};
+struct Courier : framework::SingletonComponent<Courier> {};
 
 class Singletons : public test::Headless {};
 
@@ -52,9 +52,9 @@ TEST_F(Singletons, ComponentInstanceLivesOnAnObjectNamedAfterItsTypeAndComesBack
 }
 
 TEST(ShortTypeName, DropsNamespacesAndTemplateArguments) {
-  EXPECT_EQ(Tarrow::ShortTypeName(typeid(Courier)), "Courier");  // "(anonymous namespace)::Courier"
-  EXPECT_EQ(Tarrow::ShortTypeName(typeid(std::string)), "basic_string");
-  EXPECT_EQ(Tarrow::ShortTypeName(typeid(int)), "int");
+  EXPECT_EQ(framework::ShortTypeName(typeid(Courier)), "Courier");  // "(anonymous namespace)::Courier"
+  EXPECT_EQ(framework::ShortTypeName(typeid(std::string)), "basic_string");
+  EXPECT_EQ(framework::ShortTypeName(typeid(int)), "int");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "framework/vfx_util.h"
 #include "support/headless.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/update_panels.h"
 #include "ui/kit/flat_look.h"
 
 using namespace eng;
@@ -23,6 +25,8 @@ class Vfx : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     ui::hud::RegisterHudTemplates();
+    ui::hud::RegisterUpdatePanels();
+    ui::hud::RegisterEndlessHud();
     Canvas* c = Ui::CreateCanvas("Canvas-UIMain");
     from = Ui::CreateElement("From", &c->transform(), {-100, 0}, {10, 10});
     to = Ui::CreateElement("To", &c->transform(), {-100 + 6.3f, 0}, {10, 10});

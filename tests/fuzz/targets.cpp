@@ -47,10 +47,10 @@ int LevelFile(const uint8_t* data, size_t size) {
 int DesignTables(const uint8_t* data, size_t size) {
   const std::string text(Text(data, size));
   ExcelData::ReadCSVText<AnyRow>(text);
-  txt_controller::ClearTables();
-  txt_controller::ReadTables(text, text, text, text);
-  txt_controller::ReadVersion(text);
-  txt_controller::ClearTables();
+  FightTables::ClearTables();
+  FightTables::ReadTables(text, text, text, text);
+  FightTables::ReadVersion(text);
+  FightTables::ClearTables();
   eng::Log::ClearCapture();
   return 0;
 }

@@ -19,17 +19,17 @@ class Markers : public test::Headless {
     test::Headless::SetUp();
     core::fightreg::RestoreDefaults();
     box = eng::CreateGameObject("AllmonsterS");
-    eventhings::AllmonsterS_Object = box;
+    FightRegistry::AllmonsterS_Object = box;
     markers = eng::CreateGameObject("Main Camera")->AddComponent<EdgeMarkers>();
   }
   void TearDown() override {
     test::Headless::TearDown();
     core::fightreg::RestoreDefaults();
   }
-  MonHP* Monster(eng::Vec2 at, int kind = 2) {
+  MonsterHealth* Monster(eng::Vec2 at, int kind = 2) {
     eng::GameObject* g = eng::CreateGameObject("m", &box->transform());
     g->transform().SetPosition(at);
-    auto* hp = g->AddComponent<MonHP>();
+    auto* hp = g->AddComponent<MonsterHealth>();
     hp->id = kind;
     return hp;
   }
@@ -70,7 +70,7 @@ TEST_F(Markers, PointFromTheViewsEdgeAtMonstersOffScreenInTheirColour) {
 
 TEST_F(Markers, AGroupGetsOneMarkerAndTheDeadNone) {
   for (int i = 0; i < 5; ++i) Monster({20 + float(i) * 0.3f, 0.1f * float(i)});
-  MonHP* dead = Monster({-20, 0});
+  MonsterHealth* dead = Monster({-20, 0});
   dead->Imdead = true;
   EXPECT_EQ(Now().size(), 1u);
   for (int i = 0; i < 30; ++i) Monster({float(i % 6) * 7 - 20, i < 15 ? 40.f : -40.f});

@@ -1,7 +1,7 @@
 // The endless runner: wave sizes by endless level, the monster cap's single pass, the
 // replenishing brackets (one per report), level-ups and the checkpoint every 10 levels, the
 // formations and their edge warnings.
-#include "levels/gamep_level.h"
+#include "levels/endless_runner.h"
 
 #include <set>
 #include <string>
@@ -19,7 +19,7 @@ namespace {
 
 class Endless : public test::MonsterFight {
  protected:
-  GamepLevel* runner = nullptr;
+  EndlessRunner* runner = nullptr;
   int levelUps = 0, saves = 0;
   void SetUp() override {
     MonsterFight::SetUp();
@@ -29,12 +29,12 @@ class Endless : public test::MonsterFight {
     eng::Templates::Register(kEndlessLevelSavedTemplate, [this](eng::GameObject&) { ++saves; });
     LoadFight("FightEndless");
     levels::BuildEndlessRunner();
-    runner = GamepLevel::_gamepLevel.get();
+    runner = EndlessRunner::_gamepLevel.get();
     ASSERT_NE(runner, nullptr);
     runner->CollectSpawnPoints();
   }
   void TearDown() override {
-    eventhings::randomMonRange = 30;
+    FightRegistry::randomMonRange = 30;
     MonsterFight::TearDown();
   }
 };
@@ -45,16 +45,16 @@ TEST_F(Endless, WaveSizesGrowTwoEveryFourLevels) {
   };
   for (Case c : {Case{1, 8, 8}, Case{3, 15, 15}, Case{4, 8, 10}, Case{9, 8, 12}, Case{9, 15, 19}, Case{12, 8, 14},
                  Case{12, 15, 21}, Case{40, 10, 30}})
-    EXPECT_EQ(GamepLevel::WaveSize(c.draw, c.level), c.size) << "level " << c.level << " draw " << c.draw;
+    EXPECT_EQ(EndlessRunner::WaveSize(c.draw, c.level), c.size) << "level " << c.level << " draw " << c.draw;
   // the draw itself is 8 to 15
   std::set<int> draws;
-  for (int i = 0; i < 500; ++i) draws.insert(eng::Random::Range(everEndless::meiboMinCount, everEndless::meiboMaxCount));
+  for (int i = 0; i < 500; ++i) draws.insert(eng::Random::Range(EndlessRegistry::meiboMinCount, EndlessRegistry::meiboMaxCount));
   EXPECT_EQ(*draws.begin(), 8);
   EXPECT_EQ(*draws.rbegin(), 15);
 }
 
 TEST_F(Endless, AWaveStopsAfterOnePassOnceTheCapIsReached) {
-  eventhings::randomMonRange = 1;  // every point takes a monster: one pass makes one per point
+  FightRegistry::randomMonRange = 1;  // every point takes a monster: one pass makes one per point
   const int points = int(runner->posS.size());
   ASSERT_GT(points, 10);
   struct Case {
@@ -72,7 +72,7 @@ TEST_F(Endless, AWaveStopsAfterOnePassOnceTheCapIsReached) {
     EXPECT_EQ(runner->thisboNowMonster, 0);
     Seconds(1.2f);  // the delayed spawns
     EXPECT_EQ(LiveMonsters() - before, c.made) << "count " << c.allMonster << " wave " << c.wave;
-    for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children()) eng::Destroy(&t->gameObject());
+    for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children()) eng::Destroy(&t->gameObject());
     Frames(1);
   }
 }
@@ -98,7 +98,7 @@ TEST_F(Endless, OneBracketPerReportAndALevelUpWhenThePoolIsUsed) {
   EXPECT_EQ(runner->myEXP, 0);
   EXPECT_EQ(fill, 0);
   EXPECT_EQ(runner->buguai, 0);
-  EXPECT_EQ(runner->thislevelMonsterMaxHP, GamepLevel::LevelPool(2));
+  EXPECT_EQ(runner->thislevelMonsterMaxHP, EndlessRunner::LevelPool(2));
   EXPECT_EQ(levelUps, 1);
   Seconds(1.6f);
   EXPECT_EQ(runner->buguai, 1);  // the brackets start again 1.5 s after a level-up
@@ -111,26 +111,26 @@ TEST_F(Endless, TheCheckpointOnlyRisesToMultiplesOfTenReached) {
   };
   for (Case c : {Case{10, 19, 10, false}, Case{10, 20, 20, true}, Case{1, 9, 1, false}, Case{1, 10, 10, true},
                  Case{20, 15, 20, false}, Case{20, 37, 30, true}, Case{30, 31, 30, false}}) {
-    eng::Prefs::SetInt(GamepLevel::kStoredLevel, c.stored);
+    eng::Prefs::SetInt(EndlessRunner::kStoredLevel, c.stored);
     levelUps = saves = 0;
     runner->SaveEndlessLevel(c.reached);
-    EXPECT_EQ(eng::Prefs::GetInt(GamepLevel::kStoredLevel), c.after) << c.stored << " -> " << c.reached;
+    EXPECT_EQ(eng::Prefs::GetInt(EndlessRunner::kStoredLevel), c.after) << c.stored << " -> " << c.reached;
     EXPECT_EQ(saves, c.saved ? 1 : 0);
     EXPECT_EQ(levelUps, c.saved ? 0 : 1);
   }
   // a run from the checkpoint 10: level-ups to 19 store nothing, 20 stores 20
-  eng::Prefs::SetInt(GamepLevel::kStoredLevel, 10);
+  eng::Prefs::SetInt(EndlessRunner::kStoredLevel, 10);
   runner->gameEndlessLevel = 10;
   for (int l = 11; l <= 20; ++l) {
     runner->thislevelMonsterNowHP = 1;
     runner->HowMonsNow(1);
     EXPECT_EQ(runner->gameEndlessLevel, l);
-    EXPECT_EQ(eng::Prefs::GetInt(GamepLevel::kStoredLevel), l < 20 ? 10 : 20);
+    EXPECT_EQ(eng::Prefs::GetInt(EndlessRunner::kStoredLevel), l < 20 ? 10 : 20);
   }
 }
 
 TEST_F(Endless, FormationsNeverRepeatAndWarnTheirTwoEdges) {
-  auto* f = runner->GetComponent<MakeMonArray>();
+  auto* f = runner->GetComponent<EndlessSpawner>();
   ASSERT_NE(f, nullptr);
   eng::Canvas* canvas = eng::Ui::CreateCanvas("c");
   std::array<eng::Image*, 4> edges{};
@@ -159,7 +159,7 @@ TEST_F(Endless, FormationsNeverRepeatAndWarnTheirTwoEdges) {
     std::array<int, 2> edges;
   };
   for (Case c : {Case{1, {0, 3}}, Case{2, {1, 3}}, Case{3, {1, 2}}, Case{4, {0, 2}}})
-    EXPECT_EQ(MakeMonArray::EdgesOf(c.formation), c.edges);
+    EXPECT_EQ(EndlessSpawner::EdgesOf(c.formation), c.edges);
   f->i = 1;
   do f->MonsterPosS();
   while (f->i != 2 && (f->i = 1));

@@ -27,12 +27,12 @@ class Camera : public test::Headless {
   }
   // A chain of n followers in a straight line below the leader, 0.6 apart.
   void Chain(int n, eng::Vec2 leader = {0, 0}) {
-    eventhings::heroTranS.clear();
-    eventhings::playerPos = leader;
+    FightRegistry::heroTranS.clear();
+    FightRegistry::playerPos = leader;
     for (int i = 0; i < n; ++i) {
       eng::GameObject* f = eng::CreateGameObject("follower");
       f->transform().SetPosition(leader - eng::Vec2{0, 0.6f * float(i + 1)});
-      eventhings::heroTranS.push_back(f);
+      FightRegistry::heroTranS.push_back(f);
     }
   }
   eng::Camera* cam = nullptr;
@@ -64,7 +64,7 @@ TEST_F(Camera, ChainZoomNeedsSixteenFollowers) {
 
   // a short tail gives a target under cameraStart: cameraStart holds
   Chain(16);
-  for (int i = 0; i < 16; ++i) eventhings::heroTranS[size_t(i)]->transform().SetPosition({0, -0.1f});
+  for (int i = 0; i < 16; ++i) FightRegistry::heroTranS[size_t(i)]->transform().SetPosition({0, -0.1f});
   cam->orthographicSize = 12;
   fc->ChainZoom();
   EXPECT_FLOAT_EQ(fc->cameranow, 11.5f);
@@ -72,7 +72,7 @@ TEST_F(Camera, ChainZoomNeedsSixteenFollowers) {
 }
 
 TEST_F(Camera, EveryFrameTheCameraStandsOverTheLeader) {
-  eventhings::playerPos = {3, -4};
+  FightRegistry::playerPos = {3, -4};
   Frames(1);
   EXPECT_EQ(fc->transform().position(), (eng::Vec2{3, -4}));
   EXPECT_FLOAT_EQ(fc->transform().localZ(), -10.f);
@@ -146,12 +146,12 @@ TEST(Confiner, KeepsTheWholeViewInsideThePolygon) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    eng::Vec2 got = NewCamera::Confine(*c.poly, c.desired, c.half);
+    eng::Vec2 got = LeaderCamera::Confine(*c.poly, c.desired, c.half);
     EXPECT_NEAR(got.x, c.want.x, 1e-3);
     EXPECT_NEAR(got.y, c.want.y, 1e-3);
   }
   // no polygon: no confining
-  EXPECT_EQ(NewCamera::Confine({}, {30, 40}, {5, 9}), (eng::Vec2{30, 40}));
+  EXPECT_EQ(LeaderCamera::Confine({}, {30, 40}, {5, 9}), (eng::Vec2{30, 40}));
 }
 
 // With the top fifth of the view covered (the HUD), the field below it is what must stay inside:
@@ -173,7 +173,7 @@ TEST(Confiner, TheFieldBelowACoveredTopStaysInside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.covered);
-    eng::Vec2 got = NewCamera::ConfineField(box, c.desired, 10, a, c.covered);
+    eng::Vec2 got = LeaderCamera::ConfineField(box, c.desired, 10, a, c.covered);
     EXPECT_NEAR(got.x, c.want.x, 1e-3);
     EXPECT_NEAR(got.y, c.want.y, 1e-3);
   }
@@ -181,11 +181,11 @@ TEST(Confiner, TheFieldBelowACoveredTopStaysInside) {
 
 TEST_F(Camera, TheFollowCameraDrivesTheCameraInsideTheBackground) {
   eng::GameObject* v = eng::CreateGameObject("CMvcam1");
-  NewCamera* nc = v->AddComponent<NewCamera>();
+  LeaderCamera* nc = v->AddComponent<LeaderCamera>();
   nc->damping = 0;
   nc->lensOrthographicSize = 10;
   nc->SetBoundingShape({{-10, -16}, {10, -16}, {10, 16}, {-10, 16}});
-  eventhings::playerPos = {9, 14};
+  FightRegistry::playerPos = {9, 14};
   Frames(1);
   const float halfWidth = 10 * cam->aspect();
   EXPECT_NEAR(fc->transform().position().x, 10 - halfWidth, 1e-3);
@@ -207,8 +207,8 @@ TEST_F(Camera, TheFollowCameraDrivesTheCameraInsideTheBackground) {
 
   // with damping it closes in over a few frames, never leaving the polygon
   nc->damping = 0.2f;
-  eventhings::heroTranS.clear();
-  eventhings::playerPos = {0, 14};
+  FightRegistry::heroTranS.clear();
+  FightRegistry::playerPos = {0, 14};
   Frames(1);
   const float y1 = nc->transform().position().y;
   EXPECT_GT(y1, 0.f);
@@ -219,12 +219,12 @@ TEST_F(Camera, TheFollowCameraDrivesTheCameraInsideTheBackground) {
 
 TEST_F(Camera, OneOfEachPerScene) {
   eng::Ref<FightCamera> second = eng::CreateGameObject("Camera2")->AddComponent<FightCamera>();
-  eng::Ref<NewCamera> n1 = eng::CreateGameObject("v1")->AddComponent<NewCamera>();
-  eng::Ref<NewCamera> n2 = eng::CreateGameObject("v2")->AddComponent<NewCamera>();
+  eng::Ref<LeaderCamera> n1 = eng::CreateGameObject("v1")->AddComponent<LeaderCamera>();
+  eng::Ref<LeaderCamera> n2 = eng::CreateGameObject("v2")->AddComponent<LeaderCamera>();
   Frames(1);
   EXPECT_EQ(FightCamera::_fightCamera.get(), fc);
   EXPECT_FALSE(second);
-  EXPECT_EQ(NewCamera::_newCamera, n1);
+  EXPECT_EQ(LeaderCamera::_newCamera, n1);
   EXPECT_FALSE(n2);
 }
 
@@ -232,10 +232,10 @@ TEST_F(Camera, TheLeadersOwnSpriteTurnsTransparentAndCmerafollowFollows) {
   // the camera behaviour starts at the first frame: the leader is there by then
   eng::GameObject* leader = eng::CreateGameObject("Player");
   auto* sr = leader->AddComponent<eng::SpriteRenderer>();
-  eventhings::playercq = leader;
+  FightRegistry::playercq = leader;
   eng::GameObject* marker = eng::CreateGameObject("follow");
-  marker->AddComponent<Cmerafollow>();
-  eventhings::playerPos = {2, 7};
+  marker->AddComponent<LeaderFollower>();
+  FightRegistry::playerPos = {2, 7};
   Frames(1);
   EXPECT_EQ(sr->color, eng::Color(0, 0, 0, 0));
   EXPECT_EQ(marker->transform().position(), (eng::Vec2{2, 7}));

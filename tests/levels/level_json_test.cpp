@@ -11,8 +11,8 @@
 
 namespace {
 
-VexLevelData Sample() {
-  VexLevelData d;
+LevelFileData Sample() {
+  LevelFileData d;
   d.lv = 3;
   d.beijing = 1;
   d.lv_bo = {999.f, 2.5f};
@@ -22,7 +22,7 @@ VexLevelData Sample() {
 }
 
 TEST(LevelText, WritesMembersInFieldOrderAndReadsBack) {
-  const VexLevelData d = Sample();
+  const LevelFileData d = Sample();
   EXPECT_EQ(levels::ToJson(d),
             R"({"lv":3,"beijing":1,"WarringBO":0,"lv_bo":[999.0,2.5],"Mons":[)"
             R"({"bo_ID":1,"MonID":2,"MonAI":0,"BirthTime":0.1,"x":-1.5,"y":2.0,"repeatCount":3,"repeatCountTime":0.5},)"
@@ -31,7 +31,7 @@ TEST(LevelText, WritesMembersInFieldOrderAndReadsBack) {
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, d);
 
-  EXPECT_EQ(levels::ToJson(VexLevelData{}), R"({"lv":0,"beijing":0,"WarringBO":0,"lv_bo":[],"Mons":[]})");
+  EXPECT_EQ(levels::ToJson(LevelFileData{}), R"({"lv":0,"beijing":0,"WarringBO":0,"lv_bo":[],"Mons":[]})");
 }
 
 TEST(LevelText, ReadsAnyValidJsonForTheRecords) {
@@ -48,7 +48,7 @@ TEST(LevelText, ReadsAnyValidJsonForTheRecords) {
   EXPECT_EQ(d->WarringBO, 0);
   EXPECT_EQ(d->lv_bo, (std::vector<float>{0.f, 30.5f}));
   ASSERT_EQ(d->Mons.size(), 1u);
-  EXPECT_EQ(d->Mons[0], (MonsterPos{1, 3, 0, 2.f, 1.f, -2.f, 2, 1.f}));
+  EXPECT_EQ(d->Mons[0], (SpawnEntry{1, 3, 0, 2.f, 1.f, -2.f, 2, 1.f}));
 
   // escaped and plain Chinese read the same; writing keeps them plain UTF-8
   auto plain = levels::PresetsFromJson(R"([{"name":"没有名字","jiedianStateS":[]}])", "plain");
@@ -100,7 +100,7 @@ class LevelStore : public test::Headless {
 };
 
 TEST_F(LevelStore, SavesUnderTheRecordsOwnNumber) {
-  VexLevelData five = Sample();
+  LevelFileData five = Sample();
   five.lv = 5;
   ASSERT_TRUE(LevelJson::SaveLevelData(five));
   EXPECT_TRUE(std::filesystem::exists(dir + "/Datas/Lv5.txt"));
@@ -140,7 +140,7 @@ TEST_F(LevelStore, PresetsKeepTheirOrder) {
   auto none = LevelJson::GetJiedianData();  // no file yet: an empty list to start from
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
-  std::vector<JiedianList> presets(3);
+  std::vector<SpawnNodePreset> presets(3);
   presets[0].name = "圆阵";
   presets[1].name = "没有名字";
   presets[2].name = "line";
@@ -169,7 +169,7 @@ TEST_F(LevelStore, ABuiltGameReadsPackedLevels) {
 
 TEST_F(LevelStore, ABuiltGameNeverWrites) {
   core::game::SetRunOptions({});
-  VexLevelData d = Sample();
+  LevelFileData d = Sample();
   EXPECT_FALSE(LevelJson::SaveLevelData(d));
   EXPECT_FALSE(LevelJson::SaveJiedianData({}));
   EXPECT_FALSE(std::filesystem::exists(dir + "/Datas"));

@@ -56,26 +56,26 @@ class Runner : public test::Headless {
     });
     for (int k = 1; k <= 2; ++k)
       eng::Templates::Register("LvTest/Mon" + std::to_string(k), [k](eng::GameObject& g) {
-        g.AddComponent<MonHP>();
+        g.AddComponent<MonsterHealth>();
         g.AddComponent<Probe>("monster" + std::to_string(k));
       });
     // a kind-1 monster that splits into two of kind 2 when it dies
     eng::Templates::Register("LvTest/Splitter", [](eng::GameObject& g) {
-      g.AddComponent<MonHP>();
-      g.AddComponent<monSkill_controller>()->Mskill = {"LvTest/Split"};
+      g.AddComponent<MonsterHealth>();
+      g.AddComponent<MonsterSkills>()->Mskill = {"LvTest/Split"};
       g.AddComponent<Probe>("splitter");
     });
     eng::Templates::Register("LvTest/Split", [](eng::GameObject& g) {
-      g.AddComponent<MonSkill01>()->Mons = {"LvTest/Splitter", "LvTest/Mon2"};
+      g.AddComponent<DeathSkill>()->Mons = {"LvTest/Splitter", "LvTest/Mon2"};
     });
     eng::Templates::Register("LvTest/Ground", [](eng::GameObject& g) {
-      g.AddComponent<Get2DtoCamera>()->myPolygonCollider2D = {{-10, -16}, {10, -16}, {10, 16}, {-10, 16}};
+      g.AddComponent<CameraBounds>()->myPolygonCollider2D = {{-10, -16}, {10, -16}, {10, 16}, {-10, 16}};
     });
     eng::SceneManager::Register("FightNormal", [] {
-      eventhings::AllmonsterS_Object = eng::CreateGameObject("AllmonsterS");
-      eventhings::AllotherS_Object = eng::CreateGameObject("AllotherS");
+      FightRegistry::AllmonsterS_Object = eng::CreateGameObject("AllmonsterS");
+      FightRegistry::AllotherS_Object = eng::CreateGameObject("AllotherS");
       eng::CreateGameObject("===GameBackground===");
-      eng::CreateGameObject("CMvcam1")->AddComponent<NewCamera>();
+      eng::CreateGameObject("CMvcam1")->AddComponent<LeaderCamera>();
     });
     eng::SceneManager::LoadScene("FightNormal");
   }
@@ -89,11 +89,11 @@ class Runner : public test::Headless {
     std::filesystem::remove_all(dir);
   }
 
-  static MonsterPos Entry(int wave, int kind, float birth, int repeat = 0, float repeatTime = 0, eng::Vec2 at = {2, 3}) {
-    return MonsterPos{wave, kind, 0, birth, at.x, at.y, repeat, repeatTime};
+  static SpawnEntry Entry(int wave, int kind, float birth, int repeat = 0, float repeatTime = 0, eng::Vec2 at = {2, 3}) {
+    return SpawnEntry{wave, kind, 0, birth, at.x, at.y, repeat, repeatTime};
   }
-  void WriteLevel(int lv, std::vector<float> waits, std::vector<MonsterPos> mons, int bg = 0) {
-    VexLevelData d;
+  void WriteLevel(int lv, std::vector<float> waits, std::vector<SpawnEntry> mons, int bg = 0) {
+    LevelFileData d;
     d.lv = lv;
     d.beijing = bg;
     d.lv_bo = std::move(waits);
@@ -126,7 +126,7 @@ class Runner : public test::Headless {
     return out;
   }
   void KillAll() {
-    for (MonHP* m : eventhings::AllmonsterS_Object->GetComponentsInChildren<MonHP>())
+    for (MonsterHealth* m : FightRegistry::AllmonsterS_Object->GetComponentsInChildren<MonsterHealth>())
       if (!m->Imdead) m->ImGOtoDead();
   }
   static void ExpectTimes(const std::vector<double>& got, const std::vector<double>& want) {
@@ -144,25 +144,25 @@ TEST_F(Runner, StartsWaveOneThreeSecondsAfterTheStart) {
   WriteLevel(1, {0}, {Entry(1, 1, 0)});
   NormalGameLevel* r = MakeRunner();
   EXPECT_EQ(NormalGameLevel::_NormalGameLevel.get(), r);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 0.f);  // the leader stands still until the waves start
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 0.f);  // the leader stands still until the waves start
   EXPECT_FALSE(r->InTheLevel);
   ASSERT_NE(r->nowBG.get(), nullptr);  // the background is in place before any start
-  EXPECT_EQ(NewCamera::_newCamera->boundingShape().size(), 4u);
+  EXPECT_EQ(LeaderCamera::_newCamera->boundingShape().size(), 4u);
 
   Start(r);
   EXPECT_TRUE(r->InTheLevel);
   EXPECT_EQ(r->maximumResurrectionCount, 1);
   Until(2.95);
   EXPECT_EQ(r->boci, 0);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 0.f);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 0.f);
   Until(3.05);
   EXPECT_EQ(r->boci, 1);
   EXPECT_EQ(r->bociMax, 1);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 1.f);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 1.f);
   ExpectTimes(Times("warning"), {3});
   Until(4.05);
   ExpectTimes(Times("monster1"), {4});  // makeMonWaitTime after its warning
-  EXPECT_EQ(eventhings::AllmonsterS_Object->GetComponentInChildren<MonHP>()->id, 1);
+  EXPECT_EQ(FightRegistry::AllmonsterS_Object->GetComponentInChildren<MonsterHealth>()->id, 1);
 }
 
 TEST_F(Runner, CopiesFollowBirthTimeAndRepeatTime) {
@@ -177,7 +177,7 @@ TEST_F(Runner, CopiesFollowBirthTimeAndRepeatTime) {
   Until(3 + 9.5);
   // warnings remove themselves after 1.5 s: only the one shown at 3 + 9 s is left
   int warningsLeft = 0;
-  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
+  for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children())
     if (t->gameObject().GetComponent<TimedFollowEffect>() && !t->gameObject().destroyPending()) ++warningsLeft;
   EXPECT_EQ(warningsLeft, 1);
   Until(3 + 10.05);
@@ -268,7 +268,7 @@ TEST_F(Runner, ASplitStillDueKeepsTheWaveOpen) {
     passedAt = eng::Time::time;
   };
   auto kill = [](int kind) {
-    for (MonHP* m : eventhings::AllmonsterS_Object->GetComponentsInChildren<MonHP>())
+    for (MonsterHealth* m : FightRegistry::AllmonsterS_Object->GetComponentsInChildren<MonsterHealth>())
       if (!m->Imdead && m->id == kind) {
         m->ImGOtoDead();
         return;
@@ -404,7 +404,7 @@ TEST_F(Runner, ALevelWithNothingToFightIsRefusedNotPaid) {
   struct Case {
     const char* what;
     std::vector<float> waits;
-    std::vector<MonsterPos> mons;
+    std::vector<SpawnEntry> mons;
   };
   const Case cases[] = {
       {"no waves at all", {}, {}},
@@ -432,14 +432,14 @@ TEST_F(Runner, ALevelWithNothingToFightIsRefusedNotPaid) {
 
 TEST_F(Runner, HugeLevelsAreCutToTheirBounds) {
   // a million copies of one entry, and a hundred thousand entries: cut, logged in a few lines
-  std::vector<MonsterPos> mons(100000, Entry(1, 1, 0.5f));
+  std::vector<SpawnEntry> mons(100000, Entry(1, 1, 0.5f));
   mons[0] = Entry(1, 1, 0, 1000000, 0);
   WriteLevel(1, {0}, mons);
   NormalGameLevel* r = MakeRunner();
   Start(r);
   EXPECT_LE(r->thisLevel.Mons.size(), levels::LevelBounds{}.maxEntries);
   int copies = 0;
-  for (const MonsterPos& m : r->thisLevel.Mons) copies += m.repeatCount >= 2 ? m.repeatCount : 1;
+  for (const SpawnEntry& m : r->thisLevel.Mons) copies += m.repeatCount >= 2 ? m.repeatCount : 1;
   EXPECT_LE(copies, levels::LevelBounds{}.maxTotalCopies);
   EXPECT_LE(eng::Log::Count(eng::LogLevel::Error), 5) << "one line per kind of fault, not per entry";
   EXPECT_TRUE(r->InTheLevel) << "what is within the bounds is played";

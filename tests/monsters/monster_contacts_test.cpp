@@ -27,7 +27,7 @@ class MonsterContacts : public MonsterFight {
     auto* area = leader->AddComponent<eng::CircleCollider2D>();
     area->isTrigger = true;
     area->radius = 0.3f;
-    eventhings::playerPos = at;
+    FightRegistry::playerPos = at;
     return leader->AddComponent<PlayerHP>();
   }
   void Wall(eng::Vec2 at, eng::Vec2 size) {
@@ -39,7 +39,7 @@ class MonsterContacts : public MonsterFight {
 };
 
 TEST_F(MonsterContacts, TheBodyColliderComesOnATenthOfASecondAfterCreation) {
-  MonHP* m = Spawn(1);
+  MonsterHealth* m = Spawn(1);
   auto* body = m->GetComponent<eng::CircleCollider2D>();
   Frames(1);
   EXPECT_FALSE(body->enabled());
@@ -48,7 +48,7 @@ TEST_F(MonsterContacts, TheBodyColliderComesOnATenthOfASecondAfterCreation) {
   m->ImGOtoDead();
   EXPECT_FALSE(body->enabled());
   EXPECT_TRUE(m->GetComponent<eng::Rigidbody2D>()->isKinematic());
-  EXPECT_FALSE(m->GetComponent<MonsterMove>()->enabled());
+  EXPECT_FALSE(m->GetComponent<MonsterMovement>()->enabled());
 }
 
 TEST_F(MonsterContacts, AChaserReachingTheLeaderCostsOneHitPoint) {
@@ -63,7 +63,7 @@ TEST_F(MonsterContacts, AChaserReachingTheLeaderCostsOneHitPoint) {
 TEST_F(MonsterContacts, ABossBulletHitsTheLeaderAndIsGone) {
   PlayerHP* hp = Leader({0, 3});
   eng::GameObject* ring = eng::Instantiate("Prefab/Monskills/BossBullets", {0, 0}, 0,
-                                           &eventhings::allbulletS_Object->transform());
+                                           &FightRegistry::allbulletS_Object->transform());
   eng::Ref<eng::GameObject> middle = &ring->transform().GetChild(1)->gameObject();
   Seconds(1.2);
   EXPECT_EQ(hp->myNowMeHP, 2);
@@ -71,13 +71,13 @@ TEST_F(MonsterContacts, ABossBulletHitsTheLeaderAndIsGone) {
 }
 
 TEST_F(MonsterContacts, AStraightRunnerBouncesOffTheWallTowardsTheLeader) {
-  eventhings::playerPos = {0, -3};
+  FightRegistry::playerPos = {0, -3};
   Wall({0, 3}, {20, 1});
-  MonHP* m = Spawn(7, {0, 0});
+  MonsterHealth* m = Spawn(7, {0, 0});
   Seconds(0.2);
   for (int i = 0; i < 150 && m->transform().rotation() == 0; ++i) Frames(1);
   float heading = m->transform().rotation();
-  float off = eng::Mathf::DeltaAngle(eng::Vec2::SignedAngle({0, 1}, eventhings::playerPos - m->transform().position()), heading);
+  float off = eng::Mathf::DeltaAngle(eng::Vec2::SignedAngle({0, 1}, FightRegistry::playerPos - m->transform().position()), heading);
   EXPECT_NE(heading, 0) << "turned at the wall";
   EXPECT_LE(std::fabs(off), 50.f + 5.f);
   EXPECT_LT(m->transform().position().y, 2.5f) << "kept inside by the wall";
@@ -86,12 +86,12 @@ TEST_F(MonsterContacts, AStraightRunnerBouncesOffTheWallTowardsTheLeader) {
 }
 
 TEST_F(MonsterContacts, MonstersInsideAProtectorsShieldAreShielded) {
-  eventhings::playerPos = {0, 50};
-  eventhings::MonsterAllSpeed = 0;  // everyone stands where put
-  MonHP* protector = Spawn(4, {0, 0});
-  MonHP* near = Spawn(1, {0.9f, 0});
-  MonHP* far = Spawn(1, {5.5f, 0});
-  MonHP* other = Spawn(4, {2.4f, 0});  // its shield overlaps the first one's, its body does not
+  FightRegistry::playerPos = {0, 50};
+  FightRegistry::MonsterAllSpeed = 0;  // everyone stands where put
+  MonsterHealth* protector = Spawn(4, {0, 0});
+  MonsterHealth* near = Spawn(1, {0.9f, 0});
+  MonsterHealth* far = Spawn(1, {5.5f, 0});
+  MonsterHealth* other = Spawn(4, {2.4f, 0});  // its shield overlaps the first one's, its body does not
   Seconds(0.2);
   EXPECT_TRUE(near->ImProtect);
   EXPECT_FALSE(far->ImProtect);
@@ -101,7 +101,7 @@ TEST_F(MonsterContacts, MonstersInsideAProtectorsShieldAreShielded) {
   EXPECT_EQ(near->myHP, 4);
   EXPECT_LT(protector->myHP + other->myHP, 100);
   // the protector dies: its shield goes off and the ward leaves it
-  eng::Ref<MonHP> ward = near;
+  eng::Ref<MonsterHealth> ward = near;
   protector->ImGOtoDead();
   other->ImGOtoDead();
   Seconds(0.2);

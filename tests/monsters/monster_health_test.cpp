@@ -18,12 +18,12 @@ namespace {
 
 using test::MonsterFight;
 
-class MonsterHealth : public MonsterFight {};
+class MonsterHealthFight : public MonsterFight {};
 
-TEST_F(MonsterHealth, DamageEqualToWhatIsLeftKillsAndOneLessLeavesOne) {
+TEST_F(MonsterHealthFight, DamageEqualToWhatIsLeftKillsAndOneLessLeavesOne) {
   LoadFight("TestArena");  // base hit points: kind 1 has 4
-  MonHP* exact = Spawn(1);
-  MonHP* oneLess = Spawn(1, {3, 0});
+  MonsterHealth* exact = Spawn(1);
+  MonsterHealth* oneLess = Spawn(1, {3, 0});
   Frames(1);
   ASSERT_EQ(exact->myHP, 4);
   exact->Hpless(4);
@@ -35,27 +35,27 @@ TEST_F(MonsterHealth, DamageEqualToWhatIsLeftKillsAndOneLessLeavesOne) {
   eng::Ref<eng::GameObject> body = &exact->gameObject();
   Seconds(0.1);
   EXPECT_FALSE(body) << "removed 0.05 s after death";
-  EXPECT_EQ(MonHP::deathsThisRun, 1);
+  EXPECT_EQ(MonsterHealth::deathsThisRun, 1);
 }
 
-TEST_F(MonsterHealth, ADeadMonsterTakingMoreHitsDiesOnce) {
+TEST_F(MonsterHealthFight, ADeadMonsterTakingMoreHitsDiesOnce) {
   LoadFight("TestArena");
-  MonHP* m = Spawn(2);
+  MonsterHealth* m = Spawn(2);
   Frames(1);
   m->Hpless(100);
   m->Hpless(100);
   m->ImGOtoDead();
   m->ImGOtoDead02();
-  EXPECT_EQ(MonHP::deathsThisRun, 1);
-  EXPECT_EQ(CountUnder(eventhings::AllmonsterS_Object, "MonDeadEffect"), 1);
-  EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "DeadSkill"), 1);
+  EXPECT_EQ(MonsterHealth::deathsThisRun, 1);
+  EXPECT_EQ(CountUnder(FightRegistry::AllmonsterS_Object, "MonDeadEffect"), 1);
+  EXPECT_EQ(CountUnder(FightRegistry::AllotherS_Object, "DeadSkill"), 1);
   EXPECT_EQ(m->myHP, 0);
 }
 
-TEST_F(MonsterHealth, TheProtectorTakesHitsForMonstersInItsShieldAndFlashes) {
+TEST_F(MonsterHealthFight, TheProtectorTakesHitsForMonstersInItsShieldAndFlashes) {
   LoadFight("TestArena");
-  MonHP* protector = Spawn(4);
-  MonHP* guarded = Spawn(1, {0.5f, 0});
+  MonsterHealth* protector = Spawn(4);
+  MonsterHealth* guarded = Spawn(1, {0.5f, 0});
   Frames(1);
   eng::GameObject* shield = protector->gameObject().transform().Find("protect") ? &protector->gameObject().transform().Find("protect")->gameObject() : nullptr;
   ASSERT_NE(shield, nullptr);
@@ -80,9 +80,9 @@ TEST_F(MonsterHealth, TheProtectorTakesHitsForMonstersInItsShieldAndFlashes) {
   EXPECT_EQ(guarded->myHP, 2) << "the protector is gone";
 }
 
-TEST_F(MonsterHealth, HittingTheProtectorFlashesOnceAtATime) {
+TEST_F(MonsterHealthFight, HittingTheProtectorFlashesOnceAtATime) {
   LoadFight("TestArena");
-  MonHP* protector = Spawn(4);
+  MonsterHealth* protector = Spawn(4);
   Frames(1);
   protector->Hpless(1);
   EXPECT_TRUE(protector->FlashShowing());
@@ -95,12 +95,12 @@ TEST_F(MonsterHealth, HittingTheProtectorFlashesOnceAtATime) {
   EXPECT_FALSE(protector->ImProtect);
 }
 
-TEST_F(MonsterHealth, NormalLevelsReadTheTableOtherScenesTheKindsBase) {
-  txt_controller::MonsterHPTxtDictionary[1][1] = {1, 1, 12};
-  txt_controller::MonsterHPTxtDictionary[1][6] = {6, 1, 900};
-  MonHP* fromTable = Spawn(1);
-  MonHP* boss = Spawn(6);
-  MonHP* missing = Spawn(3);  // no table entry: falls back to the base
+TEST_F(MonsterHealthFight, NormalLevelsReadTheTableOtherScenesTheKindsBase) {
+  FightTables::MonsterHPTxtDictionary[1][1] = {1, 1, 12};
+  FightTables::MonsterHPTxtDictionary[1][6] = {6, 1, 900};
+  MonsterHealth* fromTable = Spawn(1);
+  MonsterHealth* boss = Spawn(6);
+  MonsterHealth* missing = Spawn(3);  // no table entry: falls back to the base
   Frames(1);
   EXPECT_EQ(fromTable->myHP, 12);
   EXPECT_EQ(fromTable->MaxmyHP, 12);
@@ -114,21 +114,21 @@ TEST_F(MonsterHealth, NormalLevelsReadTheTableOtherScenesTheKindsBase) {
     int64_t hp;
   } cases[] = {{1, 4}, {2, 2}, {3, 8}, {4, 50}, {5, 50}, {6, 500}, {7, 20}, {8, 30}};
   for (const Case& c : cases) {
-    MonHP* m = Spawn(c.kind);
+    MonsterHealth* m = Spawn(c.kind);
     Frames(1);
     EXPECT_EQ(m->myHP, c.hp) << "kind " << c.kind;
     EXPECT_EQ(m->MaxmyHP, c.hp) << "kind " << c.kind;
   }
 }
 
-TEST_F(MonsterHealth, DemonstrationAndMergedMonstersKeepTheirOwnHitPoints) {
+TEST_F(MonsterHealthFight, DemonstrationAndMergedMonstersKeepTheirOwnHitPoints) {
   LoadFight("TestArena");
-  MonHP* demo = Spawn(1);
+  MonsterHealth* demo = Spawn(1);
   demo->imYanshi = true;
-  MonHP* merged = Spawn(2);
+  MonsterHealth* merged = Spawn(2);
   merged->imRonghe = true;
   merged->myHP = 77;
-  MonHP* odd = Spawn(3);
+  MonsterHealth* odd = Spawn(3);
   odd->id = 12;
   odd->myHP = 5;
   Frames(1);
@@ -140,7 +140,7 @@ TEST_F(MonsterHealth, DemonstrationAndMergedMonstersKeepTheirOwnHitPoints) {
   EXPECT_TRUE(eng::Log::Contains("怪物名称异常NewMonster03(Clone)"));
 }
 
-TEST_F(MonsterHealth, EndlessHitPointsGrowPerLevelWithHalvesToEven) {
+TEST_F(MonsterHealthFight, EndlessHitPointsGrowPerLevelWithHalvesToEven) {
   struct Case {
     int64_t base;
     int level;
@@ -161,7 +161,7 @@ TEST_F(MonsterHealth, EndlessHitPointsGrowPerLevelWithHalvesToEven) {
   monsters::EndlessLink::level = [&] { return std::optional<int>(level); };
   monsters::EndlessLink::countMonster = [&](int d) { counted += d; };
   LoadFight("FightEndless");
-  MonHP* boss = Spawn(6);
+  MonsterHealth* boss = Spawn(6);
   Frames(1);
   EXPECT_EQ(boss->myHP, 1000);
   EXPECT_EQ(boss->MaxmyHP, 1000);
@@ -170,7 +170,7 @@ TEST_F(MonsterHealth, EndlessHitPointsGrowPerLevelWithHalvesToEven) {
   EXPECT_EQ(counted, 0) << "the quiet death lowers the count";
 }
 
-TEST_F(MonsterHealth, CoinsDropOnlyInTheEndlessSceneWithOneTryPerLevelAndOne) {
+TEST_F(MonsterHealthFight, CoinsDropOnlyInTheEndlessSceneWithOneTryPerLevelAndOne) {
   int level = 3;
   monsters::EndlessLink::level = [&] { return std::optional<int>(level); };
   struct Case {
@@ -180,50 +180,50 @@ TEST_F(MonsterHealth, CoinsDropOnlyInTheEndlessSceneWithOneTryPerLevelAndOne) {
   } cases[] = {{"FightNormal", 101, 0}, {"FightEndless", 101, 4}, {"FightEndless", 0, 0}, {"TestArena", 101, 0}};
   for (const Case& c : cases) {
     LoadFight(c.scene);
-    eventhings::dropCoin01 = c.chance;
-    MonHP* m = Spawn(1);
+    FightRegistry::dropCoin01 = c.chance;
+    MonsterHealth* m = Spawn(1);
     Frames(1);
     m->ImGOtoDead();
-    EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "Coin"), c.coins) << c.scene << " at " << c.chance;
+    EXPECT_EQ(CountUnder(FightRegistry::AllotherS_Object, "Coin"), c.coins) << c.scene << " at " << c.chance;
   }
-  EXPECT_EQ(trophies::TriesAt(3), 4);
-  everEndless::passLevelupCoin = 2;
-  EXPECT_EQ(trophies::TriesAt(3), 2);
-  everEndless::passLevelupCoin = 0;
-  EXPECT_EQ(trophies::TriesAt(3), 1);
+  EXPECT_EQ(CoinDrops::TriesAt(3), 4);
+  EndlessRegistry::passLevelupCoin = 2;
+  EXPECT_EQ(CoinDrops::TriesAt(3), 2);
+  EndlessRegistry::passLevelupCoin = 0;
+  EXPECT_EQ(CoinDrops::TriesAt(3), 1);
 }
 
-TEST_F(MonsterHealth, CoinDropsFollowTheChanceOfEachTry) {
+TEST_F(MonsterHealthFight, CoinDropsFollowTheChanceOfEachTry) {
   monsters::EndlessLink::level = [] { return std::optional<int>(9); };  // 10 tries each
   LoadFight("FightEndless");
   int total = 0;
   for (int i = 0; i < 40; ++i) {
-    MonHP* m = Spawn(1);  // 50 in 101 per try
+    MonsterHealth* m = Spawn(1);  // 50 in 101 per try
     Frames(1);
     m->ImGOtoDead();
   }
-  total = CountUnder(eventhings::AllotherS_Object, "Coin");
+  total = CountUnder(FightRegistry::AllotherS_Object, "Coin");
   EXPECT_GT(total, 140);
   EXPECT_LT(total, 260);
 }
 
-TEST_F(MonsterHealth, AnUnknownKindDropsNothingAndSaysSo) {
+TEST_F(MonsterHealthFight, AnUnknownKindDropsNothingAndSaysSo) {
   LoadFight("FightEndless");
-  MonHP* m = Spawn(1);
+  MonsterHealth* m = Spawn(1);
   Frames(1);
-  m->GetComponent<trophies>()->DropTrophies(int(monsters::MonsterKinds().size()) + 1);  // past the last kind
+  m->GetComponent<CoinDrops>()->DropTrophies(int(monsters::MonsterKinds().size()) + 1);  // past the last kind
   EXPECT_TRUE(eng::Log::Contains("获取怪物id出错了:NewMonster01(Clone)"));
-  EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "Coin"), 0);
+  EXPECT_EQ(CountUnder(FightRegistry::AllotherS_Object, "Coin"), 0);
 }
 
-TEST_F(MonsterHealth, TheBlackHoleSwallowsOnce) {
+TEST_F(MonsterHealthFight, TheBlackHoleSwallowsOnce) {
   LoadFight("TestArena");
-  MonHP* m = Spawn(8, {1, 0});
+  MonsterHealth* m = Spawn(8, {1, 0});
   Frames(1);
   m->startONheidong(3, 0);
   m->startONheidong(-3, 0);  // caught already: no second shrink
   EXPECT_FALSE(m->imOK01);
-  eng::Ref<MonHP> ref = m;
+  eng::Ref<MonsterHealth> ref = m;
   Seconds(0.2);
   EXPECT_FALSE(m->Imdead);
   EXPECT_GT(m->transform().position().x, 1.5f) << "pulled towards the first hole";
@@ -236,22 +236,22 @@ TEST_F(MonsterHealth, TheBlackHoleSwallowsOnce) {
   EXPECT_TRUE(m->Imdead);
   EXPECT_NEAR(m->transform().localScale().x, 0.3f, 1e-4);
   EXPECT_NEAR(m->transform().position().x, 2.75f, 1e-3) << "7 steps of at most 0.25";
-  EXPECT_EQ(MonHP::deathsThisRun, 1);
+  EXPECT_EQ(MonsterHealth::deathsThisRun, 1);
 }
 
-TEST_F(MonsterHealth, TheDeathEffectPlaysTheKindsColour) {
+TEST_F(MonsterHealthFight, TheDeathEffectPlaysTheKindsColour) {
   LoadFight("TestArena");
   struct Case {
     int kind;
     const char* trigger;  // nullptr: none
   } cases[] = {{1, "blue"}, {2, "green"}, {3, "purple"}, {4, "purple"}, {5, nullptr}, {6, nullptr}, {7, nullptr}, {8, nullptr}};
   for (const Case& c : cases) {
-    MonHP* m = Spawn(c.kind, {float(c.kind), 0});
+    MonsterHealth* m = Spawn(c.kind, {float(c.kind), 0});
     Frames(1);
     m->ImGOtoDead();
-    MonDeadeffect* fx = nullptr;
-    for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
-      if (auto* e = t->gameObject().GetComponent<MonDeadeffect>(); e && t->position().x == float(c.kind)) fx = e;
+    DeathBurst* fx = nullptr;
+    for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children())
+      if (auto* e = t->gameObject().GetComponent<DeathBurst>(); e && t->position().x == float(c.kind)) fx = e;
     ASSERT_NE(fx, nullptr) << "kind " << c.kind;
     for (const char* colour : {"blue", "green", "purple"})
       EXPECT_EQ(fx->anim->IsTriggerSet(colour), c.trigger && std::string(c.trigger) == colour) << "kind " << c.kind;
@@ -259,20 +259,20 @@ TEST_F(MonsterHealth, TheDeathEffectPlaysTheKindsColour) {
   // the burst is over after half a second: the effect, still there, draws nothing more
   Seconds(0.6);
   int effects = 0;
-  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children()) {
-    if (!t->gameObject().GetComponent<MonDeadeffect>()) continue;
+  for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children()) {
+    if (!t->gameObject().GetComponent<DeathBurst>()) continue;
     ++effects;
     for (eng::SpriteRenderer* r : t->gameObject().GetComponentsInChildren<eng::SpriteRenderer>())
       EXPECT_FALSE(r->enabled()) << r->gameObject().name;
   }
   EXPECT_EQ(effects, 8);
   Seconds(2.5);
-  EXPECT_EQ(CountUnder(eventhings::AllmonsterS_Object, "MonDeadEffect"), 0) << "gone after 3 s";
+  EXPECT_EQ(CountUnder(FightRegistry::AllmonsterS_Object, "MonDeadEffect"), 0) << "gone after 3 s";
 }
 
-TEST_F(MonsterHealth, ColliderAndKindAnimationComeOnATenthOfASecondAfterCreation) {
+TEST_F(MonsterHealthFight, ColliderAndKindAnimationComeOnATenthOfASecondAfterCreation) {
   LoadFight("TestArena");
-  MonHP* m = Spawn(5);
+  MonsterHealth* m = Spawn(5);
   Frames(1);
   EXPECT_FALSE(m->myAnim->GetBool("Im05"));
   Seconds(0.1);
@@ -280,15 +280,15 @@ TEST_F(MonsterHealth, ColliderAndKindAnimationComeOnATenthOfASecondAfterCreation
   EXPECT_FALSE(m->myAnim->GetBool("Im01"));
 }
 
-TEST_F(MonsterHealth, NormalSceneDeathsCountDownTheWaveAndHitPointsFollowTheStoredLevel) {
+TEST_F(MonsterHealthFight, NormalSceneDeathsCountDownTheWaveAndHitPointsFollowTheStoredLevel) {
   eng::Prefs::SetInt("普通过关", 3);
-  txt_controller::MonsterHPTxtDictionary[3][2] = {2, 3, 9};
+  FightTables::MonsterHPTxtDictionary[3][2] = {2, 3, 9};
   eng::GameObject* g = eng::CreateGameObject("NormalGameLevel");
   g->SetActive(false);
   auto* runner = g->AddComponent<NormalGameLevel>();
   g->SetActive(true);
-  MonHP* a = Spawn(2);
-  MonHP* b = Spawn(2, {3, 0});
+  MonsterHealth* a = Spawn(2);
+  MonsterHealth* b = Spawn(2, {3, 0});
   Frames(1);
   EXPECT_EQ(a->myHP, 9) << "level 3 of the table";
   runner->thisBOmaxCount = 1;
@@ -299,7 +299,7 @@ TEST_F(MonsterHealth, NormalSceneDeathsCountDownTheWaveAndHitPointsFollowTheStor
 
   LoadFight("FightEndless");
   runner = nullptr;
-  MonHP* c = Spawn(2);
+  MonsterHealth* c = Spawn(2);
   Frames(1);
   c->Hpless(100);  // no runner outside the normal scene: nothing to count
   EXPECT_TRUE(c->Imdead);

@@ -23,7 +23,7 @@ TEST_F(MonsterKinds, EachRowsTemplateMakesAMonsterOfThatRow) {
   for (const monsters::MonsterKind& k : monsters::MonsterKinds()) {
     SCOPED_TRACE(k.templatePath);
     EXPECT_EQ(monsters::MonsterTemplate(k.id), k.templatePath);
-    MonHP* m = Spawn(k.id, {float(k.id) * 3 - 12, 10});
+    MonsterHealth* m = Spawn(k.id, {float(k.id) * 3 - 12, 10});
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->id, k.id);
     EXPECT_EQ(m->imBoss, k.boss);
@@ -32,10 +32,10 @@ TEST_F(MonsterKinds, EachRowsTemplateMakesAMonsterOfThatRow) {
     EXPECT_NEAR(circle->radius, k.radius * 0.9f, 1e-5);
   }
   Seconds(0.2);
-  for (MonHP* m : eventhings::AllmonsterS_Object->GetComponentsInChildren<MonHP>()) {
+  for (MonsterHealth* m : FightRegistry::AllmonsterS_Object->GetComponentsInChildren<MonsterHealth>()) {
     const monsters::MonsterKind* k = monsters::FindMonsterKind(m->id);
     ASSERT_NE(k, nullptr);
-    const MonsterMove* move = m->GetComponent<MonsterMove>();
+    const MonsterMovement* move = m->GetComponent<MonsterMovement>();
     EXPECT_EQ(move->myAI, int(k->movement)) << k->templatePath;
     EXPECT_EQ(move->nowSpeed, *k->speed) << k->templatePath;
     EXPECT_TRUE(m->myAnim->GetBool(k->animBool)) << k->templatePath;
@@ -45,11 +45,11 @@ TEST_F(MonsterKinds, EachRowsTemplateMakesAMonsterOfThatRow) {
 
 TEST_F(MonsterKinds, ACopysKindIsItsIdWhateverItsName) {
   LoadFight("FightEndless");
-  MonHP* m = Spawn(3);
+  MonsterHealth* m = Spawn(3);
   m->gameObject().name = "Renamed(Clone)";
   Seconds(0.2);
   EXPECT_TRUE(m->myAnim->GetBool("Im03"));
-  EXPECT_EQ(m->GetComponent<MonsterMove>()->myAI, int(monsters::MoveKind::Rusher));
+  EXPECT_EQ(m->GetComponent<MonsterMovement>()->myAI, int(monsters::MoveKind::Rusher));
   EXPECT_FALSE(monsters::FindMonsterKind(0));
   EXPECT_FALSE(monsters::FindMonsterKind(int(monsters::MonsterKinds().size()) + 1));
 }

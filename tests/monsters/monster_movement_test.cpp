@@ -14,23 +14,23 @@ namespace {
 
 using test::MonsterFight;
 
-eng::GameObject* TextOf(MonHP* m) {
+eng::GameObject* TextOf(MonsterHealth* m) {
   eng::WorldText* t = m->hpText();
   return t ? &t->gameObject() : nullptr;
 }
 
-class MonsterMovement : public MonsterFight {
+class MonsterMovementFight : public MonsterFight {
  protected:
   void SetUp() override {
     MonsterFight::SetUp();
     LoadFight("TestArena");
   }
-  static MonsterMove* Move(MonHP* m) { return m->GetComponent<MonsterMove>(); }
-  static float Heading(MonHP* m) { return m->transform().rotation(); }
-  static float HeadingTo(MonHP* m, eng::Vec2 p) { return eng::Vec2::SignedAngle({0, 1}, p - m->transform().position()); }
+  static MonsterMovement* Move(MonsterHealth* m) { return m->GetComponent<MonsterMovement>(); }
+  static float Heading(MonsterHealth* m) { return m->transform().rotation(); }
+  static float HeadingTo(MonsterHealth* m, eng::Vec2 p) { return eng::Vec2::SignedAngle({0, 1}, p - m->transform().position()); }
 };
 
-TEST_F(MonsterMovement, KindsAreSetUpByTheObjectsName) {
+TEST_F(MonsterMovementFight, KindsAreSetUpByTheObjectsName) {
   struct Case {
     int kind;
     int ai;
@@ -38,12 +38,12 @@ TEST_F(MonsterMovement, KindsAreSetUpByTheObjectsName) {
   } cases[] = {{1, 1, 0.8f}, {2, 1, 0.8f}, {3, 2, 0.8f}, {4, 1, 0.8f},
                {5, 1, 0.8f}, {6, 6, 0.f},  {7, 4, 2.2f}, {8, 4, 1.5f}};
   for (const Case& c : cases) {
-    MonHP* m = Spawn(c.kind);
+    MonsterHealth* m = Spawn(c.kind);
     Frames(1);
     EXPECT_EQ(Move(m)->myAI, c.ai) << "kind " << c.kind;
     EXPECT_FLOAT_EQ(Move(m)->nowSpeed, c.speed) << "kind " << c.kind;
   }
-  MonHP* demo = Spawn(1, {20, 20});  // away from the others, which would push it
+  MonsterHealth* demo = Spawn(1, {20, 20});  // away from the others, which would push it
   demo->imYanshi = true;
   Frames(1);
   EXPECT_EQ(Move(demo)->myAI, 3);
@@ -52,52 +52,52 @@ TEST_F(MonsterMovement, KindsAreSetUpByTheObjectsName) {
   EXPECT_EQ(demo->transform().position(), start) << "a demonstration monster never moves";
 }
 
-TEST_F(MonsterMovement, AChaserFacesTheLeaderExactlyForHalfASecondThenOnlyDrifts) {
-  eventhings::playerPos = {4, 0};
-  MonHP* m = Spawn(1, {0, 0});
+TEST_F(MonsterMovementFight, AChaserFacesTheLeaderExactlyForHalfASecondThenOnlyDrifts) {
+  FightRegistry::playerPos = {4, 0};
+  MonsterHealth* m = Spawn(1, {0, 0});
   Frames(1);
   EXPECT_FALSE(Move(m)->canMoveMonster) << "still for the first 0.1 s";
   Seconds(0.15);
   EXPECT_TRUE(Move(m)->canMoveMonster);
-  EXPECT_NEAR(Heading(m), HeadingTo(m, eventhings::playerPos), 1e-3);
+  EXPECT_NEAR(Heading(m), HeadingTo(m, FightRegistry::playerPos), 1e-3);
 
   // the leader jumps to the other side: within the first 0.5 s the chaser follows at once
-  eventhings::playerPos = {0, 5};
+  FightRegistry::playerPos = {0, 5};
   Frames(1);
-  EXPECT_NEAR(Heading(m), HeadingTo(m, eventhings::playerPos), 1e-3);
+  EXPECT_NEAR(Heading(m), HeadingTo(m, FightRegistry::playerPos), 1e-3);
 
   Seconds(0.4);
   EXPECT_FALSE(Move(m)->canRotationToPlayer);
-  eventhings::playerPos = m->transform().position() + eng::Vec2{0, -5};
+  FightRegistry::playerPos = m->transform().position() + eng::Vec2{0, -5};
   float before = Heading(m);
   Frames(1);
   float turned = std::fabs(eng::Mathf::DeltaAngle(before, Heading(m)));
   EXPECT_LE(turned, 180 * 0.06f + 1e-3) << "at most a 0.06 share of the turn per frame";
   Seconds(3);
-  EXPECT_LT(std::fabs(eng::Mathf::DeltaAngle(Heading(m), HeadingTo(m, eventhings::playerPos))), 20)
+  EXPECT_LT(std::fabs(eng::Mathf::DeltaAngle(Heading(m), HeadingTo(m, FightRegistry::playerPos))), 20)
       << "it comes round in the end";
 }
 
-TEST_F(MonsterMovement, AChaserMovesAtItsFrameStepAlongItsFacing) {
-  eventhings::playerPos = {0, 100};
-  MonHP* m = Spawn(2, {0, 0});
+TEST_F(MonsterMovementFight, AChaserMovesAtItsFrameStepAlongItsFacing) {
+  FightRegistry::playerPos = {0, 100};
+  MonsterHealth* m = Spawn(2, {0, 0});
   Seconds(0.1);
   float y0 = m->transform().position().y;
   Seconds(1);
   EXPECT_NEAR(m->transform().position().y - y0, 0.8f, 0.03f);
-  eventhings::MonsterAllSpeed = 0;
-  eventhings::playerPos = {100, 0};
+  FightRegistry::MonsterAllSpeed = 0;
+  FightRegistry::playerPos = {100, 0};
   eng::Vec2 still = m->transform().position();
   Frames(30);
   EXPECT_EQ(m->transform().position(), still) << "MonsterAllSpeed 0 stops every monster";
   EXPECT_NE(Heading(m), 0) << "but it keeps turning";
 }
 
-TEST_F(MonsterMovement, TheRusherRestsAndRushesAtRandom) {
+TEST_F(MonsterMovementFight, TheRusherRestsAndRushesAtRandom) {
   eng::Random::InitState(77);
-  eventhings::playerPos = {0, 1000};
-  MonHP* m = Spawn(3, {0, 0});
-  MonsterMove* move = Move(m);
+  FightRegistry::playerPos = {0, 1000};
+  MonsterHealth* m = Spawn(3, {0, 0});
+  MonsterMovement* move = Move(m);
   Seconds(0.15);
   int restFrames = 0, switches = 0;
   bool last = move->xiuxi;
@@ -127,13 +127,13 @@ TEST_F(MonsterMovement, TheRusherRestsAndRushesAtRandom) {
   EXPECT_NEAR(rushDistance, 1.6f / 60, 1e-4) << "rushing doubles it";
 }
 
-TEST_F(MonsterMovement, TheRusherIsTheSameUnderTheSameSeed) {
+TEST_F(MonsterMovementFight, TheRusherIsTheSameUnderTheSameSeed) {
   auto run = [this](uint64_t seed) {
     eng::ResetWorld();
     LoadFight("TestArena");
     eng::Random::InitState(seed);
-    eventhings::playerPos = {3, 7};
-    MonHP* m = Spawn(3, {0, 0});
+    FightRegistry::playerPos = {3, 7};
+    MonsterHealth* m = Spawn(3, {0, 0});
     Seconds(5);
     return m->transform().position();
   };
@@ -142,9 +142,9 @@ TEST_F(MonsterMovement, TheRusherIsTheSameUnderTheSameSeed) {
   EXPECT_NE(a, c);
 }
 
-TEST_F(MonsterMovement, TheStraightRunnerStartsUpAndBouncesTowardsTheLeader) {
-  eventhings::playerPos = {5, 0};
-  MonHP* m = Spawn(7, {0, 0});
+TEST_F(MonsterMovementFight, TheStraightRunnerStartsUpAndBouncesTowardsTheLeader) {
+  FightRegistry::playerPos = {5, 0};
+  MonsterHealth* m = Spawn(7, {0, 0});
   Seconds(0.15);
   EXPECT_FLOAT_EQ(Heading(m), 0) << "the set-up's random heading is reset: straight up";
   float y0 = m->transform().position().y;
@@ -153,58 +153,58 @@ TEST_F(MonsterMovement, TheStraightRunnerStartsUpAndBouncesTowardsTheLeader) {
   EXPECT_NEAR(m->transform().position().x, 0, 1e-4);
   for (int i = 0; i < 40; ++i) {
     Move(m)->HitWall();
-    float off = eng::Mathf::DeltaAngle(HeadingTo(m, eventhings::playerPos), Heading(m));
+    float off = eng::Mathf::DeltaAngle(HeadingTo(m, FightRegistry::playerPos), Heading(m));
     EXPECT_GE(off, -50.f - 1e-3);
     EXPECT_LT(off, 50.f);
   }
-  MonHP* chaser = Spawn(1);
+  MonsterHealth* chaser = Spawn(1);
   Seconds(0.6);
   float before = Heading(chaser);
   Move(chaser)->HitWall();
   EXPECT_EQ(Heading(chaser), before) << "only the straight runner bounces";
 }
 
-TEST_F(MonsterMovement, TheBossTurnsByItsFractionAndStaysInPlace) {
-  eventhings::playerPos = {10, 0};
-  MonHP* boss = Spawn(6, {0, 0});
-  MonsterMove* move = Move(boss);
+TEST_F(MonsterMovementFight, TheBossTurnsByItsFractionAndStaysInPlace) {
+  FightRegistry::playerPos = {10, 0};
+  MonsterHealth* boss = Spawn(6, {0, 0});
+  MonsterMovement* move = Move(boss);
   Seconds(0.15);
   boss->transform().SetRotation(0);
   Frames(1);
-  float target = HeadingTo(boss, eventhings::playerPos);  // a quarter turn to the right: -90
+  float target = HeadingTo(boss, FightRegistry::playerPos);  // a quarter turn to the right: -90
   float first = Heading(boss);
   EXPECT_NEAR(first, target * 0.05f, 0.2f);
   Seconds(3);
   EXPECT_NEAR(Heading(boss), target, 1);
   EXPECT_EQ(boss->transform().position(), eng::Vec2(0, 0));
   move->canRotationBoss = false;
-  eventhings::playerPos = {-10, 0};
+  FightRegistry::playerPos = {-10, 0};
   float held = Heading(boss);
   Frames(10);
   EXPECT_EQ(Heading(boss), held);
 }
 
-TEST_F(MonsterMovement, TheBodyAnimatorKnowsWhereTheLeaderIs) {
-  eventhings::playerPos = {-3, 1};
-  MonHP* m = Spawn(1, {2, 2});
-  m->GetComponent<MonsterMove>()->SetEnabled(false);
+TEST_F(MonsterMovementFight, TheBodyAnimatorKnowsWhereTheLeaderIs) {
+  FightRegistry::playerPos = {-3, 1};
+  MonsterHealth* m = Spawn(1, {2, 2});
+  m->GetComponent<MonsterMovement>()->SetEnabled(false);
   Frames(1);
   eng::Animator* anim = m->myAnim.get();
   EXPECT_FLOAT_EQ(anim->GetFloat("x"), -5);
   EXPECT_FLOAT_EQ(anim->GetFloat("y"), -1);
   EXPECT_TRUE(m->bodyObject->GetComponent<MonsterAnim>()->mirrored) << "the leader is to its left";
   EXPECT_FALSE(anim->GetBool("canAttack"));
-  eventhings::playerPos = {2.3f, 2.2f};
+  FightRegistry::playerPos = {2.3f, 2.2f};
   Frames(1);
   EXPECT_TRUE(anim->GetBool("canAttack"));
   EXPECT_FALSE(m->bodyObject->GetComponent<MonsterAnim>()->mirrored);
 }
 
-TEST_F(MonsterMovement, TheRushersAttackAnimationHoldsItBrieflyAtTheStartOfEachRush) {
+TEST_F(MonsterMovementFight, TheRushersAttackAnimationHoldsItBrieflyAtTheStartOfEachRush) {
   eng::Random::InitState(3);
-  eventhings::playerPos = {0, 1000};
-  MonHP* m = Spawn(3, {0, 0});
-  MonsterMove* move = Move(m);
+  FightRegistry::playerPos = {0, 1000};
+  MonsterHealth* m = Spawn(3, {0, 0});
+  MonsterMovement* move = Move(m);
   auto* attack = m->bodyObject->GetComponent<MonsterAttackAnim>();
   Seconds(0.15);
   ASSERT_FALSE(move->xiuxi);
@@ -223,9 +223,9 @@ TEST_F(MonsterMovement, TheRushersAttackAnimationHoldsItBrieflyAtTheStartOfEachR
   }
 }
 
-TEST_F(MonsterMovement, TheHPTextStaysUprightBelowItsMonsterWhileItTurns) {
-  eventhings::playerPos = {10, -3};
-  MonHP* boss = Spawn(6, {0, 0});
+TEST_F(MonsterMovementFight, TheHPTextStaysUprightBelowItsMonsterWhileItTurns) {
+  FightRegistry::playerPos = {10, -3};
+  MonsterHealth* boss = Spawn(6, {0, 0});
   Seconds(3);
   ASSERT_LT(std::fabs(eng::Mathf::DeltaAngle(Heading(boss), 0)), 170);
   ASSERT_GT(std::fabs(Heading(boss)), 20) << "it has turned";

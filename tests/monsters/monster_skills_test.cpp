@@ -13,7 +13,7 @@ namespace {
 
 using test::MonsterFight;
 
-class DeathSkill : public MonsterFight {
+class DeathSkillFight : public MonsterFight {
  protected:
   void SetUp() override {
     MonsterFight::SetUp();
@@ -21,34 +21,34 @@ class DeathSkill : public MonsterFight {
   }
 };
 
-TEST_F(DeathSkill, AKindOneMonsterSplitsIntoTwoKindTwoMonstersAfterAFifthOfASecond) {
-  MonHP* big = Spawn(1, {2, 3});
+TEST_F(DeathSkillFight, AKindOneMonsterSplitsIntoTwoKindTwoMonstersAfterAFifthOfASecond) {
+  MonsterHealth* big = Spawn(1, {2, 3});
   Frames(1);
   big->ImGOtoDead();
   Seconds(0.18);
-  EXPECT_EQ(CountUnder(eventhings::AllmonsterS_Object, "NewMonster02"), 0);
+  EXPECT_EQ(CountUnder(FightRegistry::AllmonsterS_Object, "NewMonster02"), 0);
   Seconds(0.04);
-  EXPECT_EQ(CountUnder(eventhings::AllmonsterS_Object, "NewMonster02(Clone)"), 2);
-  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children()) {
-    auto* hp = t->gameObject().GetComponent<MonHP>();
+  EXPECT_EQ(CountUnder(FightRegistry::AllmonsterS_Object, "NewMonster02(Clone)"), 2);
+  for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children()) {
+    auto* hp = t->gameObject().GetComponent<MonsterHealth>();
     if (!hp || hp->Imdead) continue;
     EXPECT_EQ(hp->id, 2);
     EXPECT_EQ(t->position(), eng::Vec2(2, 3)) << "where the first one died";
     EXPECT_LT(t->localScale().x, 1.f) << "the small kind";
   }
   Frames(2);
-  EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "DeadSkill"), 0) << "the skill object removes itself";
-  for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children()) {
-    auto* hp = t->gameObject().GetComponent<MonHP>();
+  EXPECT_EQ(CountUnder(FightRegistry::AllotherS_Object, "DeadSkill"), 0) << "the skill object removes itself";
+  for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children()) {
+    auto* hp = t->gameObject().GetComponent<MonsterHealth>();
     if (hp && !hp->Imdead) {
       EXPECT_EQ(hp->myHP, 2);
     }
   }
 }
 
-TEST_F(DeathSkill, OtherKindsLeaveNothingAndAMissingKindIsLogged) {
+TEST_F(DeathSkillFight, OtherKindsLeaveNothingAndAMissingKindIsLogged) {
   for (int kind = 2; kind <= 8; ++kind) {
-    MonHP* m = Spawn(kind, {float(kind), 0});
+    MonsterHealth* m = Spawn(kind, {float(kind), 0});
     Frames(1);
     m->ImGOtoDead();
   }
@@ -56,18 +56,18 @@ TEST_F(DeathSkill, OtherKindsLeaveNothingAndAMissingKindIsLogged) {
   EXPECT_EQ(LiveMonsters(), 0);
   EXPECT_FALSE(eng::Log::Contains("生命周期异常"));
 
-  MonHP* nameless = Spawn(1);
+  MonsterHealth* nameless = Spawn(1);
   Frames(1);
   nameless->id = 0;
   nameless->ImGOtoDead();
   Seconds(0.3);
   EXPECT_TRUE(eng::Log::Contains("生命周期异常DeadSkill(Clone)"));
   EXPECT_EQ(LiveMonsters(), 0);
-  EXPECT_EQ(CountUnder(eventhings::AllotherS_Object, "DeadSkill"), 0);
+  EXPECT_EQ(CountUnder(FightRegistry::AllotherS_Object, "DeadSkill"), 0);
 }
 
 // The laser boss: what it fires, and when, from its creation.
-class LaserBoss : public MonsterFight {
+class LaserBossFight : public MonsterFight {
  protected:
   void SetUp() override {
     MonsterFight::SetUp();
@@ -85,7 +85,7 @@ class LaserBoss : public MonsterFight {
     double end = eng::Time::time + seconds;
     while (eng::Time::time < end) {
       Frames(1);
-      for (eng::Transform* t : eventhings::allbulletS_Object->transform().children()) {
+      for (eng::Transform* t : FightRegistry::allbulletS_Object->transform().children()) {
         eng::Ref<eng::GameObject> g = &t->gameObject();
         bool known = false;
         for (auto& s : seen) known = known || s == g;
@@ -104,11 +104,11 @@ class LaserBoss : public MonsterFight {
   }
 };
 
-TEST_F(LaserBoss, FiresItsWarningLaserRingAndNormalAttacksOnTime) {
-  eventhings::playerPos = {0, 6};
+TEST_F(LaserBossFight, FiresItsWarningLaserRingAndNormalAttacksOnTime) {
+  FightRegistry::playerPos = {0, 6};
   Frames(1);
   double born = eng::Time::time;
-  MonHP* boss = Spawn(6);
+  MonsterHealth* boss = Spawn(6);
   auto shots = Watch(60, born);
 
   auto warnings = Times(shots, "RayWarringLine(Clone)");
@@ -135,11 +135,11 @@ TEST_F(LaserBoss, FiresItsWarningLaserRingAndNormalAttacksOnTime) {
   EXPECT_TRUE(boss->imBoss);
 }
 
-TEST_F(LaserBoss, SlowsItsTurnForTheWarningAndHoldsStillForTheBeam) {
-  eventhings::playerPos = {0, 6};
-  MonHP* boss = Spawn(6);
-  auto* move = boss->GetComponent<MonsterMove>();
-  auto* laser = boss->GetComponent<JIguangboss>();
+TEST_F(LaserBossFight, SlowsItsTurnForTheWarningAndHoldsStillForTheBeam) {
+  FightRegistry::playerPos = {0, 6};
+  MonsterHealth* boss = Spawn(6);
+  auto* move = boss->GetComponent<MonsterMovement>();
+  auto* laser = boss->GetComponent<LaserBoss>();
   Seconds(15.2);
   EXPECT_TRUE(laser->imInRay);
   EXPECT_FLOAT_EQ(move->boosRotation, 0.04f);
@@ -162,9 +162,9 @@ TEST_F(LaserBoss, SlowsItsTurnForTheWarningAndHoldsStillForTheBeam) {
   EXPECT_FALSE(laser->imInRay);
 }
 
-TEST_F(LaserBoss, PausedCountdownsFireNothingAndAKilledBossLeavesItsBeamInPlace) {
-  MonHP* boss = Spawn(6);
-  auto* laser = boss->GetComponent<JIguangboss>();
+TEST_F(LaserBossFight, PausedCountdownsFireNothingAndAKilledBossLeavesItsBeamInPlace) {
+  MonsterHealth* boss = Spawn(6);
+  auto* laser = boss->GetComponent<LaserBoss>();
   laser->rayIScd = true;
   auto shots = Watch(30, eng::Time::time);
   EXPECT_TRUE(Times(shots, "RayWarringLine(Clone)").empty());
@@ -185,13 +185,13 @@ TEST_F(LaserBoss, PausedCountdownsFireNothingAndAKilledBossLeavesItsBeamInPlace)
   EXPECT_FALSE(line);
 }
 
-TEST_F(LaserBoss, BulletsWaitInvisiblyThenFlyAndVanishOnTheLeaderOrAfterSevenSeconds) {
+TEST_F(LaserBossFight, BulletsWaitInvisiblyThenFlyAndVanishOnTheLeaderOrAfterSevenSeconds) {
   eng::GameObject* group = eng::Instantiate("Prefab/Monskills/BossBullets", {0, 0}, 90,
-                                            &eventhings::allbulletS_Object->transform());
-  std::vector<bossbullet*> bullets = group->GetComponentsInChildren<bossbullet>();
+                                            &FightRegistry::allbulletS_Object->transform());
+  std::vector<BossBullet*> bullets = group->GetComponentsInChildren<BossBullet>();
   ASSERT_EQ(bullets.size(), 3u);
-  for (bossbullet* b : bullets) EXPECT_TRUE(b->gameObject().CompareTag("MonBullet"));
-  bossbullet* middle = bullets[1];
+  for (BossBullet* b : bullets) EXPECT_TRUE(b->gameObject().CompareTag("MonBullet"));
+  BossBullet* middle = bullets[1];
   eng::Vec2 start = middle->transform().position();
   Frames(3);
   EXPECT_FALSE(middle->canFly);

@@ -10,7 +10,7 @@
 #include "framework/stored_value.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 #include "support/headless.h"
 
 namespace {
@@ -21,18 +21,18 @@ class Profile : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     eng::Prefs::OpenInMemory();
-    VexSystem::ForgetStartUp();
-    VexSystem::waitTimeToVitality = 0;
-    VexSystem::url.clear();
+    PlayerProfile::ForgetStartUp();
+    PlayerProfile::waitTimeToVitality = 0;
+    PlayerProfile::url.clear();
     now = 1'800'000'000;
-    VexSystem::Now = [this] { return now; };
+    PlayerProfile::Now = [this] { return now; };
   }
   void TearDown() override {
-    VexSystem::Now = [] { return std::time(nullptr); };
+    PlayerProfile::Now = [] { return std::time(nullptr); };
     eng::Input::multiTouchEnabled = true;
     Headless::TearDown();
   }
-  VexSystem* MakeProfile() { return eng::CreateGameObject("VexSystem")->AddComponent<VexSystem>(); }
+  PlayerProfile* MakeProfile() { return eng::CreateGameObject("VexSystem")->AddComponent<PlayerProfile>(); }
   std::time_t now;
 };
 
@@ -47,9 +47,9 @@ TEST_F(Profile, FirstStartStoresTheDefaults) {
     EXPECT_TRUE(eng::Prefs::HasKey(k.key)) << k.key;
     EXPECT_EQ(eng::Prefs::GetInt(k.key), k.value) << k.key;
   }
-  EXPECT_EQ(eng::Prefs::GetString("次留时间"), VexSystem::FormatDateTime(now));
-  EXPECT_TRUE(eng::Log::Contains(VexSystem::FormatDateTime(now)));
-  EXPECT_EQ(eng::Prefs::GetString("版本号"), VexSystem::AppVersion());
+  EXPECT_EQ(eng::Prefs::GetString("次留时间"), PlayerProfile::FormatDateTime(now));
+  EXPECT_TRUE(eng::Log::Contains(PlayerProfile::FormatDateTime(now)));
+  EXPECT_EQ(eng::Prefs::GetString("版本号"), PlayerProfile::AppVersion());
   EXPECT_FALSE(eng::Input::multiTouchEnabled);
   EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
 }
@@ -69,12 +69,12 @@ TEST_F(Profile, LaterStartsCountUpAndKeepWhatIsStored) {
   MakeProfile();
   EXPECT_EQ(eng::Prefs::GetInt("游戏次数"), 5);
 
-  VexSystem::ForgetStartUp();
+  PlayerProfile::ForgetStartUp();
   eng::Prefs::SetInt("体力", -3);
   eng::Prefs::SetFloat("退出时倒计时", 4.5f);
   MakeProfile()->StartUp();
   EXPECT_EQ(eng::Prefs::GetInt("体力"), 0);
-  EXPECT_DOUBLE_EQ(VexSystem::waitTimeToVitality, 4.5);
+  EXPECT_DOUBLE_EQ(PlayerProfile::waitTimeToVitality, 4.5);
 }
 
 TEST_F(Profile, BalancesNeverGoNegative) {
@@ -109,7 +109,7 @@ TEST(ShortFormat, CutsToOneDecimalWithAUnit) {
                         {1'000'000'000'000, "1T"},
                         {987'654'321'000'000, "987.6T"},
                         {INT64_MAX, "9223372T"}};
-  for (const auto& c : cases) EXPECT_EQ(VexSystem::ShortFormat(c.num), c.text) << c.num;
+  for (const auto& c : cases) EXPECT_EQ(PlayerProfile::ShortFormat(c.num), c.text) << c.num;
 }
 
 TEST(ClockText, DecimalMinutesAsMinutesAndSeconds) {
@@ -120,7 +120,7 @@ TEST(ClockText, DecimalMinutesAsMinutesAndSeconds) {
   const Case cases[] = {{"7", "7:00"},   {"12", "12:00"},  {"12.", "12:00"}, {"12. ", "12:00"},
                         {"3.5", "3:30"}, {"3.25", "3:15"}, {"3.05", "3:03"}, {"12.0", "12:00"},
                         {"0.75", "0:45"}, {"9.99", "9:59"}};
-  for (const auto& c : cases) EXPECT_EQ(VexSystem::ChangeStrToTime(c.minutes), c.text) << c.minutes;
+  for (const auto& c : cases) EXPECT_EQ(PlayerProfile::ChangeStrToTime(c.minutes), c.text) << c.minutes;
 }
 
 TEST_F(Profile, BalancesAndCountersStopAtTheirLimits) {
@@ -177,30 +177,30 @@ TEST_F(Profile, StaminaClockRejectsOutOfRangeValues) {
   for (float bad : {-1e9f, 1e12f, -0.5f}) {
     SCOPED_TRACE(bad);
     eng::Log::ClearCapture();
-    VexSystem::ForgetStartUp();
+    PlayerProfile::ForgetStartUp();
     eng::Prefs::SetInt("体力", 2);
     eng::Prefs::SetFloat("退出时倒计时", bad);
-    eng::Prefs::SetString("lastTime", VexSystem::FormatDateTime(now - 60));
-    VexSystem profile;
+    eng::Prefs::SetString("lastTime", PlayerProfile::FormatDateTime(now - 60));
+    PlayerProfile profile;
     profile.TimeOnline();
     EXPECT_EQ(eng::Prefs::GetInt("体力"), 2) << "one minute away refills nothing";
     EXPECT_TRUE(eng::Log::Contains("退出时倒计时"));
     const float stored = eng::Prefs::GetFloat("退出时倒计时");
-    EXPECT_TRUE(stored >= 0 && stored <= VexSystem::getVitalityTime);
+    EXPECT_TRUE(stored >= 0 && stored <= PlayerProfile::getVitalityTime);
   }
   // dates with fields out of range are no dates
   std::time_t when = 0;
   for (const char* text : {"2026/13/01 10:00:00", "2026/02/31 10:00:00", "2026/01/01 25:00:00", "2026/01/01 10:61:00",
                            "2026/00/10 10:00:00", "99999/01/01 10:00:00"}) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(VexSystem::ParseDateTime(text, when));
+    EXPECT_FALSE(PlayerProfile::ParseDateTime(text, when));
   }
-  EXPECT_TRUE(VexSystem::ParseDateTime("2026/02/28 23:59:59", when));
+  EXPECT_TRUE(PlayerProfile::ParseDateTime("2026/02/28 23:59:59", when));
   // a century away refills to the ceiling without overflowing the count of points
   eng::Prefs::SetInt("体力", 1);
   eng::Prefs::SetFloat("退出时倒计时", 0);
   eng::Prefs::SetString("lastTime", "1970/01/02 00:00:00");
-  VexSystem profile;
+  PlayerProfile profile;
   profile.TimeOnline();
   EXPECT_EQ(eng::Prefs::GetInt("体力"), 5);
 }
@@ -217,29 +217,29 @@ TEST_F(Profile, StaminaCatchUpAfterTimeAway) {
     SCOPED_TRACE(c.minutesAway);
     eng::Prefs::SetInt("体力", 2);
     eng::Prefs::SetFloat("退出时倒计时", 4);
-    eng::Prefs::SetString("lastTime", VexSystem::FormatDateTime(now - c.minutesAway * 60));
-    VexSystem profile;
+    eng::Prefs::SetString("lastTime", PlayerProfile::FormatDateTime(now - c.minutesAway * 60));
+    PlayerProfile profile;
     EXPECT_NEAR(profile.TimeOnline(), c.minutesAway, 1e-9);
     EXPECT_EQ(eng::Prefs::GetInt("体力"), c.stamina);
-    EXPECT_NEAR(VexSystem::waitTimeToVitality, c.waiting, 1e-9);
+    EXPECT_NEAR(PlayerProfile::waitTimeToVitality, c.waiting, 1e-9);
   }
 }
 
 TEST_F(Profile, StaminaCatchUpEdges) {
-  VexSystem profile;
+  PlayerProfile profile;
   // full stamina: only the minutes come back
   eng::Prefs::SetInt("体力", 5);
-  eng::Prefs::SetString("lastTime", VexSystem::FormatDateTime(now - 600));
-  VexSystem::waitTimeToVitality = 1.5;
+  eng::Prefs::SetString("lastTime", PlayerProfile::FormatDateTime(now - 600));
+  PlayerProfile::waitTimeToVitality = 1.5;
   EXPECT_NEAR(profile.TimeOnline(), 10, 1e-9);
-  EXPECT_DOUBLE_EQ(VexSystem::waitTimeToVitality, 1.5);
+  EXPECT_DOUBLE_EQ(PlayerProfile::waitTimeToVitality, 1.5);
   // never ran the clock: 0 minutes
   eng::Prefs::SetInt("体力", 1);
   eng::Prefs::DeleteKey("lastTime");
   EXPECT_EQ(profile.TimeOnline(), 0);
   EXPECT_EQ(eng::Prefs::GetInt("体力"), 1);
   // a clock set back regains nothing
-  eng::Prefs::SetString("lastTime", VexSystem::FormatDateTime(now + 3600));
+  eng::Prefs::SetString("lastTime", PlayerProfile::FormatDateTime(now + 3600));
   EXPECT_EQ(profile.TimeOnline(), 0);
   EXPECT_EQ(eng::Prefs::GetInt("体力"), 1);
   // unreadable text: logged, 0 minutes
@@ -251,35 +251,35 @@ TEST_F(Profile, StaminaCatchUpEdges) {
 TEST_F(Profile, OnlineClockStoresTheTimeAndTheCountdownEverySecond) {
   eng::Prefs::SetInt("游戏次数", 1);
   eng::Prefs::SetInt("体力", 3);
-  eng::Prefs::SetString("lastTime", VexSystem::FormatDateTime(now - 7 * 60));
+  eng::Prefs::SetString("lastTime", PlayerProfile::FormatDateTime(now - 7 * 60));
   MakeProfile();  // catch-up at start: 7 minutes towards the next point
-  EXPECT_NEAR(VexSystem::waitTimeToVitality, 7, 1e-9);
+  EXPECT_NEAR(PlayerProfile::waitTimeToVitality, 7, 1e-9);
   now += 5;
   Seconds(0.5);
-  EXPECT_EQ(eng::Prefs::GetString("lastTime"), VexSystem::FormatDateTime(now - 5 - 7 * 60));
+  EXPECT_EQ(eng::Prefs::GetString("lastTime"), PlayerProfile::FormatDateTime(now - 5 - 7 * 60));
   Seconds(0.6);
-  EXPECT_EQ(eng::Prefs::GetString("lastTime"), VexSystem::FormatDateTime(now));
+  EXPECT_EQ(eng::Prefs::GetString("lastTime"), PlayerProfile::FormatDateTime(now));
   EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("退出时倒计时"), 7.f);
-  VexSystem::waitTimeToVitality = 2;
+  PlayerProfile::waitTimeToVitality = 2;
   now += 60;
   Seconds(1.0);
-  EXPECT_EQ(eng::Prefs::GetString("lastTime"), VexSystem::FormatDateTime(now));
+  EXPECT_EQ(eng::Prefs::GetString("lastTime"), PlayerProfile::FormatDateTime(now));
   EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("退出时倒计时"), 2.f);
 }
 
 TEST_F(Profile, UpdateGiftOnlyWhenTheStoredVersionDiffers) {
   bool giftMade = false;
   eng::Templates::Register("UIupdate/Ui_500z", [&](eng::GameObject&) { giftMade = true; });
-  VexSystem profile;
+  PlayerProfile profile;
   profile.IsUpdateUser();  // first check: only stores
   EXPECT_FALSE(giftMade);
-  EXPECT_EQ(eng::Prefs::GetString("版本号"), VexSystem::AppVersion());
+  EXPECT_EQ(eng::Prefs::GetString("版本号"), PlayerProfile::AppVersion());
   profile.IsUpdateUser();
   EXPECT_FALSE(giftMade);
   eng::Prefs::SetString("版本号", "0.9.0");
   profile.IsUpdateUser();
   EXPECT_TRUE(giftMade);
-  EXPECT_EQ(eng::Prefs::GetString("版本号"), VexSystem::AppVersion());
+  EXPECT_EQ(eng::Prefs::GetString("版本号"), PlayerProfile::AppVersion());
 }
 
 // Records whether the update panel was switched to its forced form.
@@ -304,7 +304,7 @@ TEST_F(Profile, VersionListDecidesTheUpdatePanel) {
   };
   const Case cases[] = {{"1.0.0", 0, 0, false}, {"0.9", 1, 0, false}, {"0.8", 1, 1, false},
                         {"0.7", 0, 0, true},    {"0.6", 0, 0, false}, {"2.0", 0, 0, false}};
-  VexSystem profile;
+  PlayerProfile profile;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     panels = ForcedProbe::forced = 0;
@@ -319,11 +319,11 @@ TEST_F(Profile, VersionListDecidesTheUpdatePanel) {
     EXPECT_EQ(ForcedProbe::forced, c.forced);
     EXPECT_EQ(eng::Log::Contains("当前版本不在数据库中!!"), c.unknownTypeError);
   }
-  txt_controller::ReadVersionDictionary.clear();
+  FightTables::ReadVersionDictionary.clear();
 }
 
 TEST_F(Profile, AFailedVersionRequestIsOnlyLogged) {
-  VexSystem profile;
+  PlayerProfile profile;
   eng::Web::Response offline;
   offline.done = true;
   offline.networkError = true;

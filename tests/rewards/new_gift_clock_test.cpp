@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "engine/storage.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 #include "support/headless.h"
 
 namespace {
@@ -75,7 +75,7 @@ TEST_F(GiftClock, TheStreakStartsAgainAfterSevenEntriesOrAGapOfMoreThanADay) {
   };
   for (Case c : {Case{7, 1, false}, Case{3, 2, false}, Case{3, 1, true}, Case{6, 1.5, true}, Case{9, 0, true}}) {
     eng::Prefs::SetInt(rewards::giftclock::kStreak, c.count);
-    eng::Prefs::SetString(rewards::giftclock::kStreakDate, VexSystem::FormatDateTime(now - std::time_t(c.daysAgo * 86400)));
+    eng::Prefs::SetString(rewards::giftclock::kStreakDate, PlayerProfile::FormatDateTime(now - std::time_t(c.daysAgo * 86400)));
     rewards::giftclock::StreakHousekeeping(now);
     EXPECT_EQ(eng::Prefs::HasKey(rewards::giftclock::kStreak), c.kept) << c.count << " entries, " << c.daysAgo << " days ago";
   }
@@ -85,7 +85,7 @@ TEST_F(GiftClock, TheStreakStartsAgainAfterSevenEntriesOrAGapOfMoreThanADay) {
   EXPECT_EQ(rewards::giftclock::AddStreakEntry(now), 1);
   EXPECT_EQ(rewards::giftclock::AddStreakEntry(now), 2);
   std::time_t stored = 0;
-  ASSERT_TRUE(VexSystem::ParseDateTime(eng::Prefs::GetString(rewards::giftclock::kStreakDate), stored));
+  ASSERT_TRUE(PlayerProfile::ParseDateTime(eng::Prefs::GetString(rewards::giftclock::kStreakDate), stored));
   EXPECT_EQ(stored, now);
 }
 

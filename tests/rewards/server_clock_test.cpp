@@ -23,7 +23,7 @@ TEST_F(ServerClock, SynchronisesWithTheRealServerAndThenAsksNoMore) {
   int ran = 0;
   clock.InitServerTime([&] { ++ran; });
   EXPECT_EQ(ran, 1) << "synchronised: the continuation runs at once";
-  EXPECT_EQ(VelkHttp::Instance()->pending(), 0) << "and nothing is sent";
+  EXPECT_EQ(WebClient::Instance()->pending(), 0) << "and nothing is sent";
   EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
 }
 
@@ -86,7 +86,7 @@ TEST_F(ServerClock, BadRepliesAreLoggedAndIgnored) {
     fake.SetMode(c.mode);
     int got = 0, failed = 0;
     HangUpInfoManager::GetServerTime([&](int64_t) { ++got; }, [&] { ++failed; });
-    ASSERT_TRUE(Pump([&] { return VelkHttp::Instance()->pending() == 0; }));
+    ASSERT_TRUE(Pump([&] { return WebClient::Instance()->pending() == 0; }));
     EXPECT_EQ(got, 0);
     EXPECT_EQ(failed, c.requestFails ? 1 : 0);
     EXPECT_TRUE(eng::Log::Contains(c.logged));

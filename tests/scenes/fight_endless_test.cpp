@@ -13,7 +13,7 @@
 #include "engine/ui.h"
 #include "fight/hero_system.h"
 #include "fight/player_hp.h"
-#include "levels/gamep_level.h"
+#include "levels/endless_runner.h"
 #include "progression/skill_info_manager.h"
 #include "support/headless.h"
 #include "bot/endless_autoplay.h"
@@ -51,11 +51,11 @@ class EndlessScene : public test::Headless {
     b->Press();
   }
   void StartRun() {
-    UIstat* ui = UIstat::_uIstat.get();
+    EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
     ASSERT_NE(ui, nullptr);
     Press(ui->buttonStrat);
     Seconds(1);
-    ASSERT_TRUE(GamepLevel::_gamepLevel->isEndlessLevel);
+    ASSERT_TRUE(EndlessRunner::_gamepLevel->isEndlessLevel);
   }
   void Die() {
     PlayerHP* hp = PlayerHP::_playerHP.get();
@@ -72,16 +72,16 @@ TEST_F(EndlessScene, TheMainScreensFourthButtonOpensTheEndlessStartScreen) {
   eng::Prefs::SetInt("普通过关", 3);  // the button bar shows from level 2
   eng::SceneManager::LoadScene("FightNormal");
   Seconds(2);
-  Button5_MainUI* bar = nullptr;
-  for (Button5_MainUI* b : eng::FindObjectsOfType<Button5_MainUI>()) bar = b;
+  MainButtonBar* bar = nullptr;
+  for (MainButtonBar* b : eng::FindObjectsOfType<MainButtonBar>()) bar = b;
   ASSERT_NE(bar, nullptr);
   Press(bar->b4);
   Frames(2);
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "FightEndless");
-  UIstat* ui = UIstat::_uIstat.get();
+  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
   ASSERT_NE(ui, nullptr);
   EXPECT_TRUE(ui->startScreen->activeInHierarchy());
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 0);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 0);
   // and back
   eng::Button* back = nullptr;
   for (eng::Button* b : ui->startScreen->GetComponentsInChildren<eng::Button>())
@@ -98,12 +98,12 @@ TEST_F(EndlessScene, AGameRunsDiesRevivesOnceEndsAndPaysItsResultsOnce) {
   Frames(2);
   StartRun();
   Seconds(8);
-  GamepLevel* runner = GamepLevel::_gamepLevel.get();
+  EndlessRunner* runner = EndlessRunner::_gamepLevel.get();
   EXPECT_GT(runner->allMonster, 0) << "waves come";
-  EXPECT_GT(runner->allbuffS + GamepLevel::buffsTakenThisRun, 0) << "buffs come";
+  EXPECT_GT(runner->allbuffS + EndlessRunner::buffsTakenThisRun, 0) << "buffs come";
   // death: the revive offer; a gold revive pays 200 once
   Die();
-  UIGameOver* over = UIGameOver::_UIGameOver.get();
+  GameOverPanel* over = GameOverPanel::_UIGameOver.get();
   ASSERT_NE(over, nullptr);
   EXPECT_TRUE(over->gameOverUI->activeInHierarchy());
   Press(over->coin_Button);
@@ -113,9 +113,9 @@ TEST_F(EndlessScene, AGameRunsDiesRevivesOnceEndsAndPaysItsResultsOnce) {
   EXPECT_EQ(over->ResurrectedrOne, 1);
   Seconds(4);
   // the second death ends the game: explosion, results 1.7 s later
-  eventhings::playerCoins = 57;
+  FightRegistry::playerCoins = 57;
   runner->councilDiamonds = 3;
-  eventhings::playerkill = 12;
+  FightRegistry::playerkill = 12;
   Die();
   EXPECT_FALSE(runner->isEndlessLevel) << "the runner stops";
   Seconds(1.8f);
@@ -127,13 +127,13 @@ TEST_F(EndlessScene, AGameRunsDiesRevivesOnceEndsAndPaysItsResultsOnce) {
   Press(over->endGame_button);
   Frames(2);
   EXPECT_EQ(eng::Prefs::GetInt("金币"), 805);
-  UIstat* ui = UIstat::_uIstat.get();
+  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
   EXPECT_TRUE(ui->startScreen->activeInHierarchy());
   EXPECT_EQ(runner->gameEndlessLevel, 1);
   EXPECT_EQ(eng::Time::timeScale, 1);
   // a new game starts with full health
   StartRun();
-  EXPECT_EQ(PlayerHP::_playerHP->myNowMeHP, eventhings::playerhp);
+  EXPECT_EQ(PlayerHP::_playerHP->myNowMeHP, FightRegistry::playerhp);
   EXPECT_FALSE(PlayerHP::_playerHP->ImDead);
 }
 
@@ -141,20 +141,20 @@ TEST_F(EndlessScene, EndingFromThePauseMenuPaysNothingButKeepsTheBestKills) {
   eng::SceneManager::LoadScene("FightEndless");
   Frames(2);
   StartRun();
-  auto* pause = eng::FindObjectOfType<PauseGameUI>();
+  auto* pause = eng::FindObjectOfType<EndlessPauseControl>();
   ASSERT_NE(pause, nullptr);
   Press(pause->myPauseButton);
   EXPECT_EQ(eng::Time::timeScale, 0);
-  eventhings::playerCoins = 40;
-  eventhings::playerkill = 9;
+  FightRegistry::playerCoins = 40;
+  FightRegistry::playerkill = 9;
   Press(pause->endGameButton);
   Press(pause->yes_button);
   Frames(2);
   EXPECT_EQ(eng::Time::timeScale, 1);
   EXPECT_EQ(eng::Prefs::GetInt("金币"), 0);
   EXPECT_EQ(eng::Prefs::GetInt("击杀"), 9);
-  EXPECT_FALSE(GamepLevel::_gamepLevel->isEndlessLevel);
-  EXPECT_TRUE(UIstat::_uIstat->startScreen->activeInHierarchy());
+  EXPECT_FALSE(EndlessRunner::_gamepLevel->isEndlessLevel);
+  EXPECT_TRUE(EndlessStartScreen::_uIstat->startScreen->activeInHierarchy());
   StartRun();  // and a new game can start
 }
 
@@ -171,7 +171,7 @@ TEST_F(EndlessScene, EscAndPPauseAndResumeTheRun) {
   key("p");
   EXPECT_EQ(eng::Time::timeScale, 1) << "the start screen has nothing to pause";
   StartRun();
-  auto* pause = eng::FindObjectOfType<PauseGameUI>();
+  auto* pause = eng::FindObjectOfType<EndlessPauseControl>();
   ASSERT_NE(pause, nullptr);
   for (const char* k : {"escape", "p"}) {
     SCOPED_TRACE(k);

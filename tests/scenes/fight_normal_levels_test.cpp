@@ -39,11 +39,11 @@ TEST_F(LevelScene, TheFightSceneRunsTheStoredLevel) {
   ASSERT_TRUE(runner->nowBG);
   EXPECT_EQ(runner->nowBG->name, "Background2(Clone)");
   EXPECT_EQ(runner->nowBG->transform().parent(), &eng::Find("===GameBackground===")->transform());
-  ASSERT_TRUE(NewCamera::_newCamera);
-  EXPECT_EQ(NewCamera::_newCamera->boundingShape().size(), 8u);
+  ASSERT_TRUE(LeaderCamera::_newCamera);
+  EXPECT_EQ(LeaderCamera::_newCamera->boundingShape().size(), 8u);
   ASSERT_TRUE(FightCamera::_fightCamera);
   EXPECT_EQ(eng::Camera::main(), FightCamera::_fightCamera->camera());
-  EXPECT_GT(txt_controller::GetMonsterHP(11, 1).hp, 0);  // the tables are read
+  EXPECT_GT(FightTables::GetMonsterHP(11, 1).hp, 0);  // the tables are read
 
   // the main screen waits for the player's start
   EXPECT_FALSE(runner->InTheLevel);

@@ -45,29 +45,29 @@ TEST_F(FightScene, BuildsTheFightAndTheBotSteersTheLeader) {
 
   for (const char* name : {"AllbulletS", "AllmonsterS", "AllotherS", "Allwalls", "AllHeroS"})
     EXPECT_NE(eng::Find(name), nullptr) << name;
-  EXPECT_EQ(eventhings::AllmonsterS_Object.get(), eng::Find("AllmonsterS"));
-  EXPECT_EQ(eventhings::AllotherS_Object.get(), eng::Find("AllotherS"));
-  EXPECT_EQ(eventhings::AllHeroS_Object.get(), eng::Find("AllHeroS"));
+  EXPECT_EQ(FightRegistry::AllmonsterS_Object.get(), eng::Find("AllmonsterS"));
+  EXPECT_EQ(FightRegistry::AllotherS_Object.get(), eng::Find("AllotherS"));
+  EXPECT_EQ(FightRegistry::AllHeroS_Object.get(), eng::Find("AllHeroS"));
   int walls = 0;
-  for (eng::Transform* w : eventhings::Allwalls_Object->transform().children())
+  for (eng::Transform* w : FightRegistry::Allwalls_Object->transform().children())
     walls += w->gameObject().CompareTag("airwall") ? 1 : 0;
   EXPECT_EQ(walls, 4);
 
   eng::GameObject* leader = eng::Find("PlayerRig/Player");
   ASSERT_NE(leader, nullptr);
-  EXPECT_EQ(eventhings::playercq.get(), leader);
-  EXPECT_NE(leader->GetComponent<move>(), nullptr);
-  EXPECT_EQ(eventhings::playerFollowpos.get(), eng::Find("PlayerRig/Player/followPos"));
+  EXPECT_EQ(FightRegistry::playercq.get(), leader);
+  EXPECT_NE(leader->GetComponent<LeaderMovement>(), nullptr);
+  EXPECT_EQ(FightRegistry::playerFollowpos.get(), eng::Find("PlayerRig/Player/followPos"));
 
   // the fight starts by itself (the bot plays the screens too): the chain is up, the stick shows
   double waited = 0;
-  while ((!JoyStick::Live() || eventhings::PlayerAllSpeed == 0) && waited < 12) {
+  while ((!JoyStick::Live() || FightRegistry::PlayerAllSpeed == 0) && waited < 12) {
     Seconds(0.1);
     waited += 0.1;
   }
   ASSERT_NE(JoyStick::Live(), nullptr) << "the stick is up";
-  ASSERT_NE(eventhings::PlayerAllSpeed, 0) << "the fight runs";
-  EXPECT_EQ(eventhings::heroTranS.size(), 3u);
+  ASSERT_NE(FightRegistry::PlayerAllSpeed, 0) << "the fight runs";
+  EXPECT_EQ(FightRegistry::heroTranS.size(), 3u);
 
   Seconds(8);
   const eng::Vec2 at = leader->transform().position();
@@ -80,7 +80,7 @@ TEST_F(FightScene, BuildsTheFightAndTheBotSteersTheLeader) {
   EXPECT_NEAR(report["leader"]["x"].get<float>(), at.x, 1e-4);
   EXPECT_NEAR(report["leader"]["y"].get<float>(), at.y, 1e-4);
   EXPECT_TRUE(report["leader"].contains("heading"));
-  EXPECT_EQ(report["player_all_speed"].get<float>(), eventhings::PlayerAllSpeed);
+  EXPECT_EQ(report["player_all_speed"].get<float>(), FightRegistry::PlayerAllSpeed);
   EXPECT_EQ(report["companions"].get<int>(), 3);
 }
 

@@ -9,16 +9,16 @@ namespace test {
 void MonsterFight::SetUp() {
   Headless::SetUp();
   core::fightreg::RestoreDefaults();
-  txt_controller::ClearTables();
+  FightTables::ClearTables();
   monsters::RegisterMonsterTemplates();
   monsters::EndlessLink::level = nullptr;
   monsters::EndlessLink::countMonster = nullptr;
-  MonHP::deathsThisRun = 0;
+  MonsterHealth::deathsThisRun = 0;
   for (const char* name : {"FightNormal", "FightEndless", "EditScene", "TestArena"}) {
     eng::SceneManager::Register(name, [] {
-      eventhings::AllmonsterS_Object = eng::CreateGameObject("AllmonsterS");
-      eventhings::AllotherS_Object = eng::CreateGameObject("AllotherS");
-      eventhings::allbulletS_Object = eng::CreateGameObject("AllbulletS");
+      FightRegistry::AllmonsterS_Object = eng::CreateGameObject("AllmonsterS");
+      FightRegistry::AllotherS_Object = eng::CreateGameObject("AllotherS");
+      FightRegistry::allbulletS_Object = eng::CreateGameObject("AllbulletS");
     });
   }
   LoadFight("FightNormal");
@@ -33,11 +33,11 @@ void MonsterFight::TearDown() {
 
 void MonsterFight::LoadFight(const std::string& scene) { eng::SceneManager::LoadScene(scene); }
 
-MonHP* MonsterFight::Spawn(int kind, eng::Vec2 at) {
+MonsterHealth* MonsterFight::Spawn(int kind, eng::Vec2 at) {
   eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0,
-                                        &eventhings::AllmonsterS_Object->transform());
+                                        &FightRegistry::AllmonsterS_Object->transform());
   if (!m) return nullptr;
-  MonHP* hp = m->GetComponent<MonHP>();
+  MonsterHealth* hp = m->GetComponent<MonsterHealth>();
   hp->id = kind;
   return hp;
 }
@@ -52,9 +52,9 @@ int MonsterFight::CountUnder(const eng::Ref<eng::GameObject>& container, const s
 
 int MonsterFight::LiveMonsters() const {
   int n = 0;
-  if (!eventhings::AllmonsterS_Object) return 0;
-  for (eng::Transform* c : eventhings::AllmonsterS_Object->transform().children())
-    if (auto* hp = c->gameObject().GetComponent<MonHP>(); hp && !hp->Imdead && !c->gameObject().destroyPending()) ++n;
+  if (!FightRegistry::AllmonsterS_Object) return 0;
+  for (eng::Transform* c : FightRegistry::AllmonsterS_Object->transform().children())
+    if (auto* hp = c->gameObject().GetComponent<MonsterHealth>(); hp && !hp->Imdead && !c->gameObject().destroyPending()) ++n;
   return n;
 }
 

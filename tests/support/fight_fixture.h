@@ -17,7 +17,7 @@ class MonsterFight : public Headless {
   // Loads a scene of that name holding the fight containers.
   void LoadFight(const std::string& scene);
   // A monster of a kind from its template, under the monster container, with id set.
-  MonHP* Spawn(int kind, eng::Vec2 at = {0, 0});
+  MonsterHealth* Spawn(int kind, eng::Vec2 at = {0, 0});
   // Copies under a container whose name starts with prefix.
   int CountUnder(const eng::Ref<eng::GameObject>& container, const std::string& prefix) const;
   int LiveMonsters() const;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/storage.h"
-#include "framework/velk_http.h"
+#include "framework/web_client.h"
 
 namespace test {
 
@@ -16,7 +16,7 @@ void Headless::SetUp() {
   eng::Random::InitState(1234);
   eng::Prefs::OpenInMemory();
   // no game server unless a test names one ("server_url"): nothing leaves the machine
-  VelkHttp::defaultHost.clear();
+  WebClient::defaultHost.clear();
 }
 
 void Headless::TearDown() { eng::ResetWorld(); }

@@ -14,7 +14,7 @@
 #include "engine/resources.h"
 #include "engine/storage.h"
 #include "engine/web.h"
-#include "framework/velk_http.h"
+#include "framework/web_client.h"
 #include "rewards/daily_sign_info_manager.h"
 #include "rewards/hang_up_info_manager.h"
 #include "rewards/rewards_hooks.h"
@@ -61,7 +61,7 @@ class RewardsTest : public Headless {
     DailySignInfoManager::ResetInstance();
     SnakeInfoManager::ResetInstance();
   }
-  static void UseServer(const std::string& url) { eng::Prefs::SetString(VelkHttp::kServerUrlSetting, url); }
+  static void UseServer(const std::string& url) { eng::Prefs::SetString(WebClient::kServerUrlSetting, url); }
 
   // Runs frames (sleeping a little between them) until cond holds or `limit` real seconds
   // pass; keeps the longest frame's real duration.
@@ -79,7 +79,7 @@ class RewardsTest : public Headless {
   }
   // Until every request of the client has been answered.
   bool Settle(double limit = 10) {
-    return Pump([] { return !VelkHttp::HasInstance() || VelkHttp::Instance()->pending() == 0; }, limit);
+    return Pump([] { return !WebClient::HasInstance() || WebClient::Instance()->pending() == 0; }, limit);
   }
 
   const char* dataFolder = "timed_rewards";

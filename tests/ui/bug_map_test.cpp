@@ -170,7 +170,7 @@ TEST_F(BugDetail, AnUnlockedCardOpensTheLiveBattleAndClosingThePanelEndsIt) {
 TEST_F(BugDetail, TheButtonBarOpensTheMap) {
   eng::Transform* t = UiMainNormal::_uiMain->transform().Find("UI4button50C/5button(Clone)");
   ASSERT_NE(t, nullptr) << "the bar shows from level 2";
-  t->gameObject().GetComponent<Button5_MainUI>()->b2->Press();
+  t->gameObject().GetComponent<MainButtonBar>()->b2->Press();
   Frames(20);
   eng::GameObject* map = eng::Find("bugMap");
   ASSERT_NE(map, nullptr);

@@ -21,7 +21,7 @@ TEST_F(CanvasEffects, ExperienceBarNumbers) {
   eng::Transform* root = &canvas->transform();
   eng::GameObject* bar = eng::CreateGameObject("ExpBar", root);
   bar->SetActive(false);
-  auto* e = bar->AddComponent<Expbang>();
+  auto* e = bar->AddComponent<ExpBarLevels>();
   const auto text = [&](const char* n) { return eng::Ui::CreateText(n, root, {}, {100, 50}, "", 30); };
   e->Textmain = text("m");
   e->Textmain1 = text("m1");
@@ -31,7 +31,7 @@ TEST_F(CanvasEffects, ExperienceBarNumbers) {
   e->Textmain_1 = eng::Ui::CreateText("m_1", &e->image_1->transform(), {}, {100, 50}, "", 30);
   e->Textmain_2 = eng::Ui::CreateText("m_2", &e->image_2->transform(), {}, {100, 50}, "", 30);
   bar->SetActive(true);
-  EXPECT_EQ(Expbang::_expbang.get(), e);
+  EXPECT_EQ(ExpBarLevels::_expbang.get(), e);
 
   struct Case {
     int level;
@@ -60,10 +60,10 @@ TEST_F(CanvasEffects, ExperienceBarNumbers) {
   }
 
   // a second bar in the scene removes itself
-  eng::Ref<Expbang> second = eng::CreateGameObject("ExpBar2")->AddComponent<Expbang>();
+  eng::Ref<ExpBarLevels> second = eng::CreateGameObject("ExpBar2")->AddComponent<ExpBarLevels>();
   Frames(1);
   EXPECT_FALSE(second);
-  EXPECT_EQ(Expbang::_expbang.get(), e);
+  EXPECT_EQ(ExpBarLevels::_expbang.get(), e);
 }
 
 TEST_F(CanvasEffects, ParticlesDrawJustAboveTheirCanvas) {
@@ -71,7 +71,7 @@ TEST_F(CanvasEffects, ParticlesDrawJustAboveTheirCanvas) {
   eng::GameObject* fx = eng::CreateGameObject("Sparkles", &canvas->transform());
   auto* a = eng::CreateGameObject("a", &fx->transform())->AddComponent<eng::SpriteRenderer>();
   auto* b = eng::CreateGameObject("b", &fx->transform())->AddComponent<eng::SpriteRenderer>();
-  auto* lizi = fx->AddComponent<liziFLY>();
+  auto* lizi = fx->AddComponent<CanvasParticleLayer>();
   Frames(1);
   EXPECT_EQ(lizi->order, 8);
   EXPECT_EQ(a->sortingOrder, 8);
@@ -85,9 +85,9 @@ TEST_F(CanvasEffects, ParticlesDrawJustAboveTheirCanvas) {
 
   eng::Log::ClearCapture();
   eng::GameObject* stray = eng::CreateGameObject("Stray");
-  stray->AddComponent<liziFLY>();
+  stray->AddComponent<CanvasParticleLayer>();
   eng::GameObject* empty = eng::CreateGameObject("Empty", &canvas->transform());
-  empty->AddComponent<liziFLY>();
+  empty->AddComponent<CanvasParticleLayer>();
   Frames(1);
   EXPECT_TRUE(eng::Log::Contains("没有在 Stray 找到父节点里的Canvas"));
   EXPECT_TRUE(eng::Log::Contains("没有找到 Empty 下的Renderer"));
@@ -95,7 +95,7 @@ TEST_F(CanvasEffects, ParticlesDrawJustAboveTheirCanvas) {
 
 TEST_F(CanvasEffects, FlyingStar) {
   eng::GameObject* g = eng::CreateGameObject("Star");
-  auto* star = g->AddComponent<LIZIStar>();
+  auto* star = g->AddComponent<FlyingStar>();
   EXPECT_EQ(star->v2, (eng::Vec2{3.2f, 8.8f}));
   star->v2 = {1, 0};
   eng::Ref<eng::GameObject> ref = g;

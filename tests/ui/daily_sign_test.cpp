@@ -10,6 +10,8 @@
 #include "support/fake_time_server.h"
 #include "support/rewards_fixture.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/update_panels.h"
 #include "ui/kit/flat_look.h"
 #include "ui/rewards/daily_sign_controller.h"
 #include "ui/rewards/reward_bug_figure.h"
@@ -25,6 +27,8 @@ class DailySign : public test::RewardsTest {
   void SetUp() override {
     RewardsTest::SetUp();
     ui::hud::RegisterHudTemplates();
+    ui::hud::RegisterUpdatePanels();
+    ui::hud::RegisterEndlessHud();
     ui::rewardsui::RegisterTemplates();
     rewards::showTip = [this](const std::string& t) { tips.push_back(t); };
     canvas = &eng::Ui::CreateCanvas("Canvas-UIMain", 10)->gameObject();

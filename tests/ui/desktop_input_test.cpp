@@ -115,7 +115,7 @@ TEST_F(DesktopInput, ReleasingOverAnInterruptingPanelLeavesTheNextFightsStickAtR
     Input::InjectMouseButton(0, false, from + Vec2{320, 0});  // over the panel
     Frames(2);
     if (passed) {
-      auto* s = Main().UISettlement->GetComponent<UI_Settlement>();
+      auto* s = Main().UISettlement->GetComponent<SettlementPanel>();
       Seconds(3);
       ASSERT_TRUE(s->passBound);
       Click(ButtonAt(Main().UISettlement.get(), "Card/passLevel"));
@@ -287,7 +287,7 @@ TEST_F(DesktopInput, ButtonsLookAliveOnlyWhileTheyWork) {
   NormalGameLevel::_NormalGameLevel->InTheLevel = false;
   Main().PassLevel();
   Frames(2);
-  auto* s = Main().UISettlement->GetComponent<UI_Settlement>();
+  auto* s = Main().UISettlement->GetComponent<SettlementPanel>();
   eng::Button* pass = ButtonAt(Main().UISettlement.get(), "Card/passLevel");
   ASSERT_NE(pass, nullptr);
   auto* face = pass->GetComponent<eng::Image>();
@@ -309,7 +309,7 @@ TEST_F(DesktopInput, ButtonsLookAliveOnlyWhileTheyWork) {
 TEST_F(DesktopInput, TheStartCountdownHoldsTheLeadersPlaceAndHeadingTogether) {
   Click(ButtonAt(Main().UI_logo_Image.get(), "startButton"));
   Input::InjectKeyDown("d");
-  eng::GameObject* leader = eventhings::playercq.get();
+  eng::GameObject* leader = FightRegistry::playercq.get();
   ASSERT_NE(leader, nullptr);
   bool freed = false;
   for (int i = 0; i < 60 * 4 && !freed; ++i) {
@@ -333,7 +333,7 @@ TEST_F(DesktopInput, AtTheTopWallTheLeaderStaysBelowTheHud) {
   EXPECT_GT(covered, 0.1f) << "the currency bar, the hearts and the pause button";
   EXPECT_LT(covered, 0.25f);
   const float hudBottom = eng::kReferenceHeight * (1 - covered);
-  eng::GameObject* leader = eventhings::playercq.get();
+  eng::GameObject* leader = FightRegistry::playercq.get();
   Input::InjectKeyDown("w");
   float lastY = -1e9f;
   for (int i = 0; i < 40; ++i) {  // until it stands against the wall
@@ -350,7 +350,7 @@ TEST_F(DesktopInput, AtTheTopWallTheLeaderStaysBelowTheHud) {
   EXPECT_LT(top.y, hudBottom) << "the leader's head is under the HUD";
   // and the camera did not rise further than it needed: the wall sits at the HUD's edge
   float wallY = -1e9f;
-  for (Vec2 p : NewCamera::_newCamera->boundingShape()) wallY = std::max(wallY, p.y);
+  for (Vec2 p : LeaderCamera::_newCamera->boundingShape()) wallY = std::max(wallY, p.y);
   const Vec2 wall = cam->WorldToScreenPoint({0, wallY});
   EXPECT_NEAR(wall.y, hudBottom, 4);
 }

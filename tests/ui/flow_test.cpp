@@ -62,14 +62,14 @@ TEST_F(Flow, MainFightSettlementMainRaisesTheLevelAndPays) {
   ASSERT_TRUE(Main().UI_level_Image);
   EXPECT_FALSE(Main().UI_level_Image->activeSelf()) << "the level strip belongs to the main screen";
   const int gold = MoneyController::AllGold();
-  const auto row = txt_controller::GetLevelcheckpoint(1);
+  const auto row = FightTables::GetLevelcheckpoint(1);
   ASSERT_TRUE(row);
   // the runner clears its last wave: it leaves the level and hands over to the flow
   NormalGameLevel::_NormalGameLevel->StopXIECHENG();
   NormalGameLevel::_NormalGameLevel->InTheLevel = false;
   Main().PassLevel();
   EXPECT_EQ(NormalGameLevel::Level(), 2) << "stored before the settlement shows";
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 0);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 0);
   Frames(2);
   EXPECT_EQ(Now(), Screen::Settlement);
   EXPECT_EQ(MoneyController::AllGold(), gold + row->gold);
@@ -87,7 +87,7 @@ TEST_F(Flow, MainFightSettlementMainRaisesTheLevelAndPays) {
     }
     EXPECT_EQ(hp->myNowMeHP, before);
   }
-  auto* st = Main().UISettlement->GetComponent<UI_Settlement>();
+  auto* st = Main().UISettlement->GetComponent<SettlementPanel>();
   Press(Main().UISettlement.get(), "Card/passLevel");  // not bound yet: nothing happens
   Seconds(0.5);
   EXPECT_FALSE(st->imEnd);
@@ -120,7 +120,7 @@ TEST_F(Flow, GameOverRevivesOnceThenRestarts) {
   Seconds(6);  // the advert's countdown runs on real time
   EXPECT_EQ(Panel("GameOver-Image(Clone)"), nullptr);
   EXPECT_EQ(eng::Time::timeScale, 1);
-  EXPECT_EQ(hp->myNowMeHP, eventhings::playerhp);
+  EXPECT_EQ(hp->myNowMeHP, FightRegistry::playerhp);
   EXPECT_EQ(NormalGameLevel::_NormalGameLevel->maximumResurrectionCount, 0);
   // the next death offers only the restart, in the middle
   eng::Instantiate(PlayerHP::gameOverPanel, &Main().transform());
@@ -129,10 +129,10 @@ TEST_F(Flow, GameOverRevivesOnceThenRestarts) {
   EXPECT_FALSE(gg->transform().Find("Card/guanggo_fuhuo")->gameObject().activeSelf());
   EXPECT_TRUE(gg->transform().Find("Card/again_gameMid")->gameObject().activeSelf());
   hp->myNowMeHP = 0;
-  UIHP_image::_me->Update01();
+  HeartsBar::_me->Update01();
   Press(gg, "Card/again_gameMid");
   // the hearts show the restored hit points at once, not empty slots for a moment
-  EXPECT_EQ(UIHP_image::_me->shown(), (std::array<bool, 4>{true, true, true, false}));
+  EXPECT_EQ(HeartsBar::_me->shown(), (std::array<bool, 4>{true, true, true, false}));
   Frames(2);
   EXPECT_EQ(NormalGameLevel::_NormalGameLevel->maximumResurrectionCount, 1);
   EXPECT_EQ(eng::Time::timeScale, 1);
@@ -177,24 +177,24 @@ TEST_F(Flow, SettingsFromTheMainScreenAndTheirKeys) {
   EXPECT_FALSE(p->transform().Find("Card/endGameButton")->gameObject().activeSelf());
   EXPECT_EQ(eng::Time::timeScale, 1);
   eng::Prefs::SetInt("重力", 1);
-  auto* s = p->GetComponent<PauseGameUINormal>();
+  auto* s = p->GetComponent<NormalPausePanel>();
   s->ShowAll();
   // choosing a stick mode turns tilt off
   const int joy = eng::Prefs::GetInt("遥感");
   Press(p, "Card/joyMove1");
   EXPECT_EQ(eng::Prefs::GetInt("遥感"), 1 - joy);
   EXPECT_EQ(eng::Prefs::GetInt("重力"), 0);
-  EXPECT_EQ(eventhings::joyMoveControl, joy == 0 ? 0.f : 1.f);
+  EXPECT_EQ(FightRegistry::joyMoveControl, joy == 0 ? 0.f : 1.f);
   // music and sound effects
   Press(p, "Card/musicBack");
   EXPECT_EQ(eng::Prefs::GetInt("音乐"), 0);
   Press(p, "Card/musicAtts");
   EXPECT_EQ(eng::Prefs::GetInt("音效"), 0);
-  EXPECT_EQ(Audio_Controller::_myAUD->PlayMP3S(2), "");
+  EXPECT_EQ(AudioController::_myAUD->PlayMP3S(2), "");
   Press(p, "Card/musicAtts");
-  EXPECT_EQ(Audio_Controller::_myAUD->PlayMP3S(2), Audio_Controller::_myAUD->bullet02);
-  EXPECT_EQ(Audio_Controller::_myAUD->PlayMP3S(33), Audio_Controller::_myAUD->MonOnHit);
-  EXPECT_EQ(Audio_Controller::_myAUD->PlayMP3S(9), Audio_Controller::_myAUD->bullet01);
+  EXPECT_EQ(AudioController::_myAUD->PlayMP3S(2), AudioController::_myAUD->bullet02);
+  EXPECT_EQ(AudioController::_myAUD->PlayMP3S(33), AudioController::_myAUD->MonOnHit);
+  EXPECT_EQ(AudioController::_myAUD->PlayMP3S(9), AudioController::_myAUD->bullet01);
   Press(p, "Card/zhendong");
   EXPECT_EQ(eng::Prefs::GetInt("震动"), 0);
 }
@@ -210,19 +210,19 @@ class Progress : public test::Headless, public ::testing::WithParamInterface<Pro
 
 TEST_P(Progress, ReachesFromTheLastRewardToTheNext) {
   const ProgressCase c = GetParam();
-  txt_controller::ClearTables();
+  FightTables::ClearTables();
   std::string t = "LevelID,name,type,gold,diamond,jiangli\n";
   for (int l = 1; l <= 12; ++l) {
     bool reward = std::find(c.rewardLevels.begin(), c.rewardLevels.end(), l) != c.rewardLevels.end();
     t += std::to_string(l) + ",L,1,10,0," + (reward ? "2001" : "0") + "\n";
   }
-  txt_controller::ReadTables(std::nullopt, t, std::nullopt, std::nullopt);
+  FightTables::ReadTables(std::nullopt, t, std::nullopt, std::nullopt);
   const SettlementProgress p = ComputeProgress(c.passed);
   EXPECT_EQ(p.P, c.P);
   EXPECT_EQ(p.R, c.R);
   EXPECT_NEAR(p.start, c.start, 1e-5);
   EXPECT_NEAR(p.end, c.end, 1e-5);
-  txt_controller::ClearTables();
+  FightTables::ClearTables();
 }
 INSTANTIATE_TEST_SUITE_P(Table, Progress,
                          ::testing::Values(ProgressCase{{5, 10}, 7, 5, 10, 0.2f, 0.4f},
@@ -234,15 +234,15 @@ INSTANTIATE_TEST_SUITE_P(Table, Progress,
 
 // ---- the endless panel ---------------------------------------------------------------------------
 TEST(EndlessGameOver, PricesAndPayouts) {
-  EXPECT_EQ(UIGameOver::RevivePrice(200, 0), 200);
-  EXPECT_EQ(UIGameOver::RevivePrice(200, 1), 300);
-  EXPECT_EQ(UIGameOver::EarnedGold(57), 5);
-  EXPECT_EQ(UIGameOver::TripleExtraGold(57), 11);
+  EXPECT_EQ(GameOverPanel::RevivePrice(200, 0), 200);
+  EXPECT_EQ(GameOverPanel::RevivePrice(200, 1), 300);
+  EXPECT_EQ(GameOverPanel::EarnedGold(57), 5);
+  EXPECT_EQ(GameOverPanel::TripleExtraGold(57), 11);
 }
 
 TEST_F(Flow, EndlessGoldReviveNeedsMoreThanThePrice) {
   eng::GameObject* g = eng::CreateGameObject("UIGameOver");
-  auto* p = g->AddComponent<UIGameOver>();
+  auto* p = g->AddComponent<GameOverPanel>();
   p->resCoinNow = 200;
   p->imdead = true;
   eng::Prefs::SetInt("金币", 200);

@@ -21,11 +21,13 @@
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/hud/hp_bar.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/update_panels.h"
 #include "ui/kit/flat_look.h"
 #include "ui/kit/no_coin.h"
 
 using namespace eng;
-using Tarrow::ECustomMessageType;
+using framework::ECustomMessageType;
 
 namespace {
 
@@ -34,12 +36,14 @@ class Hud : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     ui::hud::RegisterHudTemplates();
+    ui::hud::RegisterUpdatePanels();
+    ui::hud::RegisterEndlessHud();
     canvas = Ui::CreateCanvas("Canvas-UIMain");
   }
   Canvas* canvas = nullptr;
 };
 
-struct Sender : Tarrow::IMsgSender {};
+struct Sender : framework::MessageSender {};
 
 // ---- currency bar ---------------------------------------------------------------------------
 TEST_F(Hud, CurrencyBarShowsBalancesAndKeepsTheNamesOthersFindItBy) {
@@ -162,7 +166,7 @@ TEST_F(Hud, GoldBarCountsOverPointFourSecondsOrJumps) {
 TEST_F(Hud, CollectionBarMessageForms) {
   struct Case {
     const char* name;
-    Tarrow::MsgParams params;
+    framework::MsgParams params;
     std::string shown;
   };
   MoneyController::SetAllDiamonds(40);
@@ -176,26 +180,26 @@ TEST_F(Hud, CollectionBarMessageForms) {
       {"a value and false jumps", {std::any(33), std::any(false)}, "33"},
   };
   for (const Case& c : cases) {
-    Tarrow::CMsgDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_DIAMOND, c.params);
+    framework::MessageDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_DIAMOND, c.params);
     EXPECT_EQ(bar.gemNumText->text, c.shown) << c.name;
   }
   // gold messages do not reach the diamond bar, and a disabled bar hears nothing
-  Tarrow::CMsgDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_GOLD, {std::any(5)});
+  framework::MessageDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_GOLD, {std::any(5)});
   EXPECT_EQ(bar.gemNumText->text, "33");
   g->SetActive(false);
-  Tarrow::CMsgDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_DIAMOND, {std::any(9)});
+  framework::MessageDispatcher::DispatchMessage(nullptr, ECustomMessageType::UPDATE_DIAMOND, {std::any(9)});
   EXPECT_EQ(bar.gemNumText->text, "33");
-  EXPECT_EQ(Tarrow::CMsgDispatcher::HandlerCount(ECustomMessageType::UPDATE_DIAMOND), 0);
+  EXPECT_EQ(framework::MessageDispatcher::HandlerCount(ECustomMessageType::UPDATE_DIAMOND), 0);
 }
 
 // ---- hearts ---------------------------------------------------------------------------------
 TEST_F(Hud, HeartsFollowTheLeadersHealth) {
   GameObject* leader = CreateGameObject("Player");
   PlayerHP* hp = leader->AddComponent<PlayerHP>();
-  Instantiate(UIHP_image::kTemplate, &canvas->transform());
+  Instantiate(HeartsBar::kTemplate, &canvas->transform());
   Frames(1);
-  ASSERT_TRUE(UIHP_image::_me);
-  UIHP_image& bar = *UIHP_image::_me;
+  ASSERT_TRUE(HeartsBar::_me);
+  HeartsBar& bar = *HeartsBar::_me;
   struct Case {
     int health;
     std::array<bool, 4> shown;
@@ -222,9 +226,9 @@ TEST_F(Hud, HeartsFollowTheLeadersHealth) {
 TEST_F(Hud, HeartSlotsMatchTheLeadersFullHealthFromTheFirstFrame) {
   GameObject* leader = CreateGameObject("Player");
   PlayerHP* hp = leader->AddComponent<PlayerHP>();
-  GameObject* g = Instantiate(UIHP_image::kTemplate, &canvas->transform());
+  GameObject* g = Instantiate(HeartsBar::kTemplate, &canvas->transform());
   Frames(1);
-  UIHP_image& bar = *g->GetComponent<UIHP_image>();
+  HeartsBar& bar = *g->GetComponent<HeartsBar>();
   EXPECT_EQ(bar.shown(), (std::array<bool, 4>{true, true, true, false})) << "before the first 0.1 s refresh";
   auto slots = [&] {
     int n = 0;
@@ -249,11 +253,11 @@ TEST_F(Hud, HeartSlotsMatchTheLeadersFullHealthFromTheFirstFrame) {
 }
 
 TEST_F(Hud, ANewHealthBarRemovesTheOldOne) {
-  Ref<GameObject> first = Instantiate(UIHP_image::kTemplate, &canvas->transform());
+  Ref<GameObject> first = Instantiate(HeartsBar::kTemplate, &canvas->transform());
   Frames(1);
-  GameObject* second = Instantiate(UIHP_image::kTemplate, &canvas->transform());
+  GameObject* second = Instantiate(HeartsBar::kTemplate, &canvas->transform());
   Frames(2);
-  EXPECT_EQ(UIHP_image::_me.get(), second->GetComponent<UIHP_image>());
+  EXPECT_EQ(HeartsBar::_me.get(), second->GetComponent<HeartsBar>());
   EXPECT_FALSE(first);
 }
 

@@ -112,7 +112,7 @@ class Stick : public test::Headless {
     ui::joystickui::RegisterCanvas();
     canvas = eng::Instantiate(ui::joystickui::kCanvasTemplate);
     stick = eng::FindObjectOfType<JoyStick>();
-    back = eng::FindObjectOfType<JoyStickback>();
+    back = eng::FindObjectOfType<StickBase>();
     Frames(1);
   }
   void TearDown() override {
@@ -138,7 +138,7 @@ class Stick : public test::Headless {
   float KnobAlpha() const { return stick->childRectTrans->GetComponent<eng::Image>()->color.a; }
   eng::GameObject* canvas = nullptr;
   JoyStick* stick = nullptr;
-  JoyStickback* back = nullptr;
+  StickBase* back = nullptr;
 };
 
 TEST_F(Stick, DragOnTheStickDeflectsAndReleaseHidesIt) {
@@ -235,7 +235,7 @@ TEST_F(Stick, TouchOnTheAreaMovesTheStickUnderTheFingerAndTheBaseTrails) {
 }
 
 TEST_F(Stick, WithTheSettingOffTheBaseNeverTrails) {
-  eventhings::joyMoveControl = 0;
+  FightRegistry::joyMoveControl = 0;
   const Vec2 down{500, 900};
   Press(down, down + Vec2{400, 300});
   Frames(20);
@@ -295,46 +295,46 @@ class Pad : public test::Headless {
     Headless::SetUp();
     frameTime = 0.02f;
     core::fightreg::RestoreDefaults();
-    KuaiBack::Moving = false;
+    StickPad::Moving = false;
     eng::Canvas* c = eng::Ui::CreateCanvas("PadCanvas");
     eng::Image* img = eng::Ui::CreateImage("Pad", &c->transform(), {0, 0}, {1080, 1920}, eng::Color::Clear());
-    pad = img->gameObject().AddComponent<KuaiBack>();
+    pad = img->gameObject().AddComponent<StickPad>();
     Frames(1);
   }
   void TearDown() override {
     eng::EventSystem::CancelAll();
-    KuaiBack::Moving = false;
-    KuaiBack::newPos2 = {};
+    StickPad::Moving = false;
+    StickPad::newPos2 = {};
     core::fightreg::RestoreDefaults();
     Headless::TearDown();
   }
-  KuaiBack* pad = nullptr;
+  StickPad* pad = nullptr;
 };
 
 TEST_F(Pad, TargetIsTheStartPlusTheFingersTravel) {
-  eventhings::playerPos = {1, -2};
+  FightRegistry::playerPos = {1, -2};
   eng::EventSystem::PointerDown(1, {300, 600});
   eng::EventSystem::PointerMove(1, {400, 600});
   eng::EventSystem::PointerMove(1, {516, 600});
-  EXPECT_TRUE(KuaiBack::Moving);
-  EXPECT_EQ(KuaiBack::angle, Vec2(116, 0));
+  EXPECT_TRUE(StickPad::Moving);
+  EXPECT_EQ(StickPad::angle, Vec2(116, 0));
   Frames(2);
-  EXPECT_NEAR(KuaiBack::newPos2.x, 3, 1e-4);  // 216 pixels: 2 units
-  EXPECT_NEAR(KuaiBack::newPos2.y, -2, 1e-4);
+  EXPECT_NEAR(StickPad::newPos2.x, 3, 1e-4);  // 216 pixels: 2 units
+  EXPECT_NEAR(StickPad::newPos2.y, -2, 1e-4);
   eng::EventSystem::PointerUp(1, {516, 600});
-  EXPECT_FALSE(KuaiBack::Moving);
+  EXPECT_FALSE(StickPad::Moving);
   EXPECT_EQ(pad->startV2, Vec2(0, 0));
   EXPECT_EQ(pad->onV2, Vec2(0, 0));
 }
 
 TEST_F(Pad, ADragBegunWhileFrozenNeverMoves) {
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
   eng::EventSystem::PointerDown(1, {300, 600});
   eng::EventSystem::PointerMove(1, {500, 600});
-  eventhings::PlayerAllSpeed = 1;  // unfreezing mid-drag does not start it either
+  FightRegistry::PlayerAllSpeed = 1;  // unfreezing mid-drag does not start it either
   eng::EventSystem::PointerMove(1, {600, 600});
   Frames(2);
-  EXPECT_FALSE(KuaiBack::Moving);
+  EXPECT_FALSE(StickPad::Moving);
   eng::EventSystem::PointerUp(1, {600, 600});
   EXPECT_EQ(pad->startV2, Vec2(0, 0));
   EXPECT_EQ(pad->onV2, Vec2(0, 0));

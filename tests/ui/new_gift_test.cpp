@@ -9,6 +9,8 @@
 #include "rewards/new_gift_clock.h"
 #include "support/headless.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/update_panels.h"
 #include "ui/kit/flat_look.h"
 
 namespace {
@@ -20,6 +22,8 @@ class GiftPanel : public test::Headless {
     eng::Prefs::OpenInMemory();
     ui::newgift::RegisterTemplate();
     ui::hud::RegisterHudTemplates();
+    ui::hud::RegisterUpdatePanels();
+    ui::hud::RegisterEndlessHud();
     canvas = eng::Ui::CreateCanvas("c");
   }
   NewGift* Open() {

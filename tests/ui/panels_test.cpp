@@ -14,11 +14,13 @@
 #include "core/fight_tables.h"
 #include "core/template_paths.h"
 #include "progression/money_controller.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 #include "support/headless.h"
 #include "ui/endless/endless_ui.h"
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/endless/endless_ui.h"
+#include "ui/screens/update_panels.h"
 #include "ui/kit/flat_look.h"
 #include "ui/screens/update_panels.h"
 
@@ -31,17 +33,19 @@ class Panels : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     ui::hud::RegisterHudTemplates();
+    ui::hud::RegisterUpdatePanels();
+    ui::hud::RegisterEndlessHud();
     canvas = Ui::CreateCanvas("Canvas-UIMain");
-    savedStartSkill = eventhings::Startskillpoint;
-    savedSpeed = eventhings::PlayerAllSpeed;
+    savedStartSkill = FightRegistry::Startskillpoint;
+    savedSpeed = FightRegistry::PlayerAllSpeed;
   }
   void TearDown() override {
-    txt_controller::ReadVersionDictionary.clear();
-    eventhings::Startskillpoint = savedStartSkill;
-    eventhings::PlayerAllSpeed = savedSpeed;
-    UIstat::startEndlessLevel = nullptr;
-    UIstat::buttonSound = nullptr;
-    VexSystem::Channel = 3;
+    FightTables::ReadVersionDictionary.clear();
+    FightRegistry::Startskillpoint = savedStartSkill;
+    FightRegistry::PlayerAllSpeed = savedSpeed;
+    EndlessStartScreen::startEndlessLevel = nullptr;
+    EndlessStartScreen::buttonSound = nullptr;
+    PlayerProfile::Channel = 3;
     Headless::TearDown();
   }
   Canvas* canvas = nullptr;
@@ -55,7 +59,7 @@ TEST_F(Panels, TheUpdateGiftPaysOnceAndRollsTheDiamonds) {
   Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
   Ref<GameObject> panel = Instantiate(core::templates::kUpdateGiftTemplate, &canvas->transform());
   Frames(1);
-  UIget500z& gift = *panel->GetComponent<UIget500z>();
+  UpdateGiftPanel& gift = *panel->GetComponent<UpdateGiftPanel>();
   gift.lin500->Press();
   gift.lin500->Press();
   EXPECT_EQ(MoneyController::AllDiamonds(), 520);
@@ -66,34 +70,34 @@ TEST_F(Panels, TheUpdateGiftPaysOnceAndRollsTheDiamonds) {
 
 TEST_F(Panels, AChangedAppVersionOpensTheGift) {
   Prefs::SetString("版本号", "0.9.0");
-  VexSystem::ForgetStartUp();
-  CreateGameObject("Vex")->AddComponent<VexSystem>();
+  PlayerProfile::ForgetStartUp();
+  CreateGameObject("Vex")->AddComponent<PlayerProfile>();
   Frames(1);
-  EXPECT_NE(FindObjectOfType<UIget500z>(), nullptr);
-  EXPECT_EQ(Prefs::GetString("版本号"), VexSystem::AppVersion());
+  EXPECT_NE(FindObjectOfType<UpdateGiftPanel>(), nullptr);
+  EXPECT_EQ(Prefs::GetString("版本号"), PlayerProfile::AppVersion());
 }
 
 // ---- update panel ---------------------------------------------------------------------------
 TEST_F(Panels, UpdatePanelShowsTheVersionsAndOpensTheChannelsPage) {
-  txt_controller::ReadVersionDictionary = {{"1.0.9", {"1.0.9", 0}}, {"1.0.10", {"1.0.10", 1}}, {"1.0.2", {"1.0.2", 2}}};
-  EXPECT_EQ(UIupate::NewestVersion(), "1.0.10");  // by number, not by text
+  FightTables::ReadVersionDictionary = {{"1.0.9", {"1.0.9", 0}}, {"1.0.10", {"1.0.10", 1}}, {"1.0.2", {"1.0.2", 2}}};
+  EXPECT_EQ(UpdatePanel::NewestVersion(), "1.0.10");  // by number, not by text
   Ref<GameObject> panel = Instantiate(core::templates::kUpdatePanelTemplate, &canvas->transform());
   Frames(1);
-  UIupate& ui = *panel->GetComponent<UIupate>();
+  UpdatePanel& ui = *panel->GetComponent<UpdatePanel>();
   EXPECT_EQ(ui.newVersion->text, "最新版本号:<color=yellow>1.0.10</color>");
-  EXPECT_EQ(ui.nowVersion->text, "当前版本号:<color=yellow>" + VexSystem::AppVersion() + "</color>");
+  EXPECT_EQ(ui.nowVersion->text, "当前版本号:<color=yellow>" + PlayerProfile::AppVersion() + "</color>");
 
   struct Case {
     int channel;
     std::string page;
   };
-  for (const Case& c : {Case{1, VexSystem::storeUrl1}, Case{2, VexSystem::storeUrl2}, Case{3, VexSystem::storeUrl3}}) {
-    VexSystem::Channel = c.channel;
+  for (const Case& c : {Case{1, PlayerProfile::storeUrl1}, Case{2, PlayerProfile::storeUrl2}, Case{3, PlayerProfile::storeUrl3}}) {
+    PlayerProfile::Channel = c.channel;
     ui.yes->Press();
     EXPECT_EQ(Application::lastURL(), c.page) << c.channel;
   }
-  VexSystem::Channel = 7;
-  EXPECT_EQ(UIupate::StorePage(7), "");
+  PlayerProfile::Channel = 7;
+  EXPECT_EQ(UpdatePanel::StorePage(7), "");
   ui.no->Press();
   Frames(1);
   EXPECT_FALSE(panel);
@@ -103,7 +107,7 @@ TEST_F(Panels, AForcedUpdateLeavesNoWayOut) {
   Ref<GameObject> panel = Instantiate(core::templates::kUpdatePanelTemplate, &canvas->transform());
   panel->BroadcastMessage("MustUpate");  // how the version check asks for it
   Frames(1);
-  UIupate& ui = *panel->GetComponent<UIupate>();
+  UpdatePanel& ui = *panel->GetComponent<UpdatePanel>();
   EXPECT_FALSE(ui.no->gameObject().activeSelf());
   EXPECT_EQ(ui.yes->GetComponent<RectTransform>()->anchoredPosition(), ui.midPos);
 }
@@ -114,18 +118,18 @@ TEST_F(Panels, EndlessStartScreenTextsAndMarks) {
   Prefs::SetInt("钻石", 3250000);
   Prefs::SetInt("击杀", 77);
   Prefs::SetInt("体力", 4);
-  eventhings::PlayerAllSpeed = 1;
-  Instantiate(UIstat::kTemplate, &canvas->transform());
-  ASSERT_TRUE(UIstat::_uIstat);
-  UIstat& ui = *UIstat::_uIstat;
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 0);  // the leader waits for the start button
+  FightRegistry::PlayerAllSpeed = 1;
+  Instantiate(EndlessStartScreen::kTemplate, &canvas->transform());
+  ASSERT_TRUE(EndlessStartScreen::_uIstat);
+  EndlessStartScreen& ui = *EndlessStartScreen::_uIstat;
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 0);  // the leader waits for the start button
   Frames(1);
   EXPECT_EQ(ui.coinTxt->text, "1.5K");
   EXPECT_EQ(ui.DiamondsTxt->text, "3.2M");
   EXPECT_EQ(ui.topKill->text, "77");
   EXPECT_EQ(ui.vitalityTxt->text, "4");
   // nothing bought yet: the blue companion (1000) and the ice skill (1000) are affordable
-  EXPECT_EQ(ui.bbNeedCoin, eventhings::blue02bb);
+  EXPECT_EQ(ui.bbNeedCoin, FightRegistry::blue02bb);
   EXPECT_EQ(ui.skillNeedCoin, 1000);
   EXPECT_TRUE(ui.heroMark->activeSelf());
   EXPECT_TRUE(ui.skillMark->activeSelf());
@@ -141,26 +145,26 @@ TEST_F(Panels, EndlessPrices) {
     int companion, skill;
   };
   const std::vector<Case> cases = {
-      {{}, eventhings::blue02bb, 1000},
-      {{"蓝有", "冰冻"}, eventhings::green05bb, 2000},
-      {{"蓝有", "绿有", "冰冻", "风球"}, eventhings::purple03bb, 3000},
-      {{"蓝有", "绿有", "紫有", "冰冻", "风球", "射击"}, eventhings::red04bb, 3000},
-      {{"蓝有", "绿有", "紫有", "冰冻", "风球", "射击", "冲锋"}, eventhings::red04bb, 6000},
-      {{"蓝有", "绿有", "紫有", "红有", "冰冻", "风球", "射击", "冲锋", "黑洞"}, UIstat::kNothingLeft, UIstat::kNothingLeft},
+      {{}, FightRegistry::blue02bb, 1000},
+      {{"蓝有", "冰冻"}, FightRegistry::green05bb, 2000},
+      {{"蓝有", "绿有", "冰冻", "风球"}, FightRegistry::purple03bb, 3000},
+      {{"蓝有", "绿有", "紫有", "冰冻", "风球", "射击"}, FightRegistry::red04bb, 3000},
+      {{"蓝有", "绿有", "紫有", "冰冻", "风球", "射击", "冲锋"}, FightRegistry::red04bb, 6000},
+      {{"蓝有", "绿有", "紫有", "红有", "冰冻", "风球", "射击", "冲锋", "黑洞"}, EndlessStartScreen::kNothingLeft, EndlessStartScreen::kNothingLeft},
   };
   for (const Case& c : cases) {
     Prefs::DeleteAll();
     for (const char* k : c.owned) Prefs::SetInt(k, 1);
-    EXPECT_EQ(UIstat::NextCompanionPrice(), c.companion) << c.owned.size();
-    EXPECT_EQ(UIstat::NextSkillPrice(), c.skill) << c.owned.size();
+    EXPECT_EQ(EndlessStartScreen::NextCompanionPrice(), c.companion) << c.owned.size();
+    EXPECT_EQ(EndlessStartScreen::NextSkillPrice(), c.skill) << c.owned.size();
   }
 }
 
 TEST_F(Panels, EndlessTabsShowOneBoard) {
   int sounds = 0;
-  UIstat::buttonSound = [&] { ++sounds; };
-  Instantiate(UIstat::kTemplate, &canvas->transform());
-  UIstat& ui = *UIstat::_uIstat;
+  EndlessStartScreen::buttonSound = [&] { ++sounds; };
+  Instantiate(EndlessStartScreen::kTemplate, &canvas->transform());
+  EndlessStartScreen& ui = *EndlessStartScreen::_uIstat;
   Frames(1);
   ui.Skillbutton2->Press();
   EXPECT_TRUE(ui.skillUPbroad_Image->activeSelf());
@@ -178,9 +182,9 @@ TEST_F(Panels, EndlessTabsShowOneBoard) {
 
 TEST_F(Panels, TheStartButtonSlidesTheScreenAwayAndStartsTheRun) {
   int started = 0;
-  UIstat::startEndlessLevel = [&] { ++started; };
-  Instantiate(UIstat::kTemplate, &canvas->transform());
-  UIstat& ui = *UIstat::_uIstat;
+  EndlessStartScreen::startEndlessLevel = [&] { ++started; };
+  Instantiate(EndlessStartScreen::kTemplate, &canvas->transform());
+  EndlessStartScreen& ui = *EndlessStartScreen::_uIstat;
   ui.activeScene = "FightEndless";
   Frames(1);
   const Vec2 home = ui.allbutton->anchoredPosition();
@@ -189,10 +193,10 @@ TEST_F(Panels, TheStartButtonSlidesTheScreenAwayAndStartsTheRun) {
   EXPECT_EQ(Time::timeScale, 1);
   EXPECT_TRUE(ui.fightUI->activeSelf());
   Seconds(0.4);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 0);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 0);
   EXPECT_LT(ui.logo->color.a, 1);
   Seconds(0.5);
-  EXPECT_EQ(eventhings::PlayerAllSpeed, 1);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 1);
   EXPECT_EQ(started, 1);
   EXPECT_NEAR(ui.allbutton->anchoredPosition().y, home.y - 160, 0.01);
   EXPECT_FALSE(ui.startScreen->activeSelf());
@@ -207,16 +211,16 @@ TEST_F(Panels, TheStartButtonSlidesTheScreenAwayAndStartsTheRun) {
 
 // ---- skill points and rising text -----------------------------------------------------------
 TEST_F(Panels, SkillPointsCountDownAndThePanelSlidesAwayWhenNoneAreLeft) {
-  eventhings::Startskillpoint = 1;
-  Instantiate(LevelupForSkill::kTemplate, &canvas->transform());
+  FightRegistry::Startskillpoint = 1;
+  Instantiate(SkillLevelUp::kTemplate, &canvas->transform());
   Frames(1);
-  ASSERT_TRUE(LevelupForSkill::_LevelupForSkill);
-  LevelupForSkill& p = *LevelupForSkill::_LevelupForSkill;
+  ASSERT_TRUE(SkillLevelUp::_LevelupForSkill);
+  SkillLevelUp& p = *SkillLevelUp::_LevelupForSkill;
   EXPECT_EQ(p.text_skillpoint->text, "技能点：1 点");
   const float home = p.uilevelupskill->anchoredPosition().y;
   p.button1->Press();  // shows the points before the spend
   EXPECT_EQ(p.text_skillpoint->text, "技能点：1 点");
-  EXPECT_EQ(eventhings::Startskillpoint, 0);
+  EXPECT_EQ(FightRegistry::Startskillpoint, 0);
   Seconds(1.1);
   EXPECT_EQ(p.uilevelupskill->anchoredPosition().y, home);
   p.button2->Press();  // none were left: the panel goes

@@ -221,7 +221,7 @@ class KillAtPass : public test::Headless, public ::testing::WithParamInterface<c
     Headless::SetUp();
     RegisterOnce();
     eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
-    txt_controller::LoadDefaultTables();
+    FightTables::LoadDefaultTables();
     SnakeInfoManager::ResetInstance();
     LevelRewards::ClearPending();
     dir = test::TempDir();
@@ -244,7 +244,7 @@ class KillAtPass : public test::Headless, public ::testing::WithParamInterface<c
 
 TEST_P(KillAtPass, TheNextStartFindsThePassAndItsRewardOnce) {
   const std::string when = GetParam();
-  const auto row = txt_controller::GetLevelcheckpoint(2);
+  const auto row = FightTables::GetLevelcheckpoint(2);
   ASSERT_TRUE(row);
   ASSERT_GE(row->jiangli, 1);
   ASSERT_LE(row->jiangli, 1999) << "level 2 rewards a bug";

@@ -33,10 +33,10 @@ void Build() {
   auto* cam = camObj->AddComponent<eng::Camera>();
   cam->orthographicSize = 9.6f;
   cam->backgroundColor = eng::Color::Hex(0x2E3B55);
-  eng::CreateGameObject("eventhings")->AddComponent<eventhings>();
-  eng::CreateGameObject("AllbulletS")->AddComponent<AllbulletS>();
-  eng::CreateGameObject("AllmonsterS")->AddComponent<AllmonsterS>();
-  eng::CreateGameObject("AllotherS")->AddComponent<AllmonsterS>();
+  eng::CreateGameObject("eventhings")->AddComponent<FightRegistry>();
+  eng::CreateGameObject("AllbulletS")->AddComponent<ProjectileContainer>();
+  eng::CreateGameObject("AllmonsterS")->AddComponent<ObjectContainer>();
+  eng::CreateGameObject("AllotherS")->AddComponent<ObjectContainer>();
   levels::BuildTables();
 
   eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas-BugGallery", 10);

@@ -100,7 +100,7 @@ void BugCardItemController::SetData(const RoleUnlockData& data) {
 }
 
 void BugCardItemController::OnCard() {
-  Audio_Controller::Button01();
+  AudioController::Button01();
   if (locked()) {
     BannerTips::Show("Level" + std::to_string(roleUnlockData.unlock) + "unlocked");
     return;

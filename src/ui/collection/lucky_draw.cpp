@@ -16,9 +16,9 @@
 #include "ui/collection/lucky_screen.h"
 #include "ui/collection/mini_fight.h"
 #include "ui/kit/gold_diamond_show_ui.h"
-#include "ui/screens/ui_main_normal.h"
+#include "ui/kit/screen_links.h"
 
-using Tarrow::ECustomMessageType;
+using framework::ECustomMessageType;
 
 namespace {
 SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
@@ -285,9 +285,7 @@ void BugLuckyUI::Awake() {
   if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
 }
 void BugLuckyUI::Close() {
-  if (Button5_MainUI* bar = eng::FindObjectOfType<Button5_MainUI>()) {
-    bar->BackBotton();
-  } else {
+  if (!ui::links::BackToMainScreen()) {
     MiniFightControl::CloseBattle();
     if (HeroSystem* hs = HeroSystem::_me.get()) hs->ToMakebugS(0);
     if (GoldDiamondShowUI* gd = GoldDiamondShowUI::_me.get()) gd->ShowMoneyLIKE();
@@ -298,17 +296,17 @@ void BugLuckyUI::Close() {
 // ---------------------------------------------------------------------------------------------
 // merge tips
 // ---------------------------------------------------------------------------------------------
-void HeChengTipsItem::Awake() {
-  eng::Ref<HeChengTipsItem> self(this);
+void MergeTipsItem::Awake() {
+  eng::Ref<MergeTipsItem> self(this);
   if (itemBtn) itemBtn->onClick.AddListener([self] {
     if (!self) return;
     eng::GameObject* root = eng::Find("bugLucky");
-    if (eng::GameObject* d = eng::Instantiate(HeChengDetailController::kTemplate, root ? &root->transform() : nullptr))
-      d->GetComponent<HeChengDetailController>()->SetData(self->bugData);
+    if (eng::GameObject* d = eng::Instantiate(MergeDetailController::kTemplate, root ? &root->transform() : nullptr))
+      d->GetComponent<MergeDetailController>()->SetData(self->bugData);
   });
 }
 
-void HeChengTipsItem::SetData(const BugData& d) {
+void MergeTipsItem::SetData(const BugData& d) {
   bugData = d;
   const RoleUnlockData* r = S().GetRoleUnlockData(d.id);
   const float k = Bug::ScaleFor(d.grade);
@@ -320,9 +318,9 @@ void HeChengTipsItem::SetData(const BugData& d) {
   if (bugGradeController) bugGradeController->SetGrade(d.grade);
 }
 
-void HeChengTipsController::Awake() {
+void MergeTipsController::Awake() {
   if (frameRTf) frameStartY = frameRTf->transform().localPosition().y;
-  eng::Ref<HeChengTipsController> self(this);
+  eng::Ref<MergeTipsController> self(this);
   if (hechengBtn) hechengBtn->onClick.AddListener([self] {
     if (self && self->eyeToggle) self->eyeToggle->SetIsOn(!self->eyeToggle->isOn());
   });
@@ -337,12 +335,12 @@ void HeChengTipsController::Awake() {
   });
   Rebuild();
 }
-void HeChengTipsController::OnEnable() {
-  AddMessageHandler(ECustomMessageType::UPDATA_BUG_CAPACITY, [this](const Tarrow::MsgParams&) { Rebuild(); });
+void MergeTipsController::OnEnable() {
+  AddMessageHandler(ECustomMessageType::UPDATA_BUG_CAPACITY, [this](const framework::MsgParams&) { Rebuild(); });
 }
-void HeChengTipsController::OnDisable() { RemoveAllMessageHandler(); }
+void MergeTipsController::OnDisable() { RemoveAllMessageHandler(); }
 
-void HeChengTipsController::Rebuild() {
+void MergeTipsController::Rebuild() {
   tips = collection::MergeTips(S().GetBugDatas());
   if (!contentTf) return;
   std::vector<eng::GameObject*> objs;
@@ -354,12 +352,12 @@ void HeChengTipsController::Rebuild() {
     objs.erase(objs.begin());
   }
   while (objs.size() < tips.size()) {
-    eng::GameObject* g = eng::Instantiate(HeChengTipsItem::kTemplate, &contentTf->transform());
+    eng::GameObject* g = eng::Instantiate(MergeTipsItem::kTemplate, &contentTf->transform());
     if (!g) break;
     objs.push_back(g);
   }
   for (size_t k = 0; k < objs.size() && k < tips.size(); ++k) {
-    objs[k]->GetComponent<HeChengTipsItem>()->SetData(tips[k]);
+    objs[k]->GetComponent<MergeTipsItem>()->SetData(tips[k]);
     const int c = int(k) % 3, r = int(k) / 3;
     objs[k]->transform().SetLocalPosition({-140.f + 140.f * float(c), -100.f - 150.f * float(r)});
   }
@@ -374,14 +372,14 @@ void HeChengTipsController::Rebuild() {
 // ---------------------------------------------------------------------------------------------
 // merge detail
 // ---------------------------------------------------------------------------------------------
-void HeChengDetailController::Awake() {
-  eng::Ref<HeChengDetailController> self(this);
+void MergeDetailController::Awake() {
+  eng::Ref<MergeDetailController> self(this);
   if (goldBtn) goldBtn->onClick.AddListener([self] { if (self) self->OnGold(); });
   if (videoBtn) videoBtn->onClick.AddListener([self] { if (self) self->OnVideo(); });
   if (bgBtn) bgBtn->onClick.AddListener([self] { if (self) eng::Destroy(&self->gameObject()); });
 }
 
-void HeChengDetailController::SetData(const BugData& d) {
+void MergeDetailController::SetData(const BugData& d) {
   bugData = d;
   if (topItemtf)
     if (Bug* b = ui::bugfigure::Create(d.id, d.grade + 1, &topItemtf->transform())) {
@@ -399,7 +397,7 @@ void HeChengDetailController::SetData(const BugData& d) {
 }
 
 // Pays and merges in one stored change, then the column shows the merge.
-void HeChengDetailController::OnGold() {
+void MergeDetailController::OnGold() {
   if (busy_ || goldPrice <= 0) return;
   if (S().GoldNum() < goldPrice) {
     BannerTips::Show("Insufficient gold");
@@ -421,15 +419,15 @@ void HeChengDetailController::OnGold() {
   eng::Destroy(&gameObject());
 }
 
-void HeChengDetailController::OnVideo() {
+void MergeDetailController::OnVideo() {
   if (busy_) return;
   busy_ = true;
   if (videoBtn) videoBtn->SetInteractable(false);
-  eng::Ref<HeChengDetailController> self(this);
+  eng::Ref<MergeDetailController> self(this);
   const BugData d = bugData;
   AdMediationService::Instance()->ShowRewardedVideo([self, d] {
     // the column merges and stores the merged queue at once
-    Tarrow::CMsgDispatcher::DispatchMessage(nullptr, ECustomMessageType::BUGSYNTHESIS, {std::any(d)});
+    framework::MessageDispatcher::DispatchMessage(nullptr, ECustomMessageType::BUGSYNTHESIS, {std::any(d)});
     if (self) eng::Destroy(&self->gameObject());
   });
   BugDisplay::DelayTime(*this, 8.f, [self] {

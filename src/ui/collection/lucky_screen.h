@@ -1,10 +1,10 @@
 // BugLuckyController: the lucky-draw screen "Prefab/Ui/heCheng/bugLucky" and everything on it:
-// the queue column (BugsController, its frame SnackController and counter
-// SnackPreviewController, the birth and merge effect BugSynthesisController, DragEventDelegate),
+// the queue column (BugsController, its frame ChainController and counter
+// ChainPreviewController, the birth and merge effect BugMergeController, DragEventDelegate),
 // the draw (BugLuckyController, its close button BugLuckyUI, the card slots BugCard), the bag
 // and dustbin (BagController, BagItem, BugDustbinController, DustbinTipsController,
-// NoDustbinTipsController), the merge tips (HeChengTipsController, HeChengTipsItem,
-// HeChengDetailController) and the queue capacity (BuyBugCapacityController,
+// NoDustbinTipsController), the merge tips (MergeTipsController, MergeTipsItem,
+// MergeDetailController) and the queue capacity (BuyBugCapacityController,
 // BuyBugCapacityTipsController).
 //
 // Every change of the queue, bag, cards, gold or diamonds goes through the collection's
@@ -38,7 +38,7 @@ class BugLuckyController;
 // ---------------------------------------------------------------------------------------------
 // [SECTION] queue column
 // ---------------------------------------------------------------------------------------------
-class BugSynthesisController : public eng::Component {
+class BugMergeController : public eng::Component {
  public:
   eng::Ref<eng::SkeletonAnimation> skeleton;
   void PlayShow(std::function<void()> action);       // "b_birth" once
@@ -58,7 +58,7 @@ class DragEventDelegate : public eng::Component, public eng::PointerHandler {
   void OnEndDrag(eng::PointerEventData& e) override { if (dragEndAction) dragEndAction(e); }
 };
 
-class BugsController : public eng::Component, public Tarrow::IMsgReceiver, public Tarrow::IMsgSender {
+class BugsController : public eng::Component, public framework::MessageReceiver, public framework::MessageSender {
  public:
   eng::Ref<BugDustbinController> bugDustbinController;
   eng::Ref<eng::GameObject> blockObj;
@@ -88,7 +88,7 @@ class BugsController : public eng::Component, public Tarrow::IMsgReceiver, publi
   void UpdateTotalLen();
   void UpdateToCenter(bool bAnim);
   void UpdateBugCapacity();
-  BugSynthesisController* GenBugSynthesisController();
+  BugMergeController* GenBugSynthesisController();
   void OnBugDown(Bug* bug);
   void OnBugDrag(Bug* /*bug*/) {}
   void OnBugUp(Bug* bug);
@@ -99,11 +99,11 @@ class BugsController : public eng::Component, public Tarrow::IMsgReceiver, publi
   void Hook(Bug* b);
   void PutBack(Bug* b);
   Bug* MakeFigure(int index, int id, int grade);
-  void Capacity() { DispatchMessage(Tarrow::ECustomMessageType::UPDATA_BUG_CAPACITY); }
+  void Capacity() { DispatchMessage(framework::ECustomMessageType::UPDATA_BUG_CAPACITY); }
   bool built_ = false;
 };
 
-class SnackController : public eng::Component {
+class ChainController : public eng::Component {
  public:
   eng::Ref<DragEventDelegate> dragEventDelegate;
   eng::Ref<BugsController> bugsController;
@@ -114,7 +114,7 @@ class SnackController : public eng::Component {
   void OnClickAddBug();
 };
 
-class SnackPreviewController : public eng::Component, public Tarrow::IMsgReceiver {
+class ChainPreviewController : public eng::Component, public framework::MessageReceiver {
  public:
   eng::Ref<eng::Text> progressText;
   eng::Ref<eng::Button> addCapacityBtn;
@@ -210,7 +210,7 @@ class BagController : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] merge tips
 // ---------------------------------------------------------------------------------------------
-class HeChengTipsItem : public eng::Component {
+class MergeTipsItem : public eng::Component {
  public:
   static constexpr const char* kTemplate = "Prefab/Snack/hechengTipsItem";
   eng::Ref<eng::Image> bugImage;
@@ -221,7 +221,7 @@ class HeChengTipsItem : public eng::Component {
   void SetData(const BugData& d);
 };
 
-class HeChengTipsController : public eng::Component, public Tarrow::IMsgReceiver {
+class MergeTipsController : public eng::Component, public framework::MessageReceiver {
  public:
   eng::Ref<eng::Text> hechengNumText;
   eng::Ref<eng::Toggle> eyeToggle;
@@ -238,7 +238,7 @@ class HeChengTipsController : public eng::Component, public Tarrow::IMsgReceiver
   eng::Tween move_;
 };
 
-class HeChengDetailController : public eng::Component {
+class MergeDetailController : public eng::Component {
  public:
   static constexpr const char* kTemplate = "Prefab/Snack/hechengDetail";
   eng::Ref<eng::GameObject> topItemtf, item1Tf, item2Tf, item3Tf;  // the places (their transforms)

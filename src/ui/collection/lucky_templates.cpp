@@ -139,12 +139,12 @@ void BuildScreen(eng::GameObject& root) {
   auto* drag = snackRt->gameObject().AddComponent<DragEventDelegate>();
   eng::RectTransform* bugsRt = eng::Ui::CreateElement("bugs", &snackRt->transform(), {0, 400}, {10, 10});
   auto* bugs = bugsRt->gameObject().AddComponent<BugsController>();
-  auto* snack = snackRt->gameObject().AddComponent<SnackController>();
+  auto* snack = snackRt->gameObject().AddComponent<ChainController>();
   snack->dragEventDelegate = drag;
   snack->bugsController = bugs;
   // the counter over the column
   auto* counter = Card(t, "snackPreview", {-270, 140}, {300, 70}, Color(0, 0, 0, 0.4f), 0.5f);
-  auto* preview = counter->gameObject().AddComponent<SnackPreviewController>();
+  auto* preview = counter->gameObject().AddComponent<ChainPreviewController>();
   preview->progressText = Outlined(Label(&counter->transform(), "progress", {-30, 0}, {200, 70}, "1/8", 40, Color::White()));
   preview->addCapacityBtn = Btn(&counter->transform(), "addCapacity", {112, 0}, {62, 62}, "+", kGreen, 48);
   eng::Button* zin = Btn(t, "zoomIn", {-470, 140}, {60, 60}, "+", kBlue, 36);
@@ -154,7 +154,7 @@ void BuildScreen(eng::GameObject& root) {
 
   // the merge tips, right: the handle with its badge and the sliding list in its window
   auto* tips = eng::Ui::CreateElement("hechengTips", t, {270, 0}, {500, 10});
-  auto* tc = tips->gameObject().AddComponent<HeChengTipsController>();
+  auto* tc = tips->gameObject().AddComponent<MergeTipsController>();
   eng::Button* handle = Btn(&tips->transform(), "hechengBtn", {0, 140}, {300, 70}, "合成提示", kPurple, 38);
   tc->hechengBtn = handle;
   auto* badge = eng::Ui::CreateImage("badge", &handle->transform(), {140, 30}, {52, 52}, kRed, eng::Sprite::Circle());
@@ -330,7 +330,7 @@ void BuildNoDustbinTip(eng::GameObject& root) {
 void BuildTipsItem(eng::GameObject& root) {
   auto* rt = root.AddComponent<eng::RectTransform>();
   rt->SetSizeDelta({120, 130});
-  auto* item = root.AddComponent<HeChengTipsItem>();
+  auto* item = root.AddComponent<MergeTipsItem>();
   auto* back = Card(&root.transform(), "back", {0, 0}, {128, 140}, Color::Hex(0xEDE7F6), 0.2f);
   back->raycastTarget = false;
   auto* img = eng::Ui::CreateImage("bug", &root.transform(), {0, 12}, {90, 90}, Color::White());
@@ -347,7 +347,7 @@ void BuildHechengDetail(eng::GameObject& root) {
   rt->Stretch();
   auto* shade = root.AddComponent<eng::Image>();
   shade->color = Color(0.05f, 0.07f, 0.12f, 0.7f);
-  auto* d = root.AddComponent<HeChengDetailController>();
+  auto* d = root.AddComponent<MergeDetailController>();
   d->bgBtn = root.AddComponent<eng::Button>();
   d->bgBtn->pressedScale = 1;
   auto* frame = Card(&root.transform(), "frame", {0, 60}, {860, 980}, kCream, 0.08f);
@@ -376,7 +376,7 @@ void BuildSynthesis(eng::GameObject& root) {
   s->unscaledTime = true;
   s->DefineAnimation("b_birth", 0.45f);
   s->DefineAnimation("blend", 0.6f);
-  auto* fx = root.AddComponent<BugSynthesisController>();
+  auto* fx = root.AddComponent<BugMergeController>();
   fx->skeleton = s;
   // a ring that opens and fades over the animation, with a star flash for "blend"
   struct Look : eng::Component, eng::UiDrawable {
@@ -430,8 +430,8 @@ void RegisterTemplates() {
   eng::Templates::Register(BagItem::kTemplate, BuildBagItem);
   eng::Templates::Register(DustbinTipsController::kTemplate, BuildDustbinTip);
   eng::Templates::Register(NoDustbinTipsController::kTemplate, BuildNoDustbinTip);
-  eng::Templates::Register(HeChengTipsItem::kTemplate, BuildTipsItem);
-  eng::Templates::Register(HeChengDetailController::kTemplate, BuildHechengDetail);
+  eng::Templates::Register(MergeTipsItem::kTemplate, BuildTipsItem);
+  eng::Templates::Register(MergeDetailController::kTemplate, BuildHechengDetail);
   eng::Templates::Register(kSynthesisTemplate, BuildSynthesis);
   eng::Templates::Register(kDealFxTemplate, BuildDealFx);
 }

@@ -14,10 +14,9 @@
 #include "fight/companion_look.h"
 #include "fight/companion_template.h"
 #include "fight/hero_controller.h"
-#include "fight/shoot.h"
+#include "fight/weapon_shooter.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
-#include "ui/screens/ui_main_normal.h"
 #include "ui/kit/ui_style.h"
 
 namespace {
@@ -53,11 +52,11 @@ void MiniFightControl::ShowBattle(int bugId, int level) {
   const eng::Vec2 at = cam->transform().TransformPoint(BugPlace(bugId));
   BugNow = eng::Instantiate(ui::minifight::kBugTemplate, at, 0, &cam->transform());
   if (eng::GameObject* b = BugNow.get()) {
-    if (auto* hc = b->GetComponent<Hero_controller>()) {
+    if (auto* hc = b->GetComponent<CompanionController>()) {
       hc->heroID = bugId;
       hc->heroLv = level;
     }
-    if (auto* s = b->GetComponent<shoot>()) s->imNotYanshi = false;
+    if (auto* s = b->GetComponent<WeaponShooter>()) s->imNotYanshi = false;
   }
   MakeMonsters();
 }
@@ -85,7 +84,7 @@ void MiniFightControl::MakeMonsters() {
     const eng::Vec2 at = cam->transform().TransformPoint(kMonsterPlaces[i]);
     eng::GameObject* m = eng::Instantiate(monsters::kPracticeMonsterTemplate, at, 0, &cam->transform());
     if (m)
-      if (auto* hp = m->GetComponent<MonHP>()) {
+      if (auto* hp = m->GetComponent<MonsterHealth>()) {
         hp->id = 2;
         hp->imYanshi = true;
       }
@@ -96,7 +95,7 @@ void MiniFightControl::MakeMonsters() {
 void MiniFightControl::CloseBattle() {
   onYanshi = false;
   if (InHeCheng()) return;
-  UiMainNormal::DestroyAllCloneS();
+  core::fightreg::ClearContainers();
   if (theBattleRawImage) eng::Destroy(theBattleRawImage.get());
   if (theBattleCamera) eng::Destroy(theBattleCamera.get());
   theBattleRawImage.reset();
@@ -121,7 +120,7 @@ void MiniFightControl::Tick(float dt) {
     if (*m) eng::Destroy(m->get());
     m->reset();
   }
-  if (eng::GameObject* box = eventhings::AllmonsterS_Object.get()) {
+  if (eng::GameObject* box = FightRegistry::AllmonsterS_Object.get()) {
     const int n = box->transform().childCount();
     for (int i = 0; i < n; ++i) eng::Destroy(&box->transform().GetChild(i)->gameObject());
   }
@@ -203,7 +202,7 @@ void BuildPreviewBug(eng::GameObject& root) {
   CompanionLook* drawn = fight::companions::AddCompanionBody(root)->look.get();
   drawn->sortingOrder = 20;
   drawn->transform().SetLocalScale(1.6f);
-  shoot* s = shoot::AttachTo(root);
+  WeaponShooter* s = WeaponShooter::AttachTo(root);
   s->imNotYanshi = false;
   root.layer = core::layers::Hero;
 }

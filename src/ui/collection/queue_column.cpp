@@ -13,7 +13,7 @@
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_screen.h"
 
-using Tarrow::ECustomMessageType;
+using framework::ECustomMessageType;
 
 namespace {
 constexpr float kLayoutSeconds = 0.15f;
@@ -26,7 +26,7 @@ eng::Tween UiScale(eng::Transform& t, float to, float d) { return eng::DOScale(t
 // ---------------------------------------------------------------------------------------------
 // effect
 // ---------------------------------------------------------------------------------------------
-void BugSynthesisController::Play(const char* anim, std::function<void()> action) {
+void BugMergeController::Play(const char* anim, std::function<void()> action) {
   eng::SkeletonAnimation* s = skeleton.get();
   if (!s) {
     if (action) action();
@@ -46,9 +46,9 @@ void BugSynthesisController::Play(const char* anim, std::function<void()> action
     }
   });
 }
-void BugSynthesisController::PlayShow(std::function<void()> a) { Play("b_birth", std::move(a)); }
-void BugSynthesisController::PlayHide(std::function<void()> a) { Play("b_birth", std::move(a)); }
-void BugSynthesisController::PlaySynthesis(std::function<void()> a) { Play("blend", std::move(a)); }
+void BugMergeController::PlayShow(std::function<void()> a) { Play("b_birth", std::move(a)); }
+void BugMergeController::PlayHide(std::function<void()> a) { Play("b_birth", std::move(a)); }
+void BugMergeController::PlaySynthesis(std::function<void()> a) { Play("blend", std::move(a)); }
 
 // ---------------------------------------------------------------------------------------------
 // column
@@ -68,9 +68,9 @@ void BugsController::Start() {
 }
 
 void BugsController::OnEnable() {
-  AddMessageHandler(ECustomMessageType::UPDATA_BUG_CAPACITY, [this](const Tarrow::MsgParams&) { UpdateBugCapacity(); });
-  AddMessageHandler(ECustomMessageType::BUGSYNTHESIS, [this](const Tarrow::MsgParams& p) {
-    const BugData b = Tarrow::MsgParam<BugData>(p, 0);
+  AddMessageHandler(ECustomMessageType::UPDATA_BUG_CAPACITY, [this](const framework::MsgParams&) { UpdateBugCapacity(); });
+  AddMessageHandler(ECustomMessageType::BUGSYNTHESIS, [this](const framework::MsgParams& p) {
+    const BugData b = framework::MsgParam<BugData>(p, 0);
     AddBug(b.id, b.grade, true);
   });
 }
@@ -154,9 +154,9 @@ void BugsController::UpdateBugCapacity() {
   }
 }
 
-BugSynthesisController* BugsController::GenBugSynthesisController() {
+BugMergeController* BugsController::GenBugSynthesisController() {
   eng::GameObject* g = eng::Instantiate(ui::luckyscreen::kSynthesisTemplate, &transform());
-  return g ? g->GetComponent<BugSynthesisController>() : nullptr;
+  return g ? g->GetComponent<BugMergeController>() : nullptr;
 }
 
 void BugsController::AddBug(int id, int grade, bool synthesisFlag) {
@@ -180,7 +180,7 @@ void BugsController::ShowNewBug(int id, int grade) {
   UpdateBugs(true);
   b->transform().SetLocalPosition({0, -b->GetHeight() / 2});
   Capacity();
-  if (BugSynthesisController* fx = GenBugSynthesisController()) {
+  if (BugMergeController* fx = GenBugSynthesisController()) {
     fx->transform().SetLocalPosition(b->transform().localPosition());
     eng::Ref<eng::GameObject> self(&fx->gameObject());
     fx->PlayShow([self] { if (self) eng::Destroy(self.get()); });
@@ -198,7 +198,7 @@ void BugsController::ShowMerge(int id, int grade, const std::array<int32_t, 3>& 
     b->takesDrags = false;
     eng::Ref<Bug> ref(b);
     eng::Ref<BugsController> self(this);
-    BugSynthesisController* fx = GenBugSynthesisController();
+    BugMergeController* fx = GenBugSynthesisController();
     eng::Ref<eng::GameObject> fxRef(fx ? &fx->gameObject() : nullptr);
     if (fx) fx->transform().SetLocalPosition(b->transform().localPosition());
     eng::DOKill(b->transform());
@@ -364,10 +364,10 @@ void BugsController::OnBugUp(Bug* bug) {
 // ---------------------------------------------------------------------------------------------
 // frame and counter
 // ---------------------------------------------------------------------------------------------
-void SnackController::Awake() {
+void ChainController::Awake() {
   if (!dragEventDelegate) dragEventDelegate = GetComponent<DragEventDelegate>();
   if (dragEventDelegate) {
-    eng::Ref<SnackController> self(this);
+    eng::Ref<ChainController> self(this);
     dragEventDelegate->dragAction = [self](eng::PointerEventData& e) {
       if (!self || !self->bugsController) return;
       eng::Canvas* c = self->gameObject().GetComponentInParent<eng::Canvas>();
@@ -375,15 +375,15 @@ void SnackController::Awake() {
     };
   }
 }
-void SnackController::OnClickZoomIn() {
+void ChainController::OnClickZoomIn() {
   if (zoomValue < 150) zoomValue += 5;
   transform().SetLocalScale(float(zoomValue) / 100.f);
 }
-void SnackController::OnClickZoomOut() {
+void ChainController::OnClickZoomOut() {
   if (zoomValue > 50) zoomValue -= 5;
   transform().SetLocalScale(float(zoomValue) / 100.f);
 }
-void SnackController::OnClickAddBug() {
+void ChainController::OnClickAddBug() {
   std::vector<int32_t> kinds;
   for (const LuckyDrawData& d : S().GetLuckyDrawDatas())
     if (const RoleUnlockData* r = S().GetRoleUnlockData(d.id); r && !r->anim_name.empty()) kinds.push_back(d.id);
@@ -392,9 +392,9 @@ void SnackController::OnClickAddBug() {
   bugsController->AddBug(kind, eng::Random::Range(1, 4), false);
 }
 
-void SnackPreviewController::Awake() {
+void ChainPreviewController::Awake() {
   if (addCapacityBtn) {
-    eng::Ref<SnackPreviewController> self(this);
+    eng::Ref<ChainPreviewController> self(this);
     addCapacityBtn->onClick.AddListener([self] {
       if (!self) return;
       if (S().BugCapacity() < S().MaxBugCapacity()) {
@@ -406,11 +406,11 @@ void SnackPreviewController::Awake() {
   }
   Refresh();
 }
-void SnackPreviewController::OnEnable() {
-  AddMessageHandler(ECustomMessageType::UPDATA_BUG_CAPACITY, [this](const Tarrow::MsgParams&) { Refresh(); });
+void ChainPreviewController::OnEnable() {
+  AddMessageHandler(ECustomMessageType::UPDATA_BUG_CAPACITY, [this](const framework::MsgParams&) { Refresh(); });
 }
-void SnackPreviewController::OnDisable() { RemoveAllMessageHandler(); }
-void SnackPreviewController::Refresh() {
+void ChainPreviewController::OnDisable() { RemoveAllMessageHandler(); }
+void ChainPreviewController::Refresh() {
   if (progressText)
     progressText->text = std::to_string(S().GetBugDatas().size()) + "/" + std::to_string(S().BugCapacity());
 }

@@ -127,7 +127,7 @@ void RewardBugController::Awake() {
 
 void RewardBugController::Start() {
   if (Transform* title = transform().Find("frame/title")) VFXUtil::PlayOnceVFX(kRibbonTemplate, title, 3, {0, -0.5f}, 1);
-  Audio_Controller::Button01();
+  AudioController::Button01();
 }
 
 void RewardBugController::Init(int rewardId) {
@@ -207,7 +207,7 @@ void RewardMoreItem::Redraw() {
 void RewardMoreItem::OnAdButton() {
   if (!adBtn || !adBtn->interactable() || data.take_flag) return;
   adBtn->SetInteractable(false);  // one advert per slot, whatever it gives
-  Audio_Controller::Button01();
+  AudioController::Button01();
   const RewardLvData row = data.rewardLvData;
   Ref<RewardMoreItem> self(this);
   AdMediationService::Instance()->ShowRewardedVideo([row, self] {

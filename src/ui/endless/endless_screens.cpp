@@ -1,5 +1,7 @@
 #include "ui/endless/endless_screens.h"
 
+#include "ui/kit/screen_links.h"
+
 #include <algorithm>
 
 #include "core/registry.h"
@@ -15,7 +17,7 @@
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
 #include "levels/fight_camera.h"
-#include "levels/gamep_level.h"
+#include "levels/endless_runner.h"
 #include "ui/endless/new_gift.h"
 #include "ui/endless/skill_panel.h"
 #include "ui/endless/endless_ui.h"
@@ -38,22 +40,25 @@ void EndlessFlow::Awake() {
     return;
   }
   _me = this;
+  ui::links::Screens::endlessBackToStart = [] {
+    if (EndlessFlow* flow = _me.get()) flow->BackToStart();
+  };
   eng::Ref<EndlessFlow> self(this);
-  UIstat::startEndlessLevel = [self] {
+  EndlessStartScreen::startEndlessLevel = [self] {
     if (EndlessFlow* f = self.get()) f->StartRun();
   };
-  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) {
+  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) {
     runner->showLevel = [](int level) {
-      if (UIstat* ui = UIstat::_uIstat.get())
+      if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get())
         if (ui->levelText) ui->levelText->text = std::to_string(level);
-      if (Expbang* e = Expbang::_expbang.get()) e->ShowLevelText(level);
+      if (ExpBarLevels* e = ExpBarLevels::_expbang.get()) e->ShowLevelText(level);
     };
     runner->setFill = [](float f) {
-      if (UIstat* ui = UIstat::_uIstat.get())
+      if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get())
         if (ui->expBar) ui->expBar->fillAmount = std::clamp(f, 0.f, 1.f);
     };
     runner->getFill = []() {
-      UIstat* ui = UIstat::_uIstat.get();
+      EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
       return ui && ui->expBar ? ui->expBar->fillAmount : 0.f;
     };
   }
@@ -64,24 +69,24 @@ void EndlessFlow::Start() {
   const char* names[4] = {"player", "skill", "companions", "money"};
   for (int i = 0; i < 4; ++i)
     if (tab == names[i])
-      if (UIstat* ui = UIstat::_uIstat.get()) ui->Tab(i);
+      if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) ui->Tab(i);
 }
 
 void EndlessFlow::OnDestroy() {
   if (_me.get() != this) return;
   _me.reset();
-  UIstat::startEndlessLevel = nullptr;
+  EndlessStartScreen::startEndlessLevel = nullptr;
 }
 
 void EndlessFlow::StartRun() {
   ++games;
-  eventhings::playerkill = 0;
-  eventhings::playerCoins = 0;
+  FightRegistry::playerkill = 0;
+  FightRegistry::playerCoins = 0;
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->ResetHP();
   if (joystick) joystick->SetActive(true);
   if (hearts) hearts->SetActive(true);
   if (pause) pause->SetActive(true);
-  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) {
+  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) {
     runner->StopRunner();
     runner->LevelmakeEndless();
   }
@@ -89,39 +94,39 @@ void EndlessFlow::StartRun() {
 }
 
 eng::Routine EndlessFlow::CapLook() {
-  eng::Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
+  eng::Transform* heroes = FightRegistry::AllHeroS_Object ? &FightRegistry::AllHeroS_Object->transform() : nullptr;
   co_await eng::WaitForSeconds(0.5f);
-  for (int i = int(eventhings::heroTranS.size()); i < everEndless::maxGethero; ++i)
-    if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, eventhings::playerPos, 0, heroes))
-      if (auto* hc = c->GetComponent<Hero_controller>()) {
+  for (int i = int(FightRegistry::heroTranS.size()); i < EndlessRegistry::maxGethero; ++i)
+    if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, FightRegistry::playerPos, 0, heroes))
+      if (auto* hc = c->GetComponent<CompanionController>()) {
         hc->heroID = i % 15 + 1;
         hc->heroLv = i % 3 + 1;
       }
   for (int k = 0;; ++k) {
-    GamepLevel* runner = GamepLevel::_gamepLevel.get();
+    EndlessRunner* runner = EndlessRunner::_gamepLevel.get();
     if (!runner || !runner->isEndlessLevel) co_return;
     if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
     int alive = 0;
-    if (eventhings::AllmonsterS_Object)
-      for (eng::Transform* t : eventhings::AllmonsterS_Object->transform().children())
-        if (auto* m = t->gameObject().GetComponent<MonHP>(); m && !m->Imdead) ++alive;
-    const std::vector<int> kinds = GamepLevel::KindsAt(runner->gameEndlessLevel);
-    for (; alive < everEndless::theMaxMonsters; ++alive) {
+    if (FightRegistry::AllmonsterS_Object)
+      for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children())
+        if (auto* m = t->gameObject().GetComponent<MonsterHealth>(); m && !m->Imdead) ++alive;
+    const std::vector<int> kinds = EndlessRunner::KindsAt(runner->gameEndlessLevel);
+    for (; alive < EndlessRegistry::theMaxMonsters; ++alive) {
       const int kind = alive == 0 ? 6 : kinds[size_t(eng::Random::Range(0, int(kinds.size())))];
       eng::Vec2 at{eng::Random::Range(-8.f, 8.f), eng::Random::Range(-14.f, 14.f)};
-      if ((at - eventhings::playerPos).magnitude() < 3) at = -at;
+      if ((at - FightRegistry::playerPos).magnitude() < 3) at = -at;
       if (eng::GameObject* m = eng::Instantiate(monsters::MonsterTemplate(kind), at, 0,
-                                                eventhings::AllmonsterS_Object ? &eventhings::AllmonsterS_Object->transform() : nullptr))
-        if (auto* hp = m->GetComponent<MonHP>()) hp->id = kind;
+                                                FightRegistry::AllmonsterS_Object ? &FightRegistry::AllmonsterS_Object->transform() : nullptr))
+        if (auto* hp = m->GetComponent<MonsterHealth>()) hp->id = kind;
     }
     if (k % 4 == 0)
-      if (buffController* b = buffController::_buffController.get()) b->runBuff(k / 4 % 6 + 1);
+      if (BuffController* b = BuffController::_buffController.get()) b->runBuff(k / 4 % 6 + 1);
     co_await eng::WaitForSeconds(0.5f);
   }
 }
 
 void EndlessFlow::BackToStart() {
-  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) {
+  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) {
     runner->StopRunner();
     runner->ResetRun();
     runner->councilDiamonds = 0;
@@ -129,11 +134,11 @@ void EndlessFlow::BackToStart() {
   if (FightCamera* cam = FightCamera::_fightCamera.get()) cam->GobackZero();
   if (joystick) joystick->SetActive(false);
   if (hearts) hearts->SetActive(false);
-  if (UIstat* ui = UIstat::_uIstat.get()) {
+  if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) {
     if (ui->fightUI) ui->fightUI->SetActive(false);
     ui->UIreduction();
   }
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
 }
 
 void EndlessFlow::BackToNormal() {
@@ -149,7 +154,7 @@ namespace {
 
 void BuildGameOver(eng::GameObject& root) {
   FullScreen(root);
-  auto* p = root.AddComponent<UIGameOver>();
+  auto* p = root.AddComponent<GameOverPanel>();
   eng::Transform* t = &root.transform();
 
   // the revive offer
@@ -198,7 +203,7 @@ void BuildGameOver(eng::GameObject& root) {
 
 void BuildPause(eng::GameObject& root) {
   FullScreen(root);
-  auto* p = root.AddComponent<PauseGameUI>();
+  auto* p = root.AddComponent<EndlessPauseControl>();
   eng::Transform* t = &root.transform();
   p->myPauseButton = Btn(t, "myPauseButton", {0, 0}, {120, 120}, "II", kBlue, 56);
   Anchor(p->myPauseButton->GetComponent<eng::RectTransform>(), {1, 1}, {-40, -170});
@@ -291,12 +296,12 @@ void RegisterTemplates() {
 void BuildInterface() {
   eng::Canvas* canvas = eng::Ui::CreateCanvas("Canvas-UIEndless", 10);
   eng::Transform* c = &canvas->transform();
-  eventhings::UIshowGameobj = &canvas->gameObject();
+  FightRegistry::UIshowGameobj = &canvas->gameObject();
   auto* flow = canvas->gameObject().AddComponent<EndlessFlow>();
 
   // edge warnings under everything else
-  GamepLevel* runner = GamepLevel::_gamepLevel.get();
-  MakeMonArray* formations = runner ? runner->GetComponent<MakeMonArray>() : nullptr;
+  EndlessRunner* runner = EndlessRunner::_gamepLevel.get();
+  EndlessSpawner* formations = runner ? runner->GetComponent<EndlessSpawner>() : nullptr;
   eng::Image* top = EdgeWarning(c, "top", {0.5f, 1}, {1080, 160}, 180);
   eng::Image* down = EdgeWarning(c, "down", {0.5f, 0}, {1080, 160}, 0);
   eng::Image* left = EdgeWarning(c, "left", {0, 0.5f}, {160, 1920}, 270);
@@ -309,16 +314,16 @@ void BuildInterface() {
   }
 
   // hearts and the joystick appear when a run starts
-  flow->hearts = eng::Instantiate(UIHP_image::kTemplate, c);
+  flow->hearts = eng::Instantiate(HeartsBar::kTemplate, c);
   if (flow->hearts) flow->hearts->SetActive(false);
   flow->joystick = eng::Instantiate(ui::joystickui::kCanvasTemplate);
   if (flow->joystick) flow->joystick->SetActive(false);
 
   // the start screen with its fight interface (experience bar)
-  eng::GameObject* start = eng::Instantiate(UIstat::kTemplate, c);
+  eng::GameObject* start = eng::Instantiate(EndlessStartScreen::kTemplate, c);
   flow->startScreen = start;
   if (start)
-    if (UIstat* ui = start->GetComponent<UIstat>(); ui && ui->startScreen) {
+    if (EndlessStartScreen* ui = start->GetComponent<EndlessStartScreen>(); ui && ui->startScreen) {
       eng::Button* back = Btn(&ui->startScreen->transform(), "backNormal", {0, 0}, {300, 110}, "◀ 闯关模式", kBlue, 42);
       Anchor(back->GetComponent<eng::RectTransform>(), {0, 1}, {40, -220});
       eng::Ref<EndlessFlow> f(flow);
@@ -329,7 +334,7 @@ void BuildInterface() {
 
   // the skill tab's board holds the skill panel
   if (start)
-    if (UIstat* ui = start->GetComponent<UIstat>(); ui && ui->skillUPbroad_Image) {
+    if (EndlessStartScreen* ui = start->GetComponent<EndlessStartScreen>(); ui && ui->skillUPbroad_Image) {
       eng::GameObject& board = *ui->skillUPbroad_Image;
       auto* brt = board.GetComponent<eng::RectTransform>();
       const eng::Vec2 size{1000, 740};
@@ -352,7 +357,7 @@ void BuildInterface() {
 
   // the money tab's board holds the timed gifts
   if (start)
-    if (UIstat* ui = start->GetComponent<UIstat>(); ui && ui->moneyUPbroad_Image) {
+    if (EndlessStartScreen* ui = start->GetComponent<EndlessStartScreen>(); ui && ui->moneyUPbroad_Image) {
       eng::GameObject& board = *ui->moneyUPbroad_Image;
       const eng::Vec2 size{1000, 740};
       board.GetComponent<eng::RectTransform>()->SetSizeDelta(size);
@@ -376,16 +381,16 @@ void BuildInterface() {
       runner->guoguan = pass;
       for (eng::Button* b : pass->GetComponentsInChildren<eng::Button>(true))
         if (b->gameObject().name == "guoguan1") {
-          eng::Ref<GamepLevel> r(runner);
+          eng::Ref<EndlessRunner> r(runner);
           b->onClick.AddListener([r] {
-            if (GamepLevel* x = r.get()) x->guoguanbutton();
+            if (EndlessRunner* x = r.get()) x->guoguanbutton();
           });
         }
       pass->SetActive(false);
     }
   }
   if (eng::GameObject* over = eng::Instantiate(kEndlessGameOverTemplate, c))
-    if (auto* p = over->GetComponent<UIGameOver>()) p->stateUI = start;
+    if (auto* p = over->GetComponent<GameOverPanel>()) p->stateUI = start;
 }
 
 }  // namespace ui::endlessui

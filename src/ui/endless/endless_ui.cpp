@@ -9,15 +9,15 @@
 #include "fight/hero_controller.h"
 #include "levels/fight_camera.h"
 #include "levels/normal_game_level.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 #include "ui/kit/flat_look.h"
 
 using namespace eng;
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] UIstat
+// [SECTION] EndlessStartScreen
 // ---------------------------------------------------------------------------------------------
-void UIstat::Awake() {
+void EndlessStartScreen::Awake() {
   if (_uIstat && _uIstat.get() != this) {
     Destroy(this);
     return;
@@ -32,38 +32,38 @@ void UIstat::Awake() {
   for (int i = 0; i < 4; ++i)
     if (tabs[size_t(i)]) tabs[size_t(i)]->onClick.AddListener([this, i] { Tab(i); });
   if (allbutton) uiPosition = allbutton->anchoredPosition();
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
 }
 
-void UIstat::OnDestroy() {
+void EndlessStartScreen::OnDestroy() {
   if (_uIstat.get() == this) _uIstat.reset();
 }
 
-void UIstat::Start() { ShowCoinVitalityTxtvitality(); }
+void EndlessStartScreen::Start() { ShowCoinVitalityTxtvitality(); }
 
-void UIstat::ShowCoinVitalityTxtvitality() {
-  if (coinTxt) coinTxt->text = VexSystem::ShortFormat(Prefs::GetInt("金币"));
-  if (DiamondsTxt) DiamondsTxt->text = VexSystem::ShortFormat(Prefs::GetInt("钻石"));
+void EndlessStartScreen::ShowCoinVitalityTxtvitality() {
+  if (coinTxt) coinTxt->text = PlayerProfile::ShortFormat(Prefs::GetInt("金币"));
+  if (DiamondsTxt) DiamondsTxt->text = PlayerProfile::ShortFormat(Prefs::GetInt("钻石"));
   if (topKill) topKill->text = std::to_string(Prefs::GetInt("击杀"));
   if (vitalityTxt) vitalityTxt->text = std::to_string(Prefs::GetInt("体力"));
 }
 
-int UIstat::NextCompanionPrice() {
-  if (Prefs::GetInt("蓝有") == 0) return eventhings::blue02bb;
-  if (Prefs::GetInt("绿有") == 0) return eventhings::green05bb;
-  if (Prefs::GetInt("紫有") == 0) return eventhings::purple03bb;
+int EndlessStartScreen::NextCompanionPrice() {
+  if (Prefs::GetInt("蓝有") == 0) return FightRegistry::blue02bb;
+  if (Prefs::GetInt("绿有") == 0) return FightRegistry::green05bb;
+  if (Prefs::GetInt("紫有") == 0) return FightRegistry::purple03bb;
   if (Prefs::GetInt("红有") != 0) return kNothingLeft;
-  return eventhings::red04bb;
+  return FightRegistry::red04bb;
 }
 
-int UIstat::NextSkillPrice() {
+int EndlessStartScreen::NextSkillPrice() {
   if (Prefs::GetInt("冰冻") == 0) return 1000;
   if (Prefs::GetInt("风球") == 0) return 2000;
   if (Prefs::GetInt("射击") != 0 && Prefs::GetInt("冲锋") != 0) return Prefs::GetInt("黑洞") != 0 ? kNothingLeft : 6000;
   return 3000;
 }
 
-void UIstat::Update() {
+void EndlessStartScreen::Update() {
   bbNeedCoin = NextCompanionPrice();
   skillNeedCoin = NextSkillPrice();
   const int coins = Prefs::GetInt("金币");
@@ -71,7 +71,7 @@ void UIstat::Update() {
   if (skillMark) skillMark->SetActive(coins >= skillNeedCoin);
 }
 
-void UIstat::buttonAll() {
+void EndlessStartScreen::buttonAll() {
   const std::array<std::pair<Ref<Button>, Sprite*>, 4> tabs{
       {{Playerbutton1, &PlayerSpriteA}, {Skillbutton2, &SkillSpriteA}, {HeroSbutton3, &HeroSpriteA},
        {Moneybutton4, &MoneySpriteA}}};
@@ -82,7 +82,7 @@ void UIstat::buttonAll() {
     if (board) board->SetActive(false);
 }
 
-void UIstat::Tab(int index) {
+void EndlessStartScreen::Tab(int index) {
   if (index < 0 || index > 3) return;
   buttonAll();
   const std::array<Ref<Button>, 4> tabs{Playerbutton1, Skillbutton2, HeroSbutton3, Moneybutton4};
@@ -95,7 +95,7 @@ void UIstat::Tab(int index) {
   if (buttonSound) buttonSound();
 }
 
-void UIstat::StartButton() {
+void EndlessStartScreen::StartButton() {
   if (starting_) return;  // one start per press of the screen
   starting_ = true;
   StartCoroutine(SlideAway());
@@ -103,24 +103,24 @@ void UIstat::StartButton() {
   if (fightUI) fightUI->SetActive(true);
   if (FightCamera* cam = FightCamera::_fightCamera.get()) cam->CanmerDA();
   // the first companion, in the leader's starting colour
-  Transform* heroes = eventhings::AllHeroS_Object ? &eventhings::AllHeroS_Object->transform() : nullptr;
+  Transform* heroes = FightRegistry::AllHeroS_Object ? &FightRegistry::AllHeroS_Object->transform() : nullptr;
   if (GameObject* hero = Instantiate(heroTemplate, heroes)) {
-    if (auto* hc = hero->GetComponent<Hero_controller>()) {
-      hc->SetHeadColor(VexSystem::playerStartID);
-      hc->heroID = VexSystem::playerStartID + 10;
+    if (auto* hc = hero->GetComponent<CompanionController>()) {
+      hc->SetHeadColor(PlayerProfile::playerStartID);
+      hc->heroID = PlayerProfile::playerStartID + 10;
     }
   }
-  if (GameObject* leader = eventhings::playercq.get()) leader->SendMessage("NowInvincible");
+  if (GameObject* leader = FightRegistry::playercq.get()) leader->SendMessage("NowInvincible");
 }
 
-void UIstat::SetLogoAlpha(float a) {
+void EndlessStartScreen::SetLogoAlpha(float a) {
   if (!logo) return;
   logo->color.a = a;
   // the logo's title and line fade with it
   if (auto* group = logo->GetComponent<CanvasGroup>()) group->alpha = a;
 }
 
-Routine UIstat::SlideAway() {
+Routine EndlessStartScreen::SlideAway() {
   for (float t = 0; t < 0.8f - 1e-4f; t += 0.05f) {
     co_await WaitForSeconds(0.05f);
     if (allbutton) allbutton->SetAnchoredPosition(allbutton->anchoredPosition() - Vec2{0, 10});
@@ -130,9 +130,9 @@ Routine UIstat::SlideAway() {
   GoOn();
 }
 
-void UIstat::GoOn() {
+void EndlessStartScreen::GoOn() {
   starting_ = false;
-  eventhings::PlayerAllSpeed = 1;
+  FightRegistry::PlayerAllSpeed = 1;
   if (activeScene == "FightEndless") {
     // the bar starts empty at 1; the runner then shows the level it starts from (the stored
     // checkpoint), so a run from level 20 does not read 1
@@ -145,7 +145,7 @@ void UIstat::GoOn() {
   if (startScreen) startScreen->SetActive(false);
 }
 
-void UIstat::UIreduction() {
+void EndlessStartScreen::UIreduction() {
   if (startScreen) startScreen->SetActive(true);
   if (allbutton) allbutton->SetAnchoredPosition(uiPosition);
   if (logo) {
@@ -156,11 +156,11 @@ void UIstat::UIreduction() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] LevelupForSkill
+// [SECTION] SkillLevelUp
 // ---------------------------------------------------------------------------------------------
-std::string LevelupForSkill::PointsText(int points) { return "技能点：" + std::to_string(points) + " 点"; }
+std::string SkillLevelUp::PointsText(int points) { return "技能点：" + std::to_string(points) + " 点"; }
 
-void LevelupForSkill::Start() {
+void SkillLevelUp::Start() {
   if (_LevelupForSkill && _LevelupForSkill.get() != this) {
     Destroy(this);
     return;
@@ -170,31 +170,31 @@ void LevelupForSkill::Start() {
   Expose("levelupUI", [this] { levelupUI(); });
   for (const Ref<Button>& b : {button1, button2, button3})
     if (b) b->onClick.AddListener([this] { upUI(); });
-  skillpoint = eventhings::Startskillpoint;
+  skillpoint = FightRegistry::Startskillpoint;
   if (text_skillpoint) text_skillpoint->text = PointsText(skillpoint);
 }
 
-void LevelupForSkill::OnDestroy() {
+void SkillLevelUp::OnDestroy() {
   if (_LevelupForSkill.get() == this) _LevelupForSkill.reset();
 }
 
-void LevelupForSkill::upUI() {
-  const int before = eventhings::Startskillpoint;
+void SkillLevelUp::upUI() {
+  const int before = FightRegistry::Startskillpoint;
   if (text_skillpoint) text_skillpoint->text = PointsText(before);
-  eventhings::Startskillpoint = before - 1;
+  FightRegistry::Startskillpoint = before - 1;
   if (before <= 0) {
-    if (text_skillpoint) text_skillpoint->text = PointsText(eventhings::Startskillpoint);
+    if (text_skillpoint) text_skillpoint->text = PointsText(FightRegistry::Startskillpoint);
     StopCoroutine(slide_);
     slide_ = StartCoroutine(Slide(-1));
   }
 }
 
-void LevelupForSkill::levelupUI() {
+void SkillLevelUp::levelupUI() {
   StopCoroutine(slide_);
   slide_ = StartCoroutine(Slide(1));
 }
 
-Routine LevelupForSkill::Slide(float dir) {
+Routine SkillLevelUp::Slide(float dir) {
   const int steps = int(kSlideSeconds / kSlidePeriod + 0.5f);
   for (int i = 0; i < steps; ++i) {
     co_await WaitForSeconds(kSlidePeriod);
@@ -242,7 +242,7 @@ Text* Stat(Transform* parent, const std::string& name, Vec2 pos, const std::stri
 
 void BuildEndlessStart(GameObject& root) {
   StretchRoot(root);
-  auto* ui = root.AddComponent<UIstat>();
+  auto* ui = root.AddComponent<EndlessStartScreen>();
   RectTransform* screen = Ui::CreateElement("StartScreen", &root.transform(), {}, {1080, 1920});
   screen->Stretch();
   Transform* s = &screen->transform();
@@ -325,11 +325,11 @@ void BuildEndlessStart(GameObject& root) {
 
 void BuildLevelupForSkill(GameObject& root) {
   StretchRoot(root);
-  auto* panel = root.AddComponent<LevelupForSkill>();
+  auto* panel = root.AddComponent<SkillLevelUp>();
   Image* board = look::Panel("uilevelupskill", &root.transform(), {0, -560}, {980, 460});
   panel->uilevelupskill = &board->rectTransform();
   Transform* b = &board->transform();
-  panel->text_skillpoint = look::Label("text_skillpoint", b, {0, 150}, {800, 70}, LevelupForSkill::PointsText(0), 48);
+  panel->text_skillpoint = look::Label("text_skillpoint", b, {0, 150}, {800, 70}, SkillLevelUp::PointsText(0), 48);
   const char* names[3] = {"button1", "button2", "button3"};
   const char* labels[3] = {"攻击", "速度", "生命"};
   const Color colours[3] = {look::kHeart, look::kBlue, look::kGreen};
@@ -349,4 +349,10 @@ void BuildTextFly(GameObject& root) {
   t->outlineColor = Color::Hex(0x5D3A00);
   root.AddComponent<TextFly>();
 }
+void RegisterEndlessHud() {
+  eng::Templates::Register(ui::links::kEndlessStartTemplate, BuildEndlessStart);
+  eng::Templates::Register(ui::links::kSkillLevelUpTemplate, BuildLevelupForSkill);
+  eng::Templates::Register(ui::links::kTextFlyTemplate, BuildTextFly);
+}
+
 }  // namespace ui::hud

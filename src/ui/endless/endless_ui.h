@@ -2,7 +2,7 @@
 // with their boards, the affordability marks, the start button that slides the screen away and
 // starts the run), the sliding skill-point panel, and the rising text.
 //
-// [SECTION] UIstat   [SECTION] LevelupForSkill   [SECTION] TextFly
+// [SECTION] EndlessStartScreen   [SECTION] SkillLevelUp   [SECTION] TextFly
 #pragma once
 #include <array>
 #include <functional>
@@ -12,15 +12,16 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "fight/companion_template.h"
+#include "ui/kit/screen_links.h"
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] UIstat
+// [SECTION] EndlessStartScreen
 // ---------------------------------------------------------------------------------------------
-class UIstat : public eng::Component {
+class EndlessStartScreen : public eng::Component {
  public:
-  static constexpr const char* kTemplate = "Prefab/ui/EndlessStart";
+  static constexpr const char* kTemplate = ui::links::kEndlessStartTemplate;
   static constexpr int kNothingLeft = 9999999;  // the price of nothing left to buy
-  static inline eng::Ref<UIstat> _uIstat;
+  static inline eng::Ref<EndlessStartScreen> _uIstat;
   // The button sound of the tabs (the audio controller plugs it in).
   static inline std::function<void()> buttonSound;
   // Starts the endless runner's first level (the endless runner plugs it in).
@@ -70,12 +71,12 @@ class UIstat : public eng::Component {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] LevelupForSkill
+// [SECTION] SkillLevelUp
 // ---------------------------------------------------------------------------------------------
-class LevelupForSkill : public eng::Component {
+class SkillLevelUp : public eng::Component {
  public:
-  static constexpr const char* kTemplate = "Prefab/ui/LevelupForSkill";
-  static inline eng::Ref<LevelupForSkill> _LevelupForSkill;
+  static constexpr const char* kTemplate = ui::links::kSkillLevelUpTemplate;
+  static inline eng::Ref<SkillLevelUp> _LevelupForSkill;
   static constexpr float kSlideStep = 9;       // units per step
   static constexpr float kSlidePeriod = 0.05f;
   static constexpr float kSlideSeconds = 1;
@@ -103,7 +104,7 @@ class LevelupForSkill : public eng::Component {
 // not) and removes itself 2.8 s after it starts.
 class TextFly : public eng::Component {
  public:
-  static constexpr const char* kTemplate = "Prefab/ui/TextFly";
+  static constexpr const char* kTemplate = ui::links::kTextFlyTemplate;
   static constexpr float kLife = 2.8f;
   static constexpr float kRise = 60.f;  // units a second
   void Start() override;
@@ -111,6 +112,8 @@ class TextFly : public eng::Component {
 };
 
 namespace ui::hud {
+// Registers the endless start screen, the skill level-up panel and the rising text.
+void RegisterEndlessHud();
 void BuildEndlessStart(eng::GameObject& root);
 void BuildLevelupForSkill(eng::GameObject& root);
 void BuildTextFly(eng::GameObject& root);

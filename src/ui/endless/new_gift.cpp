@@ -3,7 +3,7 @@
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/ui.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 #include "rewards/new_gift_clock.h"
 #include "ui/endless/endless_ui.h"
 #include "ui/kit/flat_look.h"
@@ -47,7 +47,7 @@ void NewGift::ShowText(const eng::Ref<eng::Text>& t, bool on) {
 void NewGift::Start() {
   rewards::giftclock::WriteDefaults();
   ShowStage(true);
-  today = VexSystem::Now();
+  today = PlayerProfile::Now();
   rewards::giftclock::StreakHousekeeping(today);
   signNum = eng::Prefs::GetInt(rewards::giftclock::kStreak);
   started_ = true;
@@ -60,7 +60,7 @@ void NewGift::OnEnable() {
 
 void NewGift::ShowStage(bool first) {
   StopAllCoroutines();
-  const double offline = first ? VexSystem::offineTime : 0;
+  const double offline = first ? PlayerProfile::offineTime : 0;
   switch (rewards::giftclock::Stage()) {
     case 0:
       Show(linGold, true);
@@ -140,7 +140,7 @@ eng::Routine NewGift::HeroCountdown() {
 
 void NewGift::TakeGold() {
   if (!rewards::giftclock::TakeGold()) return;  // once, and only when ready
-  if (UIstat* ui = UIstat::_uIstat.get()) ui->ShowCoinVitalityTxtvitality();
+  if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) ui->ShowCoinVitalityTxtvitality();
   Show(getGoldbutton, false);
   Show(goldTakenAnim, true);
   StartCoroutine(AfterGold());
@@ -158,7 +158,7 @@ eng::Routine NewGift::AfterGold() {
 
 void NewGift::TakeHero() {
   if (!rewards::giftclock::TakeHero()) return;
-  if (UIstat* ui = UIstat::_uIstat.get()) ui->buttonAll();
+  if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) ui->buttonAll();
   Show(getHeroTbutton, false);
   Show(heroTakenAnim, true);
   StartCoroutine(AfterHero());

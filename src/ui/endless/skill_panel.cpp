@@ -9,7 +9,7 @@
 #include "engine/ui.h"
 #include "fight/buff_controller.h"
 #include "progression/skill_info_manager.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 #include "ui/endless/endless_ui.h"
 #include "ui/kit/flat_look.h"
 #include "ui/kit/ui_style.h"
@@ -29,7 +29,7 @@ int KindOfIcon(const std::string& icon) {
 }  // namespace
 
 eng::Sprite SkillSprite(const std::string& icon) { return fight::buffs::Glyph(KindOfIcon(icon)); }
-eng::Color SkillColor(const std::string& icon) { return thisBuff::KindColor(KindOfIcon(icon)); }
+eng::Color SkillColor(const std::string& icon) { return BuffIcon::KindColor(KindOfIcon(icon)); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] SkillIcon, SkillItem
@@ -52,7 +52,7 @@ void SkillItem::UpdateView() {
   if (nameText) nameText->text = cur.name;
   if (descText) descText->text = cur.miaoshu;
   if (numberText) numberText->text = cur.number;
-  if (priceText) priceText->text = data->nextSkillData ? VexSystem::ShortFormat(cur.gold) : "满级";
+  if (priceText) priceText->text = data->nextSkillData ? PlayerProfile::ShortFormat(cur.gold) : "满级";
   if (currency) {
     const bool jewel = cur.goldtype == 2;  // "jewel", else "gold"
     currency->sprite = jewel ? ui::hud::look::Diamond() : ui::hud::look::Coin();
@@ -70,7 +70,7 @@ void SkillItem::OnClickUpgrade() {
     case SkillInfoManager::Upgrade::Done: break;
     default: return;
   }
-  if (UIstat* ui = UIstat::_uIstat.get()) ui->ShowCoinVitalityTxtvitality();
+  if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) ui->ShowCoinVitalityTxtvitality();
   data->currentSkillData = data->nextSkillData;
   data->nextSkillData = SkillInfoManager::GetSkillData(cur.mainId, cur.subId, data->currentSkillData->lv + 1);
   if (UpgradeAction) UpgradeAction();

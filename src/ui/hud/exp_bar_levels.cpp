@@ -5,8 +5,8 @@
 #include "engine/runtime.h"
 #include "engine/ui.h"
 
-// ---- Expbang --------------------------------------------------------------------------------
-void Expbang::Awake() {
+// ---- ExpBarLevels --------------------------------------------------------------------------------
+void ExpBarLevels::Awake() {
   if (_expbang && _expbang.get() != this) {
     eng::Destroy(this);
     return;
@@ -14,11 +14,11 @@ void Expbang::Awake() {
   _expbang = this;
 }
 
-void Expbang::OnDestroy() {
+void ExpBarLevels::OnDestroy() {
   if (_expbang.get() == this) _expbang.reset();
 }
 
-void Expbang::ShowLevelText(int i) {
+void ExpBarLevels::ShowLevelText(int i) {
   const auto set = [](const eng::Ref<eng::Text>& t, int v) {
     if (eng::Text* text = t.get()) text->text = std::to_string(v);
   };

@@ -1,4 +1,4 @@
-// Expbang: the level numbers of the endless mode's experience bar.
+// ExpBarLevels: the level numbers of the endless mode's experience bar.
 #pragma once
 #include "engine/object.h"
 
@@ -8,9 +8,9 @@ class Text;
 
 // The level numbers of the endless mode's experience bar: the current level in the middle,
 // the next two to its right and, where they exist, the last two to its left.
-class Expbang : public eng::Component {
+class ExpBarLevels : public eng::Component {
  public:
-  static inline eng::Ref<Expbang> _expbang;
+  static inline eng::Ref<ExpBarLevels> _expbang;
   eng::Ref<eng::Text> Textmain, Textmain1, Textmain2, Textmain_1, Textmain_2;
   eng::Ref<eng::GameObject> image_1, image_2;
 

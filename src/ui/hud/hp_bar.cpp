@@ -11,25 +11,25 @@
 
 using namespace eng;
 
-void UIHP_image::Awake() { Expose("Update01", [this] { Update01(); }); }
+void HeartsBar::Awake() { Expose("Update01", [this] { Update01(); }); }
 
-void UIHP_image::Start() {
+void HeartsBar::Start() {
   // the newest bar is the one the fight uses: an earlier bar still standing goes
   if (_me && _me.get() != this) Destroy(&_me->gameObject());
   _me = this;
   fight::playerhp_links::Screens::refreshHearts = [] {
-    if (UIHP_image* hearts = _me.get()) hearts->Update01();
+    if (HeartsBar* hearts = _me.get()) hearts->Update01();
   };
   // the hit points the leader has from the first frame on, not four hearts for a moment
   Update01();
   InvokeRepeating("Update01", 0.1f, 0.1f);
 }
 
-void UIHP_image::OnDestroy() {
+void HeartsBar::OnDestroy() {
   if (_me.get() == this) _me.reset();
 }
 
-void UIHP_image::Update01() {
+void HeartsBar::Update01() {
   PlayerHP* hp = PlayerHP::_playerHP.get();
   if (!hp) return;
   const int health = hp->myNowMeHP;
@@ -39,7 +39,7 @@ void UIHP_image::Update01() {
     if (hearts[size_t(i)]) hearts[size_t(i)]->SetActive(i < health);
   // an empty slot stands for a hit point lost, so there are as many slots as the leader's full
   // health (more only while it has more); the plate fits them
-  const int slots = std::clamp(std::max(eventhings::playerhp, health), 1, 4);
+  const int slots = std::clamp(std::max(FightRegistry::playerhp, health), 1, 4);
   auto* plate = GetComponent<RectTransform>();
   if (!plate) return;
   const float w = ui::hud::HeartPlateWidth(slots);
@@ -55,7 +55,7 @@ void UIHP_image::Update01() {
   }
 }
 
-std::array<bool, 4> UIHP_image::shown() const {
+std::array<bool, 4> HeartsBar::shown() const {
   const std::array<Ref<GameObject>, 4> hearts{h1, h2, h3, h4};
   std::array<bool, 4> out{};
   for (size_t i = 0; i < 4; ++i) out[i] = hearts[i] && hearts[i]->activeSelf();
@@ -77,7 +77,7 @@ void BuildHPImage(GameObject& root) {
   plate->color = look::kPill;
   plate->sprite = look::Rounded(0.5f);
   plate->raycastTarget = false;
-  auto* bar = root.AddComponent<UIHP_image>();
+  auto* bar = root.AddComponent<HeartsBar>();
   std::array<Ref<GameObject>*, 4> slots{&bar->h1, &bar->h2, &bar->h3, &bar->h4};
   for (int i = 0; i < 4; ++i) {
     const Vec2 pos{HeartX(size.x, i), 0};

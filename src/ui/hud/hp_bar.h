@@ -6,10 +6,10 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 
-class UIHP_image : public eng::Component {
+class HeartsBar : public eng::Component {
  public:
   static constexpr const char* kTemplate = "Prefab/ui/HPImage";
-  static inline eng::Ref<UIHP_image> _me;
+  static inline eng::Ref<HeartsBar> _me;
 
   eng::Ref<eng::GameObject> h1, h2, h3, h4;
 

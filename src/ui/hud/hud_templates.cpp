@@ -13,11 +13,10 @@
 #include "framework/vfx_util.h"
 #include "ui/kit/banner_tips.h"
 #include "ui/kit/currency_bars.h"
-#include "ui/endless/endless_ui.h"
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/hud/hp_bar.h"
 #include "ui/kit/no_coin.h"
-#include "ui/screens/update_panels.h"
+#include "ui/kit/screen_links.h"
 #include "ui/kit/flat_look.h"
 
 using namespace eng;
@@ -34,15 +33,15 @@ class GalleryDriver : public Component {
     if (flyers) BannerTips::Show("Not yet open");
     if (page == "advert") AdMediationService::Instance()->ShowRewardedVideo([] { BannerTips::Show("奖励已到账"); });
     const std::pair<const char*, const char*> panels[] = {{"update", core::templates::kUpdatePanelTemplate}, {"forced", core::templates::kUpdatePanelTemplate},
-        {"gift", core::templates::kUpdateGiftTemplate}, {"qq", Uiqq::kTemplate}, {"endless", UIstat::kTemplate},
-        {"skill", LevelupForSkill::kTemplate}};
+        {"gift", core::templates::kUpdateGiftTemplate}, {"qq", ui::links::kGroupInfoTemplate}, {"endless", ui::links::kEndlessStartTemplate},
+        {"skill", ui::links::kSkillLevelUpTemplate}};
     Transform* main = Find("Canvas-UIMain") ? &Find("Canvas-UIMain")->transform() : nullptr;
     for (auto [name, path] : panels)
       if (page == name)
         if (GameObject* g = Instantiate(path, main))
           if (page == "forced") g->BroadcastMessage("MustUpate");
     if (page == "endless" || page == "skill")
-      if (GameObject* g = Instantiate(TextFly::kTemplate, main)) {
+      if (GameObject* g = Instantiate(ui::links::kTextFlyTemplate, main)) {
         g->GetComponent<Text>()->text = "+120 金币";
         g->transform().SetLocalPosition({0, 100});
       }
@@ -88,7 +87,7 @@ void BuildHudGallery() {
   leader->AddComponent<PlayerHP>()->myNowMeHP = 3;
 
   Instantiate(GoldDiamondShowUI::kTemplate, &main->transform());
-  Instantiate(UIHP_image::kTemplate, &main->transform());
+  Instantiate(HeartsBar::kTemplate, &main->transform());
   if (GameObject* g = Instantiate(GoldBar::kTemplate, &main->transform()))
     g->GetComponent<RectTransform>()->SetAnchoredPosition({-220, 420});
   if (GameObject* g = Instantiate(GemBar::kTemplate, &main->transform()))
@@ -106,18 +105,12 @@ void RegisterHudTemplates() {
   framework::notice::SetShower([](const std::string& text) { BannerTips::Show(text); });
   Templates::Register(BannerTips::kTemplate, BuildBannerTips);
   Templates::Register(GoldDiamondShowUI::kTemplate, BuildGoldDiamonds);
-  Templates::Register(UIHP_image::kTemplate, BuildHPImage);
+  Templates::Register(HeartsBar::kTemplate, BuildHPImage);
   Templates::Register(GoldBar::kTemplate, BuildGoldBar);
   Templates::Register(GemBar::kTemplate, BuildGemBar);
   Templates::Register(NoCoin::kTemplate, BuildNoCoin);
   Templates::Register(VFXUtil::kStarTemplate, framework::hud::BuildStarEffect);
   Templates::Register(VFXUtil::kJewelTemplate, framework::hud::BuildJewelEffect);
-  Templates::Register(core::templates::kUpdatePanelTemplate, BuildUpdatePanel);
-  Templates::Register(core::templates::kUpdateGiftTemplate, BuildUpdateGift);
-  Templates::Register(Uiqq::kTemplate, BuildGroupInfo);
-  Templates::Register(UIstat::kTemplate, BuildEndlessStart);
-  Templates::Register(LevelupForSkill::kTemplate, BuildLevelupForSkill);
-  Templates::Register(TextFly::kTemplate, BuildTextFly);
   Templates::Register(AdMediationService::kOverlayTemplate, framework::ads::BuildAdvertOverlay);
   SceneManager::Register("HudGallery", BuildHudGallery);
 }

@@ -1,4 +1,4 @@
-// [SECTION] maths   [SECTION] JoyStick   [SECTION] JoyStickback   [SECTION] KuaiBack
+// [SECTION] maths   [SECTION] JoyStick   [SECTION] StickBase   [SECTION] StickPad
 // [SECTION] canvas template
 #include "ui/hud/joystick.h"
 
@@ -7,7 +7,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "fight/hero_system.h"
-#include "ui/screens/pause_panel.h"
+#include "ui/kit/screen_links.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths
@@ -96,9 +96,9 @@ void JoyStick::OnDestroy() {
   if (live_.get() == this) live_.reset();
 }
 
-JoyStickback* JoyStick::Back() const {
+StickBase* JoyStick::Back() const {
   eng::Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<JoyStickback>() : nullptr;
+  return p ? p->gameObject().GetComponent<StickBase>() : nullptr;
 }
 
 void JoyStick::SetImageColors(eng::Color base, eng::Color knob) {
@@ -121,14 +121,14 @@ void JoyStick::PlaceKnob(eng::Vec2 anchored) {
 
 void JoyStick::OnPointerDown(eng::PointerEventData&) {
   meONDrag = true;
-  if (JoyStickback* back = Back()) back->onT = true;
+  if (StickBase* back = Back()) back->onT = true;
 }
 
 void JoyStick::OnPointerUp(eng::PointerEventData& e) {
   // a tap on the stick that never became a drag ends the press too
   if (!e.dragging && meONDrag) {
     meONDrag = false;
-    if (JoyStickback* back = Back()) back->onT = false;
+    if (StickBase* back = Back()) back->onT = false;
   }
 }
 
@@ -150,7 +150,7 @@ void JoyStick::Drag(const eng::PointerEventData& e) {
     GetHV();
   }
   if (meONDrag)
-    if (JoyStickback* back = Back()) back->DragPos = e.position;
+    if (StickBase* back = Back()) back->DragPos = e.position;
 }
 
 void JoyStick::Release() {
@@ -158,7 +158,7 @@ void JoyStick::Release() {
   GetHV();
   SetImageColors(JoyAcolor.WithAlpha(0), JoyBcolor.WithAlpha(0));
   meONDrag = false;
-  if (JoyStickback* back = Back()) back->onT = false;
+  if (StickBase* back = Back()) back->onT = false;
 }
 
 void JoyStick::KeyboardStep() {
@@ -167,7 +167,7 @@ void JoyStick::KeyboardStep() {
                                             Input::GetKey("s") || Input::GetKey("down"),
                                             Input::GetKey("a") || Input::GetKey("left"),
                                             Input::GetKey("d") || Input::GetKey("right"));
-  const JoyStickback* back = Back();
+  const StickBase* back = Back();
   const bool fingerDown = meONDrag || (back && back->onT);
   if (fingerDown) return;  // a finger on the stick wins over the keys
   if (d.sqrMagnitude() > 0) {
@@ -188,14 +188,14 @@ void JoyStick::FixedUpdate() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] JoyStickback
+// [SECTION] StickBase
 // ---------------------------------------------------------------------------------------------
-JoyStick* JoyStickback::Stick() const {
+JoyStick* StickBase::Stick() const {
   eng::GameObject* g = joystick.get();
   return g ? g->GetComponent<JoyStick>() : nullptr;
 }
 
-void JoyStickback::Awake() {
+void StickBase::Awake() {
   if (JoyStick* s = Stick()) childJULI = s->maxDis;
   if (auto* rt = GetComponent<eng::RectTransform>()) {
     rt->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, eng::kReferenceWidth - childJULI);
@@ -203,44 +203,44 @@ void JoyStickback::Awake() {
   }
 }
 
-eng::Vec2 JoyStickback::DragPosSIQU(eng::Vec2 p) const {
+eng::Vec2 StickBase::DragPosSIQU(eng::Vec2 p) const {
   return ui::joymath::InsetClamp(p, childJULI, eng::kReferenceWidth, eng::kReferenceHeight);
 }
 
-void JoyStickback::OnDisable() {
+void StickBase::OnDisable() {
   onT = false;
   if (JoyStick* s = Stick()) s->Release();
 }
 
-void JoyStickback::OnPointerDown(eng::PointerEventData& e) {
+void StickBase::OnPointerDown(eng::PointerEventData& e) {
   if (eng::GameObject* s = joystick.get()) s->transform().SetPosition(e.position);
   v2StartDrag = e.position;
 }
 
-void JoyStickback::OnBeginDrag(eng::PointerEventData&) {}
+void StickBase::OnBeginDrag(eng::PointerEventData&) {}
 
-void JoyStickback::OnDrag(eng::PointerEventData& e) {
+void StickBase::OnDrag(eng::PointerEventData& e) {
   onT = true;
   DragPos = e.position;
   if (JoyStick* s = Stick()) s->Drag(e);
 }
 
-void JoyStickback::OnEndDrag(eng::PointerEventData&) {
+void StickBase::OnEndDrag(eng::PointerEventData&) {
   onT = false;
   if (JoyStick* s = Stick()) s->Release();
 }
 
-void JoyStickback::FixedUpdate() {
+void StickBase::FixedUpdate() {
   eng::GameObject* s = joystick.get();
   if (!s) return;
   const eng::Vec2 p = s->transform().position();
   const eng::Vec2 next = ui::joymath::FollowStep(p, DragPos, onT, childJULI, eng::kReferenceWidth, eng::kReferenceHeight,
-                                             eventhings::joyMoveControl, eventhings::JoyMove);
+                                             FightRegistry::joyMoveControl, FightRegistry::JoyMove);
   if (!(next == p)) s->transform().SetPosition(next);
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] KuaiBack
+// [SECTION] StickPad
 // ---------------------------------------------------------------------------------------------
 namespace {
 eng::Vec2 FightCameraPos() {
@@ -249,43 +249,43 @@ eng::Vec2 FightCameraPos() {
 }
 }  // namespace
 
-void KuaiBack::OnPointerDown(eng::PointerEventData& e) { startV2 = onV2 = e.position; }
+void StickPad::OnPointerDown(eng::PointerEventData& e) { startV2 = onV2 = e.position; }
 
-void KuaiBack::OnBeginDrag(eng::PointerEventData&) {
-  if (eventhings::PlayerAllSpeed == 0) return;
+void StickPad::OnBeginDrag(eng::PointerEventData&) {
+  if (FightRegistry::PlayerAllSpeed == 0) return;
   fightCanmeraPos = FightCameraPos();
-  playerPos = eventhings::playerPos;
+  playerPos = FightRegistry::playerPos;
   Moving = true;
 }
 
-void KuaiBack::OnDrag(eng::PointerEventData& e) {
+void StickPad::OnDrag(eng::PointerEventData& e) {
   angle = e.position - onV2;
   onV2 = e.position;
 }
 
-void KuaiBack::OnEndDrag(eng::PointerEventData&) {
+void StickPad::OnEndDrag(eng::PointerEventData&) {
   startV2 = {};
   onV2 = {};
   Moving = false;
 }
 
-void KuaiBack::OnDisable() {
+void StickPad::OnDisable() {
   // a pad that is hidden mid-drag leaves no drag behind
   startV2 = {};
   onV2 = {};
   Moving = false;
 }
 
-void KuaiBack::OnDestroy() {
+void StickPad::OnDestroy() {
   // a pad that goes away mid-drag leaves no drag behind
   Moving = false;
 }
 
-void KuaiBack::FixedUpdate() {
+void StickPad::FixedUpdate() {
   if (!Moving) return;
   newPos2 = ui::joymath::PadTarget(playerPos, startV2, onV2, FightCameraPos() - fightCanmeraPos);
   HeroSystem* hs = HeroSystem::_me.get();
-  eng::GameObject* leader = eventhings::playercq.get();
+  eng::GameObject* leader = FightRegistry::playercq.get();
   if (!hs || !leader || hs->movingTrack.size() < 6) return;
   const eng::Vec2 dir = hs->movingTrack[0] - hs->movingTrack[5];
   leader->transform().SetRotation(eng::Vec2::SignedAngle(transform().up(), dir));
@@ -312,7 +312,7 @@ void RegisterCanvas(const char* path) {
     knob->raycastTarget = false;
     auto* stick = base->gameObject().AddComponent<JoyStick>();
     stick->maxDis = 110;
-    area->gameObject().AddComponent<JoyStickback>()->joystick = &base->gameObject();
+    area->gameObject().AddComponent<StickBase>()->joystick = &base->gameObject();
 
     // the pause button: top right, on the hearts' row under the currency bar, above the area
     eng::Button* pause = eng::Ui::CreateButton("JoyPause", &root.transform(), {0, 0}, {kPauseButtonSize, kPauseButtonSize},
@@ -325,8 +325,13 @@ void RegisterCanvas(const char* path) {
                                              eng::Ui::RoundedSprite(0.4f));
       bar->raycastTarget = false;
     }
-    pause->gameObject().AddComponent<JoyPause>();
+    pause->gameObject().AddComponent<StickPauseButton>();
   });
 }
 
 }  // namespace ui::joystickui
+
+void StickPauseButton::Awake() {
+  if (auto* b = GetComponent<eng::Button>()) b->onClick.AddListener([this] { Pause(); });
+}
+void StickPauseButton::Pause() { ui::links::Pause(); }

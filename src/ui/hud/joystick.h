@@ -3,12 +3,12 @@
 // - `JoyStick` (the stick base, knob as its first child) turns the finger into a deflection
 //   (`h`, `v`, length at most 1) and a heading `angle` (0 = knob straight up, +90 = left),
 //   published as statics that the leader's movement reads every physics step.
-// - `JoyStickback` (the touch area, the stick's parent) moves the stick under a new touch and
+// - `StickBase` (the touch area, the stick's parent) moves the stick under a new touch and
 //   lets the stick base trail a finger that runs more than 80 pixels away.
-// - `KuaiBack` (a drag pad) publishes a target point for the leader while a pad drag runs.
+// - `StickPad` (a drag pad) publishes a target point for the leader while a pad drag runs.
 // The canvas is a screen overlay: UI world positions are screen pixels.
 //
-// [SECTION] maths   [SECTION] JoyStick   [SECTION] JoyStickback   [SECTION] KuaiBack
+// [SECTION] maths   [SECTION] JoyStick   [SECTION] StickBase   [SECTION] StickPad
 #pragma once
 #include "core/stick_state.h"
 #include "engine/object.h"
@@ -46,7 +46,7 @@ eng::Vec2 KeyDirection(bool up, bool down, bool left, bool right);
 // ---------------------------------------------------------------------------------------------
 // [SECTION] JoyStick
 // ---------------------------------------------------------------------------------------------
-class JoyStickback;
+class StickBase;
 
 class JoyStick : public eng::Component, public eng::PointerHandler {
  public:
@@ -87,7 +87,7 @@ class JoyStick : public eng::Component, public eng::PointerHandler {
   void GetHV();
 
  private:
-  JoyStickback* Back() const;
+  StickBase* Back() const;
   void SetImageColors(eng::Color base, eng::Color knob);
   void KeyboardStep();
   void PlaceKnob(eng::Vec2 anchored);
@@ -96,9 +96,9 @@ class JoyStick : public eng::Component, public eng::PointerHandler {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] JoyStickback
+// [SECTION] StickBase
 // ---------------------------------------------------------------------------------------------
-class JoyStickback : public eng::Component, public eng::PointerHandler {
+class StickBase : public eng::Component, public eng::PointerHandler {
  public:
   eng::Ref<eng::GameObject> joystick;
   eng::Vec2 v2StartDrag{};
@@ -122,9 +122,9 @@ class JoyStickback : public eng::Component, public eng::PointerHandler {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] KuaiBack
+// [SECTION] StickPad
 // ---------------------------------------------------------------------------------------------
-class KuaiBack : public eng::Component, public eng::PointerHandler {
+class StickPad : public eng::Component, public eng::PointerHandler {
  public:
   // the pad's target, the finger's offset and whether a pad drag runs (core/stick_state.h)
   static inline eng::Vec2& newPos2 = core::stick::padTarget;
@@ -144,6 +144,14 @@ class KuaiBack : public eng::Component, public eng::PointerHandler {
   void OnDrag(eng::PointerEventData& e) override;
   void OnEndDrag(eng::PointerEventData& e) override;
 };
+// The joystick canvas's pause button: the main screen's pause (one panel however often it is
+// pressed).
+class StickPauseButton : public eng::Component {
+ public:
+  void Awake() override;
+  void Pause();
+};
+
 namespace ui::joystickui {
 // The joystick canvas: touch area, stick base and knob.
 inline constexpr const char* kCanvasTemplate = "Prefab/ui/UIJoy/Canvas-UIJoy";

@@ -5,7 +5,7 @@
 #include "engine/storage.h"
 #include "core/weapon_sound.h"
 
-void Audio_Controller::Awake() {
+void AudioController::Awake() {
   if (_myAUD && _myAUD.get() != this) {
     eng::Destroy(this);
     return;
@@ -17,18 +17,18 @@ void Audio_Controller::Awake() {
   BackMp3();
   // the fight's weapon and hit sounds go through this player
   core::weaponsound::SetPlayer([](eng::GameObject&, int gunId) {
-    if (Audio_Controller* a = _myAUD.get()) PlayClip(a->PlayMP3S(gunId));
+    if (AudioController* a = _myAUD.get()) PlayClip(a->PlayMP3S(gunId));
   });
 }
 
-void Audio_Controller::ButtonMp3Play() {
+void AudioController::ButtonMp3Play() {
   if (eng::Prefs::GetInt("音效") == 1) PlayClip(button01);
 }
-void Audio_Controller::Button02Mp3Play() {
+void AudioController::Button02Mp3Play() {
   if (eng::Prefs::GetInt("音效") == 1) PlayClip(button02);
 }
 
-std::string Audio_Controller::PlayMP3S(int gunId) const {
+std::string AudioController::PlayMP3S(int gunId) const {
   if (eng::Prefs::GetInt("音效") != 1) return {};
   switch (gunId) {
     case 2: return bullet02;
@@ -40,7 +40,7 @@ std::string Audio_Controller::PlayMP3S(int gunId) const {
   }
 }
 
-void Audio_Controller::BackMp3() {
+void AudioController::BackMp3() {
   const bool on = eng::Prefs::GetInt("音乐") != 0;
   if (backMp3) backMp3->SetActive(on);
   eng::Audio::SetMusicOn(on);
@@ -48,14 +48,14 @@ void Audio_Controller::BackMp3() {
   if (!on) eng::Audio::StopMusic();
 }
 
-void Audio_Controller::Button01() {
-  if (Audio_Controller* a = _myAUD.get()) a->ButtonMp3Play();
+void AudioController::Button01() {
+  if (AudioController* a = _myAUD.get()) a->ButtonMp3Play();
 }
-void Audio_Controller::Button02() {
-  if (Audio_Controller* a = _myAUD.get()) a->Button02Mp3Play();
+void AudioController::Button02() {
+  if (AudioController* a = _myAUD.get()) a->Button02Mp3Play();
 }
 
-void Audio_Controller::PlayClip(const std::string& clip) {
+void AudioController::PlayClip(const std::string& clip) {
   if (clip.empty()) return;
   ++clipsPlayed;
   eng::Audio::PlayOneShot(eng::Audio::Clip(clip), 0.6f);

@@ -5,9 +5,9 @@
 
 #include "engine/object.h"
 
-class Audio_Controller : public eng::Component {
+class AudioController : public eng::Component {
  public:
-  static inline eng::Ref<Audio_Controller> _myAUD;
+  static inline eng::Ref<AudioController> _myAUD;
   eng::Ref<eng::GameObject> backMp3;  // plays the background music while shown
   // clip names: data/audio/<name>.wav|.ogg when present, else the engine's synthesised sounds
   std::string bullet01 = "shot", bullet02 = "shot2", bullet03 = "shot3", bullet04 = "shot4", bullet05 = "shot5",

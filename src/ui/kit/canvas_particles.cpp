@@ -7,8 +7,8 @@
 #include "engine/runtime.h"
 #include "engine/ui.h"
 
-// ---- liziFLY --------------------------------------------------------------------------------
-void liziFLY::Start() {
+// ---- CanvasParticleLayer --------------------------------------------------------------------------------
+void CanvasParticleLayer::Start() {
   eng::Canvas* canvas = nullptr;
   for (eng::Transform* t = transform().parent(); t && !canvas; t = t->parent())
     canvas = t->gameObject().GetComponent<eng::Canvas>();
@@ -29,20 +29,20 @@ void liziFLY::Start() {
   ready_ = true;
 }
 
-void liziFLY::ApplyOrder() {
+void CanvasParticleLayer::ApplyOrder() {
   for (const auto& r : renderArray)
     if (eng::Renderer* rr = r.get()) rr->sortingOrder = order;
   if (!renderArray.empty())
     if (eng::Renderer* first = renderArray.front().get()) lastorder = first->sortingOrder;
 }
 
-void liziFLY::Update() {
+void CanvasParticleLayer::Update() {
   if (ready_ && order != lastorder) ApplyOrder();
 }
 
-// ---- LIZIStar -------------------------------------------------------------------------------
-void LIZIStar::Start() { eng::Destroy(gameObject(), kLifetime); }
+// ---- FlyingStar -------------------------------------------------------------------------------
+void FlyingStar::Start() { eng::Destroy(gameObject(), kLifetime); }
 
-void LIZIStar::Update() {
+void FlyingStar::Update() {
   transform().SetPosition(eng::Vec2::MoveTowards(transform().position(), v2, kStep));
 }

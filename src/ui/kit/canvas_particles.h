@@ -1,4 +1,4 @@
-// liziFLY and LIZIStar: particles drawn over a canvas (the renderers' order just above the
+// CanvasParticleLayer and FlyingStar: particles drawn over a canvas (the renderers' order just above the
 // canvas) and the star that flies to a point over it.
 #pragma once
 #include <vector>
@@ -10,7 +10,7 @@ class Renderer;
 }  // namespace eng
 
 // Keeps the particle renderers below it drawn just above the canvas it sits in.
-class liziFLY : public eng::Component {
+class CanvasParticleLayer : public eng::Component {
  public:
   int order = 0;
   int lastorder = 0;
@@ -25,7 +25,7 @@ class liziFLY : public eng::Component {
 };
 
 // A star that flies towards `v2`, 0.2 units a frame, and goes away after 0.9 s.
-class LIZIStar : public eng::Component {
+class FlyingStar : public eng::Component {
  public:
   static constexpr float kLifetime = 0.9f;
   static constexpr float kStep = 0.2f;

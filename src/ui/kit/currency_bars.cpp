@@ -7,7 +7,7 @@
 #include "ui/kit/flat_look.h"
 
 using namespace eng;
-using Tarrow::ECustomMessageType;
+using framework::ECustomMessageType;
 
 namespace ui::hud {
 
@@ -36,7 +36,7 @@ void CurrencyBar::Start() {
 
 void CurrencyBar::OnEnable() {
   AddMessageHandler(diamonds_ ? ECustomMessageType::UPDATE_DIAMOND : ECustomMessageType::UPDATE_GOLD,
-                    Tarrow::DelegateCustomMessage(this, &CurrencyBar::OnUpdate));
+                    framework::DelegateCustomMessage(this, &CurrencyBar::OnUpdate));
 }
 
 void CurrencyBar::OnDisable() {
@@ -45,11 +45,11 @@ void CurrencyBar::OnDisable() {
 
 void CurrencyBar::OnDestroy() { Seq().Kill(); }
 
-void CurrencyBar::OnUpdate(const Tarrow::MsgParams& params) {
+void CurrencyBar::OnUpdate(const framework::MsgParams& params) {
   int a = Balance();
   if (params.size() == 2) {
-    a = Tarrow::MsgParam<int>(params, 0, a);
-    if (Tarrow::MsgParam<bool>(params, 1, false)) {
+    a = framework::MsgParam<int>(params, 0, a);
+    if (framework::MsgParam<bool>(params, 1, false)) {
       // a count still running goes on into this one; otherwise a fresh sequence plays it
       if (!Seq().IsPlaying()) NewSequence();
       Ref<CurrencyBar> self(this);
@@ -61,7 +61,7 @@ void CurrencyBar::OnUpdate(const Tarrow::MsgParams& params) {
       return;
     }
   } else if (params.size() == 1) {
-    a = Tarrow::MsgParam<int>(params, 0, a);
+    a = framework::MsgParam<int>(params, 0, a);
   }
   Old() = a;
   NewSequence();

@@ -10,7 +10,7 @@
 
 namespace ui::hud {
 // What GoldBar and GemBar share; `diamonds` picks the balance and the message.
-class CurrencyBar : public eng::Component, public Tarrow::IMsgReceiver {
+class CurrencyBar : public eng::Component, public framework::MessageReceiver {
  public:
   static constexpr float kCountSeconds = 0.4f;
 
@@ -18,7 +18,7 @@ class CurrencyBar : public eng::Component, public Tarrow::IMsgReceiver {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void OnUpdate(const Tarrow::MsgParams& params);
+  void OnUpdate(const framework::MsgParams& params);
   int shown() const { return shown_; }
 
  protected:
@@ -45,7 +45,7 @@ class GoldBar : public ui::hud::CurrencyBar {
   eng::Ref<eng::Button> goldBtn;
   eng::Sequence mGoldNumSequence;
   int mOldGoldNum = 0;
-  void UpdateGold(const Tarrow::MsgParams& params) { OnUpdate(params); }
+  void UpdateGold(const framework::MsgParams& params) { OnUpdate(params); }
 
  protected:
   eng::Text* NumText() const override { return goldNumText.get(); }
@@ -62,7 +62,7 @@ class GemBar : public ui::hud::CurrencyBar {
   eng::Ref<eng::Button> gemBtn;
   eng::Sequence mGemNumSequence;
   int mOldGemNum = 0;
-  void UpdateGem(const Tarrow::MsgParams& params) { OnUpdate(params); }
+  void UpdateGem(const framework::MsgParams& params) { OnUpdate(params); }
 
  protected:
   eng::Text* NumText() const override { return gemNumText.get(); }

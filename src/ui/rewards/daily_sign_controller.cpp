@@ -17,7 +17,7 @@
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/rewards/hang_up_controller.h"
 #include "ui/rewards/reward_bug_figure.h"
-#include "ui/screens/ui_main_normal.h"
+#include "ui/kit/screen_links.h"
 #include "ui/kit/ui_style.h"
 
 using namespace ui::uistyle;
@@ -205,57 +205,14 @@ eng::Routine DailySignRewardController::Closing() {
 void ui::rewardsui::OfferDailySign(bool outsideFight) {
   DailySignInfoManager::Instance().IsTakeFinish([outsideFight](bool finish) {
     eng::Log::Info(std::string("finish==>") + (finish ? "True" : "False"));
-    UiMainNormal* m = UiMainNormal::_uiMain.get();
-    if (!m || finish || UiMainNormal::GetSevenDay) return;
+    eng::Transform* m = ui::links::MainScreen();
+    if (!m || finish || dailySignOffered) return;
     if (outsideFight)
       if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get())
         if (runner->InTheLevel) return;
-    UiMainNormal::GetSevenDay = true;
-    eng::Instantiate(kDailySignTemplate, &m->transform());
+    dailySignOffered = true;
+    eng::Instantiate(kDailySignTemplate, m);
   });
-}
-
-bool ui::rewardsui::AutoplayRewards(float) {
-  UiMainNormal* m = UiMainNormal::_uiMain.get();
-  if (!m) return false;
-  // the reward panel: close it once it has been seen
-  static eng::Ref<eng::GameObject> seen;
-  static float seenFor = 0;
-  if (eng::Transform* r = m->transform().Find("SignedReward(Clone)")) {
-    // a player looks at the prize for a moment, then taps anywhere
-    if (seen.get() != &r->gameObject()) seen = &r->gameObject(), seenFor = 0;
-    seenFor += eng::Time::unscaledDeltaTime;
-    if (auto* reward = r->gameObject().GetComponent<DailySignRewardController>())
-      if (seenFor > 1.5f && reward->bgBtn) reward->bgBtn->Press();
-    return true;
-  }
-  if (AdMediationService::HasInstance() && AdMediationService::Instance()->provider().showing()) return true;
-  // the calendar: take today (three times over when an advert is ready), then close it
-  if (eng::Transform* c = m->transform().Find("dailySign(Clone)")) {
-    auto* cal = c->gameObject().GetComponent<DailySignController>();
-    if (!cal || !cal->frameObj || !cal->frameObj->activeSelf()) return true;  // waiting for the clock
-    if (cal->take1Btn && cal->take1Btn->gameObject().activeInHierarchy()) {
-      if (AdMediationService::Instance()->IsRewardedVideoReady() && cal->take3Btn) cal->take3Btn->Press();
-      else cal->take1Btn->Press();
-    } else if (cal->closeBtn) {
-      cal->closeBtn->Press();
-    }
-    return true;
-  }
-  // the jackpot: collect whenever it pays, and wait for the answer
-  HangUpInfoManager& hm = HangUpInfoManager::Instance();
-  if (hm.TakeInFlight()) return true;
-  if (m->UI_logo_Image)
-    if (eng::Transform* h = m->UI_logo_Image->transform().Find("hangUp"))
-      if (auto* jackpot = h->gameObject().GetComponent<HangUpController>()) {
-        const HangUpData* row = hm.GetHangUpData();
-        if (row && hm.IsShowHangUp() && jackpot->takeBtn && jackpot->takeBtn->IsInteractable() &&
-            HangUpInfoManager::NowTimeOfLocal() - hm.StartLocalTime() > row->time) {
-          jackpot->takeBtn->Press();
-          return true;
-        }
-      }
-  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

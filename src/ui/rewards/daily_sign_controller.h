@@ -86,7 +86,6 @@ void RegisterTemplates();
 // calendar has not been offered in this run, opens it under the screen manager. With
 // `outsideFight`, only while no level is being played.
 void OfferDailySign(bool outsideFight);
-// What the autoplay bot does about the rewards on the main screen; true while it is busy
-// there (the start button waits).
-bool AutoplayRewards(float onMainSeconds);
+// the calendar has been offered in this run of the app
+inline bool dailySignOffered = false;
 }  // namespace ui::rewardsui

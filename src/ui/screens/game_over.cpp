@@ -20,10 +20,10 @@
 #include "fight/player_hp.h"
 #include "fight/player_hp_links.h"
 #include "framework/ad_mediation_service.h"
-#include "levels/gamep_level.h"
+#include "levels/endless_runner.h"
 #include "levels/normal_game_level.h"
-#include "progression/vex_system.h"
-#include "ui/endless/endless_screens.h"
+#include "progression/player_profile.h"
+#include "ui/kit/screen_links.h"
 #include "ui/screens/ui_main_normal.h"
 #include "ui/kit/ui_style.h"
 
@@ -37,8 +37,8 @@ void AddToBalance(const char* key, int64_t delta) {
 }
 
 void SendAll(const char* msg) {
-  if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage(msg);
-  for (auto& h : eventhings::heroTranS)
+  if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->SendMessage(msg);
+  for (auto& h : FightRegistry::heroTranS)
     if (h) h->SendMessage(msg);
 }
 void ShowJoy(bool on) {
@@ -53,13 +53,13 @@ void Reset(PlayerHP* hp) {
 // ---------------------------------------------------------------------------------------------
 // the normal panel
 // ---------------------------------------------------------------------------------------------
-void UIGG::Awake() {
+void ReviveAdvertPanel::Awake() {
   if (guanggo_fuhuo) guanggo_fuhuo->onClick.AddListener([this] { ReviveByVideo(); });
   if (again_gameMid) again_gameMid->onClick.AddListener([this] { Again_gameButton(); });
   if (again_DI) again_DI->onClick.AddListener([this] { Again_gameButton(); });
 }
 
-void UIGG::Start() {
+void ReviveAdvertPanel::Start() {
   ShowJoy(false);
   const NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
   const bool canRevive = runner && runner->maximumResurrectionCount > 0;
@@ -75,14 +75,14 @@ void UIGG::Start() {
   eng::Time::timeScale = 0;
 }
 
-void UIGG::ReviveByVideo() {
-  eng::Ref<UIGG> self(this);
+void ReviveAdvertPanel::ReviveByVideo() {
+  eng::Ref<ReviveAdvertPanel> self(this);
   AdMediationService::Instance()->ShowRewardedVideo([self] {
-    if (UIGG* p = self.get()) p->JieshouGG();
+    if (ReviveAdvertPanel* p = self.get()) p->JieshouGG();
   });
 }
 
-void UIGG::JieshouGG() {
+void ReviveAdvertPanel::JieshouGG() {
   if (done_) return;
   done_ = true;
   if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) --runner->maximumResurrectionCount;
@@ -94,18 +94,18 @@ void UIGG::JieshouGG() {
   eng::Destroy(&gameObject());
 }
 
-void UIGG::Again_gameButton() {
+void ReviveAdvertPanel::Again_gameButton() {
   if (done_) return;
   done_ = true;
-  if (eng::GameObject* leader = eventhings::playercq.get())
-    if (auto* mv = leader->GetComponent<move>()) mv->CancelCharge();
+  if (eng::GameObject* leader = FightRegistry::playercq.get())
+    if (auto* mv = leader->GetComponent<LeaderMovement>()) mv->CancelCharge();
   NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
   if (runner) {
     runner->StopXIECHENG();
     runner->InTheLevel = false;
   }
   Reset(PlayerHP::_playerHP.get());
-  eventhings::PlayerAllSpeed = 1;
+  FightRegistry::PlayerAllSpeed = 1;
   UiMainNormal::DestroyAllCloneS();
   if (runner) runner->maximumResurrectionCount = 1;
   eng::Time::timeScale = 1;
@@ -116,14 +116,14 @@ void UIGG::Again_gameButton() {
 // ---------------------------------------------------------------------------------------------
 // the endless panel
 // ---------------------------------------------------------------------------------------------
-void UIGameOver::Awake() {
+void GameOverPanel::Awake() {
   if (_UIGameOver && _UIGameOver.get() != this) {
     eng::Destroy(this);
     return;
   }
   _UIGameOver = this;
   fight::playerhp_links::Screens::endlessGameOver = [] {
-    UIGameOver* p = _UIGameOver.get();
+    GameOverPanel* p = _UIGameOver.get();
     if (!p) return false;
     p->UiGameOver();
     return true;
@@ -136,7 +136,7 @@ void UIGameOver::Awake() {
   if (settlementUI) settlementUI->SetActive(false);
 }
 
-void UIGameOver::UiGameOver() {
+void GameOverPanel::UiGameOver() {
   if (imdead) return;
   imdead = true;
   if (ResurrectedrOne > 0) {
@@ -146,7 +146,7 @@ void UIGameOver::UiGameOver() {
   if (PlayerHP* hp = PlayerHP::_playerHP.get())
     if (auto* c = hp->GetComponent<eng::Collider2D>()) c->SetEnabled(false);
   if (gameOverUI) gameOverUI->SetActive(true);
-  countDownTime = VexSystem::deadTimeToTesurrection;
+  countDownTime = PlayerProfile::deadTimeToTesurrection;
   if (timeDeadCountdown) timeDeadCountdown->text = std::to_string(countDownTime) + "s";
   eng::Time::timeScale = 0.01f;
   resCoinNow = RevivePrice(resCoinCount, ResurrectedrOne);
@@ -155,7 +155,7 @@ void UIGameOver::UiGameOver() {
   if (noCoin_image) noCoin_image->SetActive(false);
 }
 
-eng::Routine UIGameOver::Countdown() {
+eng::Routine GameOverPanel::Countdown() {
   for (;;) {
     --countDownTime;
     co_await eng::WaitForSeconds(0.01f);
@@ -170,7 +170,7 @@ eng::Routine UIGameOver::Countdown() {
   }
 }
 
-void UIGameOver::Jixugame_coin() {
+void GameOverPanel::Jixugame_coin() {
   if (!imdead || ResurrectedrOne > 0) return;  // no offer open (a second press pays nothing)
   {
     eng::Prefs::Transaction tx;
@@ -183,21 +183,21 @@ void UIGameOver::Jixugame_coin() {
   Revive(false);
 }
 
-eng::Routine UIGameOver::NoCoinFlash() {
+eng::Routine GameOverPanel::NoCoinFlash() {
   if (noTili_image) noTili_image->SetActive(false);
   if (noCoin_image) noCoin_image->SetActive(true);
   co_await eng::WaitForSeconds(0.003f);
   if (noCoin_image) noCoin_image->SetActive(false);
 }
 
-void UIGameOver::ReviveByVideo() {
-  eng::Ref<UIGameOver> self(this);
+void GameOverPanel::ReviveByVideo() {
+  eng::Ref<GameOverPanel> self(this);
   AdMediationService::Instance()->ShowRewardedVideo([self] {
-    if (UIGameOver* p = self.get()) p->Revive(true);
+    if (GameOverPanel* p = self.get()) p->Revive(true);
   });
 }
 
-void UIGameOver::Revive(bool byVideo) {
+void GameOverPanel::Revive(bool byVideo) {
   if (!imdead) return;  // a second reward for the same offer revives nothing
   if (byVideo) {
     // the field is cleared by the shock wave when one is in the scene
@@ -212,59 +212,59 @@ void UIGameOver::Revive(bool byVideo) {
   ++ResurrectedrOne;
 }
 
-eng::Routine UIGameOver::FinalDeath() {
-  eng::Transform* others = eventhings::AllotherS_Object ? &eventhings::AllotherS_Object->transform() : nullptr;
-  if (eng::GameObject* e = eng::Instantiate(explosion, eventhings::playerPos, 0, others)) {
+eng::Routine GameOverPanel::FinalDeath() {
+  eng::Transform* others = FightRegistry::AllotherS_Object ? &FightRegistry::AllotherS_Object->transform() : nullptr;
+  if (eng::GameObject* e = eng::Instantiate(explosion, FightRegistry::playerPos, 0, others)) {
     e->transform().SetLocalScale(3);
-    if (auto* blast = e->GetComponent<aoe_bullet>()) blast->aoeID = 4;  // a fire burst
+    if (auto* blast = e->GetComponent<BlastBullet>()) blast->aoeID = 4;  // a fire burst
   }
-  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) runner->StopRunner();
-  eventhings::PlayerAllSpeed = 0;
-  for (auto& h : eventhings::heroTranS)
+  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) runner->StopRunner();
+  FightRegistry::PlayerAllSpeed = 0;
+  for (auto& h : FightRegistry::heroTranS)
     if (h) eng::Destroy(h.get());
-  eventhings::heroTranS.clear();
+  FightRegistry::heroTranS.clear();
   fight::herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
   co_await eng::WaitForSeconds(1.7f);
   GoTosettlementUI();
 }
 
-void UIGameOver::GoTosettlementUI() {
-  if (GameCoin) GameCoin->text = VexSystem::ShortFormat(eng::Prefs::GetInt("金币"));
-  if (GameDiamonds) GameDiamonds->text = VexSystem::ShortFormat(eng::Prefs::GetInt("钻石"));
-  const int g = EarnedGold(eventhings::playerCoins);
+void GameOverPanel::GoTosettlementUI() {
+  if (GameCoin) GameCoin->text = PlayerProfile::ShortFormat(eng::Prefs::GetInt("金币"));
+  if (GameDiamonds) GameDiamonds->text = PlayerProfile::ShortFormat(eng::Prefs::GetInt("钻石"));
+  const int g = EarnedGold(FightRegistry::playerCoins);
   if (levelcoin1) levelcoin1->text = std::to_string(g);
   if (settlementUI) settlementUI->SetActive(true);
   if (topkill_text) topkill_text->text = std::to_string(eng::Prefs::GetInt("击杀"));
-  if (nowkill_text) nowkill_text->text = std::to_string(eventhings::playerkill);
-  GamepLevel* runner = GamepLevel::_gamepLevel.get();
+  if (nowkill_text) nowkill_text->text = std::to_string(FightRegistry::playerkill);
+  EndlessRunner* runner = EndlessRunner::_gamepLevel.get();
   GetDiamonds = runner ? runner->councilDiamonds : councilDiamonds;
   if (zuanshi_text_JS) zuanshi_text_JS->text = std::to_string(GetDiamonds);
   {
     eng::Prefs::Transaction tx;  // the game's payout and its best kill count, together
     AddToBalance("钻石", GetDiamonds);
     AddToBalance("金币", g);
-    if (eng::Prefs::GetInt("击杀") < eventhings::playerkill) eng::Prefs::SetInt("击杀", eventhings::playerkill);
+    if (eng::Prefs::GetInt("击杀") < FightRegistry::playerkill) eng::Prefs::SetInt("击杀", FightRegistry::playerkill);
   }
-  eventhings::playerkill = 0;
+  FightRegistry::playerkill = 0;
   tripled_ = false;
 }
 
-void UIGameOver::TripleByVideo() {
-  eng::Ref<UIGameOver> self(this);
+void GameOverPanel::TripleByVideo() {
+  eng::Ref<GameOverPanel> self(this);
   AdMediationService::Instance()->ShowRewardedVideo([self] {
-    UIGameOver* p = self.get();
+    GameOverPanel* p = self.get();
     if (!p || p->tripled_) return;
     p->tripled_ = true;
     {
       eng::Prefs::Transaction tx;
-      AddToBalance("金币", TripleExtraGold(eventhings::playerCoins));
+      AddToBalance("金币", TripleExtraGold(FightRegistry::playerCoins));
       AddToBalance("钻石", 2 * int64_t(p->GetDiamonds));
     }
     p->BlackButton();
   });
 }
 
-void UIGameOver::ResetForNewGame() {
+void GameOverPanel::ResetForNewGame() {
   imdead = false;
   ResurrectedrOne = 0;
   if (PlayerHP* hp = PlayerHP::_playerHP.get())
@@ -274,11 +274,11 @@ void UIGameOver::ResetForNewGame() {
   if (settlementUI) settlementUI->SetActive(false);
 }
 
-void UIGameOver::BlackButton() {
+void GameOverPanel::BlackButton() {
   GetDiamonds = 0;
   councilDiamonds = 0;
   imdead = false;
-  eventhings::playerCoins = 0;
+  FightRegistry::playerCoins = 0;
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) {
     hp->ImDead = false;
     if (auto* c = hp->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
@@ -286,14 +286,14 @@ void UIGameOver::BlackButton() {
   eng::Time::timeScale = 1;
   StopAllCoroutines();
   UiMainNormal::DestroyAllCloneS();
-  if (eng::GameObject* leader = eventhings::playercq.get()) leader->transform().SetPosition({0, 0});
-  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) runner->StopRunner();
+  if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->transform().SetPosition({0, 0});
+  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) runner->StopRunner();
   if (stateUI) stateUI->SetActive(true);
   ResurrectedrOne = 0;
   if (settlementUI) settlementUI->SetActive(false);
   if (gameOverUI) gameOverUI->SetActive(false);
   // the panel itself stays in the scene for the next game
-  if (EndlessFlow* flow = EndlessFlow::_me.get()) flow->BackToStart();
+  ui::links::EndlessBackToStart();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -304,7 +304,7 @@ void BuildGameOver(eng::GameObject& root) {
   FullScreen(root);
   auto* shade = root.AddComponent<eng::Image>();
   shade->color = kShade;
-  auto* gg = root.AddComponent<UIGG>();
+  auto* gg = root.AddComponent<ReviveAdvertPanel>();
   gg->anim = root.AddComponent<eng::Animator>();
   eng::Transform* t = &root.transform();
   auto* card = Card(t, "Card", {0, 60}, {860, 980}, kCream, 0.08f);

@@ -14,7 +14,7 @@ class Text;
 class Animator;
 }  // namespace eng
 
-class UIGG : public eng::Component {
+class ReviveAdvertPanel : public eng::Component {
  public:
   eng::Ref<eng::Button> guanggo_fuhuo, again_gameMid, again_DI;
   eng::Ref<eng::Animator> anim;
@@ -28,9 +28,9 @@ class UIGG : public eng::Component {
   bool done_ = false;
 };
 
-class UIGameOver : public eng::Component {
+class GameOverPanel : public eng::Component {
  public:
-  static inline eng::Ref<UIGameOver> _UIGameOver;
+  static inline eng::Ref<GameOverPanel> _UIGameOver;
   eng::Ref<eng::GameObject> gameOverUI, settlementUI, stateUI;
   eng::Ref<eng::Button> tili_Button, coin_Button, GuangGO_X3_button, endGame_button;
   eng::Ref<eng::Text> timeDeadCountdown, topkill_text, nowkill_text, levelcoin1, zuanshi_text_JS, GameCoin, GameDiamonds;

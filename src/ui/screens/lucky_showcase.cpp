@@ -26,7 +26,7 @@ void LuckyShowcase::Start() { StartCoroutine(Run()); }
 
 eng::Routine LuckyShowcase::Run() {
   co_await eng::WaitForSecondsRealtime(1.6f);
-  Button5_MainUI* bar = eng::FindObjectOfType<Button5_MainUI>();
+  MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>();
   if (!bar) co_return;
   bar->B3();
   co_await eng::WaitForSecondsRealtime(0.4f);

@@ -66,7 +66,7 @@ void BuildLevelImage(eng::GameObject& root) {
   auto* rt = root.AddComponent<eng::RectTransform>();
   rt->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {980, 250});
   root.AddComponent<eng::CanvasGroup>();
-  auto* strip = root.AddComponent<Uistat_levelNormal>();
+  auto* strip = root.AddComponent<LevelStrip>();
   // the card holds the nodes and, under the current one, its caption: dark ink on a light
   // card reads the same on every ground
   eng::Transform* card = &Card(&root.transform(), "Back", {0, 0}, {980, 240}, eng::Color(1, 1, 1, 0.94f), 0.3f)
@@ -104,9 +104,9 @@ void BuildLogoImage(eng::GameObject& root) {
   // a see-through sheet over the field: a drag anywhere starts the game
   auto* sheet = root.AddComponent<eng::Image>();
   sheet->color = eng::Color(0, 0, 0, 0.001f);
-  auto* logo = root.AddComponent<UI_logo_start>();
+  auto* logo = root.AddComponent<StartPanel>();
   struct Drag : eng::Component, eng::PointerHandler {
-    eng::Ref<UI_logo_start> owner;
+    eng::Ref<StartPanel> owner;
     void OnPointerDown(eng::PointerEventData&) override {}
     void OnBeginDrag(eng::PointerEventData&) override { if (owner) owner->OnDragged(); }
     void OnDrag(eng::PointerEventData&) override {}
@@ -156,7 +156,7 @@ void BuildLogoImage(eng::GameObject& root) {
 void BuildFiveButtons(eng::GameObject& root) {
   auto* rt = root.AddComponent<eng::RectTransform>();
   rt->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 250});
-  auto* bar = root.AddComponent<Button5_MainUI>();
+  auto* bar = root.AddComponent<MainButtonBar>();
   eng::Transform* t = &root.transform();
   auto* base = eng::Ui::CreateImage("Base", t, {0, 0}, {0, 0}, eng::Color(1, 1, 1, 0.92f), eng::Ui::RoundedSprite(0.25f));
   base->rectTransform().Stretch();

@@ -1,7 +1,8 @@
 #include "ui/screens/pause_panel.h"
 
-#include "levels/gamep_level.h"
-#include "ui/endless/endless_screens.h"
+#include "ui/kit/screen_links.h"
+
+#include "levels/endless_runner.h"
 #include "ui/screens/game_over.h"
 
 #include "core/registry.h"
@@ -32,8 +33,8 @@ void OnClick(const eng::Ref<eng::Button>& b, std::function<void()> fn) {
 }  // namespace
 
 void ui::pausepanel::SetTilt(bool on) {
-  if (eng::GameObject* leader = eventhings::playercq.get())
-    if (auto* m = leader->GetComponent<move>()) m->zhongli = on;
+  if (eng::GameObject* leader = FightRegistry::playercq.get())
+    if (auto* m = leader->GetComponent<LeaderMovement>()) m->zhongli = on;
 }
 
 // ---- shared settings ---------------------------------------------------------------------------
@@ -59,7 +60,7 @@ void PauseSettings::ShowSwitch(const eng::Ref<eng::Button>& b, const eng::Ref<en
 void PauseSettings::ShowAll() {
   ShowSwitch(musicBack, musicBackImage, eng::Prefs::GetInt("音乐") == 1);
   ShowSwitch(musicAtts, musicAttsImage, eng::Prefs::GetInt("音效") == 1);
-  if (Audio_Controller* a = Audio_Controller::_myAUD.get()) a->BackMp3();
+  if (AudioController* a = AudioController::_myAUD.get()) a->BackMp3();
   ShowTilt();
   ShowSwitch(zhendong, zhendongImage, eng::Prefs::GetInt("震动") != 0);
   ShowJoy();
@@ -82,21 +83,21 @@ void PauseSettings::ShowJoy() {
   // the chosen mode is the one on pos1: lit
   SetButtonColor(joyMove1.get(), joyMove ? kOrange : kGrey);
   SetButtonColor(joyMove2.get(), joyMove ? kGrey : kOrange);
-  eventhings::joyMoveControl = joyMove ? 0.f : 1.f;
+  FightRegistry::joyMoveControl = joyMove ? 0.f : 1.f;
 }
 
 void PauseSettings::ToggleMusic() {
   Flip("音乐");
   ShowAll();
-  Audio_Controller::Button02();
+  AudioController::Button02();
 }
 void PauseSettings::ToggleSound() {
   Flip("音效");
   ShowAll();
-  Audio_Controller::Button02();
+  AudioController::Button02();
 }
 void PauseSettings::ToggleTilt() {
-  Audio_Controller::Button02();
+  AudioController::Button02();
   Flip("重力");
   ShowTilt();
 }
@@ -105,7 +106,7 @@ void PauseSettings::ToggleVibration() {
   ShowSwitch(zhendong, zhendongImage, eng::Prefs::GetInt("震动") != 0);
 }
 void PauseSettings::ToggleJoyMode() {
-  Audio_Controller::Button02();
+  AudioController::Button02();
   joyMove = !joyMove;
   eng::Prefs::SetInt("遥感", joyMove ? 1 : 0);
   ShowJoy();
@@ -115,17 +116,17 @@ void PauseSettings::ToggleJoyMode() {
 }
 
 // ---- the normal panel --------------------------------------------------------------------------
-bool PauseGameUINormal::FightRunning() {
+bool NormalPausePanel::FightRunning() {
   const NormalGameLevel* r = NormalGameLevel::_NormalGameLevel.get();
   return r && r->InTheLevel;
 }
 
-void PauseGameUINormal::ShowJoystick(bool on) {
+void NormalPausePanel::ShowJoystick(bool on) {
   if (UiMainNormal* m = UiMainNormal::_uiMain.get())
     if (m->UI_Joy) m->UI_Joy->SetActive(on);
 }
 
-void PauseGameUINormal::Awake() {
+void NormalPausePanel::Awake() {
   OnClick(backToGameButton, [this] { Resume(); });
   OnClick(backToGameButton2, [this] { Resume(); });
   OnClick(endGameButton, [this] { EndStep1(); });
@@ -134,7 +135,7 @@ void PauseGameUINormal::Awake() {
   BindToggles(true);
 }
 
-void PauseGameUINormal::Start() {
+void NormalPausePanel::Start() {
   if (!FightRunning()) {
     if (endGameButton) endGameButton->gameObject().SetActive(false);
   } else {
@@ -144,23 +145,23 @@ void PauseGameUINormal::Start() {
   ShowAll();
 }
 
-void PauseGameUINormal::Resume() {
-  Audio_Controller::Button02();
+void NormalPausePanel::Resume() {
+  AudioController::Button02();
   eng::Time::timeScale = 1;
   if (FightRunning()) ShowJoystick(true);
   eng::Destroy(&gameObject());
 }
-void PauseGameUINormal::EndStep1() {
-  Audio_Controller::Button02();
+void NormalPausePanel::EndStep1() {
+  AudioController::Button02();
   if (querenUI) querenUI->SetActive(true);
 }
-void PauseGameUINormal::Confirm() {
-  Audio_Controller::Button02();
+void NormalPausePanel::Confirm() {
+  AudioController::Button02();
   if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->OutLevel();
   eng::Destroy(&gameObject());
 }
-void PauseGameUINormal::Dismiss() {
-  Audio_Controller::Button02();
+void NormalPausePanel::Dismiss() {
+  AudioController::Button02();
   if (UiMainNormal* m = UiMainNormal::_uiMain.get())
     if (m->UI_Joy) m->UI_Joy->SetActive(true);
   eng::Time::timeScale = 1;
@@ -168,7 +169,7 @@ void PauseGameUINormal::Dismiss() {
 }
 
 // ---- the endless control -----------------------------------------------------------------------
-void PauseGameUI::Awake() {
+void EndlessPauseControl::Awake() {
   OnClick(myPauseButton, [this] { Pause(); });
   OnClick(backToGameButton, [this] { Resume(); });
   OnClick(backToGameButton2, [this] { Resume(); });
@@ -178,7 +179,7 @@ void PauseGameUI::Awake() {
   BindToggles(false);
   ShowAll();
 }
-void PauseGameUI::Update() {
+void EndlessPauseControl::Update() {
   const bool esc = eng::Input::GetKeyDown("escape"), p = eng::Input::GetKeyDown("p");
   if (!esc && !p) return;
   if (eng::GameObject* sel = eng::EventSystem::currentSelectedGameObject())
@@ -199,58 +200,58 @@ void PauseGameUI::Update() {
   if (hit && (hit == &b->gameObject() || hit->transform().IsChildOf(&b->transform()))) Pause();
 }
 
-void PauseGameUI::Pause() {
-  Audio_Controller::Button02();
+void EndlessPauseControl::Pause() {
+  AudioController::Button02();
   eng::Time::timeScale = 0;
   if (PauseUI) PauseUI->SetActive(true);
 }
-void PauseGameUI::Resume() {
-  Audio_Controller::Button02();
+void EndlessPauseControl::Resume() {
+  AudioController::Button02();
   eng::Time::timeScale = 1;
   if (PauseUI) PauseUI->SetActive(false);
 }
-void PauseGameUI::EndStep1() {
-  Audio_Controller::Button02();
+void EndlessPauseControl::EndStep1() {
+  AudioController::Button02();
   if (PauseUI) PauseUI->SetActive(false);
   if (querenUI) querenUI->SetActive(true);
 }
-void PauseGameUI::Dismiss() {
-  Audio_Controller::Button02();
+void EndlessPauseControl::Dismiss() {
+  AudioController::Button02();
   if (PauseUI) PauseUI->SetActive(false);
   if (querenUI) querenUI->SetActive(false);
   eng::Time::timeScale = 1;
 }
-void PauseGameUI::Confirm() {
+void EndlessPauseControl::Confirm() {
   // ends the endless game without payout; the endless runner and its interface reset
   // themselves through the hooks of their own components when they exist
-  Audio_Controller::Button02();
-  if (eng::GameObject* leader = eventhings::playercq.get())
-    if (auto* mv = leader->GetComponent<move>()) mv->CancelCharge();
-  eventhings::PlayerAllSpeed = 0;
-  for (auto& h : eventhings::heroTranS)
+  AudioController::Button02();
+  if (eng::GameObject* leader = FightRegistry::playercq.get())
+    if (auto* mv = leader->GetComponent<LeaderMovement>()) mv->CancelCharge();
+  FightRegistry::PlayerAllSpeed = 0;
+  for (auto& h : FightRegistry::heroTranS)
     if (h) eng::Destroy(h.get());
-  eventhings::heroTranS.clear();
+  FightRegistry::heroTranS.clear();
   fight::herochain::SetLeaderTint(eng::Color(0, 0, 0, 0));
-  eventhings::playerCoins = 0;
-  if (eng::Prefs::GetInt("击杀") < eventhings::playerkill) eng::Prefs::SetInt("击杀", eventhings::playerkill);
-  eventhings::playerkill = 0;
-  if (GamepLevel* runner = GamepLevel::_gamepLevel.get()) runner->StopRunner();
-  if (UIGameOver* over = UIGameOver::_UIGameOver.get()) over->ResetForNewGame();
+  FightRegistry::playerCoins = 0;
+  if (eng::Prefs::GetInt("击杀") < FightRegistry::playerkill) eng::Prefs::SetInt("击杀", FightRegistry::playerkill);
+  FightRegistry::playerkill = 0;
+  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) runner->StopRunner();
+  if (GameOverPanel* over = GameOverPanel::_UIGameOver.get()) over->ResetForNewGame();
   UiMainNormal::DestroyAllCloneS();
   eng::Time::timeScale = 1;
-  if (eng::GameObject* leader = eventhings::playercq.get()) leader->transform().SetPosition({0, 0});
-  if (EndlessFlow* flow = EndlessFlow::_me.get()) flow->BackToStart();
+  if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->transform().SetPosition({0, 0});
+  ui::links::EndlessBackToStart();
   if (PauseUI) PauseUI->SetActive(false);
   if (querenUI) querenUI->SetActive(false);
   gameObject().SetActive(false);
 }
 
 // ---- steering at scene start -------------------------------------------------------------------
-void StartSettingGet::Start() {
+void ApplyStoredSteering::Start() {
   Expose("Apply", [this] { Apply(); });
   Invoke("Apply", 0.3f);
 }
-void StartSettingGet::Apply() {
+void ApplyStoredSteering::Apply() {
   if (!eng::Prefs::HasKey("重力")) {
     eng::Prefs::SetInt("重力", 0);
     ui::pausepanel::SetTilt(false);
@@ -258,17 +259,8 @@ void StartSettingGet::Apply() {
     ui::pausepanel::SetTilt(eng::Prefs::GetInt("重力") == 1);
   }
   if (!eng::Prefs::HasKey("遥感")) eng::Prefs::SetInt("遥感", 0);
-  eventhings::joyMoveControl = eng::Prefs::GetInt("遥感") == 1 ? 0.f : 1.f;
+  FightRegistry::joyMoveControl = eng::Prefs::GetInt("遥感") == 1 ? 0.f : 1.f;
   if (!eng::Prefs::HasKey("震动")) eng::Prefs::SetInt("震动", 1);
-}
-
-// ---- the joystick's pause button ---------------------------------------------------------------
-void JoyPause::Awake() {
-  if (auto* b = GetComponent<eng::Button>()) b->onClick.AddListener([this] { Pause(); });
-}
-// The same pause as the screen manager's: one panel however often it is pressed.
-void JoyPause::Pause() {
-  if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->PauseButton();
 }
 
 // ---- the panel's template ----------------------------------------------------------------------
@@ -290,7 +282,7 @@ void BuildPausePanel(eng::GameObject& root) {
   FullScreen(root);
   auto* shade = root.AddComponent<eng::Image>();
   shade->color = kShade;  // also blocks touches to what is behind
-  auto* p = root.AddComponent<PauseGameUINormal>();
+  auto* p = root.AddComponent<NormalPausePanel>();
   eng::Transform* t = &root.transform();
   auto* card = Card(t, "Card", {0, 40}, {860, 1260}, kCream, 0.08f);
   eng::Transform* c = &card->transform();

@@ -38,7 +38,7 @@ class PauseSettings : public eng::Component {
   static void ShowSwitch(const eng::Ref<eng::Button>& b, const eng::Ref<eng::Image>& img, bool on);
 };
 
-class PauseGameUINormal : public PauseSettings {
+class NormalPausePanel : public PauseSettings {
  public:
   void Awake() override;
   void Start() override;
@@ -53,7 +53,7 @@ class PauseGameUINormal : public PauseSettings {
 };
 
 // The endless interface's pause control.
-class PauseGameUI : public PauseSettings {
+class EndlessPauseControl : public PauseSettings {
  public:
   eng::Ref<eng::Button> myPauseButton;
   eng::Ref<eng::GameObject> PauseUI;
@@ -69,17 +69,10 @@ class PauseGameUI : public PauseSettings {
 };
 
 // Applies the stored steering settings 0.3 s after the scene starts.
-class StartSettingGet : public eng::Component {
+class ApplyStoredSteering : public eng::Component {
  public:
   void Start() override;
   void Apply();
-};
-
-// The joystick canvas's pause button.
-class JoyPause : public eng::Component {
- public:
-  void Awake() override;
-  void Pause();
 };
 
 namespace ui::pausepanel {

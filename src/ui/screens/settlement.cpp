@@ -24,7 +24,7 @@ using namespace ui::uistyle;
 
 namespace {
 int Reward(int level) {
-  auto row = txt_controller::GetLevelcheckpoint(level);
+  auto row = FightTables::GetLevelcheckpoint(level);
   return row ? row->jiangli : 0;
 }
 constexpr int kMaxWalk = 100000;  // a table without a later reward stops the walk
@@ -33,7 +33,7 @@ constexpr int kMaxWalk = 100000;  // a table without a later reward stops the wa
 SettlementProgress ComputeProgress(int level) {
   SettlementProgress p;
   for (int l = level; l < level + kMaxWalk; ++l) {
-    if (!txt_controller::GetLevelcheckpoint(l)) break;
+    if (!FightTables::GetLevelcheckpoint(l)) break;
     if (Reward(l) != 0) {
       p.R = l;
       break;
@@ -54,15 +54,15 @@ SettlementProgress ComputeProgress(int level) {
   return p;
 }
 
-void UI_Settlement::ShowPercent(float v) {
+void SettlementPanel::ShowPercent(float v) {
   shownValue = v;
   if (percentageText) percentageText->text = std::to_string(int(v * 100 + 1e-4f)) + "%";
 }
 
-void UI_Settlement::Start() {
+void SettlementPanel::Start() {
   // the level's gold and diamonds were paid with the pass (UiMainNormal::PassLevel): shown here
   nowlevel = NormalGameLevel::Level() - 1;
-  levelstate = txt_controller::GetLevelcheckpoint(nowlevel);
+  levelstate = FightTables::GetLevelcheckpoint(nowlevel);
   const int g = levelstate ? levelstate->gold : 0;
   const int d = levelstate ? levelstate->diamond : 0;
   if (d != 0) {
@@ -75,9 +75,9 @@ void UI_Settlement::Start() {
   }
   const SettlementProgress p = ComputeProgress(nowlevel);
   const int target = p.R ? Reward(p.R) : 0;
-  const auto rows = txt_controller::GetRewardputong(target);
+  const auto rows = FightTables::GetRewardputong(target);
   if (!rows.empty()) {
-    const Rewardputong& row = rows.front();
+    const LevelRewardRow& row = rows.front();
     if (giftNameText) giftNameText->text = row.miaoshu;
     if (row.id < 2000) {
       if (ShowImage) {
@@ -103,7 +103,7 @@ void UI_Settlement::Start() {
   StartCoroutine(Progress(p.start, p.end));
 }
 
-eng::Routine UI_Settlement::Progress(float start, float end) {
+eng::Routine SettlementPanel::Progress(float start, float end) {
   const float step = (end - start) / 50;
   float value = start;
   ShowPercent(start);
@@ -130,7 +130,7 @@ eng::Routine UI_Settlement::Progress(float start, float end) {
   passBound = true;
 }
 
-eng::Routine UI_Settlement::OpenBox(int j) {
+eng::Routine SettlementPanel::OpenBox(int j) {
   if (box)
     if (auto* sk = box->GetComponent<eng::SkeletonAnimation>()) sk->SetAnimation(0, "open", false);
   co_await eng::WaitForSeconds(0.2f);
@@ -139,7 +139,7 @@ eng::Routine UI_Settlement::OpenBox(int j) {
     r->SendMessage("Init", j);
 }
 
-void UI_Settlement::OnPassLevel() {
+void SettlementPanel::OnPassLevel() {
   if (imEnd) return;
   const bool diamonds = levelstate && levelstate->diamond != 0;
   const std::string from = "Canvas-UIMain/Settlement-image(Clone)/jiedian2_money/";
@@ -151,14 +151,14 @@ void UI_Settlement::OnPassLevel() {
                        VFXUtil::MOVE_SPEED, nullptr);
   if (UiMainNormal* m = UiMainNormal::_uiMain.get())
     if (m->UI_level_Image)
-      if (auto* strip = m->UI_level_Image->GetComponent<Uistat_levelNormal>()) strip->ShowEndAnim();
+      if (auto* strip = m->UI_level_Image->GetComponent<LevelStrip>()) strip->ShowEndAnim();
   imEnd = true;
   if (anim) anim->SetTrigger("EndButton");
   if (passLevel) passLevel->gameObject().SetActive(false);
   StartCoroutine(Closing(diamonds));
 }
 
-eng::Routine UI_Settlement::Closing(bool diamonds) {
+eng::Routine SettlementPanel::Closing(bool diamonds) {
   co_await eng::WaitForSeconds(0.5f);
   if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) {
     bar->GunGold();
@@ -177,7 +177,7 @@ void BuildSettlement(eng::GameObject& root) {
   FullScreen(root);
   auto* shade = root.AddComponent<eng::Image>();
   shade->color = kShade;
-  auto* s = root.AddComponent<UI_Settlement>();
+  auto* s = root.AddComponent<SettlementPanel>();
   auto* anim = root.AddComponent<eng::Animator>();
   anim->unscaledTime = true;
   s->anim = anim;

@@ -26,10 +26,10 @@ struct SettlementProgress {
 // level from level - 1 down to 2 with one (else 0). R is 0 when no later level has a reward.
 SettlementProgress ComputeProgress(int level);
 
-class UI_Settlement : public eng::Component {
+class SettlementPanel : public eng::Component {
  public:
   int nowlevel = 0;
-  std::optional<Levelcheckpoint> levelstate;
+  std::optional<LevelCheckpointRow> levelstate;
   eng::Ref<eng::Text> gold, diamond, giftNameText, percentageText;
   eng::Ref<eng::GameObject> goldGOB, diamondGOB, midpos, box, boxLid;
   eng::Ref<eng::GameObject> giftJinduTiao;  // its horizontal scale is the progress

@@ -39,6 +39,7 @@
 #include "ui/screens/settlement.h"
 #include "ui/kit/ui_style.h"
 #include "ui/screens/update_panels.h"
+#include "ui/kit/screen_links.h"
 
 using namespace ui::uistyle;
 
@@ -60,15 +61,15 @@ constexpr const char* kLogoImage = ui::mainscreen::kLogoImageTemplate;
 constexpr const char* kGoldDiamonds = GoldDiamondShowUI::kTemplate;
 constexpr const char* kFiveButtons = ui::mainscreen::kFiveButtonsTemplate;
 constexpr const char* kJoy = ui::joystickui::kCanvasTemplate;
-constexpr const char* kHP = UIHP_image::kTemplate;
+constexpr const char* kHP = HeartsBar::kTemplate;
 constexpr const char* kSettlement = ui::settlement::kSettlementTemplate;
 constexpr const char* kPause = ui::pausepanel::kPausePanelTemplate;
 constexpr const char* kGameOver = core::templates::kGameOverTemplate;
 
-NewCamera* FollowCamera(const eng::Ref<eng::GameObject>& vcam) {
-  if (vcam) return vcam->GetComponent<NewCamera>();
+LeaderCamera* FollowCamera(const eng::Ref<eng::GameObject>& vcam) {
+  if (vcam) return vcam->GetComponent<LeaderCamera>();
   eng::GameObject* g = eng::Find("CMvcam1");
-  return g ? g->GetComponent<NewCamera>() : nullptr;
+  return g ? g->GetComponent<LeaderCamera>() : nullptr;
 }
 void DestroyIf(eng::Ref<eng::GameObject>& r) {
   if (r) eng::Destroy(r.get());
@@ -85,6 +86,18 @@ void UiMainNormal::Awake() {
     return;
   }
   _uiMain = this;
+  ui::links::Screens::mainScreen = []() -> eng::Transform* {
+    UiMainNormal* m = _uiMain.get();
+    return m ? &m->transform() : nullptr;
+  };
+  ui::links::Screens::pause = [] {
+    if (UiMainNormal* m = _uiMain.get()) m->PauseButton();
+  };
+  ui::links::Screens::backToMainScreen = [] {
+    MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>();
+    if (bar) bar->BackBotton();
+    return bar != nullptr;
+  };
   fight::playerhp_links::Screens::mainScreen = []() -> eng::Transform* {
     UiMainNormal* m = _uiMain.get();
     return m ? &m->transform() : nullptr;
@@ -121,7 +134,7 @@ void UiMainNormal::Start() {
   Start_Image = Create(kStartImage, &transform());
   StartCoroutine(OrderedLoading());
   SetLensSize(kMainLens);
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
 }
 
 eng::GameObject* UiMainNormal::Create(const std::string& path, eng::Transform* parent) {
@@ -146,11 +159,11 @@ eng::Routine UiMainNormal::OrderedLoading() {
 }
 
 float UiMainNormal::LensSize() const {
-  NewCamera* c = FollowCamera(CMvcam1);
+  LeaderCamera* c = FollowCamera(CMvcam1);
   return c ? c->lensOrthographicSize : 0.f;
 }
 void UiMainNormal::SetLensSize(float s) {
-  if (NewCamera* c = FollowCamera(CMvcam1)) c->lensOrthographicSize = s;
+  if (LeaderCamera* c = FollowCamera(CMvcam1)) c->lensOrthographicSize = s;
 }
 
 eng::Routine UiMainNormal::ZoomOut() {
@@ -175,13 +188,13 @@ void UiMainNormal::StartGame() {
   if (!UI_HP) UI_HP = Create(kHP, &transform());
   StopCoroutine(zoom_);
   zoom_ = StartCoroutine(ZoomOut());
-  if (eng::GameObject* leader = eventhings::playercq.get()) leader->SendMessage("NowInvincible");
-  if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->myNowMeHP = eventhings::playerhp;
+  if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->SendMessage("NowInvincible");
+  if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->myNowMeHP = FightRegistry::playerhp;
   if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->NormalLevelStart();
 }
 
 void UiMainNormal::ResetLeader() {
-  if (eng::GameObject* leader = eventhings::playercq.get()) {
+  if (eng::GameObject* leader = FightRegistry::playercq.get()) {
     if (eng::Transform* rig = leader->transform().parent()) rig->SetPosition({0, 0});
     leader->transform().SetLocalPosition({0, 0});
   }
@@ -194,7 +207,7 @@ void UiMainNormal::PassLevel() {
     eng::Prefs::Transaction tx;
     const int passed = NormalGameLevel::Level();
     NormalGameLevel::SetLevel(framework::stored::SaturatedAdd(passed, 1));
-    const auto row = txt_controller::GetLevelcheckpoint(passed);
+    const auto row = FightTables::GetLevelcheckpoint(passed);
     if (row) {
       MoneyController::AddGold(row->gold);
       MoneyController::AddDiamonds(row->diamond);
@@ -202,21 +215,21 @@ void UiMainNormal::PassLevel() {
     LevelRewards::PayAtPass(row ? row->jiangli : 0);
   }
   ++passedThisRun;
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
   ResetLeader();
   if (UI_Joy) UI_Joy->SetActive(false);
   UISettlement = Create(kSettlement, &transform());
   if (UI_level_Image) {
     UI_level_Image->SetActive(true);
     UI_level_Image->transform().SetAsLastSibling();
-    if (auto* strip = UI_level_Image->GetComponent<Uistat_levelNormal>()) strip->ShowPassAnim();
+    if (auto* strip = UI_level_Image->GetComponent<LevelStrip>()) strip->ShowPassAnim();
   }
   if (UI_Gold_Diamonds) UI_Gold_Diamonds->transform().SetAsLastSibling();
 }
 
 void UiMainNormal::PauseButton() {
   if (UIPause_Panel) return;  // pressed again while the panel opens: one panel
-  Audio_Controller::Button02();
+  AudioController::Button02();
   eng::Time::timeScale = 0;
   UIPause_Panel = Create(kPause, &transform());
 }
@@ -240,7 +253,7 @@ float UiMainNormal::HudCoveredTop() const {
 }
 
 void UiMainNormal::Update() {
-  if (NewCamera* c = FollowCamera(CMvcam1)) c->coveredTop = HudCoveredTop();
+  if (LeaderCamera* c = FollowCamera(CMvcam1)) c->coveredTop = HudCoveredTop();
   const bool esc = eng::Input::GetKeyDown("escape"), p = eng::Input::GetKeyDown("p");
   if (!esc && !p) return;
   if (eng::GameObject* sel = eng::EventSystem::currentSelectedGameObject())
@@ -256,13 +269,13 @@ void UiMainNormal::Update() {
 
 void UiMainNormal::OutLevel() {
   DestroyIf(UI_HP);
-  if (eng::GameObject* leader = eventhings::playercq.get())
-    if (auto* mv = leader->GetComponent<move>()) mv->CancelCharge();
+  if (eng::GameObject* leader = FightRegistry::playercq.get())
+    if (auto* mv = leader->GetComponent<LeaderMovement>()) mv->CancelCharge();
   if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) {
     runner->StopXIECHENG();
     runner->InTheLevel = false;
   }
-  eventhings::PlayerAllSpeed = 0;
+  FightRegistry::PlayerAllSpeed = 0;
   ResetLeader();
   if (UI_Joy) UI_Joy->SetActive(false);
   DestroyAllCloneS();
@@ -271,14 +284,7 @@ void UiMainNormal::OutLevel() {
   StartNextLevel();
 }
 
-void UiMainNormal::DestroyAllCloneS() {
-  for (eng::GameObject* box : {eventhings::allbulletS_Object.get(), eventhings::AllmonsterS_Object.get(),
-                               eventhings::AllotherS_Object.get()}) {
-    if (!box) continue;
-    eng::Transform& t = box->transform();
-    for (int i = 0; i < t.childCount(); ++i) eng::Destroy(&t.GetChild(i)->gameObject());
-  }
-}
+void UiMainNormal::DestroyAllCloneS() { core::fightreg::ClearContainers(); }
 
 void UiMainNormal::StartNextLevel() {
   DestroyAllCloneS();
@@ -304,7 +310,7 @@ void UiMainNormal::StartNextLevel() {
 eng::Routine UiMainNormal::ShowLevelLater() {
   co_await eng::WaitForSeconds(0.5f);
   if (UI_level_Image)
-    if (auto* strip = UI_level_Image->GetComponent<Uistat_levelNormal>()) strip->ShowLevelText(NormalGameLevel::Level());
+    if (auto* strip = UI_level_Image->GetComponent<LevelStrip>()) strip->ShowLevelText(NormalGameLevel::Level());
 }
 
 Screen UiMainNormal::CurrentScreen() const {
@@ -326,7 +332,7 @@ void UiMainNormal::OnApplicationPause(bool paused) { OnApplicationFocus(!paused)
 // [SECTION] start panel
 // ---------------------------------------------------------------------------------------------
 
-void UI_logo_start::Awake() {
+void StartPanel::Awake() {
   if (startButton) startButton->onClick.AddListener([this] { Startgame(); });
   if (achievementbutton) {
     achievementbutton->onClick.AddListener([this] { Achievementbutton(); });
@@ -335,28 +341,28 @@ void UI_logo_start::Awake() {
   if (qqButton) qqButton->onClick.AddListener([this] { QQButton(); });
 }
 
-void UI_logo_start::Start() {
+void StartPanel::Start() {
   // from level 15 on the start panel offers the daily sign-in too (outside a fight only)
   if (NormalGameLevel::Level() > 14) ui::rewardsui::OfferDailySign(true);
 }
 
-void UI_logo_start::Startgame() {
+void StartPanel::Startgame() {
   if (started_) return;
   started_ = true;
   if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->StartGame();
 }
-void UI_logo_start::OnDragged() { Startgame(); }
+void StartPanel::OnDragged() { Startgame(); }
 
-void UI_logo_start::Achievementbutton() {
+void StartPanel::Achievementbutton() {
   if (!ceshi100) ceshi100 = eng::Instantiate(ui::mainscreen::kTestResultTemplate, &transform());
 }
 
-void UI_logo_start::QQButton() {
+void StartPanel::QQButton() {
   if (qqun) {
     eng::Destroy(qqun.get());
     qqun.reset();
   } else {
-    qqun = eng::Instantiate(Uiqq::kTemplate, &transform());
+    qqun = eng::Instantiate(GroupInfoPanel::kTemplate, &transform());
   }
 }
 
@@ -371,7 +377,7 @@ void TestResultPanel::Start() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] button bar
 // ---------------------------------------------------------------------------------------------
-void Button5_MainUI::Awake() {
+void MainButtonBar::Awake() {
   if (b1) b1->onClick.AddListener([this] { Meikaifang(); });
   if (b2) b2->onClick.AddListener([this] { B2(); });
   if (b3) b3->onClick.AddListener([this] { B3(); });
@@ -381,58 +387,58 @@ void Button5_MainUI::Awake() {
   Expose("CheckOpen", [this] { CheckOpen(); });
 }
 
-void Button5_MainUI::Start() {
+void MainButtonBar::Start() {
   if (luckyHighlight) luckyHighlight->SetActive(MoneyController::AllGold() >= 100);
   InvokeRepeating("CheckOpen", 0.1f, 0.1f);
 }
 
-void Button5_MainUI::OnDestroy() {
+void MainButtonBar::OnDestroy() {
   if (backBotton && outP) backBotton->transform().SetPosition(outP->transform().position());
   CloseAll();
 }
 
-void Button5_MainUI::Meikaifang() {
-  Audio_Controller::Button01();
+void MainButtonBar::Meikaifang() {
+  AudioController::Button01();
   BannerTips::Show("Not yet open");
 }
 
-void Button5_MainUI::B2() {
+void MainButtonBar::B2() {
   ButtonColorTeplace(p2.get());
   g2 = eng::Instantiate(kBugMapTemplate);
 }
-void Button5_MainUI::B3() {
+void MainButtonBar::B3() {
   ButtonColorTeplace(p3.get());
   g3 = eng::Instantiate(ui::luckyscreen::kScreenTemplate);
 }
 // The endless mode has a scene of its own.
-void Button5_MainUI::B4() {
-  Audio_Controller::Button01();
+void MainButtonBar::B4() {
+  AudioController::Button01();
   eng::SceneManager::LoadScene("FightEndless");
 }
-void Button5_MainUI::B5() {
+void MainButtonBar::B5() {
   ButtonColorTeplace(p5.get());
   UiMainNormal* m = UiMainNormal::_uiMain.get();
   g5 = eng::Instantiate(kPause, m ? &m->transform() : nullptr);
 }
-void Button5_MainUI::BackBotton() { ButtonColorTeplace(outP.get()); }
+void MainButtonBar::BackBotton() { ButtonColorTeplace(outP.get()); }
 
-void Button5_MainUI::ButtonColorTeplace(eng::GameObject* anchor) {
+void MainButtonBar::ButtonColorTeplace(eng::GameObject* anchor) {
   if (backBotton && anchor) backBotton->transform().SetPosition(anchor->transform().position());
   if (HeroSystem* hs = HeroSystem::_me.get()) hs->ToMakebugS(0);
   if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) bar->ShowMoneyLIKE();
   MiniFightControl::CloseBattle();
-  Audio_Controller::Button01();
+  AudioController::Button01();
   CloseAll();
 }
 
-void Button5_MainUI::CloseAll() {
+void MainButtonBar::CloseAll() {
   for (auto* g : {&g1, &g2, &g3, &g4, &g5}) {
     if (*g) eng::Destroy(g->get());
     g->reset();
   }
 }
 
-void Button5_MainUI::CheckOpen() {
+void MainButtonBar::CheckOpen() {
   if (!g1 && !g2 && !g3 && !g4 && !g5 && backBotton && outP)
     backBotton->transform().SetPosition(outP->transform().position());
 }
@@ -441,7 +447,7 @@ void Button5_MainUI::CheckOpen() {
 // [SECTION] level strip
 // ---------------------------------------------------------------------------------------------
 bool ui::mainscreen::IsBossLevel(int level) {
-  auto row = txt_controller::GetLevelcheckpoint(level);
+  auto row = FightTables::GetLevelcheckpoint(level);
   return row && row->type == 2;
 }
 
@@ -454,14 +460,14 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on) {
 }
 }  // namespace
 
-void Uistat_levelNormal::Start() {
+void LevelStrip::Start() {
   if (!Myanimator) Myanimator = GetComponent<eng::Animator>();
   for (auto* g : {&boss, &boss_1, &boss1, &boss2}) Show(*g, false);
   Expose("ShowLater", [this] { ShowLater(); });
   if (NormalGameLevel::_NormalGameLevel) ShowLevelText(NormalGameLevel::Level());
 }
 
-void Uistat_levelNormal::ShowLevelText(int i) {
+void LevelStrip::ShowLevelText(int i) {
   if (Myanimator) Myanimator->SetTrigger("chuxian");
   SetText(Textmain, i);
   SetText(Textmain1, i + 1);
@@ -483,28 +489,28 @@ void Uistat_levelNormal::ShowLevelText(int i) {
   }
 }
 
-void Uistat_levelNormal::ShowPassAnim() {
+void LevelStrip::ShowPassAnim() {
   if (NormalGameLevel::Level() == 2) StartCoroutine(LinkLater());
   if (Myanimator) Myanimator->SetTrigger("PassLevel");
 }
-eng::Routine Uistat_levelNormal::LinkLater() {
+eng::Routine LevelStrip::LinkLater() {
   co_await eng::WaitForSeconds(0.7f);
   Show(gang2, true);
   Show(gang3, false);
 }
-void Uistat_levelNormal::ShowEndAnim() {
+void LevelStrip::ShowEndAnim() {
   if (!Myanimator) return;
   Myanimator->SetTrigger("EndLevel");
   Myanimator->SetBool("chuxian", false);
 }
-void Uistat_levelNormal::ShowLater() { StartCoroutine(ShowAfter()); }
-eng::Routine Uistat_levelNormal::ShowAfter() {
+void LevelStrip::ShowLater() { StartCoroutine(ShowAfter()); }
+eng::Routine LevelStrip::ShowAfter() {
   co_await eng::WaitForSeconds(0.3f);
   ShowLevelText(NormalGameLevel::Level());
 }
 
-void Uistat_level::OnEnable() { Show(NormalGameLevel::Level()); }
-void Uistat_level::Show(int i) {
+void SimpleLevelStrip::OnEnable() { Show(NormalGameLevel::Level()); }
+void SimpleLevelStrip::Show(int i) {
   SetText(Textmain, i);
   SetText(Textmain1, i + 1);
   SetText(Textmain2, i + 2);

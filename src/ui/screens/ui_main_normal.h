@@ -31,8 +31,6 @@ const char* ScreenName(Screen s);
 class UiMainNormal : public eng::Component {
  public:
   static inline eng::Ref<UiMainNormal> _uiMain;
-  // the daily sign-in popup has been shown in this run of the app
-  static inline bool GetSevenDay = false;
   // levels passed and revives used in this run (the run report)
   static inline int passedThisRun = 0;
   static inline int revivesThisRun = 0;
@@ -77,7 +75,7 @@ class UiMainNormal : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] start panel
 // ---------------------------------------------------------------------------------------------
-class UI_logo_start : public eng::Component {
+class StartPanel : public eng::Component {
  public:
   eng::Ref<eng::Button> startButton, achievementbutton, qqButton;
   eng::Ref<eng::GameObject> qqun, ceshi100;
@@ -102,7 +100,7 @@ class TestResultPanel : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] button bar
 // ---------------------------------------------------------------------------------------------
-class Button5_MainUI : public eng::Component {
+class MainButtonBar : public eng::Component {
  public:
   eng::Ref<eng::Button> b1, b2, b3, b4, b5, backBotton;
   eng::Ref<eng::GameObject> p1, p2, p3, p4, p5, outP;
@@ -127,7 +125,7 @@ class Button5_MainUI : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] level strip
 // ---------------------------------------------------------------------------------------------
-class Uistat_levelNormal : public eng::Component {
+class LevelStrip : public eng::Component {
  public:
   eng::Ref<eng::Text> Textmain, Textmain_1, Textmain1, Textmain2;
   eng::Ref<eng::GameObject> boss, boss_1, boss1, boss2, image_1, gang2, gang3;
@@ -144,7 +142,7 @@ class Uistat_levelNormal : public eng::Component {
 };
 
 // The simpler strip: numbers only.
-class Uistat_level : public eng::Component {
+class SimpleLevelStrip : public eng::Component {
  public:
   eng::Ref<eng::Text> Textmain, Textmain_1, Textmain1, Textmain2;
   eng::Ref<eng::GameObject> image_1;

@@ -6,8 +6,9 @@
 #include "engine/audio.h"
 #include "engine/runtime.h"
 #include "core/fight_tables.h"
+#include "core/template_paths.h"
 #include "progression/money_controller.h"
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 #include "ui/kit/back_key.h"
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/kit/flat_look.h"
@@ -44,49 +45,49 @@ void Backdrop(GameObject& root) {
 }  // namespace
 
 // ---- update panel ---------------------------------------------------------------------------
-std::string UIupate::StorePage(int channel) {
+std::string UpdatePanel::StorePage(int channel) {
   switch (channel) {
-    case 1: return VexSystem::storeUrl1;
-    case 2: return VexSystem::storeUrl2;
-    case 3: return VexSystem::storeUrl3;
+    case 1: return PlayerProfile::storeUrl1;
+    case 2: return PlayerProfile::storeUrl2;
+    case 3: return PlayerProfile::storeUrl3;
     default: return "";
   }
 }
 
-std::string UIupate::NewestVersion() {
+std::string UpdatePanel::NewestVersion() {
   // the list is keyed by version text; the newest is the highest number, part by part
   std::string best;
-  for (const auto& [key, entry] : txt_controller::ReadVersionDictionary)
+  for (const auto& [key, entry] : FightTables::ReadVersionDictionary)
     if (best.empty() || VersionParts(entry.version) > VersionParts(best)) best = entry.version;
   return best;
 }
 
-void UIupate::Awake() { Expose("MustUpate", [this] { MustUpate(); }); }
+void UpdatePanel::Awake() { Expose("MustUpate", [this] { MustUpate(); }); }
 
-void UIupate::Start() {
+void UpdatePanel::Start() {
   Ref<GameObject> panel(&gameObject());
   if (no) no->onClick.AddListener([panel] {
     if (panel) Destroy(panel.get());
   });
   if (yes) yes->onClick.AddListener([] {
-    const std::string page = StorePage(VexSystem::Channel);
+    const std::string page = StorePage(PlayerProfile::Channel);
     if (!page.empty()) Application::OpenURL(page);
   });
   if (newVersion) newVersion->text = "最新版本号:<color=yellow>" + NewestVersion() + "</color>";
-  if (nowVersion) nowVersion->text = "当前版本号:<color=yellow>" + VexSystem::AppVersion() + "</color>";
+  if (nowVersion) nowVersion->text = "当前版本号:<color=yellow>" + PlayerProfile::AppVersion() + "</color>";
 }
 
-void UIupate::MustUpate() {
+void UpdatePanel::MustUpate() {
   if (no) no->gameObject().SetActive(false);
   if (yes) yes->GetComponent<RectTransform>()->SetAnchoredPosition(midPos);
 }
 
 // ---- update gift ----------------------------------------------------------------------------
-void UIget500z::Start() {
+void UpdateGiftPanel::Start() {
   if (lin500) lin500->onClick.AddListener([this] { Take(); });
 }
 
-void UIget500z::Take() {
+void UpdateGiftPanel::Take() {
   if (linle500) return;
   linle500 = true;
   MoneyController::AddDiamonds(kGift);
@@ -95,7 +96,7 @@ void UIget500z::Take() {
 }
 
 // ---- group info -----------------------------------------------------------------------------
-void Uiqq::Start() {
+void GroupInfoPanel::Start() {
   Ref<GameObject> panel(&gameObject());
   if (closeButton) closeButton->onClick.AddListener([panel] {
     if (panel) Destroy(panel.get());
@@ -125,7 +126,7 @@ void BuildUpdatePanel(GameObject& root) {
   look::Label("Note", p, {0, -150}, {760, 70}, "更新后可体验更多新内容", 38, look::kGrey);
   Button* later = Ui::CreateButton("no", p, {-200, -330}, {330, 130}, "以后再说", look::kGrey);
   Button* now_ = Ui::CreateButton("yes", p, {200, -330}, {330, 130}, "立即更新", look::kGreen);
-  auto* ui = root.AddComponent<UIupate>();
+  auto* ui = root.AddComponent<UpdatePanel>();
   ui->newVersion = fresh;
   ui->nowVersion = now;
   ui->yes = now_;
@@ -146,7 +147,7 @@ void BuildUpdateGift(GameObject& root) {
   amount->outlineWidth = 0;
   look::Label("Thanks", p, {0, -110}, {720, 70}, "感谢更新游戏，送上一份心意", 40, look::kGrey);
   Button* take = Ui::CreateButton("lin500", p, {0, -290}, {420, 136}, "领取", look::kGreen);
-  auto* gift = root.AddComponent<UIget500z>();
+  auto* gift = root.AddComponent<UpdateGiftPanel>();
   gift->lin500 = take;
 }
 
@@ -167,8 +168,14 @@ void BuildGroupInfo(GameObject& root) {
       ->lineSpacing = 1.15f;
   Text* number = look::Label("Number", p, {0, -200}, {740, 70}, "群号：请在游戏公告中查看", 40, look::kHeader);
   number->outlineWidth = 0;
-  auto* qq = root.AddComponent<Uiqq>();
+  auto* qq = root.AddComponent<GroupInfoPanel>();
   qq->closeButton = look::CloseButton("Close", p, {390, 370}, 96);
   BackKey::Attach(root, qq->closeButton.get());
 }
+void RegisterUpdatePanels() {
+  eng::Templates::Register(core::templates::kUpdatePanelTemplate, BuildUpdatePanel);
+  eng::Templates::Register(core::templates::kUpdateGiftTemplate, BuildUpdateGift);
+  eng::Templates::Register(ui::links::kGroupInfoTemplate, BuildGroupInfo);
+}
+
 }  // namespace ui::hud

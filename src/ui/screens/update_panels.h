@@ -6,8 +6,9 @@
 
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "ui/kit/screen_links.h"
 
-class UIupate : public eng::Component {
+class UpdatePanel : public eng::Component {
  public:
   eng::Ref<eng::Text> newVersion;
   eng::Ref<eng::Text> nowVersion;
@@ -25,7 +26,7 @@ class UIupate : public eng::Component {
   static std::string NewestVersion();
 };
 
-class UIget500z : public eng::Component {
+class UpdateGiftPanel : public eng::Component {
  public:
   static constexpr int kGift = 500;
   eng::Ref<eng::Button> lin500;
@@ -36,14 +37,16 @@ class UIget500z : public eng::Component {
 };
 
 // The group-info panel: a static text with a close button.
-class Uiqq : public eng::Component {
+class GroupInfoPanel : public eng::Component {
  public:
-  static constexpr const char* kTemplate = "UIupdate/Ui_qq";
+  static constexpr const char* kTemplate = ui::links::kGroupInfoTemplate;
   eng::Ref<eng::Button> closeButton;
   void Start() override;
 };
 
 namespace ui::hud {
+// Registers the update panel, the update gift and the group-info panel.
+void RegisterUpdatePanels();
 void BuildUpdatePanel(eng::GameObject& root);
 void BuildUpdateGift(eng::GameObject& root);
 void BuildGroupInfo(eng::GameObject& root);

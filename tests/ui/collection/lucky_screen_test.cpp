@@ -52,7 +52,7 @@ class Lucky : public test::CollectionScreens {
   BugLuckyController& Open() {
     eng::SceneManager::LoadScene("FightNormal");
     Seconds(1.6);
-    Button5_MainUI* bar = eng::FindObjectOfType<Button5_MainUI>();
+    MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>();
     EXPECT_NE(bar, nullptr);
     bar->b3->Press();
     Frames(2);
@@ -147,7 +147,7 @@ TEST_F(Lucky, AFirstPressPreviewsTheSecondBuysAndTheBackdropCancels) {
   EXPECT_FALSE(c.bugCards[0]->data->focusFlag);
   EXPECT_TRUE(c.bugCards[1]->data->focusFlag);
   Frames(1);
-  EXPECT_EQ(MiniFightControl::BugNow->GetComponent<Hero_controller>()->heroID, 2);
+  EXPECT_EQ(MiniFightControl::BugNow->GetComponent<CompanionController>()->heroID, 2);
   c.greyBgObj->GetComponent<eng::Button>()->Press();
   EXPECT_FALSE(c.detail_flag);
   EXPECT_FALSE(MiniFightControl::onYanshi);
@@ -174,7 +174,7 @@ TEST_F(Lucky, AFullQueueKeepsTheCardAndTheGoldAndOffersAPlace) {
   EXPECT_EQ(S().GoldNum(), 5000);
   // the notice leads to the purchase panel: 20 diamonds for the 9th place
   c.buyBugCapacityTipsObj->GetComponent<BuyBugCapacityTipsController>()->buyBtn->Press();
-  eng::GameObject* panel = eng::FindObjectOfType<SnackPreviewController>()->buyBugCapacityObj.get();
+  eng::GameObject* panel = eng::FindObjectOfType<ChainPreviewController>()->buyBugCapacityObj.get();
   ASSERT_TRUE(panel->activeSelf());
   EXPECT_EQ(panel->GetComponent<BuyBugCapacityController>()->costText->text, "20");
   panel->GetComponent<BuyBugCapacityController>()->buyBtn->Press();
@@ -213,7 +213,7 @@ TEST_F(Lucky, EmptySlotsSitOneHundredTwentyApartBelowTheLastFigure) {
   ASSERT_EQ(col.emptySlots.size(), 4u);
   EXPECT_FLOAT_EQ(col.emptySlots[3]->transform().localPosition().y, -420);
   // zoom stops at 150 % and 50 %
-  SnackController* snack = eng::FindObjectOfType<SnackController>();
+  ChainController* snack = eng::FindObjectOfType<ChainController>();
   snack->zoomValue = 150;
   snack->OnClickZoomIn();
   EXPECT_EQ(snack->zoomValue, 150);
@@ -313,13 +313,13 @@ TEST_F(Lucky, BagFiguresGoIntoTheQueueOrToTheDustbin) {
 TEST_F(Lucky, TheTipsMergeThreeForGoldOnceWhateverThePresses) {
   Store({{1, 1}, {2, 1}, {1, 1}, {5, 1}, {1, 1}});
   Open();
-  HeChengTipsController* tips = eng::FindObjectOfType<HeChengTipsController>();
+  MergeTipsController* tips = eng::FindObjectOfType<MergeTipsController>();
   ASSERT_EQ(tips->tips, (Q{{1, 1}}));
   EXPECT_EQ(tips->hechengNumText->text, "1");
   eng::GameObject* content = At("hechengTips/window/frame/content");
   ASSERT_EQ(content->transform().childCount(), 1);
   content->transform().GetChild(0)->gameObject().GetComponent<eng::Button>()->Press();
-  HeChengDetailController* d = eng::FindObjectOfType<HeChengDetailController>();
+  MergeDetailController* d = eng::FindObjectOfType<MergeDetailController>();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->goldText->text, "90");  // ceil(1.5 x 60)
   d->goldBtn->Press();
@@ -349,7 +349,7 @@ TEST_F(Lucky, ClosingRebuildsTheChainFromTheQueueAndEndsThePreview) {
   Seconds(1.5);
   EXPECT_EQ(ui::luckyscreen::Open(), nullptr);
   EXPECT_FALSE(MiniFightControl::theBattleCamera);
-  EXPECT_EQ(eventhings::heroTranS.size(), 2u) << "the chain follows the queue";
+  EXPECT_EQ(FightRegistry::heroTranS.size(), 2u) << "the chain follows the queue";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "fight/hero_controller.h"
-#include "fight/shoot.h"
+#include "fight/weapon_shooter.h"
 #include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
 #include "support/headless.h"
@@ -56,10 +56,10 @@ TEST_F(Preview, TheCompanionStandsWhereItsKindBelongs) {
     ASSERT_TRUE(MiniFightControl::BugNow) << c.kind;
     EXPECT_NEAR(LocalOf(MiniFightControl::BugNow).x, c.at.x, 1e-4f) << c.kind;
     EXPECT_NEAR(LocalOf(MiniFightControl::BugNow).y, c.at.y, 1e-4f) << c.kind;
-    const auto* hc = MiniFightControl::BugNow->GetComponent<Hero_controller>();
+    const auto* hc = MiniFightControl::BugNow->GetComponent<CompanionController>();
     EXPECT_EQ(hc->heroID, c.kind);
     EXPECT_EQ(hc->heroLv, 1);
-    EXPECT_FALSE(MiniFightControl::BugNow->GetComponent<shoot>()->imNotYanshi);
+    EXPECT_FALSE(MiniFightControl::BugNow->GetComponent<WeaponShooter>()->imNotYanshi);
     EXPECT_EQ(&MiniFightControl::BugNow->transform().parent()->gameObject(), MiniFightControl::theBattleCamera.get());
   }
 }
@@ -85,7 +85,7 @@ TEST_F(Preview, OpeningTwiceLeavesOneCameraOnePictureAndThreeMonsters) {
     ASSERT_TRUE(*mons[i]);
     EXPECT_NEAR(LocalOf(*mons[i]).x, places[i].x, 1e-4f);
     EXPECT_NEAR(LocalOf(*mons[i]).y, places[i].y, 1e-4f);
-    const MonHP* hp = (*mons[i])->GetComponent<MonHP>();
+    const MonsterHealth* hp = (*mons[i])->GetComponent<MonsterHealth>();
     EXPECT_EQ(hp->id, 2);
     EXPECT_TRUE(hp->imYanshi);
   }
@@ -96,7 +96,7 @@ TEST_F(Preview, TheCompanionFiresItsRealWeaponAtThePracticeMonsters) {
   Seconds(3);
   int64_t hurt = 0;
   for (auto* m : {&MiniFightControl::Mon1, &MiniFightControl::Mon2, &MiniFightControl::Mon3})
-    if (*m) hurt += 999 - (*m)->GetComponent<MonHP>()->myHP;
+    if (*m) hurt += 999 - (*m)->GetComponent<MonsterHealth>()->myHP;
   EXPECT_GT(hurt, 0);
 }
 
@@ -122,8 +122,8 @@ TEST_F(Preview, TheFieldIsRefilledEveryFiveSecondsAtAnyFrameRate) {
 }
 
 TEST_F(Preview, ClosingLeavesNothingAndTheFightUntouched) {
-  const int kills = MonHP::deathsThisRun;
-  const size_t chain = eventhings::heroTranS.size();
+  const int kills = MonsterHealth::deathsThisRun;
+  const size_t chain = FightRegistry::heroTranS.size();
   MiniFightControl::ShowBattle(10, 1);  // the bombardier hits everything around it
   Seconds(12);
   MiniFightControl::CloseBattle();
@@ -132,11 +132,11 @@ TEST_F(Preview, ClosingLeavesNothingAndTheFightUntouched) {
   EXPECT_EQ(Objects("CameraMiniFight(Clone)"), 0);
   EXPECT_EQ(Objects("Battle_RawImage(Clone)"), 0);
   EXPECT_EQ(Objects("NewMonster02(Clone)"), 0);
-  EXPECT_EQ(eventhings::allbulletS_Object->transform().childCount(), 0);
-  EXPECT_EQ(eventhings::AllmonsterS_Object->transform().childCount(), 0);
-  EXPECT_EQ(eventhings::AllotherS_Object->transform().childCount(), 0);
-  EXPECT_EQ(MonHP::deathsThisRun, kills);
-  EXPECT_EQ(eventhings::heroTranS.size(), chain);
+  EXPECT_EQ(FightRegistry::allbulletS_Object->transform().childCount(), 0);
+  EXPECT_EQ(FightRegistry::AllmonsterS_Object->transform().childCount(), 0);
+  EXPECT_EQ(FightRegistry::AllotherS_Object->transform().childCount(), 0);
+  EXPECT_EQ(MonsterHealth::deathsThisRun, kills);
+  EXPECT_EQ(FightRegistry::heroTranS.size(), chain);
   EXPECT_FALSE(NormalGameLevel::_NormalGameLevel->InTheLevel);
   // the countdown stops with it
   MiniFightControl::Tick(10);

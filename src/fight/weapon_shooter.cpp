@@ -1,4 +1,4 @@
-#include "fight/shoot.h"
+#include "fight/weapon_shooter.h"
 
 #include <cmath>
 
@@ -26,18 +26,18 @@ float LevelSizeFactor(int level) {
 
 namespace {
 // the weapon level is the companion's grade
-int WeaponLevel(const shoot& s) {
-  const Hero_controller* hc = s.gameObject().GetComponent<Hero_controller>();
+int WeaponLevel(const WeaponShooter& s) {
+  const CompanionController* hc = s.gameObject().GetComponent<CompanionController>();
   return hc ? hc->heroLv : 1;
 }
 eng::Animator* BodyAnimator(eng::GameObject& g) { return g.GetComponentInChildren<eng::Animator>(); }
 }  // namespace
 
-shoot* shoot::AttachTo(eng::GameObject& c) {
-  auto* s = c.AddComponent<shoot>();
+WeaponShooter* WeaponShooter::AttachTo(eng::GameObject& c) {
+  auto* s = c.AddComponent<WeaponShooter>();
   auto* circle = c.AddComponent<eng::CircleCollider2D>();
   circle->isTrigger = true;
-  circle->radius = eventhings::MinSeekEnemy;
+  circle->radius = FightRegistry::MinSeekEnemy;
   s->myCircleCollider2D = circle;
   // the gun and its muzzles: the template's own when it has them, else pos1 ahead and pos3, pos5
   // to either side
@@ -56,46 +56,46 @@ shoot* shoot::AttachTo(eng::GameObject& c) {
   return s;
 }
 
-void shoot::Start() {
-  if (const Hero_controller* hc = GetComponent<Hero_controller>()) gunID = hc->heroID;
+void WeaponShooter::Start() {
+  if (const CompanionController* hc = GetComponent<CompanionController>()) gunID = hc->heroID;
   if (!myCircleCollider2D) myCircleCollider2D = GetComponent<eng::CircleCollider2D>();
-  if (myCircleCollider2D) myCircleCollider2D->radius = eventhings::MinSeekEnemy;
+  if (myCircleCollider2D) myCircleCollider2D->radius = FightRegistry::MinSeekEnemy;
 }
 
-void shoot::OnTriggerEnter2D(eng::Collider2D& other) {
+void WeaponShooter::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.CompareTag("Monster") || traget) return;
   // only what enters the search circle counts (not the companion's other colliders)
   if (myCircleCollider2D && !myCircleCollider2D->IsTouching(other)) return;
   traget = &other.gameObject();
 }
 
-void shoot::OnDestroy() {
+void WeaponShooter::OnDestroy() {
   if (myfirebullet) eng::Destroy(myfirebullet.get());
 }
 
-float shoot::GunRotation() const { return myGun ? myGun->transform().rotation() : transform().rotation(); }
+float WeaponShooter::GunRotation() const { return myGun ? myGun->transform().rotation() : transform().rotation(); }
 
-eng::Vec2 shoot::Muzzle(int i) const {
+eng::Vec2 WeaponShooter::Muzzle(int i) const {
   const eng::Ref<eng::GameObject>& p = i == 3 ? pos3 : i == 5 ? pos5 : pos1;
   return p ? p->transform().position() : transform().position();
 }
 
-eng::GameObject* shoot::Spawn(const std::string& tmpl, eng::Vec2 at, float rot) {
-  eng::Transform* parent = eventhings::allbulletS_Object ? &eventhings::allbulletS_Object->transform() : nullptr;
+eng::GameObject* WeaponShooter::Spawn(const std::string& tmpl, eng::Vec2 at, float rot) {
+  eng::Transform* parent = FightRegistry::allbulletS_Object ? &FightRegistry::allbulletS_Object->transform() : nullptr;
   return eng::Instantiate(tmpl, at, rot, parent);
 }
 
-void shoot::FixedUpdate() {
-  followPlayer* fp = GetComponent<followPlayer>();
+void WeaponShooter::FixedUpdate() {
+  FollowPlayer* fp = GetComponent<FollowPlayer>();
   const bool head = fp && fp->stopmove;
   if (imNotYanshi && skillcanshoot && skillshootwait && head) StartCoroutine(SkillshootVoid());
 
-  const BBattack02 w = txt_controller::GetBBAttack(gunID, WeaponLevel(*this));
+  const WeaponLevelStats w = FightTables::GetBBAttack(gunID, WeaponLevel(*this));
   switch (attProcess) {
     case 1:
       if (traget) {
         attProcess = 2;
-        if (myCircleCollider2D) myCircleCollider2D->radius = eventhings::MinSeekEnemy;
+        if (myCircleCollider2D) myCircleCollider2D->radius = FightRegistry::MinSeekEnemy;
       } else if (myCircleCollider2D && myCircleCollider2D->radius < w.shotRange) {
         myCircleCollider2D->radius += w.shotRange;
       }
@@ -105,8 +105,8 @@ void shoot::FixedUpdate() {
       const eng::Vec2 d = traget->transform().position() - transform().position();
       const float desired = eng::DirToHeading(d);
       const float current = eng::Mathf::WrapAngle(transform().rotation());
-      transform().SetRotation(eng::Mathf::LerpAngle(current, desired, eventhings::Attackrotation));
-      if (std::fabs(eng::Mathf::DeltaAngle(current, desired)) < everSkillS::Attackangle) {
+      transform().SetRotation(eng::Mathf::LerpAngle(current, desired, FightRegistry::Attackrotation));
+      if (std::fabs(eng::Mathf::DeltaAngle(current, desired)) < SkillRegistry::Attackangle) {
         transform().SetRotation(desired);
         attProcess = 3;
       }
@@ -118,7 +118,7 @@ void shoot::FixedUpdate() {
       if (eng::Animator* a = BodyAnimator(gameObject())) a->SetTrigger("Att");
       break;
     case 4:
-      if (traget && eng::Vec2::Distance(traget->transform().position(), transform().position()) > eventhings::MaxSeekEnemy)
+      if (traget && eng::Vec2::Distance(traget->transform().position(), transform().position()) > FightRegistry::MaxSeekEnemy)
         traget.reset();
       if (traget) {
         attProcess = 2;
@@ -127,7 +127,7 @@ void shoot::FixedUpdate() {
         attProcess = 1;
         if (gunID == 5) UpdateFlame();
         if (gunID == 4 && myLightNode)
-          if (auto* n = myLightNode->GetComponent<bulletLight03Node>()) n->target.reset();
+          if (auto* n = myLightNode->GetComponent<LightningNode>()) n->target.reset();
       }
       break;
     default: break;
@@ -135,15 +135,15 @@ void shoot::FixedUpdate() {
   if (imNotYanshi) TurnWhenIdle(fp);
 }
 
-void shoot::TurnWhenIdle(followPlayer* fp) {
+void WeaponShooter::TurnWhenIdle(FollowPlayer* fp) {
   if (traget) {
     if (fp) fp->canRotatToFollower = false;
     return;
   }
   if (fp && fp->stopmove) {
-    if (eventhings::PlayerAllSpeed != 0) {
-      float lead = eventhings::playercq ? eventhings::playercq->transform().rotation() : 0.f;
-      transform().SetRotation(eng::Mathf::LerpAngle(transform().rotation(), lead, eventhings::Attackrotation / 5));
+    if (FightRegistry::PlayerAllSpeed != 0) {
+      float lead = FightRegistry::playercq ? FightRegistry::playercq->transform().rotation() : 0.f;
+      transform().SetRotation(eng::Mathf::LerpAngle(transform().rotation(), lead, FightRegistry::Attackrotation / 5));
     } else {
       transform().SetRotation(0);
     }
@@ -152,7 +152,7 @@ void shoot::TurnWhenIdle(followPlayer* fp) {
   }
 }
 
-void shoot::Fire() {
+void WeaponShooter::Fire() {
   if (gunID == 5) UpdateFlame();
   if (!canshoot) return;
   switch (gunID) {
@@ -176,69 +176,69 @@ void shoot::Fire() {
   }
 }
 
-void shoot::UpdateFlame() {
+void WeaponShooter::UpdateFlame() {
   if (!myfirebullet) {
     eng::GameObject* f = Spawn(flameTemplate, transform().position(), 0);
     if (!f) return;
     f->transform().SetLocalScale(f->transform().localScale() * LevelSizeFactor(WeaponLevel(*this)));
-    if (auto* b = f->GetComponent<bulletfire04>()) b->Myshooter = &gameObject();
+    if (auto* b = f->GetComponent<FlameBeam>()) b->Myshooter = &gameObject();
     myfirebullet = f;
   }
-  if (auto* b = myfirebullet->GetComponent<bulletfire04>()) b->target = traget;
+  if (auto* b = myfirebullet->GetComponent<FlameBeam>()) b->target = traget;
 }
 
-void shoot::PlayMp3BulletS() { core::weaponsound::Play(gameObject(), gunID); }
+void WeaponShooter::PlayMp3BulletS() { core::weaponsound::Play(gameObject(), gunID); }
 
-eng::Routine shoot::Finish(float wait) {
+eng::Routine WeaponShooter::Finish(float wait) {
   co_await eng::WaitForSeconds(wait);
   attProcess = 4;
   canshoot = true;
 }
 
 // ---- the kinds' firing routines --------------------------------------------------------------
-eng::Routine shoot::shootVoid() {
+eng::Routine WeaponShooter::shootVoid() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
   if (eng::GameObject* b = Spawn(bullet01, Muzzle(1), GunRotation())) {
     b->transform().SetLocalScale(b->transform().localScale() * LevelSizeFactor(lv));
-    if (auto* p = b->GetComponent<Playerbullet01>()) p->myLevel = lv;
+    if (auto* p = b->GetComponent<StraightBullet>()) p->myLevel = lv;
   }
   PlayMp3BulletS();
-  co_await Finish(txt_controller::GetBBAttack(gunID, lv).attSpeed);
+  co_await Finish(FightTables::GetBBAttack(gunID, lv).attSpeed);
 }
 
-eng::Routine shoot::shoot02IceVoid() {
+eng::Routine WeaponShooter::shoot02IceVoid() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
   if (eng::GameObject* b = Spawn(bulletIce02, Muzzle(1), GunRotation())) {
     b->transform().SetLocalScale(b->transform().localScale() * LevelSizeFactor(lv));
-    if (auto* p = b->GetComponent<PlayerbulletICE02>()) {
+    if (auto* p = b->GetComponent<IceBullet>()) {
       p->myLevel = lv;
       p->sizeIce = LevelSizeFactor(lv);
     }
   }
   PlayMp3BulletS();
-  co_await Finish(txt_controller::GetBBAttack(gunID, lv).attSpeed);
+  co_await Finish(FightTables::GetBBAttack(gunID, lv).attSpeed);
 }
 
-eng::Routine shoot::shoot05PoisonVoid() {
+eng::Routine WeaponShooter::shoot05PoisonVoid() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
-  const BBattack02 w = txt_controller::GetBBAttack(gunID, lv);
+  const WeaponLevelStats w = FightTables::GetBBAttack(gunID, lv);
   if (eng::GameObject* b = Spawn(poisonTemplate, Muzzle(1), GunRotation())) {
     b->transform().SetLocalScale(b->transform().localScale() * LevelSizeFactor(lv));
-    if (auto* p = b->GetComponent<bulletPoison05>()) p->damage = w.attPoint;
+    if (auto* p = b->GetComponent<PoisonBullet>()) p->damage = w.attPoint;
   }
   PlayMp3BulletS();
   co_await Finish(w.attSpeed);
 }
 
-eng::Routine shoot::shoot03LinghtVoid() {
+eng::Routine WeaponShooter::shoot03LinghtVoid() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
   if (!myLightNode) {
     if (eng::GameObject* n = Spawn(lightningNode, transform().position(), 0)) {
-      if (auto* node = n->GetComponent<bulletLight03Node>()) {
+      if (auto* node = n->GetComponent<LightningNode>()) {
         node->imFirst = true;
         node->myLevel = lv;
         node->myFather = &gameObject();
@@ -247,56 +247,56 @@ eng::Routine shoot::shoot03LinghtVoid() {
     }
   }
   if (traget && myLightNode)
-    if (auto* node = myLightNode->GetComponent<bulletLight03Node>()) {
+    if (auto* node = myLightNode->GetComponent<LightningNode>()) {
       node->target = traget;
       node->imCanAtt = true;
     }
-  co_await Finish(everSkillS::playershoot03LightSpeed + 0.01f);
+  co_await Finish(SkillRegistry::playershoot03LightSpeed + 0.01f);
 }
 
-eng::Routine shoot::shoot04FrieVoid() {
+eng::Routine WeaponShooter::shoot04FrieVoid() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
-  const BBattack02 w = txt_controller::GetBBAttack(gunID, lv);
+  const WeaponLevelStats w = FightTables::GetBBAttack(gunID, lv);
   if (traget) {
     if (eng::GameObject* h = eng::Instantiate(firebulletHitColliider, traget->transform().position(), 0)) {
       h->transform().SetLocalScale(h->transform().localScale() * (w.aoe / 100.f));
-      if (auto* c = h->GetComponent<bulletFire04hitCollider>()) c->damage = w.attPoint;
+      if (auto* c = h->GetComponent<FireArea>()) c->damage = w.attPoint;
     }
     PlayMp3BulletS();
   }
   co_await Finish(w.attSpeed);
 }
 
-eng::Routine shoot::shoot6715Void() {
+eng::Routine WeaponShooter::shoot6715Void() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
   if (eng::GameObject* b = Spawn(bullet6715, Muzzle(1), GunRotation())) {
     b->transform().Rotate(90);
     b->transform().SetLocalScale(b->transform().localScale() * LevelSizeFactor(lv));
-    if (auto* p = b->GetComponent<Playerbullet67_15>()) {
+    if (auto* p = b->GetComponent<PiercingBullet>()) {
       p->id = gunID;
       p->myLevel = lv;
     }
   }
-  co_await Finish(txt_controller::GetBBAttack(gunID, lv).attSpeed);
+  co_await Finish(FightTables::GetBBAttack(gunID, lv).attSpeed);
 }
 
-eng::Routine shoot::shoot08Tornado() {
+eng::Routine WeaponShooter::shoot08Tornado() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
-  const BBattack02 w = txt_controller::GetBBAttack(gunID, lv);
+  const WeaponLevelStats w = FightTables::GetBBAttack(gunID, lv);
   // the candidates are pos1, pos3 and pos5, drawn among the first one only
   const int picks[3] = {1, 3, 5};
   const int n = 1;
   if (eng::GameObject* t = Spawn(TornadobulletSkill5, Muzzle(picks[eng::Random::Range(0, n)]), GunRotation())) {
     t->transform().SetLocalScale(t->transform().localScale() * (w.aoe / 100.f));
-    if (auto* s = t->GetComponent<Skillbullet05>()) s->mylevel = lv;
+    if (auto* s = t->GetComponent<Tornado>()) s->mylevel = lv;
   }
   co_await Finish(w.attSpeed);
 }
 
-eng::Routine shoot::Shoot09xuanzhuan() {
+eng::Routine WeaponShooter::Shoot09xuanzhuan() {
   im09bb = true;
   const int lv = WeaponLevel(*this);
   co_await eng::WaitForSeconds(0.05f);
@@ -306,19 +306,19 @@ eng::Routine shoot::Shoot09xuanzhuan() {
     co_return;
   }
   if (eng::GameObject* b = Spawn(*tmpl, transform().position(), 0))
-    if (auto* p = b->GetComponent<Bullet09>()) {
+    if (auto* p = b->GetComponent<BallBullet>()) {
       p->baba = &gameObject();
       p->babalevel = lv;
     }
 }
 
-eng::Routine shoot::Shoot10baozha() {
+eng::Routine WeaponShooter::Shoot10baozha() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
-  const BBattack02 w = txt_controller::GetBBAttack(gunID, lv);
+  const WeaponLevelStats w = FightTables::GetBBAttack(gunID, lv);
   if (eng::GameObject* b = Spawn(bullet10baozha, transform().position(), 0)) {
     b->transform().SetLocalScale(b->transform().localScale() * (w.aoe / 100.f));
-    if (auto* p = b->GetComponent<Bullet10>()) {
+    if (auto* p = b->GetComponent<BurstBullet>()) {
       p->baba = &gameObject();
       p->myLevel = lv;
     }
@@ -326,14 +326,14 @@ eng::Routine shoot::Shoot10baozha() {
   co_await Finish(w.attSpeed);
 }
 
-eng::Routine shoot::shoot11RayVoid() {
+eng::Routine WeaponShooter::shoot11RayVoid() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
-  const BBattack02 w = txt_controller::GetBBAttack(gunID, lv);
+  const WeaponLevelStats w = FightTables::GetBBAttack(gunID, lv);
   if (eng::GameObject* b = Spawn(bulletRay11, Muzzle(1), GunRotation())) {
     eng::Vec2 s = b->transform().localScale();
     b->transform().SetLocalScale({s.x * w.aoe / 100.f, s.y * 2});
-    if (auto* p = b->GetComponent<BulletRay11>()) {
+    if (auto* p = b->GetComponent<RayBullet>()) {
       p->fatherTran = &gameObject();
       p->level = lv;
     }
@@ -341,27 +341,27 @@ eng::Routine shoot::shoot11RayVoid() {
   co_await Finish(w.attSpeed);
 }
 
-eng::Routine shoot::shoot12Void() {
+eng::Routine WeaponShooter::shoot12Void() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
   if (eng::GameObject* b = Spawn(bullet12, Muzzle(1), GunRotation())) {
     b->transform().SetLocalScale(b->transform().localScale() * LevelSizeFactor(lv));
-    if (auto* p = b->GetComponent<Bullet12>()) {
+    if (auto* p = b->GetComponent<MergeShot>()) {
       p->level = lv;
       p->imNotYanshi = imNotYanshi;
     }
   }
-  co_await Finish(txt_controller::GetBBAttack(gunID, lv).attSpeed);
+  co_await Finish(FightTables::GetBBAttack(gunID, lv).attSpeed);
 }
 
-eng::Routine shoot::shoot13shenbo() {
+eng::Routine WeaponShooter::shoot13shenbo() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
-  const BBattack02 w = txt_controller::GetBBAttack(gunID, lv);
-  if (eng::GameObject* b = Spawn(bullet13, Muzzle(1), GunRotation())) {
+  const WeaponLevelStats w = FightTables::GetBBAttack(gunID, lv);
+  if (eng::GameObject* b = Spawn(WaveBullet, Muzzle(1), GunRotation())) {
     eng::Vec2 s = b->transform().localScale();
     b->transform().SetLocalScale({s.x * w.aoe / 100.f, s.y});
-    if (auto* p = b->GetComponent<::bullet13>()) {
+    if (auto* p = b->GetComponent<::WaveBullet>()) {
       p->fatherTran = &gameObject();
       p->level = lv;
     }
@@ -369,11 +369,11 @@ eng::Routine shoot::shoot13shenbo() {
   co_await Finish(w.attSpeed);
 }
 
-eng::Routine shoot::shoot14() {
+eng::Routine WeaponShooter::shoot14() {
   canshoot = false;
   const int lv = WeaponLevel(*this);
-  if (eng::GameObject* b = Spawn(bullet14, Muzzle(1), 0))
-    if (auto* p = b->GetComponent<::bullet14>()) {
+  if (eng::GameObject* b = Spawn(ZoneBullet, Muzzle(1), 0))
+    if (auto* p = b->GetComponent<::ZoneBullet>()) {
       p->bb = &gameObject();
       p->level = lv;
     }
@@ -383,31 +383,31 @@ eng::Routine shoot::shoot14() {
 }
 
 // ---- fight skills --------------------------------------------------------------------------
-eng::Routine shoot::SkillshootVoid() {
+eng::Routine WeaponShooter::SkillshootVoid() {
   skillshootwait = false;
   const float turns[3] = {90, 110, 70};
   const int at[3] = {1, 3, 5};
   for (int i = 0; i < 3; ++i)
     if (eng::GameObject* b = Spawn(bulletSkill01, Muzzle(at[i]), GunRotation())) {
-      if (auto* s = b->GetComponent<skillfireAndICE>()) s->ID = 1;
+      if (auto* s = b->GetComponent<FieldSkill>()) s->ID = 1;
       b->transform().Rotate(turns[i]);
     }
-  co_await eng::WaitForSeconds((1 - fight::fightskills::SkillNumber("1004003") / 200.f) * everSkillS::Skill01AtttimeS);
+  co_await eng::WaitForSeconds((1 - fight::fightskills::SkillNumber("1004003") / 200.f) * SkillRegistry::Skill01AtttimeS);
   skillshootwait = true;
 }
 
-void shoot::ShootTornado() { StartCoroutine(TornadoBurst()); }
+void WeaponShooter::ShootTornado() { StartCoroutine(TornadoBurst()); }
 
-eng::Routine shoot::TornadoBurst() {
+eng::Routine WeaponShooter::TornadoBurst() {
   int n = int(fight::fightskills::SkillNumber("1003003"));
   const int at[3] = {1, 3, 5};
   while (n > 0) {
     if (eng::GameObject* t = Spawn(TornadobulletSkill5, Muzzle(at[eng::Random::Range(0, 3)]), GunRotation())) {
       t->transform().SetLocalScale(t->transform().localScale() *
-                                   (everSkillS::Skillbullet05Size + fight::fightskills::SkillNumber("1003002") / 100.f));
-      if (auto* tb = t->GetComponent<Skillbullet05>()) tb->bonusPercent = int(fight::fightskills::SkillNumber("1003001"));
+                                   (SkillRegistry::Skillbullet05Size + fight::fightskills::SkillNumber("1003002") / 100.f));
+      if (auto* tb = t->GetComponent<Tornado>()) tb->bonusPercent = int(fight::fightskills::SkillNumber("1003001"));
     }
-    co_await eng::WaitForSeconds(everSkillS::Skillbullet05shotCD);
+    co_await eng::WaitForSeconds(SkillRegistry::Skillbullet05shotCD);
     --n;
   }
 }

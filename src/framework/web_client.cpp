@@ -1,4 +1,4 @@
-#include "framework/velk_http.h"
+#include "framework/web_client.h"
 
 #include <memory>
 
@@ -10,15 +10,15 @@ namespace {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
-std::string VelkHttp::HOST() {
+std::string WebClient::HOST() {
   std::string url = eng::Prefs::GetString(kServerUrlSetting);
   if (url.empty()) url = defaultHost;
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }
 
-void VelkHttp::PostRequest(const std::string& api, const nlohmann::ordered_json& Obj,
-                           Tarrow::DelegateHttpRequest Callback, std::function<void()> errorAction, bool) {
+void WebClient::PostRequest(const std::string& api, const nlohmann::ordered_json& Obj,
+                           framework::DelegateHttpRequest Callback, std::function<void()> errorAction, bool) {
   const std::string body = Obj.dump();
   const std::string host = HOST();
   const std::string url = host + api;
@@ -38,7 +38,7 @@ void VelkHttp::PostRequest(const std::string& api, const nlohmann::ordered_json&
   StartCoroutine(Post(url, body, std::move(Callback), std::move(errorAction)));
 }
 
-eng::Routine VelkHttp::Post(std::string url, std::string body, Tarrow::DelegateHttpRequest callback,
+eng::Routine WebClient::Post(std::string url, std::string body, framework::DelegateHttpRequest callback,
                             std::function<void()> errorAction) {
   eng::Web::Request req;
   req.method = "POST";

@@ -1,8 +1,8 @@
-// VelkHttp: the game's one HTTP client for the game server's API. It posts a record as JSON
+// WebClient: the game's one HTTP client for the game server's API. It posts a record as JSON
 // and hands the answer's text (or a failure) to callbacks, on the main thread; the frame never
 // waits for the network (the engine's web client works on a worker).
 //
-//   VelkHttp::Instance()->PostRequest("/userapp/v1.Time/checkTime", nlohmann::ordered_json::object(),
+//   WebClient::Instance()->PostRequest("/userapp/v1.Time/checkTime", nlohmann::ordered_json::object(),
 //                                     [](const std::string& text) { ... }, [] { /* failed */ }, true);
 //
 // Rules:
@@ -28,11 +28,11 @@ namespace eng::Web {
 struct Response;
 }
 
-namespace Tarrow {
+namespace framework {
 using DelegateHttpRequest = std::function<void(const std::string& text)>;
 }
 
-class VelkHttp : public Tarrow::CSingletonMono<VelkHttp> {
+class WebClient : public framework::SingletonComponent<WebClient> {
  public:
   static constexpr const char* kServerUrlSetting = "server_url";
   static constexpr const char* kDefaultServerUrl = "http://127.0.0.1:18620";
@@ -49,14 +49,14 @@ class VelkHttp : public Tarrow::CSingletonMono<VelkHttp> {
   void SetToken(std::string token) { _token = std::move(token); }
 
   // Posts Obj as JSON to HOST() + api. NeedAnimation is accepted and not used.
-  void PostRequest(const std::string& api, const nlohmann::ordered_json& Obj, Tarrow::DelegateHttpRequest Callback,
+  void PostRequest(const std::string& api, const nlohmann::ordered_json& Obj, framework::DelegateHttpRequest Callback,
                    std::function<void()> errorAction, bool NeedAnimation);
 
   // Requests started and not yet answered.
   int pending() const { return pending_; }
 
  private:
-  eng::Routine Post(std::string url, std::string body, Tarrow::DelegateHttpRequest callback,
+  eng::Routine Post(std::string url, std::string body, framework::DelegateHttpRequest callback,
                     std::function<void()> errorAction);
   std::string _token;
   int pending_ = 0;

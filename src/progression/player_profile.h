@@ -1,4 +1,4 @@
-// The player profile (`VexSystem`, one component of the fight scene): the start-up defaults
+// The player profile (`PlayerProfile`, one component of the fight scene): the start-up defaults
 // of the stored keys, stamina, the short number format, minutes as clock text, and the
 // version check with its update gift.
 //
@@ -25,7 +25,7 @@ namespace eng::Web {
 struct Response;
 }
 
-class VexSystem : public eng::Component {
+class PlayerProfile : public eng::Component {
  public:
   int maxVitality = 5;                              // stamina ceiling
   static inline float getVitalityTime = 10;         // minutes per stamina point

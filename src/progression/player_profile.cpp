@@ -1,4 +1,4 @@
-#include "progression/vex_system.h"
+#include "progression/player_profile.h"
 
 #include <charconv>
 #include <cmath>
@@ -33,7 +33,7 @@ eng::Transform* TransformOf(const eng::Ref<eng::GameObject>& g) { return g ? &g-
 // negative, huge or non-number value would refill at once or overflow later sums.
 double StoredCountdown() {
   const float v = eng::Prefs::GetFloat(kCountdown);
-  const float period = float(VexSystem::getVitalityTime);
+  const float period = float(PlayerProfile::getVitalityTime);
   if (std::isfinite(v) && v >= 0 && v <= period) return v;
   const float sane = std::isfinite(v) && v > period ? period : 0.f;
   eng::Log::Error(std::string("stored value \"") + kCountdown + "\" holds " + std::to_string(v) + ", outside 0 to " +
@@ -43,17 +43,17 @@ double StoredCountdown() {
 }
 }  // namespace
 
-const std::string& VexSystem::AppVersion() {
+const std::string& PlayerProfile::AppVersion() {
   static const std::string version = "1.0.0";
   return version;
 }
 
-void VexSystem::ForgetStartUp() { g_startedThisRun = false; }
+void PlayerProfile::ForgetStartUp() { g_startedThisRun = false; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] start-up
 // ---------------------------------------------------------------------------------------------
-void VexSystem::Awake() {
+void PlayerProfile::Awake() {
   if (!g_startedThisRun) {
     g_startedThisRun = true;
     StartUp();
@@ -63,7 +63,7 @@ void VexSystem::Awake() {
   StartCoroutine(GetRequest(AppVersion()));
 }
 
-void VexSystem::StartUp() {
+void PlayerProfile::StartUp() {
   // The server clock starts synchronising (ServerTimeManager.InitServerTime without a callback).
   // Asking the ad service whether a video is ready creates it, so the advert provider starts early.
   if (initServerTime) initServerTime();
@@ -96,7 +96,7 @@ void VexSystem::StartUp() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] formats
 // ---------------------------------------------------------------------------------------------
-std::string VexSystem::ShortFormat(int64_t num) {
+std::string PlayerProfile::ShortFormat(int64_t num) {
   const char* unit = nullptr;
   int64_t divisor = 1;
   if (num >= t) unit = "T", divisor = t;
@@ -110,7 +110,7 @@ std::string VexSystem::ShortFormat(int64_t num) {
   return text + unit;
 }
 
-std::string VexSystem::ChangeStrToTime(const std::string& decimaTime) {
+std::string PlayerProfile::ChangeStrToTime(const std::string& decimaTime) {
   const size_t dot = decimaTime.find('.');
   if (dot == std::string::npos) return decimaTime + ":00";
   const std::string minutes = decimaTime.substr(0, dot);
@@ -137,7 +137,7 @@ std::string VexSystem::ChangeStrToTime(const std::string& decimaTime) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] stamina
 // ---------------------------------------------------------------------------------------------
-std::string VexSystem::FormatDateTime(std::time_t when) {
+std::string PlayerProfile::FormatDateTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
   char buf[80];  // room for six ints at their widest, so no field is ever cut
@@ -146,7 +146,7 @@ std::string VexSystem::FormatDateTime(std::time_t when) {
   return buf;
 }
 
-bool VexSystem::ParseDateTime(const std::string& text, std::time_t& when) {
+bool PlayerProfile::ParseDateTime(const std::string& text, std::time_t& when) {
   std::tm local{};
   char tail = 0;
   if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &local.tm_year, &local.tm_mon, &local.tm_mday,
@@ -165,7 +165,7 @@ bool VexSystem::ParseDateTime(const std::string& text, std::time_t& when) {
   return when != std::time_t(-1) && local.tm_mday == day && local.tm_mon == month;  // 31 February is no date
 }
 
-double VexSystem::TimeOnline() {
+double PlayerProfile::TimeOnline() {
   double minutes = 0;
   const std::string last = eng::Prefs::GetString(kLastTime);
   if (!last.empty()) {
@@ -191,7 +191,7 @@ double VexSystem::TimeOnline() {
   return minutes;
 }
 
-eng::Routine VexSystem::ONlineTime() {
+eng::Routine PlayerProfile::ONlineTime() {
   for (;;) {
     co_await eng::WaitForSecondsRealtime(1);
     eng::Prefs::SetString(kLastTime, FormatDateTime(Now()));
@@ -202,13 +202,13 @@ eng::Routine VexSystem::ONlineTime() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] version check
 // ---------------------------------------------------------------------------------------------
-void VexSystem::IsUpdateUser() {
+void PlayerProfile::IsUpdateUser() {
   if (eng::Prefs::HasKey(kVersion) && eng::Prefs::GetString(kVersion) != AppVersion())
     eng::Instantiate(core::templates::kUpdateGiftTemplate, TransformOf(fiveButtonParent));
   eng::Prefs::SetString(kVersion, AppVersion());
 }
 
-eng::Routine VexSystem::GetRequest(std::string version) {
+eng::Routine PlayerProfile::GetRequest(std::string version) {
   IsUpdateUser();
   if (url.empty()) co_return;
   auto answer = eng::Web::Get(url);
@@ -219,7 +219,7 @@ eng::Routine VexSystem::GetRequest(std::string version) {
   OnVersionAnswer(*answer, version);
 }
 
-void VexSystem::OnVersionAnswer(const eng::Web::Response& answer, const std::string& version) {
+void PlayerProfile::OnVersionAnswer(const eng::Web::Response& answer, const std::string& version) {
   if (answer.networkError || answer.status < 200 || answer.status >= 300) {
     eng::Log::Info("网络连接失败");
     const std::string why = answer.networkError ? answer.error : "HTTP " + std::to_string(answer.status);
@@ -229,10 +229,10 @@ void VexSystem::OnVersionAnswer(const eng::Web::Response& answer, const std::str
   eng::Log::Info("网络连接正常");
   // Only complete lines count: the text after the last line feed is not read.
   const size_t lastFeed = answer.body.rfind('\n');
-  txt_controller::ReadVersionDictionary.clear();  // this answer is the whole list
-  txt_controller::ReadVersion(lastFeed == std::string::npos ? std::string_view() :
+  FightTables::ReadVersionDictionary.clear();  // this answer is the whole list
+  FightTables::ReadVersion(lastFeed == std::string::npos ? std::string_view() :
                               std::string_view(answer.body).substr(0, lastFeed + 1));
-  const auto entry = txt_controller::GetVersion(version);
+  const auto entry = FightTables::GetVersion(version);
   if (!entry) return;
   switch (entry->type) {
     case 0: break;  // current

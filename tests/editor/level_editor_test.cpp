@@ -6,7 +6,7 @@
 
 #include "editor/editor_fixture.h"
 #include "editor/placement_tools.h"
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "levels/level_json.h"
@@ -17,7 +17,7 @@ namespace {
 
 class LevelPanel : public test::EditorScene {
  protected:
-  SysEditor& Sys() { return *SysEditor::_sysEditor.get(); }
+  LevelEditor& Sys() { return *LevelEditor::_sysEditor.get(); }
   void LoadLevel(const std::string& n) {
     Set("SysEditor/inputLevel", n);
     Sys().ReadGuanka();
@@ -26,9 +26,9 @@ class LevelPanel : public test::EditorScene {
     Set("SysEditor/inputBo", b);
     Sys().ReadBOButton();
   }
-  std::vector<MonsterPos> Wave(const VexLevelData& d, int w) {
-    std::vector<MonsterPos> out;
-    for (const MonsterPos& m : d.Mons)
+  std::vector<SpawnEntry> Wave(const LevelFileData& d, int w) {
+    std::vector<SpawnEntry> out;
+    for (const SpawnEntry& m : d.Mons)
       if (m.bo_ID == w) out.push_back(m);
     return out;
   }
@@ -42,11 +42,11 @@ TEST_F(LevelPanel, TheHighestLevelPlusOneIsCreatedWithTwoWavesAndOneMonster) {
   EXPECT_TRUE(Logged("执行新建关卡逻辑"));
   auto d = Level(4);
   ASSERT_TRUE(d);
-  VexLevelData want;
+  LevelFileData want;
   want.lv = 4;
   want.beijing = 1;
   want.lv_bo = {0.1f, 999.f};
-  want.Mons = {MonsterPos{1, 2, 1, 0.f, 0.54f, 0.54f, 0, 0.f}};
+  want.Mons = {SpawnEntry{1, 2, 1, 0.f, 0.54f, 0.54f, 0, 0.f}};
   EXPECT_EQ(*d, want);
   EXPECT_EQ(TextOf("SysEditor/maxLevel"), "最大关卡:4");
   EXPECT_EQ(TextOf("SysEditor/nowLevel"), "当前关卡:4");
@@ -88,7 +88,7 @@ TEST_F(LevelPanel, WaveNumbersLoadAddOrAreRefused) {
   EXPECT_EQ(TextOf("SysEditor/nowBO"), "当前波次:2");
   EXPECT_EQ(TextOf("SysEditor/inputTime"), "等待时间:20");
   ASSERT_EQ(Placed().size(), 2u);
-  const MonHP* hp = Placed()[1]->GetComponent<MonHP>();
+  const MonsterHealth* hp = Placed()[1]->GetComponent<MonsterHealth>();
   EXPECT_EQ(hp->id, 3);
   EXPECT_EQ(hp->CountS, 2);
   EXPECT_FLOAT_EQ(hp->WaitTimeS, 1.f);
@@ -121,18 +121,18 @@ TEST_F(LevelPanel, WaveNumbersLoadAddOrAreRefused) {
 
 TEST_F(LevelPanel, SavingAWaveRewritesOnlyItsOwnEntries) {
   WriteLevel(test::SmallLevel(1, 3));
-  const VexLevelData before = *Level(1);
+  const LevelFileData before = *Level(1);
   Open();
   LoadLevel("1");
 
   // an emptied wave 2 loses all its entries
   LoadWave("2");
-  SysEditor::ClearPlacedMonsters();
+  LevelEditor::ClearPlacedMonsters();
   Frames(1);
   Sys().SaveBoButton();
   EXPECT_TRUE(Logged("检测你没有输入等待时间,自动设置为20"));
   EXPECT_TRUE(Logged("第 1 关,背景:0, 第 2 波,共加入 0  只怪"));
-  VexLevelData after = *Level(1);
+  LevelFileData after = *Level(1);
   EXPECT_TRUE(Wave(after, 2).empty());
   EXPECT_EQ(Wave(after, 1), Wave(before, 1));
   EXPECT_EQ(Wave(after, 3), Wave(before, 3));
@@ -146,7 +146,7 @@ TEST_F(LevelPanel, SavingAWaveRewritesOnlyItsOwnEntries) {
   EXPECT_TRUE(Logged("警告波为: 3"));
   after = *Level(1);
   ASSERT_EQ(Wave(after, 1).size(), 3u);
-  EXPECT_EQ(Wave(after, 1)[2], (MonsterPos{1, 7, 0, 0.f, 4.f, 5.f, 1, 0.f}));
+  EXPECT_EQ(Wave(after, 1)[2], (SpawnEntry{1, 7, 0, 0.f, 4.f, 5.f, 1, 0.f}));
   EXPECT_EQ(after.lv_bo[0], 3.5f);
   EXPECT_EQ(after.WarringBO, 3);
   EXPECT_EQ(Wave(after, 3), Wave(before, 3));
@@ -160,7 +160,7 @@ TEST_F(LevelPanel, TheBackgroundReachesTheFileOnlyAtAWaveSave) {
   EXPECT_EQ(Sys().nowBackGround->name, "Background0(Clone)");
   ClickPath("SysEditor/BackGround2");
   EXPECT_EQ(Sys().nowBackGround->name, "Background2(Clone)");
-  EXPECT_EQ(SysEditor::beijing, 2);
+  EXPECT_EQ(LevelEditor::beijing, 2);
   EXPECT_EQ(Level(1)->beijing, 0);
   LoadWave("1");
   Sys().SaveBoButton();
@@ -168,7 +168,7 @@ TEST_F(LevelPanel, TheBackgroundReachesTheFileOnlyAtAWaveSave) {
 }
 
 TEST_F(LevelPanel, DeletingTheLastWave) {
-  VexLevelData empty;
+  LevelFileData empty;
   empty.lv = 1;
   WriteLevel(empty);
   WriteLevel(test::SmallLevel(2, 2));
@@ -181,7 +181,7 @@ TEST_F(LevelPanel, DeletingTheLastWave) {
   LoadLevel("2");
   LoadWave("2");
   Sys().DelBoButton();
-  const VexLevelData d = *Level(2);
+  const LevelFileData d = *Level(2);
   EXPECT_EQ(d.lv_bo.size(), 1u);
   EXPECT_TRUE(Wave(d, 2).empty());
   EXPECT_EQ(Wave(d, 1).size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(LevelPanel, PlacedMonstersStandStill) {
   Seconds(3);
   for (size_t i = 0; i < at.size(); ++i) {
     EXPECT_EQ(Placed()[i]->transform().position(), at[i]);
-    EXPECT_FALSE(Placed()[i]->GetComponent<MonsterMove>()->isActiveAndEnabled());
+    EXPECT_FALSE(Placed()[i]->GetComponent<MonsterMovement>()->isActiveAndEnabled());
   }
 }
 
@@ -209,7 +209,7 @@ TEST_F(LevelPanel, WithoutDevTheEditorOnlyShowsLevels) {
   EXPECT_TRUE(Logged(editor::kReadOnlyNotice));
   const std::string max = TextOf("SysEditor/maxLevel");
   EXPECT_NE(max, "最大关卡:0");
-  const int highest = SysEditor::nowMaxLevel;
+  const int highest = LevelEditor::nowMaxLevel;
   LoadLevel("1");
   EXPECT_EQ(TextOf("SysEditor/nowLevel"), "当前关卡:1");
   LoadWave("1");
@@ -234,11 +234,11 @@ TEST(LevelPanelInputs, NumbersAreWholeNumbersOrNothing) {
 
 TEST_F(LevelPanel, AFailedSaveIsAnErrorAndKeepsTheFile) {
   WriteLevel(test::SmallLevel(1, 1));
-  const VexLevelData before = *Level(1);
+  const LevelFileData before = *Level(1);
   Open();
   LoadLevel("1");
   LoadWave("1");
-  SysEditor::ClearPlacedMonsters();
+  LevelEditor::ClearPlacedMonsters();
   Frames(1);
   // the temporary file cannot be made
   std::filesystem::create_directories(LevelJson::LevelPath(1) + ".tmp/x");

@@ -1,4 +1,4 @@
-// TxtNameChange: the level file migration. Moves every level file of the "old" folder into the
+// LevelFileMigration: the level file migration. Moves every level file of the "old" folder into the
 // "new" folder under its number shifted by the two typed offsets, and rewrites the number
 // inside each moved file to match.
 //
@@ -17,7 +17,7 @@ class Button;
 class InputField;
 }  // namespace eng
 
-class TxtNameChange : public eng::Component {
+class LevelFileMigration : public eng::Component {
  public:
   eng::Ref<eng::InputField> add, jian;
   eng::Ref<eng::Button> button;

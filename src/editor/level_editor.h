@@ -1,4 +1,4 @@
-// SysEditor: the level editor's main panel. The designer loads or creates a level, picks its
+// LevelEditor: the level editor's main panel. The designer loads or creates a level, picks its
 // background, loads or creates a wave, places monsters (placement_tools.h, spawn_nodes.h) and
 // saves the wave back into the level file. Every step writes its log line, which the panel's
 // log strip also shows.
@@ -10,7 +10,7 @@
 //   refused with kReadOnlyNotice.
 // - A save that fails is logged as an error, never reported as saved.
 //
-// [SECTION] SysEditor   [SECTION] OnDes   [SECTION] log strip   [SECTION] number inputs
+// [SECTION] LevelEditor   [SECTION] LeavePlacedList   [SECTION] log strip   [SECTION] number inputs
 #pragma once
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ class Button;
 class InputField;
 class Text;
 }  // namespace eng
-class WarringToSave;
+class UnsavedWarning;
 
 namespace editor {
 inline constexpr const char* kReadOnlyNotice = "只读模式: 保存需要用 --dev 启动";
@@ -33,22 +33,22 @@ inline constexpr const char* kBackgroundParent = "===black===";
 }  // namespace editor
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] SysEditor
+// [SECTION] LevelEditor
 // ---------------------------------------------------------------------------------------------
-class SysEditor : public eng::Component {
+class LevelEditor : public eng::Component {
  public:
   std::vector<std::string> Mons;         // monster templates by kind (kind k at k-1)
   std::vector<std::string> BackGroundS;  // background templates by index
-  std::optional<VexLevelData> getVexLevelData;
+  std::optional<LevelFileData> getVexLevelData;
   int selectLevel = 0;
   int selectBO = 0;
   eng::Ref<eng::GameObject> nowBackGround;
-  eng::Ref<WarringToSave> toSaveClass;
+  eng::Ref<UnsavedWarning> toSaveClass;
 
   static inline int nowMaxLevel = 0;
   static inline int beijing = 1;
   static inline std::vector<eng::Ref<eng::GameObject>> nowMonS;
-  static inline eng::Ref<SysEditor> _sysEditor;
+  static inline eng::Ref<LevelEditor> _sysEditor;
 
   // texts
   eng::Ref<eng::Text> maxLevel, nowLevel, nowleve2, maxBO, nowBO, nowbo2, WarringBO, inputTime;
@@ -88,10 +88,10 @@ class SysEditor : public eng::Component {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] OnDes
+// [SECTION] LeavePlacedList
 // ---------------------------------------------------------------------------------------------
-// On every placed monster: leaves SysEditor::nowMonS when its object is destroyed.
-class OnDes : public eng::Component {
+// On every placed monster: leaves LevelEditor::nowMonS when its object is destroyed.
+class LeavePlacedList : public eng::Component {
  public:
   void OnDestroy() override;
 };

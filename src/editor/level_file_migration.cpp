@@ -1,16 +1,16 @@
-#include "editor/txt_name_change.h"
+#include "editor/level_file_migration.h"
 
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "levels/level_json.h"
 
-void TxtNameChange::Start() {
+void LevelFileMigration::Start() {
   if (eng::Button* b = button.get()) b->onClick.AddListener([this] { Click(); });
 }
 
-void TxtNameChange::Click() {
+void LevelFileMigration::Click() {
   if (running_) return;  // one migration at a time
   if (!LevelJson::DevRun()) {
     eng::Log::Info(editor::kReadOnlyNotice);
@@ -34,7 +34,7 @@ void TxtNameChange::Click() {
   StartCoroutine(Run(a + j));
 }
 
-eng::Routine TxtNameChange::Run(int d) {
+eng::Routine LevelFileMigration::Run(int d) {
   for (int n = editor::kHighestLevelScanned; n >= 1; --n) {
     if (!LevelJson::IsExistLevelData02(n)) continue;
     const int to = n + d;
@@ -56,7 +56,7 @@ eng::Routine TxtNameChange::Run(int d) {
     }
     ++moved_;
     co_await eng::NextFrame();
-    if (std::optional<VexLevelData> level = LevelJson::GetLevelData02(to)) {
+    if (std::optional<LevelFileData> level = LevelJson::GetLevelData02(to)) {
       level->lv = to;
       LevelJson::SaveLevelData02(*level);
     }

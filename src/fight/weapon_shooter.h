@@ -20,9 +20,9 @@ class AudioSource;
 // Size factor of projectiles by weapon level: 1.5 at level 3, 1.3 at level 2, 1.1 otherwise.
 float LevelSizeFactor(int level);
 
-class followPlayer;
+class FollowPlayer;
 
-class shoot : public eng::Component {
+class WeaponShooter : public eng::Component {
  public:
   int gunID = 0;
   // projectile templates
@@ -35,8 +35,8 @@ class shoot : public eng::Component {
   std::string bullet10baozha = fight::weapons::kBullet10baozhaTemplate;
   std::string bulletRay11 = fight::weapons::kBulletRay11Template;
   std::string bullet12 = fight::weapons::kBullet12Template;
-  std::string bullet13 = fight::weapons::kBullet13Template;
-  std::string bullet14 = fight::weapons::kBullet14Template;
+  std::string WaveBullet = fight::weapons::kBullet13Template;
+  std::string ZoneBullet = fight::weapons::kBullet14Template;
   std::string bulletSkill01 = fight::weapons::kBulletSkill01Template;
   std::string TornadobulletSkill5 = fight::weapons::kTornadoTemplate;
   std::string lightningNode = fight::weapons::kLightNodeTemplate;
@@ -68,12 +68,12 @@ class shoot : public eng::Component {
   void PlayMp3BulletS();
 
   // Builds the gun with its muzzle points and the search circle on a companion (templates).
-  static shoot* AttachTo(eng::GameObject& companion);
+  static WeaponShooter* AttachTo(eng::GameObject& companion);
 
  private:
   void Fire();
   void UpdateFlame();
-  void TurnWhenIdle(followPlayer* fp);
+  void TurnWhenIdle(FollowPlayer* fp);
   eng::Vec2 Muzzle(int i) const;  // pos1, pos3 or pos5 (i = 1, 3, 5)
   float GunRotation() const;
   eng::GameObject* Spawn(const std::string& tmpl, eng::Vec2 at, float rot);

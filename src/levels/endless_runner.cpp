@@ -1,4 +1,4 @@
-#include "levels/gamep_level.h"
+#include "levels/endless_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +25,9 @@ eng::Transform* Under(const eng::Ref<eng::GameObject>& g) { return g ? &g->trans
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] GamepLevel
+// [SECTION] EndlessRunner
 // ---------------------------------------------------------------------------------------------
-void GamepLevel::Awake() {
+void EndlessRunner::Awake() {
   if (_gamepLevel && _gamepLevel.get() != this) {
     eng::Destroy(this);
     return;
@@ -38,41 +38,41 @@ void GamepLevel::Awake() {
   if (heroBuff.empty()) heroBuff = fight::companions::kPickupTemplate;
   if (buff.empty()) buff = fight::buffs::kBuffTemplate;
   if (warning.empty()) warning = levels::kSpawnWarning;
-  eng::Ref<GamepLevel> self(this);
+  eng::Ref<EndlessRunner> self(this);
   monsters::EndlessLink::level = [self]() -> std::optional<int> {
-    if (GamepLevel* r = self.get()) return r->gameEndlessLevel;
+    if (EndlessRunner* r = self.get()) return r->gameEndlessLevel;
     return std::nullopt;
   };
   monsters::EndlessLink::countMonster = [self](int d) {
-    if (GamepLevel* r = self.get()) r->allMonster += d;
+    if (EndlessRunner* r = self.get()) r->allMonster += d;
   };
   monsters::EndlessLink::defeated = [self](int64_t hp) {
-    ++eventhings::playerkill;
-    if (GamepLevel* r = self.get(); r && r->isEndlessLevel) r->HowMonsNow(hp);
+    ++FightRegistry::playerkill;
+    if (EndlessRunner* r = self.get(); r && r->isEndlessLevel) r->HowMonsNow(hp);
   };
-  thisBuff::fieldCount = [self](int d) {
-    if (GamepLevel* r = self.get()) r->allbuffS = std::max(0, r->allbuffS + d);
+  BuffIcon::fieldCount = [self](int d) {
+    if (EndlessRunner* r = self.get()) r->allbuffS = std::max(0, r->allbuffS + d);
   };
-  thisBuff::taken = [](int) { ++buffsTakenThisRun; };
-  GetHeroS::fieldCount = [self](int d) {
-    if (GamepLevel* r = self.get()) r->nowMaxheroBuff = std::max(0, r->nowMaxheroBuff + d);
+  BuffIcon::taken = [](int) { ++buffsTakenThisRun; };
+  CompanionPickup::fieldCount = [self](int d) {
+    if (EndlessRunner* r = self.get()) r->nowMaxheroBuff = std::max(0, r->nowMaxheroBuff + d);
   };
 }
 
-void GamepLevel::OnDestroy() {
+void EndlessRunner::OnDestroy() {
   if (_gamepLevel.get() != this) return;
   _gamepLevel.reset();
   monsters::EndlessLink::level = nullptr;
   monsters::EndlessLink::countMonster = nullptr;
   monsters::EndlessLink::defeated = nullptr;
-  thisBuff::fieldCount = nullptr;
-  thisBuff::taken = nullptr;
-  GetHeroS::fieldCount = nullptr;
+  BuffIcon::fieldCount = nullptr;
+  BuffIcon::taken = nullptr;
+  CompanionPickup::fieldCount = nullptr;
 }
 
-void GamepLevel::FixedUpdate() { time1 += 0.02f; }
+void EndlessRunner::FixedUpdate() { time1 += 0.02f; }
 
-void GamepLevel::LevelmakeEndless() {
+void EndlessRunner::LevelmakeEndless() {
   allMonster = 0;
   isEndlessLevel = true;
   gameEndlessLevel = std::max(1, eng::Prefs::GetInt(kStoredLevel, 1));
@@ -89,12 +89,12 @@ void GamepLevel::LevelmakeEndless() {
   StartCoroutine(FirstBuff());
 }
 
-void GamepLevel::StopRunner() {
+void EndlessRunner::StopRunner() {
   StopAllCoroutines();
   isEndlessLevel = false;
 }
 
-void GamepLevel::ResetRun() {
+void EndlessRunner::ResetRun() {
   myEXP = 0;
   gameEndlessLevel = 1;
   buguai = 0;
@@ -103,22 +103,22 @@ void GamepLevel::ResetRun() {
   if (setFill) setFill(0);
 }
 
-void GamepLevel::StartLevelPool() {
+void EndlessRunner::StartLevelPool() {
   thislevelMonsterMaxHP = thislevelMonsterNowHP = LevelPool(gameEndlessLevel);
 }
 
-void GamepLevel::CollectSpawnPoints() {
+void EndlessRunner::CollectSpawnPoints() {
   posS.clear();
   for (eng::SpriteRenderer* r : gameObject().GetComponentsInChildren<eng::SpriteRenderer>())
     if (r->gameObject().activeInHierarchy()) posS.emplace_back(r);
 }
 
-int GamepLevel::WaveSize(int draw, int endlessLevel) {
-  const int step = std::max(1, everEndless::passEndlesslevelup);
-  return draw + (endlessLevel / step) * everEndless::passEndlesslevelupMon;
+int EndlessRunner::WaveSize(int draw, int endlessLevel) {
+  const int step = std::max(1, EndlessRegistry::passEndlesslevelup);
+  return draw + (endlessLevel / step) * EndlessRegistry::passEndlesslevelupMon;
 }
 
-std::vector<int> GamepLevel::KindsAt(int endlessLevel) {
+std::vector<int> EndlessRunner::KindsAt(int endlessLevel) {
   // the small ones first, the tougher ones join as the levels rise; 6 is the boss
   std::vector<int> kinds{2, 1};
   if (endlessLevel >= 2) kinds.push_back(3);
@@ -129,7 +129,7 @@ std::vector<int> GamepLevel::KindsAt(int endlessLevel) {
   return kinds;
 }
 
-int64_t GamepLevel::LevelPool(int endlessLevel) {
+int64_t EndlessRunner::LevelPool(int endlessLevel) {
   const std::vector<int> kinds = KindsAt(endlessLevel);
   int64_t sum = 0;
   for (int k : kinds) sum += BaseHPOfKind(k);
@@ -137,35 +137,35 @@ int64_t GamepLevel::LevelPool(int endlessLevel) {
   return 45 * EndlessGrownHP(mean, mean, endlessLevel);
 }
 
-void GamepLevel::FillRegularWave() {
+void EndlessRunner::FillRegularWave() {
   if (posS.empty()) return;
   for (;;) {
     for (const eng::Ref<eng::SpriteRenderer>& p : posS) {
       if (thisboNowMonster >= thisboMonster) break;
-      if (eng::Random::Range(0, std::max(1, eventhings::randomMonRange)) == 0) {
+      if (eng::Random::Range(0, std::max(1, FightRegistry::randomMonRange)) == 0) {
         MakeAmonster(p.get());
         ++thisboNowMonster;
       }
     }
-    if (thisboNowMonster >= thisboMonster || allMonster >= everEndless::theMaxMonsters) break;
+    if (thisboNowMonster >= thisboMonster || allMonster >= EndlessRegistry::theMaxMonsters) break;
   }
   thisboNowMonster = 0;
 }
 
-void GamepLevel::FillReplenishWave() {
+void EndlessRunner::FillReplenishWave() {
   switch (buguai) {
-    case 1: buguaiMax = eng::Random::Range(everEndless::meiboMinCount0, everEndless::meiboMaxCount0); break;
-    case 2: buguaiMax = eng::Random::Range(everEndless::meiboMinCount10, everEndless::meiboMaxCount10); break;
-    case 3: buguaiMax = eng::Random::Range(everEndless::meiboMinCount40, everEndless::meiboMaxCount40); break;
-    case 4: buguaiMax = eng::Random::Range(everEndless::meiboMinCount60, everEndless::meiboMaxCount60); break;
-    case 5: buguaiMax = eng::Random::Range(everEndless::meiboMinCount90, everEndless::meiboMaxCount90); break;
+    case 1: buguaiMax = eng::Random::Range(EndlessRegistry::meiboMinCount0, EndlessRegistry::meiboMaxCount0); break;
+    case 2: buguaiMax = eng::Random::Range(EndlessRegistry::meiboMinCount10, EndlessRegistry::meiboMaxCount10); break;
+    case 3: buguaiMax = eng::Random::Range(EndlessRegistry::meiboMinCount40, EndlessRegistry::meiboMaxCount40); break;
+    case 4: buguaiMax = eng::Random::Range(EndlessRegistry::meiboMinCount60, EndlessRegistry::meiboMaxCount60); break;
+    case 5: buguaiMax = eng::Random::Range(EndlessRegistry::meiboMinCount90, EndlessRegistry::meiboMaxCount90); break;
     default: break;
   }
   if (posS.empty()) return;
   while (buguaiNow < buguaiMax) {
     for (const eng::Ref<eng::SpriteRenderer>& p : posS) {
       if (buguaiNow >= buguaiMax) break;
-      if (eng::Random::Range(0, std::max(1, eventhings::randomMonRange)) == 0) {
+      if (eng::Random::Range(0, std::max(1, FightRegistry::randomMonRange)) == 0) {
         MakeAmonster(p.get());
         ++buguaiNow;
       }
@@ -174,21 +174,21 @@ void GamepLevel::FillReplenishWave() {
   buguaiNow = 0;
 }
 
-eng::Routine GamepLevel::RegularWaves() {
+eng::Routine EndlessRunner::RegularWaves() {
   for (;;) {
-    thisboMonster = WaveSize(eng::Random::Range(everEndless::meiboMinCount, everEndless::meiboMaxCount), gameEndlessLevel);
+    thisboMonster = WaveSize(eng::Random::Range(EndlessRegistry::meiboMinCount, EndlessRegistry::meiboMaxCount), gameEndlessLevel);
     FillRegularWave();
-    co_await eng::WaitForSeconds(everEndless::makeMonintervalEndless);
+    co_await eng::WaitForSeconds(EndlessRegistry::makeMonintervalEndless);
   }
 }
 
-eng::Routine GamepLevel::ReplenishStart() {
+eng::Routine EndlessRunner::ReplenishStart() {
   co_await eng::WaitForSeconds(1.5f);
   buguai = 1;
   FillReplenishWave();
 }
 
-void GamepLevel::HowMonsNow(int64_t monHP) {
+void EndlessRunner::HowMonsNow(int64_t monHP) {
   myEXP += monHP;
   const float fill = thislevelMonsterMaxHP > 0 ? float(double(myEXP) / double(thislevelMonsterMaxHP)) : 1.f;
   if (setFill) setFill(std::min(1.f, fill));
@@ -210,7 +210,7 @@ void GamepLevel::HowMonsNow(int64_t monHP) {
   }
 }
 
-void GamepLevel::Gamelevel() {
+void EndlessRunner::Gamelevel() {
   ++gameEndlessLevel;
   bestLevelThisRun = std::max(bestLevelThisRun, gameEndlessLevel);
   if (showLevel) showLevel(gameEndlessLevel);
@@ -221,27 +221,27 @@ void GamepLevel::Gamelevel() {
   myEXP = 0;
   if (setFill) setFill(0);
   StartLevelPool();
-  if (auto* formations = GetComponent<MakeMonArray>()) formations->MonsterPosS();
+  if (auto* formations = GetComponent<EndlessSpawner>()) formations->MonsterPosS();
   CollectSpawnPoints();
   StartCoroutine(ReplenishStart());
 }
 
-void GamepLevel::SaveEndlessLevel(int EndLevel) {
+void EndlessRunner::SaveEndlessLevel(int EndLevel) {
   const int stored = eng::Prefs::GetInt(kStoredLevel, 1);
   // the checkpoint only ever rises, and only to a multiple of 10 this run reached
   const bool saved = stored / 10 < EndLevel / 10;
   if (saved) eng::Prefs::SetInt(kStoredLevel, (EndLevel / 10) * 10);
-  eng::GameObject* ui = eventhings::UIshowGameobj.get();
+  eng::GameObject* ui = FightRegistry::UIshowGameobj.get();
   eng::Instantiate(saved ? levelSavedEffect : levelUpEffect, ui ? &ui->transform() : nullptr);
 }
 
-void GamepLevel::guoguanbutton() {
+void EndlessRunner::guoguanbutton() {
   eng::Time::timeScale = 1;
   if (FightCamera* cam = FightCamera::_fightCamera.get()) cam->SetSize(4.8f);
   if (guoguan) guoguan->SetActive(false);
 }
 
-void GamepLevel::MakeAmonster(eng::SpriteRenderer* point) {
+void EndlessRunner::MakeAmonster(eng::SpriteRenderer* point) {
   if (!point) return;
   const std::vector<int> kinds = KindsAt(gameEndlessLevel);
   int kind = kinds[size_t(eng::Random::Range(0, int(kinds.size())))];
@@ -251,65 +251,65 @@ void GamepLevel::MakeAmonster(eng::SpriteRenderer* point) {
   StartCoroutine(RandomMonTime(monsters::MonsterTemplate(kind), delay, kind, point->transform().position()));
 }
 
-eng::Routine GamepLevel::RandomMonTime(std::string tmpl, float f, int iD, eng::Vec2 at) {
+eng::Routine EndlessRunner::RandomMonTime(std::string tmpl, float f, int iD, eng::Vec2 at) {
   co_await eng::WaitForSeconds(f);
-  eng::GameObject* m = eng::Instantiate(tmpl, at, 0, Under(eventhings::AllmonsterS_Object));
+  eng::GameObject* m = eng::Instantiate(tmpl, at, 0, Under(FightRegistry::AllmonsterS_Object));
   if (!m) co_return;
-  if (auto* hp = m->GetComponent<MonHP>()) hp->id = iD;
-  if ((at - eventhings::playerPos).magnitude() < 0.8f) {
+  if (auto* hp = m->GetComponent<MonsterHealth>()) hp->id = iD;
+  if ((at - FightRegistry::playerPos).magnitude() < 0.8f) {
     --allMonster;
     eng::DestroyImmediate(m);
     co_return;
   }
   if (iD == 6) boss_ = m;
-  if (eng::GameObject* w = eng::Instantiate(warning, at, 0, Under(eventhings::AllotherS_Object)))
+  if (eng::GameObject* w = eng::Instantiate(warning, at, 0, Under(FightRegistry::AllotherS_Object)))
     for (eng::SpriteRenderer* r : w->GetComponentsInChildren<eng::SpriteRenderer>())
       r->color = eng::Color(1, 0.25f, 0.2f, r->color.a);
 }
 
-void GamepLevel::Place(const std::string& tmpl) {
+void EndlessRunner::Place(const std::string& tmpl) {
   if (!makeheroAndbuffPosS) return;
   std::vector<eng::SpriteRenderer*> points;
   for (eng::SpriteRenderer* r : makeheroAndbuffPosS->GetComponentsInChildren<eng::SpriteRenderer>()) points.push_back(r);
   if (points.empty()) return;
   eng::SpriteRenderer* p = points[size_t(eng::Random::Range(0, int(points.size())))];
-  eng::Instantiate(tmpl, p->transform().position(), 0, Under(eventhings::AllHeroS_Object));
+  eng::Instantiate(tmpl, p->transform().position(), 0, Under(FightRegistry::AllHeroS_Object));
 }
 
-eng::Routine GamepLevel::HeroPickups() {
+eng::Routine EndlessRunner::HeroPickups() {
   for (;;) {
     co_await eng::WaitForSeconds(2);
-    if (everEndless::maxHerobuff >= nowMaxheroBuff) Place(heroBuff);
-    co_await eng::WaitForSeconds(everEndless::makeHerobuffTime - 2);
+    if (EndlessRegistry::maxHerobuff >= nowMaxheroBuff) Place(heroBuff);
+    co_await eng::WaitForSeconds(EndlessRegistry::makeHerobuffTime - 2);
   }
 }
 
-eng::Routine GamepLevel::BuffPickups() {
+eng::Routine EndlessRunner::BuffPickups() {
   for (;;) {
     co_await eng::WaitForSeconds(3);
-    if (allbuffS < everEndless::makebuffMax01) Place(buff);
-    co_await eng::WaitForSeconds(everEndless::makebufftime - 3);
+    if (allbuffS < EndlessRegistry::makebuffMax01) Place(buff);
+    co_await eng::WaitForSeconds(EndlessRegistry::makebufftime - 3);
   }
 }
 
-eng::Routine GamepLevel::FirstBuff() {
+eng::Routine EndlessRunner::FirstBuff() {
   co_await eng::WaitForSeconds(eng::Random::Range(2.f, 4.f));
   if (allbuffS == 0) Place(buff);
   co_await eng::WaitForSeconds(7);
   StartCoroutine(SecondBuffs());
 }
 
-eng::Routine GamepLevel::SecondBuffs() {
+eng::Routine EndlessRunner::SecondBuffs() {
   for (;;) {
-    co_await eng::WaitForSeconds(everEndless::makebufftime02);
-    if (allbuffS < everEndless::makebuffMax02) Place(buff);
+    co_await eng::WaitForSeconds(EndlessRegistry::makebufftime02);
+    if (allbuffS < EndlessRegistry::makebuffMax02) Place(buff);
   }
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] MakeMonArray
+// [SECTION] EndlessSpawner
 // ---------------------------------------------------------------------------------------------
-std::array<int, 2> MakeMonArray::EdgesOf(int formation) {
+std::array<int, 2> EndlessSpawner::EdgesOf(int formation) {
   switch (formation) {
     case 1: return {0, 3};
     case 2: return {1, 3};
@@ -318,7 +318,7 @@ std::array<int, 2> MakeMonArray::EdgesOf(int formation) {
   }
 }
 
-void MakeMonArray::MonsterPosS() {
+void EndlessSpawner::MonsterPosS() {
   int f = 0;
   do f = eng::Random::Range(1, 5);
   while (f == i);
@@ -335,7 +335,7 @@ void MakeMonArray::MonsterPosS() {
   flash_ = StartCoroutine(Flash({edges[size_t(e[0])], edges[size_t(e[1])]}));
 }
 
-eng::Routine MakeMonArray::Flash(std::array<eng::Ref<eng::Image>, 2> edges) {
+eng::Routine EndlessSpawner::Flash(std::array<eng::Ref<eng::Image>, 2> edges) {
   const float alphas[5] = {1, 0.7f, 0.3f, 0.1f, 0.3f};
   for (int round = 0; round < 3; ++round)
     for (float a : alphas) {
@@ -379,10 +379,10 @@ void Edge(eng::GameObject& group, int edge) {
 
 void BuildEndlessRunner() {
   eng::GameObject* g = eng::CreateGameObject("GamepLevel");
-  auto* formations = g->AddComponent<MakeMonArray>();
+  auto* formations = g->AddComponent<EndlessSpawner>();
   for (int f = 1; f <= 4; ++f) {
     eng::GameObject* group = eng::CreateGameObject("shua" + std::to_string(f), &g->transform());
-    const std::array<int, 2> edges = MakeMonArray::EdgesOf(f);
+    const std::array<int, 2> edges = EndlessSpawner::EdgesOf(f);
     for (int e : edges) Edge(*group, e);
     formations->shua[size_t(f - 1)].emplace_back(group);
     formations->shuaAll.emplace_back(group);
@@ -397,8 +397,8 @@ void BuildEndlessRunner() {
       Point(*picks, {x, y});
       Point(*buffs, {x, y});
     }
-  buffs->AddComponent<buffController>();
-  auto* runner = g->AddComponent<GamepLevel>();
+  buffs->AddComponent<BuffController>();
+  auto* runner = g->AddComponent<EndlessRunner>();
   runner->makeheroAndbuffPosS = picks;
 }
 }  // namespace levels

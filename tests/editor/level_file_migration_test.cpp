@@ -5,8 +5,8 @@
 #include <map>
 
 #include "editor/editor_fixture.h"
-#include "editor/sys_editor.h"
-#include "editor/txt_name_change.h"
+#include "editor/level_editor.h"
+#include "editor/level_file_migration.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -16,9 +16,9 @@ namespace {
 
 class Migration : public test::EditorScene {
  protected:
-  TxtNameChange& Tool() { return *eng::Find("EditorCanvas/Migration")->GetComponent<TxtNameChange>(); }
+  LevelFileMigration& Tool() { return *eng::Find("EditorCanvas/Migration")->GetComponent<LevelFileMigration>(); }
   void Old(int n, int lvInside) {
-    VexLevelData d = test::SmallLevel(lvInside, 1);
+    LevelFileData d = test::SmallLevel(lvInside, 1);
     ASSERT_TRUE(eng::Files::WriteAtomic(LevelJson::OldLevelPath(n), levels::ToJson(d)));
   }
   // Runs the tool to its end.

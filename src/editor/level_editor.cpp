@@ -1,4 +1,4 @@
-#include "editor/sys_editor.h"
+#include "editor/level_editor.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include "levels/level_json.h"
 #include "monsters/monster_health.h"
 
-// [SECTION] number inputs   [SECTION] SysEditor   [SECTION] OnDes   [SECTION] log strip
+// [SECTION] number inputs   [SECTION] LevelEditor   [SECTION] LeavePlacedList   [SECTION] log strip
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] number inputs
@@ -59,7 +59,7 @@ std::string FloatText(float v) {
 }  // namespace editor
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] SysEditor
+// [SECTION] LevelEditor
 // ---------------------------------------------------------------------------------------------
 namespace {
 void Show(const eng::Ref<eng::Text>& t, std::string s) {
@@ -71,7 +71,7 @@ void Wire(const eng::Ref<eng::Button>& b, std::function<void()> fn) {
 std::string N(int v) { return std::to_string(v); }
 }  // namespace
 
-void SysEditor::Awake() {
+void LevelEditor::Awake() {
   if (_sysEditor && _sysEditor.get() != this) {
     eng::Destroy(this);
     return;
@@ -79,11 +79,11 @@ void SysEditor::Awake() {
   _sysEditor = this;
 }
 
-void SysEditor::OnDestroy() {
+void LevelEditor::OnDestroy() {
   if (_sysEditor.get() == this) _sysEditor.reset();
 }
 
-void SysEditor::Start() {
+void LevelEditor::Start() {
   Wire(readGuanka, [this] { ReadGuanka(); });
   Wire(readBO, [this] { ReadBOButton(); });
   Wire(saveBo, [this] { SaveBoButton(); });
@@ -92,34 +92,34 @@ void SysEditor::Start() {
   Wire(BackGround0, [this] { OverloadBackground_0(); });
   Wire(BackGround1, [this] { OverloadBackground_1(); });
   Wire(BackGround2, [this] { OverloadBackground_2(); });
-  if (!toSaveClass) toSaveClass = GetComponent<WarringToSave>();
+  if (!toSaveClass) toSaveClass = GetComponent<UnsavedWarning>();
   if (!LevelJson::DevRun()) eng::Log::Info(editor::kReadOnlyNotice);
   ReadMaxLevel();
 }
 
-bool SysEditor::Writable() {
+bool LevelEditor::Writable() {
   if (LevelJson::DevRun()) return true;
   eng::Log::Info(editor::kReadOnlyNotice);
   return false;
 }
 
-void SysEditor::HideWarning() {
-  if (WarringToSave* w = toSaveClass.get()) w->WarringEnd();
+void LevelEditor::HideWarning() {
+  if (UnsavedWarning* w = toSaveClass.get()) w->WarringEnd();
 }
 
-std::vector<eng::GameObject*> SysEditor::PlacedMonsters() {
+std::vector<eng::GameObject*> LevelEditor::PlacedMonsters() {
   std::vector<eng::GameObject*> out;
   for (const auto& m : nowMonS)
     if (eng::GameObject* g = m.get()) out.push_back(g);
   return out;
 }
 
-void SysEditor::ClearPlacedMonsters() {
+void LevelEditor::ClearPlacedMonsters() {
   for (eng::GameObject* g : PlacedMonsters()) eng::Destroy(*g);
   nowMonS.clear();
 }
 
-void SysEditor::ReadMaxLevel() {
+void LevelEditor::ReadMaxLevel() {
   nowMaxLevel = 0;
   for (int n = editor::kHighestLevelScanned; n >= 0; --n) {
     if (LevelJson::LevelExists(n)) {
@@ -130,7 +130,7 @@ void SysEditor::ReadMaxLevel() {
   Show(maxLevel, "最大关卡:" + N(nowMaxLevel));
 }
 
-void SysEditor::Clear() {
+void LevelEditor::Clear() {
   getVexLevelData.reset();
   ClearPlacedMonsters();
   Show(nowLevel, "当前关卡:0");
@@ -142,7 +142,7 @@ void SysEditor::Clear() {
   Show(inputTime, "");
 }
 
-void SysEditor::ReadGuanka() {
+void LevelEditor::ReadGuanka() {
   HideWarning();
   Clear();
   ReadMaxLevel();
@@ -170,7 +170,7 @@ void SysEditor::ReadGuanka() {
   ShowLevel(*n);
 }
 
-void SysEditor::ShowLevel(int n) {
+void LevelEditor::ShowLevel(int n) {
   getVexLevelData = LevelJson::GetLevelData(n);
   if (!getVexLevelData) {
     eng::Log::Error("关卡 " + N(n) + " 读取失败");
@@ -185,7 +185,7 @@ void SysEditor::ShowLevel(int n) {
   ShowBackground(beijing);
 }
 
-void SysEditor::ShowBackground(int k) {
+void LevelEditor::ShowBackground(int k) {
   if (eng::GameObject* old = nowBackGround.get()) eng::Destroy(*old);
   nowBackGround.reset();
   if (k < 0 || k >= int(BackGroundS.size()) || !eng::Templates::Has(BackGroundS[size_t(k)])) {
@@ -196,13 +196,13 @@ void SysEditor::ShowBackground(int k) {
   nowBackGround = eng::Instantiate(BackGroundS[size_t(k)], eng::Vec2{}, 0, holder ? &holder->transform() : nullptr);
 }
 
-void SysEditor::GreateAnewLevel() {
-  VexLevelData d;
+void LevelEditor::GreateAnewLevel() {
+  LevelFileData d;
   d.lv = selectLevel;
   d.beijing = 1;
   d.WarringBO = 0;
   d.lv_bo = {0.1f, 999.f};
-  d.Mons.push_back(MonsterPos{1, 2, 1, 0.f, 0.54f, 0.54f, 0, 0.f});
+  d.Mons.push_back(SpawnEntry{1, 2, 1, 0.f, 0.54f, 0.54f, 0, 0.f});
   if (!LevelJson::SaveLevelData(d)) {
     eng::Log::Error("关卡 " + N(selectLevel) + " 保存失败");
     return;
@@ -211,7 +211,7 @@ void SysEditor::GreateAnewLevel() {
   ShowLevel(selectLevel);
 }
 
-void SysEditor::ReadBOButton() {
+void LevelEditor::ReadBOButton() {
   HideWarning();
   if (selectLevel == 0) {
     eng::Log::Info("未加载关卡");
@@ -224,7 +224,7 @@ void SysEditor::ReadBOButton() {
   }
   Show(nowBO, "当前波次:0");
   Show(nowbo2, "0");
-  VexLevelData& d = *getVexLevelData;
+  LevelFileData& d = *getVexLevelData;
   const int w = int(d.lv_bo.size());
   const std::optional<int> b = editor::ParseInt(typed);
   if (b && *b == w + 1) {
@@ -257,17 +257,17 @@ void SysEditor::ReadBOButton() {
   Show(maxBO, "总共波数:" + N(int(d.lv_bo.size())));
 }
 
-void SysEditor::LoadMonBo() {
+void LevelEditor::LoadMonBo() {
   ClearPlacedMonsters();
   if (!getVexLevelData) return;
-  for (const MonsterPos& m : getVexLevelData->Mons) {
+  for (const SpawnEntry& m : getVexLevelData->Mons) {
     if (m.bo_ID != selectBO) continue;
     eng::GameObject* g = editor::PlaceMonster(m.MonID, {m.x, m.y});
     if (g) editor::SetSpawnSettings(*g, m.BirthTime, m.repeatCount, m.repeatCountTime);
   }
 }
 
-void SysEditor::SaveBoButton() {
+void LevelEditor::SaveBoButton() {
   HideWarning();
   if (!getVexLevelData) {
     eng::Log::Info("未加载关卡");
@@ -282,7 +282,7 @@ void SysEditor::SaveBoButton() {
     return;
   }
   if (!Writable()) return;
-  VexLevelData& d = *getVexLevelData;
+  LevelFileData& d = *getVexLevelData;
   const std::string warning = editor::InputText(inputWarring);
   if (!warning.empty()) {
     if (std::optional<int> w = editor::ParseInt(warning)) {
@@ -303,13 +303,13 @@ void SysEditor::SaveBoButton() {
     if (!time.empty()) eng::Log::Error("等待时间无法读取: " + time);
     eng::Log::Info("检测你没有输入等待时间,自动设置为" + editor::FloatText(wait));
   }
-  std::erase_if(d.Mons, [&](const MonsterPos& m) { return m.bo_ID == selectBO; });
+  std::erase_if(d.Mons, [&](const SpawnEntry& m) { return m.bo_ID == selectBO; });
   int count = 0;
   for (eng::GameObject* g : PlacedMonsters()) {
-    const MonHP* hp = g->GetComponent<MonHP>();
+    const MonsterHealth* hp = g->GetComponent<MonsterHealth>();
     if (!hp) continue;
     const eng::Vec2 p = g->transform().position();
-    d.Mons.push_back(MonsterPos{selectBO, hp->id, 0, hp->WaitTimeS, p.x, p.y, hp->CountS, hp->RepeatCountTime});
+    d.Mons.push_back(SpawnEntry{selectBO, hp->id, 0, hp->WaitTimeS, p.x, p.y, hp->CountS, hp->RepeatCountTime});
     ++count;
   }
   d.beijing = beijing;
@@ -322,19 +322,19 @@ void SysEditor::SaveBoButton() {
                  "  只怪");
 }
 
-void SysEditor::DelBoButton() {
+void LevelEditor::DelBoButton() {
   if (!getVexLevelData || selectLevel == 0) {
     eng::Log::Info("未加载关卡");
     return;
   }
-  VexLevelData& d = *getVexLevelData;
+  LevelFileData& d = *getVexLevelData;
   if (d.lv_bo.empty()) {
     eng::Log::Info("没有了,删不动了");
     return;
   }
   if (!Writable()) return;
   const int w = int(d.lv_bo.size());
-  std::erase_if(d.Mons, [&](const MonsterPos& m) { return m.bo_ID == w; });
+  std::erase_if(d.Mons, [&](const SpawnEntry& m) { return m.bo_ID == w; });
   d.lv_bo.pop_back();
   if (!LevelJson::SaveLevelData(d)) {
     eng::Log::Error("关卡 " + N(selectLevel) + " 保存失败");
@@ -348,7 +348,7 @@ void SysEditor::DelBoButton() {
   ShowLevel(n);
 }
 
-void SysEditor::TestThisLevel() {
+void LevelEditor::TestThisLevel() {
   HideWarning();
   if (selectLevel == 0) {
     eng::Log::Info("未加载关卡");
@@ -358,17 +358,17 @@ void SysEditor::TestThisLevel() {
   eng::SceneManager::LoadSceneAsync("FightNormal");
 }
 
-void SysEditor::OverloadBackground(int k) {
+void LevelEditor::OverloadBackground(int k) {
   beijing = k;
   ShowBackground(k);
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] OnDes
+// [SECTION] LeavePlacedList
 // ---------------------------------------------------------------------------------------------
-void OnDes::OnDestroy() {
+void LeavePlacedList::OnDestroy() {
   eng::GameObject* me = &gameObject();
-  std::erase_if(SysEditor::nowMonS, [me](const eng::Ref<eng::GameObject>& r) { return !r || r.get() == me; });
+  std::erase_if(LevelEditor::nowMonS, [me](const eng::Ref<eng::GameObject>& r) { return !r || r.get() == me; });
 }
 
 // ---------------------------------------------------------------------------------------------

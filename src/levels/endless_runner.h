@@ -1,14 +1,14 @@
-// GamepLevel: the endless mode's runner in "FightEndless". It makes regular waves on a fixed
+// EndlessRunner: the endless mode's runner in "FightEndless". It makes regular waves on a fixed
 // clock and replenishing waves at points of the level's progress, places companion and buff
 // pick-ups on timers, raises the endless level when the level's hit-point pool is used up and
-// stores a checkpoint every 10 levels. MakeMonArray: the four spawn-point formations and the
+// stores a checkpoint every 10 levels. EndlessSpawner: the four spawn-point formations and the
 // edge warnings of the side a new formation attacks from.
 //
 // Monsters: MakeAmonster chooses kinds that rise with the endless level (a boss now and then)
 // and goes through the delayed spawn with its warning. A level's pool is the hit points of
 // about 45 monsters of the level's mix, about a minute of fighting for an average chain.
 //
-// [SECTION] GamepLevel   [SECTION] MakeMonArray
+// [SECTION] EndlessRunner   [SECTION] EndlessSpawner
 #pragma once
 #include <array>
 #include <cstdint>
@@ -30,11 +30,11 @@ inline constexpr const char* kEndlessLevelUpTemplate = "Prefab/ui/EndlessLevelUp
 inline constexpr const char* kEndlessLevelSavedTemplate = "Prefab/ui/EndlessLevelSaved";
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] GamepLevel
+// [SECTION] EndlessRunner
 // ---------------------------------------------------------------------------------------------
-class GamepLevel : public eng::Component {
+class EndlessRunner : public eng::Component {
  public:
-  static inline eng::Ref<GamepLevel> _gamepLevel;
+  static inline eng::Ref<EndlessRunner> _gamepLevel;
   static constexpr const char* kStoredLevel = "无尽等级";
 
   int gameEndlessLevel = 1;
@@ -103,9 +103,9 @@ class GamepLevel : public eng::Component {
 };
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] MakeMonArray
+// [SECTION] EndlessSpawner
 // ---------------------------------------------------------------------------------------------
-class MakeMonArray : public eng::Component {
+class EndlessSpawner : public eng::Component {
  public:
   std::array<std::vector<eng::Ref<eng::GameObject>>, 4> shua;  // shua1 .. shua4
   std::vector<eng::Ref<eng::GameObject>> shuaAll;
