@@ -101,7 +101,7 @@ void FightTables::Awake() {
     return core::textasset::LoadTextAsset(path);
   };
   ReadTables(load(monsterHPTxt, MonsterHPTxtDictionary.empty()), load(levelcheckpoint, LevelcheckpointList.empty()),
-             load(rewardputongcsv, rewardputonglist.empty()), load(role_BB_AttLv, ReadBBAttackDictionary.empty()));
+             load(levelRewardCsv, levelRewardRows.empty()), load(role_BB_AttLv, ReadBBAttackDictionary.empty()));
 }
 
 bool FightTables::ReadTables(const std::optional<std::string>& monsterHP,
@@ -111,7 +111,7 @@ bool FightTables::ReadTables(const std::optional<std::string>& monsterHP,
   bool ok = true;
   if (ok && monsterHP && MonsterHPTxtDictionary.empty()) ok = ReadMonsterHP(*monsterHP);
   if (ok && checkpoints && LevelcheckpointList.empty()) ok = ReadCheckpoints(*checkpoints);
-  if (ok && rewards && rewardputonglist.empty()) ok = ReadRewards(*rewards);
+  if (ok && rewards && levelRewardRows.empty()) ok = ReadRewards(*rewards);
   if (ok && weapons && ReadBBAttackDictionary.empty()) ok = ReadWeapons(*weapons);
   // a table read and found without rows leaves the fight unplayable or unpaid: say so (a bad
   // row has already said why reading stopped)
@@ -122,7 +122,7 @@ bool FightTables::ReadTables(const std::optional<std::string>& monsterHP,
   };
   empty(monsterHP, MonsterHPTxtDictionary.empty(), kMonsterHPTable);
   empty(checkpoints, LevelcheckpointList.empty(), kCheckpointTable);
-  empty(rewards, rewardputonglist.empty(), kRewardTable);
+  empty(rewards, levelRewardRows.empty(), kRewardTable);
   empty(weapons, ReadBBAttackDictionary.empty(), kWeaponTable);
   return ok;
 }
@@ -135,14 +135,14 @@ bool FightTables::LoadDefaultTables() {
   };
   return ReadTables(load(defaults.monsterHPTxt, MonsterHPTxtDictionary.empty()),
                     load(defaults.levelcheckpoint, LevelcheckpointList.empty()),
-                    load(defaults.rewardputongcsv, rewardputonglist.empty()),
+                    load(defaults.levelRewardCsv, levelRewardRows.empty()),
                     load(defaults.role_BB_AttLv, ReadBBAttackDictionary.empty()));
 }
 
 void FightTables::ClearTables() {
   MonsterHPTxtDictionary.clear();
   LevelcheckpointList.clear();
-  rewardputonglist.clear();
+  levelRewardRows.clear();
   ReadBBAttackDictionary.clear();
   ReadVersionDictionary.clear();
 }
@@ -202,7 +202,7 @@ bool FightTables::ReadRewards(std::string_view text) {
                       ": a negative count is read as 0");
       w.count = 0;
     }
-    rewardputonglist.push_back(std::move(w));
+    levelRewardRows.push_back(std::move(w));
   }
   return true;
 }
@@ -286,9 +286,9 @@ std::optional<LevelCheckpointRow> FightTables::GetLevelcheckpoint(int level) {
   return it->second;
 }
 
-std::vector<LevelRewardRow> FightTables::GetRewardputong(int id) {
+std::vector<LevelRewardRow> FightTables::GetLevelRewardRows(int id) {
   std::vector<LevelRewardRow> out;
-  for (const auto& r : rewardputonglist)
+  for (const auto& r : levelRewardRows)
     if (r.id == id) out.push_back(r);
   return out;
 }

@@ -88,12 +88,12 @@ class FightTables : public eng::Component {
   // Resource paths of the four tables (the scene may point them elsewhere before Awake).
   std::string monsterHPTxt = "CSV/monster_hp";
   std::string levelcheckpoint = "CSV/levelcheckpoint";
-  std::string rewardputongcsv = "CSV/rewardputong";
+  std::string levelRewardCsv = "CSV/rewardputong";
   std::string role_BB_AttLv = "CSV/role_BB_AttLv";
 
   static inline std::map<int, std::map<int, MonsterHpRow>> MonsterHPTxtDictionary;
   static inline std::map<int, LevelCheckpointRow> LevelcheckpointList;
-  static inline std::vector<LevelRewardRow> rewardputonglist;
+  static inline std::vector<LevelRewardRow> levelRewardRows;
   static inline std::map<int, WeaponStats> ReadBBAttackDictionary;
   static inline std::map<std::string, VersionEntry> ReadVersionDictionary;
 
@@ -116,7 +116,7 @@ class FightTables : public eng::Component {
   static WeaponLevelStats GetBBAttack(int id, int level);
   static MonsterHpRow GetMonsterHP(int level, int id);
   static std::optional<LevelCheckpointRow> GetLevelcheckpoint(int level);
-  static std::vector<LevelRewardRow> GetRewardputong(int id);
+  static std::vector<LevelRewardRow> GetLevelRewardRows(int id);
   static void ReadVersion(std::string_view text);
   static std::optional<VersionEntry> GetVersion(const std::string& version);
 

@@ -1,6 +1,6 @@
 // StickState: what the on-screen stick and the drag pad publish for the leader's movement.
 //
-// The stick components (ui/joystick.h) write these values; the leader's movement, the move
+// The stick components (ui/hud/joystick.h) write these values; the leader's movement, the move
 // target and the autoplay bot read them. `JoyStick::h`, `v`, `angle` and `StickPad::newPos2`,
 // `angle`, `Moving` are the same variables under the stick's own names.
 #pragma once

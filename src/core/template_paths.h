@@ -5,13 +5,13 @@
 #pragma once
 
 namespace core::templates {
-// the game-over panel (ui/game_over.cpp); PlayerHP::gameOverPanel by default
+// the game-over panel (ui/screens/game_over.cpp); PlayerHP::gameOverPanel by default
 inline constexpr const char* kGameOverTemplate = "Prefab/ui/GameOver-Image";
 // the fight's effects (fight/weapon_templates.cpp) that a monster's status also spawns
 inline constexpr const char* kFireAndIceTemplate = "Prefab/skill/fireAndIce";
 inline constexpr const char* kAoeBulletTemplate = "Prefab/bullet/aoe_bullet";
 inline constexpr const char* kAddHealTemplate = "Prefab/Monskills/AddHeal";
-// the update panel and the update gift (ui/hud_templates.cpp), opened by PlayerProfile
+// the update panel and the update gift (ui/screens/update_panels.cpp), opened by PlayerProfile
 inline constexpr const char* kUpdatePanelTemplate = "UIupdate/Ui_Upate_Panel";
 inline constexpr const char* kUpdateGiftTemplate = "UIupdate/Ui_500z";
 }  // namespace core::templates

@@ -106,7 +106,7 @@ void BuildRingGuide(eng::GameObject& root) {
 void BuildNode(eng::GameObject& root, bool allEdit) { root.AddComponent<SpawnNode>()->AllEdit = allEdit; }
 
 void BuildPresetRow(eng::GameObject& root) {
-  const Vec2 size{200, kJiedianRowHeight - 6};
+  const Vec2 size{200, kPresetRowHeight - 6};
   auto* rt = root.AddComponent<eng::RectTransform>();
   rt->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, size);
   auto* bg = root.AddComponent<eng::Image>();
@@ -117,8 +117,8 @@ void BuildPresetRow(eng::GameObject& root) {
   row->myTxt = eng::Ui::CreateText("myTxt", &root.transform(), {-26, 0}, {80, 50}, "", 22, kInk,
                                    eng::TextAnchor::MiddleLeft);
   row->myTxt->wrap = false;
-  row->Loadjiedian = eng::Ui::CreateButton("Loadjiedian", &root.transform(), {40, 0}, {40, 44}, "读", kGreen);
-  row->DelthisJiedian = eng::Ui::CreateButton("DelthisJiedian", &root.transform(), {80, 0}, {38, 44}, "删", kRed);
+  row->loadPresetButton = eng::Ui::CreateButton("Loadjiedian", &root.transform(), {40, 0}, {40, 44}, "读", kGreen);
+  row->deletePresetButton = eng::Ui::CreateButton("DelthisJiedian", &root.transform(), {80, 0}, {38, 44}, "删", kRed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,9 +153,9 @@ void BuildLevelPanel(eng::Transform* canvas) {
 
   sys->inputTxtTime = Input(p, "inputTxtTime", 12, 144, {200, 68}, "等待时间", eng::InputField::ContentType::DecimalNumber);
   sys->inputTime = Label(p, "inputTime", 222, 144, {230, 68}, "", 28, kLight);
-  sys->inputWarring = Input(p, "inputWarring", 455, 144, {170, 68}, "警告波");
+  sys->inputWarning = Input(p, "inputWarring", 455, 144, {170, 68}, "警告波");
   Label(p, "warningCaption", 635, 144, {80, 68}, "警告", 28, kGrey);
-  sys->WarringBO = Label(p, "WarringBO", 705, 144, {100, 68}, "", 34, kOrange);
+  sys->warningWave = Label(p, "WarringBO", 705, 144, {100, 68}, "", 34, kOrange);
   sys->saveBo = Btn(p, "saveBo", 810, 144, {258, 68}, "保存波次", kGreen);
 
   sys->delBo = Btn(p, "delBo", 12, 224, {190, 68}, "删除末波", kRed);
@@ -257,7 +257,7 @@ void BuildSides(eng::Transform* canvas) {
   auto* imp = impRt->gameObject().AddComponent<WaveImport>();
   imp->level = Input(i, "level", 16, 492, {198, 62}, "关卡");
   imp->bo = Input(i, "bo", 16, 562, {198, 62}, "波次");
-  imp->zhuru = Btn(i, "zhuru", 16, 640, {198, 74}, "导入", kBlue);
+  imp->importButton = Btn(i, "zhuru", 16, 640, {198, 74}, "导入", kBlue);
 
   // the migration of level files
   eng::RectTransform* migRt = eng::Ui::CreateElement("Migration", canvas);
@@ -277,10 +277,10 @@ void BuildSides(eng::Transform* canvas) {
   Back(p, 856, 430, {218, 700});
   Label(p, "title", 866, 436, {200, 50}, "节点预设", 30, kGold, eng::TextAnchor::MiddleCenter);
   auto* presets = preRt->gameObject().AddComponent<SpawnNodePresets>();
-  presets->jiedianName = Input(p, "jiedianName", 866, 492, {198, 62}, "名称", CT::Standard);
-  presets->SaveJiedianButton = Btn(p, "SaveJiedianButton", 866, 562, {198, 70}, "保存节点", kGreen);
+  presets->presetName = Input(p, "jiedianName", 866, 492, {198, 62}, "名称", CT::Standard);
+  presets->savePresetsButton = Btn(p, "SaveJiedianButton", 866, 562, {198, 70}, "保存节点", kGreen);
   eng::ScrollRect* list = eng::Ui::CreateScrollView("List", p, At(862, 640, {206, 480}), {206, 480}, 0);
-  presets->jiedianjiedian = list->content;
+  presets->presetList = list->content;
 }
 
 }  // namespace
@@ -288,9 +288,9 @@ void BuildSides(eng::Transform* canvas) {
 void RegisterTemplates() {
   eng::Templates::Register(kEditMonCanvasTemplate, BuildBadge);
   eng::Templates::Register(kRingGuideTemplate, BuildRingGuide);
-  eng::Templates::Register(kJiedianTemplate, [](eng::GameObject& r) { BuildNode(r, true); });
-  eng::Templates::Register(kJiedianImportTemplate, [](eng::GameObject& r) { BuildNode(r, false); });
-  eng::Templates::Register(kJiedianRowTemplate, BuildPresetRow);
+  eng::Templates::Register(kSpawnNodeTemplate, [](eng::GameObject& r) { BuildNode(r, true); });
+  eng::Templates::Register(kSpawnNodeImportTemplate, [](eng::GameObject& r) { BuildNode(r, false); });
+  eng::Templates::Register(kPresetRowTemplate, BuildPresetRow);
 }
 
 void BuildEditorUi() {
@@ -299,7 +299,7 @@ void BuildEditorUi() {
   eng::Image* area = eng::Ui::CreateImage("ClickArea", &clickCanvas->transform(), {}, {1080, 1920}, Color::Clear());
   area->rectTransform().Stretch();
   auto* click = area->gameObject().AddComponent<ClickBackground>();
-  click->jiedian = kJiedianTemplate;
+  click->nodeTemplate = kSpawnNodeTemplate;
 
   eng::Canvas* canvas = eng::Ui::CreateCanvas("EditorCanvas", 10);
   eng::Transform* c = &canvas->transform();

@@ -104,7 +104,7 @@ bool LevelEditor::Writable() {
 }
 
 void LevelEditor::HideWarning() {
-  if (UnsavedWarning* w = toSaveClass.get()) w->WarringEnd();
+  if (UnsavedWarning* w = toSaveClass.get()) w->WarningEnd();
 }
 
 std::vector<eng::GameObject*> LevelEditor::PlacedMonsters() {
@@ -131,14 +131,14 @@ void LevelEditor::ReadMaxLevel() {
 }
 
 void LevelEditor::Clear() {
-  getVexLevelData.reset();
+  levelData.reset();
   ClearPlacedMonsters();
   Show(nowLevel, "当前关卡:0");
   Show(maxBO, "总共波数:0");
   Show(nowBO, "当前波数:0");
   Show(nowleve2, "0");
   Show(nowbo2, "0");
-  Show(WarringBO, "");
+  Show(warningWave, "");
   Show(inputTime, "");
 }
 
@@ -171,17 +171,17 @@ void LevelEditor::ReadGuanka() {
 }
 
 void LevelEditor::ShowLevel(int n) {
-  getVexLevelData = LevelJson::GetLevelData(n);
-  if (!getVexLevelData) {
+  levelData = LevelJson::GetLevelData(n);
+  if (!levelData) {
     eng::Log::Error("关卡 " + N(n) + " 读取失败");
     return;
   }
   selectLevel = n;
   Show(nowLevel, "当前关卡:" + N(n));
   Show(nowleve2, N(n));
-  Show(maxBO, "总共波数:" + N(int(getVexLevelData->lv_bo.size())));
-  Show(WarringBO, N(getVexLevelData->WarringBO));
-  beijing = getVexLevelData->beijing;
+  Show(maxBO, "总共波数:" + N(int(levelData->lv_bo.size())));
+  Show(warningWave, N(levelData->warningWave));
+  beijing = levelData->beijing;
   ShowBackground(beijing);
 }
 
@@ -200,7 +200,7 @@ void LevelEditor::GreateAnewLevel() {
   LevelFileData d;
   d.lv = selectLevel;
   d.beijing = 1;
-  d.WarringBO = 0;
+  d.warningWave = 0;
   d.lv_bo = {0.1f, 999.f};
   d.Mons.push_back(SpawnEntry{1, 2, 1, 0.f, 0.54f, 0.54f, 0, 0.f});
   if (!LevelJson::SaveLevelData(d)) {
@@ -218,13 +218,13 @@ void LevelEditor::ReadBOButton() {
     return;
   }
   const std::string typed = editor::InputText(inputBo);
-  if (!getVexLevelData || typed.empty()) {
+  if (!levelData || typed.empty()) {
     eng::Log::Info("关卡未输入,或波次未输入");
     return;
   }
   Show(nowBO, "当前波次:0");
   Show(nowbo2, "0");
-  LevelFileData& d = *getVexLevelData;
+  LevelFileData& d = *levelData;
   const int w = int(d.lv_bo.size());
   const std::optional<int> b = editor::ParseInt(typed);
   if (b && *b == w + 1) {
@@ -259,8 +259,8 @@ void LevelEditor::ReadBOButton() {
 
 void LevelEditor::LoadMonBo() {
   ClearPlacedMonsters();
-  if (!getVexLevelData) return;
-  for (const SpawnEntry& m : getVexLevelData->Mons) {
+  if (!levelData) return;
+  for (const SpawnEntry& m : levelData->Mons) {
     if (m.bo_ID != selectBO) continue;
     eng::GameObject* g = editor::PlaceMonster(m.MonID, {m.x, m.y});
     if (g) editor::SetSpawnSettings(*g, m.BirthTime, m.repeatCount, m.repeatCountTime);
@@ -269,7 +269,7 @@ void LevelEditor::LoadMonBo() {
 
 void LevelEditor::SaveBoButton() {
   HideWarning();
-  if (!getVexLevelData) {
+  if (!levelData) {
     eng::Log::Info("未加载关卡");
     return;
   }
@@ -282,13 +282,13 @@ void LevelEditor::SaveBoButton() {
     return;
   }
   if (!Writable()) return;
-  LevelFileData& d = *getVexLevelData;
-  const std::string warning = editor::InputText(inputWarring);
+  LevelFileData& d = *levelData;
+  const std::string warning = editor::InputText(inputWarning);
   if (!warning.empty()) {
     if (std::optional<int> w = editor::ParseInt(warning)) {
-      d.WarringBO = *w;
+      d.warningWave = *w;
       eng::Log::Info("警告波为: " + warning);
-      Show(WarringBO, warning);
+      Show(warningWave, warning);
     } else {
       eng::Log::Error("警告波无法读取: " + warning);
     }
@@ -323,11 +323,11 @@ void LevelEditor::SaveBoButton() {
 }
 
 void LevelEditor::DelBoButton() {
-  if (!getVexLevelData || selectLevel == 0) {
+  if (!levelData || selectLevel == 0) {
     eng::Log::Info("未加载关卡");
     return;
   }
-  LevelFileData& d = *getVexLevelData;
+  LevelFileData& d = *levelData;
   if (d.lv_bo.empty()) {
     eng::Log::Info("没有了,删不动了");
     return;

@@ -39,7 +39,7 @@ class LevelEditor : public eng::Component {
  public:
   std::vector<std::string> Mons;         // monster templates by kind (kind k at k-1)
   std::vector<std::string> BackGroundS;  // background templates by index
-  std::optional<LevelFileData> getVexLevelData;
+  std::optional<LevelFileData> levelData;
   int selectLevel = 0;
   int selectBO = 0;
   eng::Ref<eng::GameObject> nowBackGround;
@@ -51,9 +51,9 @@ class LevelEditor : public eng::Component {
   static inline eng::Ref<LevelEditor> _sysEditor;
 
   // texts
-  eng::Ref<eng::Text> maxLevel, nowLevel, nowleve2, maxBO, nowBO, nowbo2, WarringBO, inputTime;
+  eng::Ref<eng::Text> maxLevel, nowLevel, nowleve2, maxBO, nowBO, nowbo2, warningWave, inputTime;
   // inputs
-  eng::Ref<eng::InputField> inputLevel, inputBo, inputTxtTime, inputWarring;
+  eng::Ref<eng::InputField> inputLevel, inputBo, inputTxtTime, inputWarning;
   // buttons
   eng::Ref<eng::Button> readGuanka, readBO, saveBo, delBo, testThisLevel, BackGround0, BackGround1, BackGround2;
 

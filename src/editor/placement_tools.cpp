@@ -125,14 +125,14 @@ void SetSpawnSettings(eng::GameObject& monster, float waitTime, int count, float
 // ---------------------------------------------------------------------------------------------
 // [SECTION] warning
 // ---------------------------------------------------------------------------------------------
-void UnsavedWarning::Awake() { _WarringToSave = this; }
+void UnsavedWarning::Awake() { _unsavedWarning = this; }
 void UnsavedWarning::OnDestroy() {
-  if (_WarringToSave.get() == this) _WarringToSave.reset();
+  if (_unsavedWarning.get() == this) _unsavedWarning.reset();
 }
-void UnsavedWarning::WarringStart() {
+void UnsavedWarning::WarningStart() {
   if (eng::GameObject* t = myText.get()) t->SetActive(true);
 }
-void UnsavedWarning::WarringEnd() {
+void UnsavedWarning::WarningEnd() {
   if (eng::GameObject* t = myText.get()) t->SetActive(false);
 }
 bool UnsavedWarning::showing() const {
@@ -140,7 +140,7 @@ bool UnsavedWarning::showing() const {
   return t && t->activeSelf();
 }
 void UnsavedWarning::Show() {
-  if (UnsavedWarning* w = _WarringToSave.get()) w->WarringStart();
+  if (UnsavedWarning* w = _unsavedWarning.get()) w->WarningStart();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,7 +328,7 @@ void ClickBackground::Place(eng::Vec2 world) {
   }
   SpawnNode* node = nullptr;
   if (shapePoints.node) {
-    eng::GameObject* n = eng::Instantiate(jiedian.empty() ? editor::kJiedianTemplate : jiedian, world);
+    eng::GameObject* n = eng::Instantiate(nodeTemplate.empty() ? editor::kSpawnNodeTemplate : nodeTemplate, world);
     node = n ? n->GetComponent<SpawnNode>() : nullptr;
     if (node) node->AllEdit = true;
   }

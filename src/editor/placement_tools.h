@@ -85,11 +85,11 @@ void SetSpawnSettings(eng::GameObject& monster, float waitTime, int count, float
 class UnsavedWarning : public eng::Component {
  public:
   eng::Ref<eng::GameObject> myText;
-  static inline eng::Ref<UnsavedWarning> _WarringToSave;
+  static inline eng::Ref<UnsavedWarning> _unsavedWarning;
   void Awake() override;
   void OnDestroy() override;
-  void WarringStart();
-  void WarringEnd();
+  void WarningStart();
+  void WarningEnd();
   bool showing() const;
   static void Show();  // through the one instance, when there is one
 };
@@ -129,7 +129,7 @@ class ClickBackground : public eng::Component, public eng::PointerHandler {
  public:
   std::vector<eng::Ref<eng::GameObject>> linshimonst;  // the monsters of the last placement
   std::string ringGuide = editor::kRingGuideTemplate;
-  std::string jiedian;  // the spawn-node template
+  std::string nodeTemplate;  // the spawn-node template
   eng::Ref<MonsterKindBar> editMonSpos;
   static inline eng::Ref<ClickBackground> _clickBackground;
 

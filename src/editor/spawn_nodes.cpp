@@ -75,12 +75,12 @@ namespace editor {
 std::vector<SpawnNodePreset> ReadPresets(bool* malformed) {
   if (malformed) *malformed = false;
   if (!LevelJson::DevRun()) return {};
-  const std::string path = LevelJson::JiedianPath();
+  const std::string path = LevelJson::SpawnNodePresetsPath();
   if (!eng::Files::Exists(path)) {
     eng::Log::Error("没有节点文件 " + path + ", 当作空列表 (第一次保存时创建)");
     return {};
   }
-  std::optional<std::vector<SpawnNodePreset>> all = LevelJson::GetJiedianData();
+  std::optional<std::vector<SpawnNodePreset>> all = LevelJson::GetSpawnNodePresets();
   if (!all) {
     if (malformed) *malformed = true;
     eng::Log::Error("节点文件 " + path + " 读不懂, 当作空列表");
@@ -91,8 +91,8 @@ std::vector<SpawnNodePreset> ReadPresets(bool* malformed) {
 
 bool SavePresets(const std::vector<SpawnNodePreset>& presets) {
   bool malformed = false;
-  const std::string path = LevelJson::JiedianPath();
-  if (eng::Files::Exists(path) && !LevelJson::GetJiedianData()) malformed = true;
+  const std::string path = LevelJson::SpawnNodePresetsPath();
+  if (eng::Files::Exists(path) && !LevelJson::GetSpawnNodePresets()) malformed = true;
   if (malformed) {
     // the unreadable file is kept beside the new one, never overwritten
     const std::string aside = path + ".broken";
@@ -104,14 +104,14 @@ bool SavePresets(const std::vector<SpawnNodePreset>& presets) {
     }
     eng::Log::Error("读不懂的节点文件留在 " + aside);
   }
-  return LevelJson::SaveJiedianData(presets);
+  return LevelJson::SaveSpawnNodePresets(presets);
 }
 }  // namespace editor
 
-void SpawnNodePresets::Awake() { _saveJiedian = this; }
+void SpawnNodePresets::Awake() { _spawnNodePresets = this; }
 
 void SpawnNodePresets::Start() {
-  if (eng::Button* b = SaveJiedianButton.get()) b->onClick.AddListener([this] { Save(); });
+  if (eng::Button* b = savePresetsButton.get()) b->onClick.AddListener([this] { Save(); });
   ShowList();
 }
 
@@ -122,12 +122,12 @@ bool SpawnNodePresets::Writable() {
 }
 
 int SpawnNodePresets::rows() const {
-  const eng::RectTransform* list = jiedianjiedian.get();
+  const eng::RectTransform* list = presetList.get();
   return list ? list->transform().childCount() : 0;
 }
 
 void SpawnNodePresets::ShowList() {
-  eng::RectTransform* list = jiedianjiedian.get();
+  eng::RectTransform* list = presetList.get();
   if (list) {
     std::vector<eng::GameObject*> old;
     for (int i = 0; i < list->transform().childCount(); ++i) old.push_back(&list->transform().GetChild(i)->gameObject());
@@ -146,13 +146,13 @@ void SpawnNodePresets::ShowList() {
     auto* r = g->GetComponent<SpawnNodeBadge>();
     if (!r) continue;
     r->number = int(i) + 1;
-    r->theSaveJiedian = this;
+    r->ownerPresets = this;
     if (eng::Text* t = r->id.get()) t->SetText(N(int(i) + 1));
     if (eng::Text* t = r->myTxt.get()) t->SetText((*presets)[i].name);
     if (auto* rt = g->GetComponent<eng::RectTransform>())
-      rt->SetAnchoredPosition({0, -editor::kJiedianRowHeight * (float(i) + 0.5f)});
+      rt->SetAnchoredPosition({0, -editor::kPresetRowHeight * (float(i) + 0.5f)});
   }
-  if (list) list->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, editor::kJiedianRowHeight * float(presets->size()));
+  if (list) list->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, editor::kPresetRowHeight * float(presets->size()));
   eng::Log::Info("共保存了:" + N(int(presets->size())) + "个,节点");
 }
 
@@ -164,7 +164,7 @@ void SpawnNodePresets::Save() {
   }
   if (!Writable()) return;
   SpawnNodePreset preset;
-  const std::string typed = editor::InputText(jiedianName);
+  const std::string typed = editor::InputText(presetName);
   preset.name = typed.empty() ? "没有名字" : typed;
   for (SpawnNode* n : nodes) {
     n->Update02();  // the positions as they stand now, not 0.2 s ago
@@ -178,7 +178,7 @@ void SpawnNodePresets::Save() {
       st.MonsPosS.push_back({p.x, p.y});
       eng::Log::Info("x:" + editor::FloatText(p.x) + " y:" + editor::FloatText(p.y));
     }
-    preset.jiedianStateS.push_back(std::move(st));
+    preset.nodeStates.push_back(std::move(st));
   }
   std::vector<SpawnNodePreset> all = editor::ReadPresets();
   all.insert(all.begin(), std::move(preset));
@@ -196,9 +196,9 @@ void SpawnNodePresets::Load(int n) {
     eng::Log::Error("节点 " + N(n) + " 不存在");
     return;
   }
-  for (const SpawnNodeState& st : (*all)[size_t(n - 1)].jiedianStateS) {
+  for (const SpawnNodeState& st : (*all)[size_t(n - 1)].nodeStates) {
     const eng::Vec2 at = st.MonsPosS.empty() ? eng::Vec2{} : eng::Vec2{st.MonsPosS[0].x, st.MonsPosS[0].y};
-    SpawnNode* node = MakeNode(jiedianINgame, at);
+    SpawnNode* node = MakeNode(nodeTemplate, at);
     if (!node) return;
     node->AllEdit = true;
     node->MonAi = st.MonAI;
@@ -226,14 +226,14 @@ void SpawnNodePresets::Delete(int n) {
 }
 
 void SpawnNodeBadge::Start() {
-  if (eng::Button* b = Loadjiedian.get())
+  if (eng::Button* b = loadPresetButton.get())
     b->onClick.AddListener([this] {
-      if (SpawnNodePresets* p = theSaveJiedian.get()) p->Load(number);
+      if (SpawnNodePresets* p = ownerPresets.get()) p->Load(number);
     });
-  if (eng::Button* b = DelthisJiedian.get())
+  if (eng::Button* b = deletePresetButton.get())
     b->onClick.AddListener([this] {
       // the list is rebuilt (and this row destroyed) by the delete: act through the panel
-      if (SpawnNodePresets* p = theSaveJiedian.get()) p->Delete(number);
+      if (SpawnNodePresets* p = ownerPresets.get()) p->Delete(number);
     });
 }
 
@@ -241,7 +241,7 @@ void SpawnNodeBadge::Start() {
 // [SECTION] wave import
 // ---------------------------------------------------------------------------------------------
 void WaveImport::Start() {
-  if (eng::Button* b = zhuru.get()) b->onClick.AddListener([this] { Import(); });
+  if (eng::Button* b = importButton.get()) b->onClick.AddListener([this] { Import(); });
 }
 
 void WaveImport::Import() {
@@ -256,7 +256,7 @@ void WaveImport::Import() {
     eng::Log::Error("关卡 " + N(*lv) + " 不存在");
     return;
   }
-  SpawnNode* node = MakeNode(jiedian, {});
+  SpawnNode* node = MakeNode(nodeTemplate, {});
   if (!node) return;
   int count = 0;
   for (const SpawnEntry& m : d->Mons) {

@@ -27,10 +27,10 @@ class Text;
 class MonsterHealth;
 
 namespace editor {
-inline constexpr const char* kJiedianTemplate = "Prefab/EditMap/Jiedian";
-inline constexpr const char* kJiedianImportTemplate = "Prefab/EditMap/JiedianZhuRu";
-inline constexpr const char* kJiedianRowTemplate = "Prefab/EditMap/JiedianRow";
-inline constexpr float kJiedianRowHeight = 60;
+inline constexpr const char* kSpawnNodeTemplate = "Prefab/EditMap/Jiedian";
+inline constexpr const char* kSpawnNodeImportTemplate = "Prefab/EditMap/JiedianZhuRu";
+inline constexpr const char* kPresetRowTemplate = "Prefab/EditMap/JiedianRow";
+inline constexpr float kPresetRowHeight = 60;
 // The preset file's presets. A missing file (before the first save) or an unreadable one reads
 // as an empty list with an error; outside a development run there are none.
 std::vector<SpawnNodePreset> ReadPresets(bool* malformed = nullptr);
@@ -65,12 +65,12 @@ class SpawnNode : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 class SpawnNodePresets : public eng::Component {
  public:
-  std::string jiedianINgame = editor::kJiedianTemplate;
-  std::string row = editor::kJiedianRowTemplate;
-  eng::Ref<eng::RectTransform> jiedianjiedian;  // the list container
-  eng::Ref<eng::InputField> jiedianName;
-  eng::Ref<eng::Button> SaveJiedianButton;
-  static inline eng::Ref<SpawnNodePresets> _saveJiedian;
+  std::string nodeTemplate = editor::kSpawnNodeTemplate;
+  std::string row = editor::kPresetRowTemplate;
+  eng::Ref<eng::RectTransform> presetList;  // the list container
+  eng::Ref<eng::InputField> presetName;
+  eng::Ref<eng::Button> savePresetsButton;
+  static inline eng::Ref<SpawnNodePresets> _spawnNodePresets;
 
   void Awake() override;
   void Start() override;
@@ -87,8 +87,8 @@ class SpawnNodePresets : public eng::Component {
 class SpawnNodeBadge : public eng::Component {
  public:
   eng::Ref<eng::Text> id, myTxt;
-  eng::Ref<eng::Button> Loadjiedian, DelthisJiedian;
-  eng::Ref<SpawnNodePresets> theSaveJiedian;
+  eng::Ref<eng::Button> loadPresetButton, deletePresetButton;
+  eng::Ref<SpawnNodePresets> ownerPresets;
   int number = 0;
   void Start() override;
 };
@@ -98,9 +98,9 @@ class SpawnNodeBadge : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 class WaveImport : public eng::Component {
  public:
-  std::string jiedian = editor::kJiedianImportTemplate;
+  std::string nodeTemplate = editor::kSpawnNodeImportTemplate;
   eng::Ref<eng::InputField> level, bo;
-  eng::Ref<eng::Button> zhuru;
+  eng::Ref<eng::Button> importButton;
   void Start() override;
   void Import();
 };

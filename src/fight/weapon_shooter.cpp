@@ -259,7 +259,7 @@ eng::Routine WeaponShooter::shoot04FrieVoid() {
   const int lv = WeaponLevel(*this);
   const WeaponLevelStats w = FightTables::GetBBAttack(gunID, lv);
   if (traget) {
-    if (eng::GameObject* h = eng::Instantiate(firebulletHitColliider, traget->transform().position(), 0)) {
+    if (eng::GameObject* h = eng::Instantiate(fireHitArea, traget->transform().position(), 0)) {
       h->transform().SetLocalScale(h->transform().localScale() * (w.aoe / 100.f));
       if (auto* c = h->GetComponent<FireArea>()) c->damage = w.attPoint;
     }

@@ -41,7 +41,7 @@ class WeaponShooter : public eng::Component {
   std::string TornadobulletSkill5 = fight::weapons::kTornadoTemplate;
   std::string lightningNode = fight::weapons::kLightNodeTemplate;
   std::string flameTemplate = fight::weapons::kFlame04Template;
-  std::string firebulletHitColliider = fight::weapons::kFireHitTemplate;
+  std::string fireHitArea = fight::weapons::kFireHitTemplate;
   std::string poisonTemplate = fight::weapons::kBulletPoison05Template;
 
   eng::Ref<eng::GameObject> myGun;

@@ -66,7 +66,7 @@ class DateTimeExtend {
   static std::tm UnixTimeStamp2DateTime(int64_t seconds);
 };
 
-// The looks of the two effects, registered by the HUD (ui/vfx_templates.cpp).
+// The looks of the two effects, registered by the HUD (ui/kit/vfx_templates.cpp).
 namespace framework::hud {
 void BuildStarEffect(eng::GameObject& root);
 void BuildJewelEffect(eng::GameObject& root);

@@ -28,11 +28,11 @@ eng::Transform* Under(const eng::Ref<eng::GameObject>& g) { return g ? &g->trans
 // [SECTION] EndlessRunner
 // ---------------------------------------------------------------------------------------------
 void EndlessRunner::Awake() {
-  if (_gamepLevel && _gamepLevel.get() != this) {
+  if (_endlessRunner && _endlessRunner.get() != this) {
     eng::Destroy(this);
     return;
   }
-  _gamepLevel = this;
+  _endlessRunner = this;
   if (guoguan) guoguan->SetActive(false);
   if (guoguan1) guoguan1->onClick.AddListener([this] { guoguanbutton(); });
   if (heroBuff.empty()) heroBuff = fight::companions::kPickupTemplate;
@@ -60,8 +60,8 @@ void EndlessRunner::Awake() {
 }
 
 void EndlessRunner::OnDestroy() {
-  if (_gamepLevel.get() != this) return;
-  _gamepLevel.reset();
+  if (_endlessRunner.get() != this) return;
+  _endlessRunner.reset();
   monsters::EndlessLink::level = nullptr;
   monsters::EndlessLink::countMonster = nullptr;
   monsters::EndlessLink::defeated = nullptr;

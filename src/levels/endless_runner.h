@@ -34,7 +34,7 @@ inline constexpr const char* kEndlessLevelSavedTemplate = "Prefab/ui/EndlessLeve
 // ---------------------------------------------------------------------------------------------
 class EndlessRunner : public eng::Component {
  public:
-  static inline eng::Ref<EndlessRunner> _gamepLevel;
+  static inline eng::Ref<EndlessRunner> _endlessRunner;
   static constexpr const char* kStoredLevel = "无尽等级";
 
   int gameEndlessLevel = 1;

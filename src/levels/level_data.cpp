@@ -115,7 +115,7 @@ Json ToJsonValue(const SpawnNodeState& s) {
   return j;
 }
 
-SpawnNodeState JiedianStateFrom(const Json& j) {
+SpawnNodeState SpawnNodeStateFrom(const Json& j) {
   RequireObject(j, "a spawn node");
   SpawnNodeState s;
   ReadInt(j, "MonID", s.MonID);
@@ -154,7 +154,7 @@ std::string ToJson(const LevelFileData& level) {
   Json j;
   j["lv"] = level.lv;
   j["beijing"] = level.beijing;
-  j["WarringBO"] = level.WarringBO;
+  j["WarringBO"] = level.warningWave;
   Json bo = Json::array();
   for (float f : level.lv_bo) bo.push_back(FloatJson(f));
   j["lv_bo"] = std::move(bo);
@@ -170,7 +170,7 @@ std::string ToJson(const std::vector<SpawnNodePreset>& presets) {
     Json j;
     j["name"] = p.name;
     Json nodes = Json::array();
-    for (const SpawnNodeState& s : p.jiedianStateS) nodes.push_back(ToJsonValue(s));
+    for (const SpawnNodeState& s : p.nodeStates) nodes.push_back(ToJsonValue(s));
     j["jiedianStateS"] = std::move(nodes);
     arr.push_back(std::move(j));
   }
@@ -183,7 +183,7 @@ std::optional<LevelFileData> LevelFromJson(std::string_view text, std::string_vi
     LevelFileData d;
     ReadInt(j, "lv", d.lv);
     ReadInt(j, "beijing", d.beijing);
-    ReadInt(j, "WarringBO", d.WarringBO);
+    ReadInt(j, "WarringBO", d.warningWave);
     ReadArray(j, "lv_bo", [&](const Json& e) { d.lv_bo.push_back(float(NumberOf(e, "lv_bo"))); });
     ReadArray(j, "Mons", [&](const Json& e) { d.Mons.push_back(MonsterPosFrom(e)); });
     return d;
@@ -198,7 +198,7 @@ std::optional<std::vector<SpawnNodePreset>> PresetsFromJson(std::string_view tex
       RequireObject(e, "a preset");
       SpawnNodePreset p;
       ReadString(e, "name", p.name);
-      ReadArray(e, "jiedianStateS", [&](const Json& s) { p.jiedianStateS.push_back(JiedianStateFrom(s)); });
+      ReadArray(e, "jiedianStateS", [&](const Json& s) { p.nodeStates.push_back(SpawnNodeStateFrom(s)); });
       out.push_back(std::move(p));
     }
     return out;

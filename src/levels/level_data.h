@@ -31,7 +31,7 @@ struct SpawnEntry {
 struct LevelFileData {
   int lv = 0;
   int beijing = 0;
-  int WarringBO = 0;
+  int warningWave = 0;
   std::vector<float> lv_bo;
   std::vector<SpawnEntry> Mons;
   bool operator==(const LevelFileData&) const = default;
@@ -57,7 +57,7 @@ struct SpawnNodeState {
 // A named spawn-node preset of the level editor.
 struct SpawnNodePreset {
   std::string name;  // "没有名字" when the designer typed none
-  std::vector<SpawnNodeState> jiedianStateS;
+  std::vector<SpawnNodeState> nodeStates;
   bool operator==(const SpawnNodePreset&) const = default;
 };
 

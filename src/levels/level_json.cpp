@@ -27,7 +27,7 @@ std::string LevelJson::DataFolder() {
 std::string LevelJson::LevelPath(int lv) { return DataFolder() + "/Datas/Lv" + std::to_string(lv) + ".txt"; }
 std::string LevelJson::OldLevelPath(int lv) { return DataFolder() + "/Datas/old/Lv" + std::to_string(lv) + ".txt"; }
 std::string LevelJson::NewLevelPath(int lv) { return DataFolder() + "/Datas/new/Lv" + std::to_string(lv) + ".txt"; }
-std::string LevelJson::JiedianPath() { return DataFolder() + "/Datas/jiedian/jiedianS.txt"; }
+std::string LevelJson::SpawnNodePresetsPath() { return DataFolder() + "/Datas/jiedian/jiedianS.txt"; }
 
 std::optional<std::string> LevelJson::ReadFile(const std::string& path) { return eng::Files::ReadAll(path); }
 
@@ -65,17 +65,17 @@ bool LevelJson::IsExistLevelData02(int lv) {
   return DevRun() && fs::is_regular_file(OldLevelPath(lv), ec);
 }
 
-std::optional<std::vector<SpawnNodePreset>> LevelJson::GetJiedianData() {
+std::optional<std::vector<SpawnNodePreset>> LevelJson::GetSpawnNodePresets() {
   if (!DevRun()) return std::nullopt;
-  const std::string path = JiedianPath();
+  const std::string path = SpawnNodePresetsPath();
   auto text = ReadFile(path);
   if (!text) return std::vector<SpawnNodePreset>{};
   return levels::PresetsFromJson(*text, path);
 }
 
-bool LevelJson::SaveJiedianData(const std::vector<SpawnNodePreset>& presets) {
+bool LevelJson::SaveSpawnNodePresets(const std::vector<SpawnNodePreset>& presets) {
   if (!DevRun()) return false;
-  return WriteFileAtomic(JiedianPath(), levels::ToJson(presets));
+  return WriteFileAtomic(SpawnNodePresetsPath(), levels::ToJson(presets));
 }
 
 std::optional<LevelFileData> LevelJson::GetLevelData02(int Level) {

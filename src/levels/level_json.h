@@ -31,8 +31,8 @@ class LevelJson {
   static bool LevelExists(int lv);
   // The editor's presets. In a development run a missing preset file reads as an empty list
   // (the editor creates it with its first save); otherwise nullopt.
-  static std::optional<std::vector<SpawnNodePreset>> GetJiedianData();
-  static bool SaveJiedianData(const std::vector<SpawnNodePreset>& presets);
+  static std::optional<std::vector<SpawnNodePreset>> GetSpawnNodePresets();
+  static bool SaveSpawnNodePresets(const std::vector<SpawnNodePreset>& presets);
 
   // Files of a development run.
   static bool DevRun();
@@ -40,7 +40,7 @@ class LevelJson {
   static std::string LevelPath(int lv);
   static std::string OldLevelPath(int lv);
   static std::string NewLevelPath(int lv);
-  static std::string JiedianPath();
+  static std::string SpawnNodePresetsPath();
   // The folder a development run uses instead of the engine's data folder (tools and tests;
   // empty: the engine's data folder).
   static void SetDataFolder(std::string folder);

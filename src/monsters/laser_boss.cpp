@@ -71,7 +71,7 @@ eng::Routine LaserBoss::RaySequence() {
 
 void LaserBoss::NormalAttack() {
   if (imInRay) return;
-  Fire(bulletJiedianS);
+  Fire(lightningNodes);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ class LaserBoss : public eng::Component {
   float QuanBullet = 22;
   bool rayIScd = false;  // pauses both countdowns
   eng::Ref<eng::GameObject> warningLine, ray;
-  std::string bulletJiedianS = monsters::kBossBulletsTemplate;
+  std::string lightningNodes = monsters::kBossBulletsTemplate;
   std::string myBulletQuan = monsters::kBossRingTemplate;
   eng::Ref<eng::Animator> bodyAnim;
 

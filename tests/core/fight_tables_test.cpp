@@ -112,13 +112,13 @@ TEST_F(FightTableRows, HitPointsCheckpointsAndRewards) {
   EXPECT_EQ(boss->jiangli, 2001);
   EXPECT_FALSE(FightTables::GetLevelcheckpoint(2));
 
-  auto box = FightTables::GetRewardputong(2001);
+  auto box = FightTables::GetLevelRewardRows(2001);
   ASSERT_EQ(box.size(), 2u);  // file order
   EXPECT_EQ(box[0].miaoshu, "宝箱");
   EXPECT_EQ(box[1].count, 2);
   EXPECT_EQ(box[1].probability, 50);
-  EXPECT_EQ(FightTables::GetRewardputong(101).at(0).heroID, 2);
-  EXPECT_TRUE(FightTables::GetRewardputong(7).empty());
+  EXPECT_EQ(FightTables::GetLevelRewardRows(101).at(0).heroID, 2);
+  EXPECT_TRUE(FightTables::GetLevelRewardRows(7).empty());
 }
 
 TEST_F(FightTableRows, BadRowStopsItsTableAndTheLaterOnes) {
@@ -154,7 +154,7 @@ TEST_F(FightTableRows, BadRowStopsItsTableAndTheLaterOnes) {
     EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), ok ? 0 : 1);
     EXPECT_EQ(FightTables::MonsterHPTxtDictionary.size(), c.hpRows);
     EXPECT_EQ(FightTables::LevelcheckpointList.size(), c.cpRows);
-    EXPECT_EQ(FightTables::rewardputonglist.size(), c.rwRows);
+    EXPECT_EQ(FightTables::levelRewardRows.size(), c.rwRows);
     size_t levels = 0;
     for (const auto& [id, g] : FightTables::ReadBBAttackDictionary) levels += g.levelToatt.size();
     EXPECT_EQ(levels, c.wpLevels);
@@ -171,7 +171,7 @@ TEST_F(FightTableRows, EmptyTablesAreFaultsAndRewardsNeverTakeMoneyAway) {
   ASSERT_TRUE(FightTables::GetLevelcheckpoint(1));
   EXPECT_EQ(FightTables::GetLevelcheckpoint(1)->gold, 0);
   EXPECT_EQ(FightTables::GetLevelcheckpoint(1)->diamond, 0);
-  EXPECT_EQ(FightTables::GetRewardputong(1).at(0).count, 0);
+  EXPECT_EQ(FightTables::GetLevelRewardRows(1).at(0).count, 0);
   // the header-only hit-point and weapon tables are faults the player is told of
   EXPECT_EQ(core::faults::TakePlayerLines().size(), 2u);
   EXPECT_TRUE(eng::Log::Contains("weapons"));

@@ -74,7 +74,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   Key("[");
   ClickWorld({2, -5});
   EXPECT_EQ(PlacedOfKind(5), 12);
-  EXPECT_TRUE(UnsavedWarning::_WarringToSave->showing()) << "placing shows the unsaved-changes warning";
+  EXPECT_TRUE(UnsavedWarning::_unsavedWarning->showing()) << "placing shows the unsaved-changes warning";
 
   // the ring's node is chosen: two copies each, the first after 1.5 s, then every 0.5 s
   Type("Settings/waitTime", "1.5");
@@ -92,7 +92,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
 
   ClickPath("SysEditor/saveBo");
   EXPECT_TRUE(Logged("第 51 关,背景:1, 第 1 波,共加入 22  只怪"));
-  EXPECT_FALSE(UnsavedWarning::_WarringToSave->showing());
+  EXPECT_FALSE(UnsavedWarning::_unsavedWarning->showing());
   if (shot) {
     Frames(2);
     EXPECT_TRUE(eng::Display::SaveScreenshot(shot));
@@ -107,10 +107,10 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   // a preset of the scene's nodes (the grid and the ring)
   Type("Presets/jiedianName", "bot");
   ClickPath("Presets/SaveJiedianButton");
-  auto presets = LevelJson::GetJiedianData();
+  auto presets = LevelJson::GetSpawnNodePresets();
   ASSERT_TRUE(presets && presets->size() == 1u);
   EXPECT_EQ(presets->front().name, "bot");
-  ASSERT_EQ(presets->front().jiedianStateS.size(), 2u);
+  ASSERT_EQ(presets->front().nodeStates.size(), 2u);
   EXPECT_TRUE(Logged("共保存了:1个,节点"));
 
   // the new level's empty wave 2 goes, and comes back as a new wave waiting 20 s at most

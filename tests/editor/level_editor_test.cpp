@@ -71,7 +71,7 @@ TEST_F(LevelPanel, LevelNumbersOutsideTheLevelsAreRefused) {
     LoadLevel(c.typed);
     EXPECT_TRUE(Logged(c.line));
     EXPECT_EQ(Sys().selectLevel, 0);
-    EXPECT_FALSE(Sys().getVexLevelData);
+    EXPECT_FALSE(Sys().levelData);
   }
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir + "/Datas")) files.push_back(e.path().filename().string());
@@ -148,7 +148,7 @@ TEST_F(LevelPanel, SavingAWaveRewritesOnlyItsOwnEntries) {
   ASSERT_EQ(Wave(after, 1).size(), 3u);
   EXPECT_EQ(Wave(after, 1)[2], (SpawnEntry{1, 7, 0, 0.f, 4.f, 5.f, 1, 0.f}));
   EXPECT_EQ(after.lv_bo[0], 3.5f);
-  EXPECT_EQ(after.WarringBO, 3);
+  EXPECT_EQ(after.warningWave, 3);
   EXPECT_EQ(Wave(after, 3), Wave(before, 3));
 }
 
@@ -221,7 +221,7 @@ TEST_F(LevelPanel, WithoutDevTheEditorOnlyShowsLevels) {
   eng::Log::ClearCapture();
   LoadLevel(std::to_string(highest + 1));
   EXPECT_TRUE(Logged(editor::kReadOnlyNotice));
-  EXPECT_FALSE(Sys().getVexLevelData);
+  EXPECT_FALSE(Sys().levelData);
 }
 
 TEST(LevelPanelInputs, NumbersAreWholeNumbersOrNothing) {

@@ -102,7 +102,7 @@ class Placing : public test::EditorScene {
   ClickBackground& Click() { return *ClickBackground::_clickBackground.get(); }
   void Shape(int s) { FormationEditor::_formationEditor->Choose(s); }
   void Kind(int k) { MonsterKindBar::_editMonSpos->Choose(k); }
-  bool Warned() { return UnsavedWarning::_WarringToSave->showing(); }
+  bool Warned() { return UnsavedWarning::_unsavedWarning->showing(); }
 };
 
 TEST_F(Placing, TheRingGuideGivesTheRingsPositions) {
@@ -148,7 +148,7 @@ TEST_F(Placing, ZUndoesTheLastPlacementOnly) {
 
 TEST_F(Placing, ModifierClicksNeverPlaceButWarn) {
   for (const char* key : {"left ctrl", "left shift"}) {
-    UnsavedWarning::_WarringToSave->WarringEnd();
+    UnsavedWarning::_unsavedWarning->WarningEnd();
     HoldKey(key, true);
     ClickWorld({0, 0});
     HoldKey(key, false);
@@ -197,7 +197,7 @@ TEST_F(Placing, TheBadgeDragsAndDeletes) {
 TEST_F(Placing, AChangedSpawnSettingShowsTheWarning) {
   ClickWorld({0, 0});
   Seconds(0.5);
-  UnsavedWarning::_WarringToSave->WarringEnd();
+  UnsavedWarning::_unsavedWarning->WarningEnd();
   Placed()[0]->GetComponent<MonsterHealth>()->CountS = 4;
   Seconds(0.25);
   EXPECT_TRUE(Warned());

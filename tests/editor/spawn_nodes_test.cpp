@@ -22,7 +22,7 @@ class Nodes : public test::EditorScene {
     EditorScene::SetUp();
     Open();
   }
-  SpawnNodePresets& Presets() { return *SpawnNodePresets::_saveJiedian.get(); }
+  SpawnNodePresets& Presets() { return *SpawnNodePresets::_spawnNodePresets.get(); }
   void PlaceShape(int shape, int kind, eng::Vec2 at) {
     MonsterKindBar::_editMonSpos->Choose(kind);
     FormationEditor::_formationEditor->Choose(shape);
@@ -30,7 +30,7 @@ class Nodes : public test::EditorScene {
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> out;
-    eng::RectTransform* list = Presets().jiedianjiedian.get();
+    eng::RectTransform* list = Presets().presetList.get();
     for (int i = 0; i < list->transform().childCount(); ++i) {
       auto* r = list->transform().GetChild(i)->gameObject().GetComponent<SpawnNodeBadge>();
       out.push_back(r->id->text + " " + r->myTxt->text);
@@ -49,12 +49,12 @@ TEST_F(Nodes, PresetsAreSavedListedLoadedAndDeleted) {
   Seconds(0.3);
   Set("Presets/jiedianName", "");
   Presets().Save();
-  ASSERT_TRUE(eng::Files::Exists(LevelJson::JiedianPath())) << "the first save creates the file";
-  auto saved = LevelJson::GetJiedianData();
+  ASSERT_TRUE(eng::Files::Exists(LevelJson::SpawnNodePresetsPath())) << "the first save creates the file";
+  auto saved = LevelJson::GetSpawnNodePresets();
   ASSERT_TRUE(saved && saved->size() == 1u);
   EXPECT_EQ((*saved)[0].name, "没有名字");
-  ASSERT_EQ((*saved)[0].jiedianStateS.size(), 1u);
-  const SpawnNodeState row = (*saved)[0].jiedianStateS[0];
+  ASSERT_EQ((*saved)[0].nodeStates.size(), 1u);
+  const SpawnNodeState row = (*saved)[0].nodeStates[0];
   EXPECT_EQ(row.MonID, 2);
   EXPECT_EQ(row.repeatCount, 1);
   ASSERT_EQ(row.MonsPosS.size(), 3u);
@@ -71,9 +71,9 @@ TEST_F(Nodes, PresetsAreSavedListedLoadedAndDeleted) {
   // loading preset 2 puts the row back where it was, under a node with the preset's settings
   LevelEditor::ClearPlacedMonsters();
   Seconds(0.5);
-  UnsavedWarning::_WarringToSave->WarringEnd();
+  UnsavedWarning::_unsavedWarning->WarningEnd();
   Presets().Load(2);
-  EXPECT_TRUE(UnsavedWarning::_WarringToSave->showing());
+  EXPECT_TRUE(UnsavedWarning::_unsavedWarning->showing());
   ASSERT_EQ(Placed().size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(Placed()[i]->GetComponent<MonsterHealth>()->id, 2);
@@ -83,7 +83,7 @@ TEST_F(Nodes, PresetsAreSavedListedLoadedAndDeleted) {
 
   Presets().Delete(1);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1 没有名字"}));
-  EXPECT_EQ(LevelJson::GetJiedianData()->size(), 1u);
+  EXPECT_EQ(LevelJson::GetSpawnNodePresets()->size(), 1u);
   Presets().Load(5);  // not in the list
   EXPECT_EQ(Placed().size(), 3u);
 }
@@ -93,18 +93,18 @@ TEST_F(Nodes, SavingWithNoNodesWritesNothing) {
   Seconds(0.3);
   Presets().Save();
   EXPECT_TRUE(Logged("场上未发现节点"));
-  EXPECT_FALSE(eng::Files::Exists(LevelJson::JiedianPath()));
+  EXPECT_FALSE(eng::Files::Exists(LevelJson::SpawnNodePresetsPath()));
 }
 
 TEST_F(Nodes, AnUnreadablePresetFileIsKeptAside) {
-  ASSERT_TRUE(eng::Files::WriteAtomic(LevelJson::JiedianPath(), "[{\"name\":"));
+  ASSERT_TRUE(eng::Files::WriteAtomic(LevelJson::SpawnNodePresetsPath(), "[{\"name\":"));
   Presets().ShowList();
   EXPECT_TRUE(Rows().empty());
   PlaceShape(editor::kColumn, 3, {0, 0});
   Seconds(0.3);
   Presets().Save();
-  EXPECT_EQ(LevelJson::GetJiedianData()->size(), 1u);
-  EXPECT_EQ(eng::Files::ReadAll(LevelJson::JiedianPath() + ".broken"), "[{\"name\":");
+  EXPECT_EQ(LevelJson::GetSpawnNodePresets()->size(), 1u);
+  EXPECT_EQ(eng::Files::ReadAll(LevelJson::SpawnNodePresetsPath() + ".broken"), "[{\"name\":");
 }
 
 TEST_F(Nodes, ANodeWhoseMonstersAreAllDeletedGoesWithinAFifthOfASecond) {

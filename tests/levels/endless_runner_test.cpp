@@ -29,7 +29,7 @@ class Endless : public test::MonsterFight {
     eng::Templates::Register(kEndlessLevelSavedTemplate, [this](eng::GameObject&) { ++saves; });
     LoadFight("FightEndless");
     levels::BuildEndlessRunner();
-    runner = EndlessRunner::_gamepLevel.get();
+    runner = EndlessRunner::_endlessRunner.get();
     ASSERT_NE(runner, nullptr);
     runner->CollectSpawnPoints();
   }

@@ -228,7 +228,7 @@ TEST_F(Camera, OneOfEachPerScene) {
   EXPECT_FALSE(n2);
 }
 
-TEST_F(Camera, TheLeadersOwnSpriteTurnsTransparentAndCmerafollowFollows) {
+TEST_F(Camera, TheLeadersOwnSpriteTurnsTransparentAndTheLeaderFollowerFollows) {
   // the camera behaviour starts at the first frame: the leader is there by then
   eng::GameObject* leader = eng::CreateGameObject("Player");
   auto* sr = leader->AddComponent<eng::SpriteRenderer>();

@@ -45,7 +45,7 @@ TEST(LevelText, ReadsAnyValidJsonForTheRecords) {
   ASSERT_TRUE(d);
   EXPECT_EQ(d->lv, 12);
   EXPECT_EQ(d->beijing, 2);
-  EXPECT_EQ(d->WarringBO, 0);
+  EXPECT_EQ(d->warningWave, 0);
   EXPECT_EQ(d->lv_bo, (std::vector<float>{0.f, 30.5f}));
   ASSERT_EQ(d->Mons.size(), 1u);
   EXPECT_EQ(d->Mons[0], (SpawnEntry{1, 3, 0, 2.f, 1.f, -2.f, 2, 1.f}));
@@ -137,16 +137,16 @@ TEST_F(LevelStore, MissingOrMalformedFilesReadAsNoLevel) {
 }
 
 TEST_F(LevelStore, PresetsKeepTheirOrder) {
-  auto none = LevelJson::GetJiedianData();  // no file yet: an empty list to start from
+  auto none = LevelJson::GetSpawnNodePresets();  // no file yet: an empty list to start from
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
   std::vector<SpawnNodePreset> presets(3);
   presets[0].name = "圆阵";
   presets[1].name = "没有名字";
   presets[2].name = "line";
-  presets[0].jiedianStateS.push_back({4, 0, 1.5f, 2, 0.5f, {{1, 2}, {-1, 2}}});
-  ASSERT_TRUE(LevelJson::SaveJiedianData(presets));
-  auto back = LevelJson::GetJiedianData();
+  presets[0].nodeStates.push_back({4, 0, 1.5f, 2, 0.5f, {{1, 2}, {-1, 2}}});
+  ASSERT_TRUE(LevelJson::SaveSpawnNodePresets(presets));
+  auto back = LevelJson::GetSpawnNodePresets();
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, presets);
 }
@@ -171,11 +171,11 @@ TEST_F(LevelStore, ABuiltGameNeverWrites) {
   core::game::SetRunOptions({});
   LevelFileData d = Sample();
   EXPECT_FALSE(LevelJson::SaveLevelData(d));
-  EXPECT_FALSE(LevelJson::SaveJiedianData({}));
+  EXPECT_FALSE(LevelJson::SaveSpawnNodePresets({}));
   EXPECT_FALSE(std::filesystem::exists(dir + "/Datas"));
   EXPECT_FALSE(LevelJson::IsExistLevelData(1));
   EXPECT_FALSE(LevelJson::IsExistLevelData02(1));
-  EXPECT_FALSE(LevelJson::GetJiedianData());
+  EXPECT_FALSE(LevelJson::GetSpawnNodePresets());
 }
 
 }  // namespace

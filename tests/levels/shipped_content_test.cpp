@@ -84,7 +84,7 @@ TEST_F(ShippedContent, LevelsTablesAndTemplatesAgree) {
     EXPECT_EQ(hasBoss, boss);
     if (cp->jiangli != 0) {
       EXPECT_TRUE((cp->jiangli >= 1 && cp->jiangli <= 15) || cp->jiangli == 2001 || cp->jiangli == 4001);
-      EXPECT_FALSE(FightTables::GetRewardputong(cp->jiangli).empty()) << "reward " << cp->jiangli;
+      EXPECT_FALSE(FightTables::GetLevelRewardRows(cp->jiangli).empty()) << "reward " << cp->jiangli;
     }
     for (const monsters::MonsterKind& k : monsters::MonsterKinds())
       EXPECT_GT(FightTables::GetMonsterHP(lv, k.id).hp, 0) << "kind " << k.id;

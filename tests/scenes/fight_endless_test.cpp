@@ -55,7 +55,7 @@ class EndlessScene : public test::Headless {
     ASSERT_NE(ui, nullptr);
     Press(ui->buttonStrat);
     Seconds(1);
-    ASSERT_TRUE(EndlessRunner::_gamepLevel->isEndlessLevel);
+    ASSERT_TRUE(EndlessRunner::_endlessRunner->isEndlessLevel);
   }
   void Die() {
     PlayerHP* hp = PlayerHP::_playerHP.get();
@@ -98,7 +98,7 @@ TEST_F(EndlessScene, AGameRunsDiesRevivesOnceEndsAndPaysItsResultsOnce) {
   Frames(2);
   StartRun();
   Seconds(8);
-  EndlessRunner* runner = EndlessRunner::_gamepLevel.get();
+  EndlessRunner* runner = EndlessRunner::_endlessRunner.get();
   EXPECT_GT(runner->allMonster, 0) << "waves come";
   EXPECT_GT(runner->allbuffS + EndlessRunner::buffsTakenThisRun, 0) << "buffs come";
   // death: the revive offer; a gold revive pays 200 once
@@ -153,7 +153,7 @@ TEST_F(EndlessScene, EndingFromThePauseMenuPaysNothingButKeepsTheBestKills) {
   EXPECT_EQ(eng::Time::timeScale, 1);
   EXPECT_EQ(eng::Prefs::GetInt("金币"), 0);
   EXPECT_EQ(eng::Prefs::GetInt("击杀"), 9);
-  EXPECT_FALSE(EndlessRunner::_gamepLevel->isEndlessLevel);
+  EXPECT_FALSE(EndlessRunner::_endlessRunner->isEndlessLevel);
   EXPECT_TRUE(EndlessStartScreen::_uIstat->startScreen->activeInHierarchy());
   StartRun();  // and a new game can start
 }

@@ -31,7 +31,7 @@ TEST_F(CanvasEffects, ExperienceBarNumbers) {
   e->Textmain_1 = eng::Ui::CreateText("m_1", &e->image_1->transform(), {}, {100, 50}, "", 30);
   e->Textmain_2 = eng::Ui::CreateText("m_2", &e->image_2->transform(), {}, {100, 50}, "", 30);
   bar->SetActive(true);
-  EXPECT_EQ(ExpBarLevels::_expbang.get(), e);
+  EXPECT_EQ(ExpBarLevels::_expBarLevels.get(), e);
 
   struct Case {
     int level;
@@ -63,7 +63,7 @@ TEST_F(CanvasEffects, ExperienceBarNumbers) {
   eng::Ref<ExpBarLevels> second = eng::CreateGameObject("ExpBar2")->AddComponent<ExpBarLevels>();
   Frames(1);
   EXPECT_FALSE(second);
-  EXPECT_EQ(ExpBarLevels::_expbang.get(), e);
+  EXPECT_EQ(ExpBarLevels::_expBarLevels.get(), e);
 }
 
 TEST_F(CanvasEffects, ParticlesDrawJustAboveTheirCanvas) {
@@ -71,13 +71,13 @@ TEST_F(CanvasEffects, ParticlesDrawJustAboveTheirCanvas) {
   eng::GameObject* fx = eng::CreateGameObject("Sparkles", &canvas->transform());
   auto* a = eng::CreateGameObject("a", &fx->transform())->AddComponent<eng::SpriteRenderer>();
   auto* b = eng::CreateGameObject("b", &fx->transform())->AddComponent<eng::SpriteRenderer>();
-  auto* lizi = fx->AddComponent<CanvasParticleLayer>();
+  auto* particleLayer = fx->AddComponent<CanvasParticleLayer>();
   Frames(1);
-  EXPECT_EQ(lizi->order, 8);
+  EXPECT_EQ(particleLayer->order, 8);
   EXPECT_EQ(a->sortingOrder, 8);
   EXPECT_EQ(b->sortingOrder, 8);
-  EXPECT_EQ(lizi->lastorder, 8);
-  lizi->order = 12;  // raised later: every renderer follows at the next frame
+  EXPECT_EQ(particleLayer->lastorder, 8);
+  particleLayer->order = 12;  // raised later: every renderer follows at the next frame
   Frames(1);
   EXPECT_EQ(a->sortingOrder, 12);
   EXPECT_EQ(b->sortingOrder, 12);

@@ -321,7 +321,7 @@ void MergeTipsItem::SetData(const BugData& d) {
 void MergeTipsController::Awake() {
   if (frameRTf) frameStartY = frameRTf->transform().localPosition().y;
   eng::Ref<MergeTipsController> self(this);
-  if (hechengBtn) hechengBtn->onClick.AddListener([self] {
+  if (mergeBtn) mergeBtn->onClick.AddListener([self] {
     if (self && self->eyeToggle) self->eyeToggle->SetIsOn(!self->eyeToggle->isOn());
   });
   if (eyeToggle) eyeToggle->onValueChanged.AddListener([self](bool on) {
@@ -363,9 +363,9 @@ void MergeTipsController::Rebuild() {
   }
   if (frameRTf)
     if (eng::Transform* none = frameRTf->transform().Find("none")) none->gameObject().SetActive(tips.empty());
-  if (hechengNumText) {
-    hechengNumText->text = std::to_string(tips.size());
-    if (eng::Transform* badge = hechengNumText->transform().parent()) badge->gameObject().SetActive(!tips.empty());
+  if (mergeNumText) {
+    mergeNumText->text = std::to_string(tips.size());
+    if (eng::Transform* badge = mergeNumText->transform().parent()) badge->gameObject().SetActive(!tips.empty());
   }
 }
 

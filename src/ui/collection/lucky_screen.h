@@ -223,10 +223,10 @@ class MergeTipsItem : public eng::Component {
 
 class MergeTipsController : public eng::Component, public framework::MessageReceiver {
  public:
-  eng::Ref<eng::Text> hechengNumText;
+  eng::Ref<eng::Text> mergeNumText;
   eng::Ref<eng::Toggle> eyeToggle;
   eng::Ref<eng::RectTransform> contentTf, frameRTf;
-  eng::Ref<eng::Button> hechengBtn;
+  eng::Ref<eng::Button> mergeBtn;
   float frameStartY = 0;
   std::vector<BugData> tips;  // the list now shown
   void Awake() override;
@@ -313,7 +313,7 @@ class BugLuckyController : public eng::Component {
   void OnClickBugCard(BugCard* slot);
   void OnClickGreyBg();
   void UpdateView();
-  // The cards on the table, slot order (tests and the bot).
+  // The cards on the table, slot order (for tests and whatever plays the screen).
   std::vector<std::optional<BugCardData>> Cards() const;
   bool dealing() const { return dealing_; }
 

@@ -156,10 +156,10 @@ void BuildScreen(eng::GameObject& root) {
   auto* tips = eng::Ui::CreateElement("hechengTips", t, {270, 0}, {500, 10});
   auto* tc = tips->gameObject().AddComponent<MergeTipsController>();
   eng::Button* handle = Btn(&tips->transform(), "hechengBtn", {0, 140}, {300, 70}, "合成提示", kPurple, 38);
-  tc->hechengBtn = handle;
+  tc->mergeBtn = handle;
   auto* badge = eng::Ui::CreateImage("badge", &handle->transform(), {140, 30}, {52, 52}, kRed, eng::Sprite::Circle());
   badge->raycastTarget = false;
-  tc->hechengNumText = Outlined(Label(&badge->transform(), "num", {0, 1}, {52, 52}, "0", 30, Color::White()), 2);
+  tc->mergeNumText = Outlined(Label(&badge->transform(), "num", {0, 1}, {52, 52}, "0", 30, Color::White()), 2);
   auto* toggle = tips->gameObject().AddComponent<eng::Toggle>();
   toggle->SetIsOnWithoutNotify(true);
   tc->eyeToggle = toggle;
@@ -342,7 +342,7 @@ void BuildTipsItem(eng::GameObject& root) {
   root.AddComponent<eng::Image>()->color = Color(1, 1, 1, 0);
 }
 
-void BuildHechengDetail(eng::GameObject& root) {
+void BuildMergeDetail(eng::GameObject& root) {
   auto* rt = root.AddComponent<eng::RectTransform>();
   rt->Stretch();
   auto* shade = root.AddComponent<eng::Image>();
@@ -431,7 +431,7 @@ void RegisterTemplates() {
   eng::Templates::Register(DustbinTipsController::kTemplate, BuildDustbinTip);
   eng::Templates::Register(NoDustbinTipsController::kTemplate, BuildNoDustbinTip);
   eng::Templates::Register(MergeTipsItem::kTemplate, BuildTipsItem);
-  eng::Templates::Register(MergeDetailController::kTemplate, BuildHechengDetail);
+  eng::Templates::Register(MergeDetailController::kTemplate, BuildMergeDetail);
   eng::Templates::Register(kSynthesisTemplate, BuildSynthesis);
   eng::Templates::Register(kDealFxTemplate, BuildDealFx);
 }

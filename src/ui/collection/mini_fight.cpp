@@ -20,8 +20,8 @@
 #include "ui/kit/ui_style.h"
 
 namespace {
-constexpr const char* kHeChengScene = "HeCheng";
-bool InHeCheng() { return eng::SceneManager::ActiveSceneName() == kHeChengScene; }
+constexpr const char* kMergeScene = "HeCheng";
+bool InMergeScene() { return eng::SceneManager::ActiveSceneName() == kMergeScene; }
 
 eng::Vec2 BugPlace(int bugId) {
   if (bugId == 9 || bugId == 10) return {0, -0.3f};
@@ -38,7 +38,7 @@ void MiniFightControl::ShowBattle(int bugId, int level) {
   CloseBattle();
   onYanshi = true;
   timejishu = kRefillSeconds;
-  if (InHeCheng()) return;
+  if (InMergeScene()) return;
   eng::GameObject* canvas = eng::Find(ui::minifight::kCanvasName);
   theBattleRawImage = eng::Instantiate(ui::minifight::kRawImageTemplate, canvas ? &canvas->transform() : nullptr);
   theBattleCamera = eng::Instantiate(ui::minifight::kCameraTemplate, nullptr);
@@ -94,7 +94,7 @@ void MiniFightControl::MakeMonsters() {
 
 void MiniFightControl::CloseBattle() {
   onYanshi = false;
-  if (InHeCheng()) return;
+  if (InMergeScene()) return;
   core::fightreg::ClearContainers();
   if (theBattleRawImage) eng::Destroy(theBattleRawImage.get());
   if (theBattleCamera) eng::Destroy(theBattleCamera.get());
@@ -124,7 +124,7 @@ void MiniFightControl::Tick(float dt) {
     const int n = box->transform().childCount();
     for (int i = 0; i < n; ++i) eng::Destroy(&box->transform().GetChild(i)->gameObject());
   }
-  if (!InHeCheng()) MakeMonsters();
+  if (!InMergeScene()) MakeMonsters();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,11 +47,11 @@ void EndlessFlow::Awake() {
   EndlessStartScreen::startEndlessLevel = [self] {
     if (EndlessFlow* f = self.get()) f->StartRun();
   };
-  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) {
+  if (EndlessRunner* runner = EndlessRunner::_endlessRunner.get()) {
     runner->showLevel = [](int level) {
       if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get())
         if (ui->levelText) ui->levelText->text = std::to_string(level);
-      if (ExpBarLevels* e = ExpBarLevels::_expbang.get()) e->ShowLevelText(level);
+      if (ExpBarLevels* e = ExpBarLevels::_expBarLevels.get()) e->ShowLevelText(level);
     };
     runner->setFill = [](float f) {
       if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get())
@@ -86,7 +86,7 @@ void EndlessFlow::StartRun() {
   if (joystick) joystick->SetActive(true);
   if (hearts) hearts->SetActive(true);
   if (pause) pause->SetActive(true);
-  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) {
+  if (EndlessRunner* runner = EndlessRunner::_endlessRunner.get()) {
     runner->StopRunner();
     runner->LevelmakeEndless();
   }
@@ -103,7 +103,7 @@ eng::Routine EndlessFlow::CapLook() {
         hc->heroLv = i % 3 + 1;
       }
   for (int k = 0;; ++k) {
-    EndlessRunner* runner = EndlessRunner::_gamepLevel.get();
+    EndlessRunner* runner = EndlessRunner::_endlessRunner.get();
     if (!runner || !runner->isEndlessLevel) co_return;
     if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
     int alive = 0;
@@ -126,7 +126,7 @@ eng::Routine EndlessFlow::CapLook() {
 }
 
 void EndlessFlow::BackToStart() {
-  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) {
+  if (EndlessRunner* runner = EndlessRunner::_endlessRunner.get()) {
     runner->StopRunner();
     runner->ResetRun();
     runner->councilDiamonds = 0;
@@ -300,7 +300,7 @@ void BuildInterface() {
   auto* flow = canvas->gameObject().AddComponent<EndlessFlow>();
 
   // edge warnings under everything else
-  EndlessRunner* runner = EndlessRunner::_gamepLevel.get();
+  EndlessRunner* runner = EndlessRunner::_endlessRunner.get();
   EndlessSpawner* formations = runner ? runner->GetComponent<EndlessSpawner>() : nullptr;
   eng::Image* top = EdgeWarning(c, "top", {0.5f, 1}, {1080, 160}, 180);
   eng::Image* down = EdgeWarning(c, "down", {0.5f, 0}, {1080, 160}, 0);

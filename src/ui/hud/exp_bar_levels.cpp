@@ -7,15 +7,15 @@
 
 // ---- ExpBarLevels --------------------------------------------------------------------------------
 void ExpBarLevels::Awake() {
-  if (_expbang && _expbang.get() != this) {
+  if (_expBarLevels && _expBarLevels.get() != this) {
     eng::Destroy(this);
     return;
   }
-  _expbang = this;
+  _expBarLevels = this;
 }
 
 void ExpBarLevels::OnDestroy() {
-  if (_expbang.get() == this) _expbang.reset();
+  if (_expBarLevels.get() == this) _expBarLevels.reset();
 }
 
 void ExpBarLevels::ShowLevelText(int i) {

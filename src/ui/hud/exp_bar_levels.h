@@ -10,7 +10,7 @@ class Text;
 // the next two to its right and, where they exist, the last two to its left.
 class ExpBarLevels : public eng::Component {
  public:
-  static inline eng::Ref<ExpBarLevels> _expbang;
+  static inline eng::Ref<ExpBarLevels> _expBarLevels;
   eng::Ref<eng::Text> Textmain, Textmain1, Textmain2, Textmain_1, Textmain_2;
   eng::Ref<eng::GameObject> image_1, image_2;
 

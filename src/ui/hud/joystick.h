@@ -67,7 +67,7 @@ class JoyStick : public eng::Component, public eng::PointerHandler {
   // The live stick (the last one created), if any.
   static JoyStick* Live();
   // Steers as a finger would: the knob at `deflection` x maxDis from the centre (the keyboard
-  // and the autoplay bot). Without a live stick the statics are written directly.
+  // and anything steering from outside). Without a live stick the statics are written directly.
   static void Deflect(eng::Vec2 deflection);
 
   void Awake() override;

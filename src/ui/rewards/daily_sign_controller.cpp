@@ -22,7 +22,7 @@
 
 using namespace ui::uistyle;
 
-// [SECTION] cell   [SECTION] calendar   [SECTION] reward panel   [SECTION] offer and bot
+// [SECTION] cell   [SECTION] calendar   [SECTION] reward panel   [SECTION] offer
 // [SECTION] looks   [SECTION] templates
 
 namespace {
@@ -200,7 +200,7 @@ eng::Routine DailySignRewardController::Closing() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] offer and bot
+// [SECTION] offer
 // ---------------------------------------------------------------------------------------------
 void ui::rewardsui::OfferDailySign(bool outsideFight) {
   DailySignInfoManager::Instance().IsTakeFinish([outsideFight](bool finish) {

@@ -218,7 +218,7 @@ eng::Routine GameOverPanel::FinalDeath() {
     e->transform().SetLocalScale(3);
     if (auto* blast = e->GetComponent<BlastBullet>()) blast->aoeID = 4;  // a fire burst
   }
-  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) runner->StopRunner();
+  if (EndlessRunner* runner = EndlessRunner::_endlessRunner.get()) runner->StopRunner();
   FightRegistry::PlayerAllSpeed = 0;
   for (auto& h : FightRegistry::heroTranS)
     if (h) eng::Destroy(h.get());
@@ -236,7 +236,7 @@ void GameOverPanel::GoTosettlementUI() {
   if (settlementUI) settlementUI->SetActive(true);
   if (topkill_text) topkill_text->text = std::to_string(eng::Prefs::GetInt("击杀"));
   if (nowkill_text) nowkill_text->text = std::to_string(FightRegistry::playerkill);
-  EndlessRunner* runner = EndlessRunner::_gamepLevel.get();
+  EndlessRunner* runner = EndlessRunner::_endlessRunner.get();
   GetDiamonds = runner ? runner->councilDiamonds : councilDiamonds;
   if (zuanshi_text_JS) zuanshi_text_JS->text = std::to_string(GetDiamonds);
   {
@@ -287,7 +287,7 @@ void GameOverPanel::BlackButton() {
   StopAllCoroutines();
   UiMainNormal::DestroyAllCloneS();
   if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->transform().SetPosition({0, 0});
-  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) runner->StopRunner();
+  if (EndlessRunner* runner = EndlessRunner::_endlessRunner.get()) runner->StopRunner();
   if (stateUI) stateUI->SetActive(true);
   ResurrectedrOne = 0;
   if (settlementUI) settlementUI->SetActive(false);

@@ -235,7 +235,7 @@ void EndlessPauseControl::Confirm() {
   FightRegistry::playerCoins = 0;
   if (eng::Prefs::GetInt("击杀") < FightRegistry::playerkill) eng::Prefs::SetInt("击杀", FightRegistry::playerkill);
   FightRegistry::playerkill = 0;
-  if (EndlessRunner* runner = EndlessRunner::_gamepLevel.get()) runner->StopRunner();
+  if (EndlessRunner* runner = EndlessRunner::_endlessRunner.get()) runner->StopRunner();
   if (GameOverPanel* over = GameOverPanel::_UIGameOver.get()) over->ResetForNewGame();
   UiMainNormal::DestroyAllCloneS();
   eng::Time::timeScale = 1;

@@ -75,7 +75,7 @@ void SettlementPanel::Start() {
   }
   const SettlementProgress p = ComputeProgress(nowlevel);
   const int target = p.R ? Reward(p.R) : 0;
-  const auto rows = FightTables::GetRewardputong(target);
+  const auto rows = FightTables::GetLevelRewardRows(target);
   if (!rows.empty()) {
     const LevelRewardRow& row = rows.front();
     if (giftNameText) giftNameText->text = row.miaoshu;

@@ -21,7 +21,7 @@ class Text;
 struct PointerEventData;
 }  // namespace eng
 
-// The screen the player is on (for the run report and the autoplay bot).
+// The screen the player is on (for the run report and whatever plays the screens).
 enum class Screen { Main, Fight, Paused, Settlement, GameOver };
 const char* ScreenName(Screen s);
 

@@ -62,7 +62,7 @@ std::string UpdatePanel::NewestVersion() {
   return best;
 }
 
-void UpdatePanel::Awake() { Expose("MustUpate", [this] { MustUpate(); }); }
+void UpdatePanel::Awake() { Expose("MustUpate", [this] { MustUpdate(); }); }
 
 void UpdatePanel::Start() {
   Ref<GameObject> panel(&gameObject());
@@ -77,7 +77,7 @@ void UpdatePanel::Start() {
   if (nowVersion) nowVersion->text = "当前版本号:<color=yellow>" + PlayerProfile::AppVersion() + "</color>";
 }
 
-void UpdatePanel::MustUpate() {
+void UpdatePanel::MustUpdate() {
   if (no) no->gameObject().SetActive(false);
   if (yes) yes->GetComponent<RectTransform>()->SetAnchoredPosition(midPos);
 }

@@ -19,7 +19,7 @@ class UpdatePanel : public eng::Component {
   void Awake() override;
   void Start() override;
   // A forced update: no way to close the panel.
-  void MustUpate();
+  void MustUpdate();
   // The store page the channel opens ("" for an unknown channel).
   static std::string StorePage(int channel);
   // The newest version of the version list ("" when the list is empty).

@@ -315,7 +315,7 @@ TEST_F(Lucky, TheTipsMergeThreeForGoldOnceWhateverThePresses) {
   Open();
   MergeTipsController* tips = eng::FindObjectOfType<MergeTipsController>();
   ASSERT_EQ(tips->tips, (Q{{1, 1}}));
-  EXPECT_EQ(tips->hechengNumText->text, "1");
+  EXPECT_EQ(tips->mergeNumText->text, "1");
   eng::GameObject* content = At("hechengTips/window/frame/content");
   ASSERT_EQ(content->transform().childCount(), 1);
   content->transform().GetChild(0)->gameObject().GetComponent<eng::Button>()->Press();
@@ -332,7 +332,7 @@ TEST_F(Lucky, TheTipsMergeThreeForGoldOnceWhateverThePresses) {
   EXPECT_FALSE(Column().blockObj->activeSelf());
   EXPECT_EQ(Column().Shown(), S().GetBugDatas());
   EXPECT_TRUE(tips->tips.empty());
-  EXPECT_FALSE(tips->hechengNumText->transform().parent()->gameObject().activeSelf());
+  EXPECT_FALSE(tips->mergeNumText->transform().parent()->gameObject().activeSelf());
   // a merge that is no longer possible takes nothing
   collection::Cards none;
   EXPECT_EQ(collection::Merge({1, 1}, 90), collection::Result::NoMerge);

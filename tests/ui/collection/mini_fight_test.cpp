@@ -143,7 +143,7 @@ TEST_F(Preview, ClosingLeavesNothingAndTheFightUntouched) {
   EXPECT_EQ(Objects("NewMonster02(Clone)"), 0);
 }
 
-TEST_F(Preview, InTheHeChengSceneOnlyTheFlagsChange) {
+TEST_F(Preview, InTheMergeSceneOnlyTheFlagsChange) {
   eng::SceneManager::LoadScene("HeCheng");
   Frames(1);
   eng::GameObject* stray = eng::CreateGameObject("stray");
