@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
   }
 
   game::RegisterAll();
-  core::game::SetRunOptions({o.autoplay, o.dev});
+  core::game::SetRunOptions({o.autoplay, o.dev, o.show});
   if (!eng::SceneManager::Has(o.scene)) return BadArgument("unknown scene " + o.scene);
 
   RunLimits limits;

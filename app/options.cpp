@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/run_options.h"
+
 namespace app {
 namespace {
 
@@ -26,7 +28,7 @@ bool Number(std::string_view s, double& out) {
 
 const char* Usage() {
   return "usage: swarmtail [--data DIR] [--prefs FILE] [--scene NAME] [--dev] [--seed N]\n"
-         "                 [--set KEY=int:V|float:V|str:V ...]\n"
+         "                 [--set KEY=int:V|float:V|str:V ...] [--show LOOK[=VALUE] ...]\n"
          "                 [--headless (--seconds S | --frames N) [--realtime]] [--autoplay]\n"
          "                 [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]\n"
          "\n"
@@ -38,6 +40,16 @@ const char* Usage() {
          "  --seed N              seeds the game's random source (default: a fresh seed, shown in the report)\n"
          "  --set KEY=TYPE:V ...  writes values into the store for good before the first scene loads;\n"
          "                        TYPE is int (32-bit), float or str\n"
+         "  --show LOOK[=VALUE]   shows a look in this run only (never stored); repeat for several:\n"
+         "      lucky_showcase=open|cards|preview|detail|bag|recycle  the lucky-draw screen in one state\n"
+         "                       (bare: open)\n"
+         "      hud_gallery=advert|update|forced|gift|qq|endless|skill  one panel in the HudGallery scene\n"
+         "      endless_look[=cap]          endless runs start at the monster cap\n"
+         "      endless_tab=player|skill|companions|money  the endless start screen's tab\n"
+         "      skill_panel_open=ROW        that row of the skill panel opened (from 1)\n"
+         "      bug_gallery_kind=KIND       the BugGallery scene's battle preview kind (from 1)\n"
+         "      autoplay_map[=map|KIND]     the bot stops on the collection map (and a kind's card)\n"
+         "      autoplay_pause=SECONDS      the bot opens the pause menu that far into the fight\n"
          "  --headless            no window and no sound, frames of 1/60 s; needs --seconds or --frames\n"
          "  --seconds S, --frames N  how long the run lasts\n"
          "  --realtime            headless frames keep pace with the real clock (the game server sees\n"
@@ -150,6 +162,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       auto add = [&](const std::string& text) {
         Setting s;
         if (!ParseSetting(text, s, error)) return false;
+        for (const core::game::Look& l : core::game::Looks())
+          if (s.key == l.name) {
+            error = "--set " + text + ": " + l.name + " is a look of one run, not a stored setting; use --show " +
+                    l.name + "=VALUE";
+            return false;
+          }
         o.settings.push_back(std::move(s));
         return true;
       };
@@ -163,6 +181,19 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         error = "--set needs KEY=int:V, KEY=float:V or KEY=str:V";
         return false;
       }
+    } else if (name == "--show") {
+      if (!value("LOOK[=VALUE]", v)) return false;
+      const auto eq = v.find('=');
+      std::string look = v.substr(0, eq), shown = eq == std::string::npos ? "" : v.substr(eq + 1);
+      if (eq != std::string::npos && shown.empty()) {
+        error = "--show " + v + ": the value is empty";
+        return false;
+      }
+      if (std::string problem = core::game::CheckLook(look, shown); !problem.empty()) {
+        error = problem;
+        return false;
+      }
+      o.show[look] = shown;
     } else if (name == "--seconds") {
       double s = 0;
       if (!value("a number of seconds", v)) return false;

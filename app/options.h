@@ -1,13 +1,14 @@
 // The game's command line:
 //
 //   swarmtail [--data DIR] [--prefs FILE] [--scene NAME] [--dev] [--seed N]
-//             [--set KEY=int:V|float:V|str:V ...]
+//             [--set KEY=int:V|float:V|str:V ...] [--show LOOK[=VALUE] ...]
 //             [--headless (--seconds S | --frames N) [--realtime]] [--autoplay]
 //             [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]
 //
 // A bad argument gives one line naming the problem; the caller exits with status 2.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -32,6 +33,7 @@ struct Options {
   std::optional<double> seconds;
   std::optional<int64_t> frames;
   bool autoplay = false;
+  std::map<std::string, std::string> show;  // --show LOOK=VALUE, checked
   std::string report;      // "" = none, "-" = standard output
   std::string screenshot;
   std::optional<double> at;

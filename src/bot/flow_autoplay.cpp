@@ -6,6 +6,7 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "core/run_options.h"
 #include "framework/ad_mediation_service.h"
 #include "ui/collection/bug_map.h"
 #include "ui/collection/reward_panels.h"
@@ -106,8 +107,8 @@ bool FlowAutoplay::CloseRewardPanels(UiMainNormal& m, float dt) {
 }
 
 void FlowAutoplay::Start() {
-  pauseAfter = eng::Prefs::GetFloat("autoplay_pause");
-  showMap = eng::Prefs::GetString("autoplay_map");
+  pauseAfter = core::game::ShowFloat("autoplay_pause");
+  showMap = core::game::Show("autoplay_map");
 }
 
 bool FlowAutoplay::ShowMap(UiMainNormal& m) {

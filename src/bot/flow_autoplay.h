@@ -13,10 +13,10 @@ class UiMainNormal;
 class FlowAutoplay : public eng::Component {
  public:
   float mainScreenWait = 1.5f;  // seconds on the main screen before pressing start
-  // When the stored float "autoplay_pause" is above 0, the bot opens the pause menu once the
+  // When the look "autoplay_pause" (--show) is above 0, the bot opens the pause menu once the
   // fight has run that many seconds and leaves it open (for looking at the paused screen).
   float pauseAfter = 0;
-  // The stored string "autoplay_map": "map" makes the bot open the collection map on the main
+  // The look "autoplay_map" (--show): "map" makes the bot open the collection map on the main
   // screen and stay there; a kind's number also opens that kind's card (for looking at them).
   std::string showMap;
   void Start() override;

@@ -166,6 +166,29 @@ TEST_F(CommandLine, SetValuesAreWrittenToTheStore) {
   EXPECT_EQ(value("empty"), "");
 }
 
+// Looks belong to the run: they reach the game, the store never sees them, --help lists them.
+TEST_F(CommandLine, LooksAreRunOptionsThatTheStoreNeverKeeps) {
+  Outcome r = Game({"--scene", "FightEndless", "--show", "endless_tab=skill", "--show=skill_panel_open=2",
+                    "--show", "endless_look", "--headless", "--frames", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(prefs_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key FROM prefs", -1, &s, nullptr), SQLITE_OK);
+  std::vector<std::string> keys;
+  while (sqlite3_step(s) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  EXPECT_FALSE(keys.empty()) << "the run stores its progress";
+  const char* looks[] = {"lucky_showcase", "hud_gallery",  "endless_look",   "endless_tab",
+                         "skill_panel_open", "bug_gallery_kind", "autoplay_map", "autoplay_pause"};
+  Outcome help = Game({"--help"});
+  for (const char* look : looks) {
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), look), 0) << look;
+    EXPECT_NE(help.out.find(std::string(look)), std::string::npos) << look << " is missing from --help";
+  }
+}
+
 TEST_F(CommandLine, BadArgumentsExitTwoWithOneLineNamingTheProblem) {
   struct Case {
     std::vector<std::string> args;
@@ -194,6 +217,15 @@ TEST_F(CommandLine, BadArgumentsExitTwoWithOneLineNamingTheProblem) {
       {{"--report", "/no/such/folder/r.json", "--headless", "--frames", "1"}, "/no/such/folder/r.json"},
       {{"--prefs", dir_, "--headless", "--frames", "1"}, "is a folder"},
       {{"--prefs", dir_ + "/missing/p.sqlite", "--headless", "--frames", "1"}, "/missing"},
+      {{"--show"}, "--show"},
+      {{"--show", "no_such_look"}, "no_such_look"},
+      {{"--show", "endless_tab"}, "needs a value"},
+      {{"--show", "endless_tab="}, "empty"},
+      {{"--show", "endless_tab=shop"}, "shop"},
+      {{"--show", "skill_panel_open=0"}, "skill_panel_open=0"},
+      {{"--show", "autoplay_pause=-1"}, "autoplay_pause=-1"},
+      {{"--show", "autoplay_map=3x"}, "3x"},
+      {{"--set", "lucky_showcase=str:cards"}, "--show lucky_showcase"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -137,6 +137,23 @@ TEST_F(EndlessScene, AGameRunsDiesRevivesOnceEndsAndPaysItsResultsOnce) {
   EXPECT_FALSE(PlayerHP::_playerHP->ImDead);
 }
 
+// A look opens the start screen's board for this run; the same name left in an old store opens
+// nothing.
+TEST_F(EndlessScene, TheTabLookIsARunOptionAndTheStoreNoLongerSteersIt) {
+  eng::Prefs::SetString("endless_tab", "money");  // left by an older build's --set
+  core::game::RunOptions run;
+  run.show["endless_tab"] = "skill";
+  core::game::SetRunOptions(run);
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->skillUPbroad_Image && ui->moneyUPbroad_Image);
+  EXPECT_TRUE(ui->skillUPbroad_Image->activeSelf());
+  EXPECT_FALSE(ui->moneyUPbroad_Image->activeSelf());
+  core::game::SetRunOptions({});
+}
+
 TEST_F(EndlessScene, EndingFromThePauseMenuPaysNothingButKeepsTheBestKills) {
   eng::SceneManager::LoadScene("FightEndless");
   Frames(2);

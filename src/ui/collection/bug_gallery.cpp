@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/run_options.h"
 #include "collection/snake_info_manager.h"
 #include "core/containers.h"
 #include "core/registry.h"
@@ -21,7 +22,7 @@ class StartPreview : public eng::Component {
  public:
   eng::Ref<eng::RectTransform> rect;
   void Start() override {
-    int kind = eng::Prefs::GetInt("bug_gallery_kind", 1);
+    int kind = core::game::ShowInt("bug_gallery_kind", 1);
     MiniFightControl::ShowBattleIn(kind, 1, rect.get());
   }
   void OnDestroy() override { MiniFightControl::CloseBattle(); }

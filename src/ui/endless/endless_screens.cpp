@@ -1,5 +1,6 @@
 #include "ui/endless/endless_screens.h"
 
+#include "core/run_options.h"
 #include "ui/kit/screen_links.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ void EndlessFlow::Awake() {
 }
 
 void EndlessFlow::Start() {
-  const std::string tab = eng::Prefs::GetString("endless_tab");
+  const std::string tab = core::game::Show("endless_tab");
   const char* names[4] = {"player", "skill", "companions", "money"};
   for (int i = 0; i < 4; ++i)
     if (tab == names[i])
@@ -90,7 +91,7 @@ void EndlessFlow::StartRun() {
     runner->StopRunner();
     runner->LevelmakeEndless();
   }
-  if (eng::Prefs::GetString("endless_look") == "cap") StartCoroutine(CapLook());
+  if (core::game::Show("endless_look") == "cap") StartCoroutine(CapLook());
 }
 
 eng::Routine EndlessFlow::CapLook() {

@@ -13,7 +13,7 @@ inline constexpr const char* kEndlessPassTemplate = "Prefab/ui/EndlessPass";
 
 // Joins the endless interface to the runner: the start button starts the mode, the experience
 // bar shows the runner's level and progress, and the end of a game brings the start screen back.
-// The stored text "endless_tab" ("player", "skill", "companions" or "money") opens that tab of
+// The look "endless_tab" (--show) ("player", "skill", "companions" or "money") opens that tab of
 // the start screen when the scene starts (to look at a board).
 class EndlessFlow : public eng::Component {
  public:
@@ -32,7 +32,7 @@ class EndlessFlow : public eng::Component {
   int games = 0;  // games started in this scene
 
  private:
-  // The stored text "endless_look" = "cap": each run starts at the monster cap with a full
+  // The look "endless_look" = "cap" (--show): each run starts at the monster cap with a full
   // chain of 40 mixed companions, an invincible leader and a buff every two seconds (a look at
   // the busiest field the mode makes).
   eng::Routine CapLook();

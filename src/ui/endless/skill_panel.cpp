@@ -7,6 +7,7 @@
 #include "engine/table_view.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "core/run_options.h"
 #include "fight/buff_controller.h"
 #include "progression/skill_info_manager.h"
 #include "progression/player_profile.h"
@@ -247,8 +248,8 @@ std::vector<SkillCellData> SkillPanelController::BuildRows() {
 void SkillPanelController::Start() {
   if (!list) return;
   list->SetData(BuildRows());
-  // the stored "skill_panel_open" (a row number from 1) opens that row at once (to look at it)
-  const int open = eng::Prefs::GetInt("skill_panel_open");
+  // the look "skill_panel_open" (a row number from 1) opens that row at once (to look at it)
+  const int open = core::game::ShowInt("skill_panel_open");
   if (open >= 1 && open <= list->NumberOfRows()) {
     list->rows()[size_t(open - 1)].isFold = false;
     list->OnCellHeightChanged(open - 1, SkillCell::kUnfolded);

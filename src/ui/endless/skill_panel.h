@@ -1,7 +1,7 @@
 // The skill panel of the endless start screen: the six main skills in a folding table
 // (`SkillListController` over the engine's recycling table view), each row (`SkillCell`) with
 // its three sub-skills (`SkillIcon` and `SkillItem`: level, effect, price, upgrade button).
-// The stored integer "skill_panel_open" (a row from 1) opens that row when the panel starts.
+// The look "skill_panel_open" (--show) (a row from 1) opens that row when the panel starts.
 //
 // [SECTION] data   [SECTION] SkillIcon, SkillItem   [SECTION] SkillCell   [SECTION] list
 #pragma once

@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
+#include "core/run_options.h"
 #include "core/template_paths.h"
 #include "fight/player_hp.h"
 #include "framework/ad_mediation_service.h"
@@ -63,7 +64,7 @@ class GalleryDriver : public Component {
   int count_ = 0;
 };
 
-// The scene "HudGallery": the HUD's pieces on one screen, for looking at them. The setting
+// The scene "HudGallery": the HUD's pieces on one screen, for looking at them. The look
 // "hud_gallery" picks what else opens: "advert" (the advert card).
 void BuildHudGallery() {
   GameObject* camObj = CreateGameObject("Main Camera");
@@ -78,7 +79,7 @@ void BuildHudGallery() {
   bg->rectTransform().Stretch();
   bg->raycastTarget = false;
 
-  const std::string page = Prefs::GetString("hud_gallery");
+  const std::string page = core::game::Show("hud_gallery");
   auto* driver = CreateGameObject("GalleryDriver")->AddComponent<GalleryDriver>();
   driver->page = page;
   if (!page.empty() && page != "advert") return;  // a panel on its own

@@ -3,6 +3,7 @@
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/ui.h"
+#include "core/run_options.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_screen.h"
 #include "ui/screens/ui_main_normal.h"
@@ -52,7 +53,7 @@ eng::Routine LuckyShowcase::Run() {
 
 namespace ui::luckyscreen {
 void BuildShowcase() {
-  const std::string page = eng::Prefs::GetString("lucky_showcase");
+  const std::string page = core::game::Show("lucky_showcase");
   if (page.empty()) return;
   eng::CreateGameObject("LuckyShowcase")->AddComponent<LuckyShowcase>()->page = page;
 }

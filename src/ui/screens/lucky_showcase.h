@@ -1,8 +1,8 @@
-// The lucky-draw screen's showcase for looking at it: the stored string "lucky_showcase" opens
+// The lucky-draw screen's showcase for looking at it: the look "lucky_showcase" (--show) opens
 // the screen from the button bar shortly after start and steps into one state: "open", "cards"
 // (a draw dealt), "preview" (a card previewed, the battle running), "detail" (the first merge's
 // detail), "bag" (the screen with its bag), "recycle" (the first queue bug dragged onto the
-// dustbin: the recycle confirmation). Nothing happens without the setting.
+// dustbin: the recycle confirmation). Nothing happens without the look.
 #pragma once
 #include <string>
 
