@@ -11,9 +11,31 @@
 # - src/ and app/ never include SDL, Box2D, SQLite, httplib or libcurl headers, nor the engine's private
 #   headers (engine/detail/).
 # - engine/ never includes src/ or app/.
+# - No cycle among components: a component is a header with its source (x.h and x.cpp counted
+#   as one); the components' includes form a graph with no cycle, in src/ and app/ and, once
+#   switched on (CYCLE_SCOPES), in engine/. CYCLES_ALLOWED lists the components of the cycles
+#   still being taken apart; it only shrinks.
 # server/ is a separate program and not checked.
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+cmake_policy(SET CMP0012 NEW)  # if() knows numbers and ON/OFF
 set(LAYERS core framework progression collection rewards monsters fight levels ui bot editor scenes boot)
 set(UI_ROOMS kit hud collection rewards screens endless)
+# Where component cycles are refused. engine/ joins once its last cycle is gone (see
+# /work/notes/CYCLE_CHECK.md while the two halves land): add "engine" here.
+set(CYCLE_SCOPES src app)
+# Components still in a cycle of today's tree, waiting to be taken apart. A cycle is refused
+# unless every component in it is listed; remove the entries of a cycle once it is broken.
+set(CYCLES_ALLOWED
+  src/monsters/laser_boss src/monsters/monster_health src/monsters/monster_looks
+  src/monsters/monster_movement src/monsters/monster_skills src/monsters/monster_status
+  src/monsters/monster_templates
+  src/fight/player_hp src/fight/player_hp_links
+  src/fight/field_skills src/fight/player_bullets src/fight/special_bullets src/fight/weapon_templates
+  src/fight/hero_controller src/fight/hero_system
+  src/fight/companion_template src/fight/follow_player src/fight/shield_effects src/fight/weapon_shooter
+  src/rewards/hang_up_info_manager src/rewards/rewards_hooks src/rewards/server_time_manager
+  src/editor/level_editor src/editor/placement_tools src/editor/spawn_nodes
+  src/ui/screens/game_over src/ui/screens/pause_panel src/ui/screens/settlement src/ui/screens/ui_main_normal)
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_includes: pass -DROOT=<source dir>")
@@ -115,6 +137,137 @@ foreach(f ${engine_files})
   endforeach()
 endforeach()
 
+# ---- component cycles ------------------------------------------------------------------------
+# The component an include names, seen from a file of `scope` ("" when it names no file of ours).
+function(included_component scope inc out)
+  set(result "")
+  string(REGEX REPLACE "\\.(h|hpp)$" "" stem "${inc}")
+  if(inc MATCHES "^engine/" AND EXISTS "${ROOT}/${inc}")
+    set(result "${stem}")
+  elseif(scope STREQUAL "app" AND EXISTS "${ROOT}/app/${inc}")
+    set(result "app/${stem}")
+  elseif(EXISTS "${ROOT}/src/${inc}")
+    set(result "src/${stem}")
+  endif()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+set(cycle_components "")
+foreach(scope ${CYCLE_SCOPES})
+  file(GLOB_RECURSE scope_files RELATIVE "${ROOT}" "${ROOT}/${scope}/*.h" "${ROOT}/${scope}/*.cpp")
+  foreach(f ${scope_files})
+    string(REGEX REPLACE "\\.(h|cpp)$" "" comp "${f}")
+    if(NOT comp IN_LIST cycle_components)
+      list(APPEND cycle_components "${comp}")
+    endif()
+    file(STRINGS "${ROOT}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        included_component("${scope}" "${CMAKE_MATCH_1}" to)
+        if(to AND NOT to STREQUAL comp)
+          string(REGEX MATCH "^[^/]+" to_scope "${to}")
+          if(to_scope IN_LIST CYCLE_SCOPES)
+            set_property(GLOBAL APPEND PROPERTY "cycle_edges_${comp}" "${to}")
+          endif()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# Tarjan's strongly connected components; every group of two or more is a cycle.
+set_property(GLOBAL PROPERTY cycle_counter 0)
+set_property(GLOBAL PROPERTY cycle_stack "")
+set_property(GLOBAL PROPERTY cycle_groups "")
+function(cycle_visit v)
+  get_property(n GLOBAL PROPERTY cycle_counter)
+  set(index ${n})
+  set(low ${n})
+  math(EXPR n "${n} + 1")
+  set_property(GLOBAL PROPERTY cycle_counter ${n})
+  set_property(GLOBAL PROPERTY "cycle_index_${v}" ${index})
+  set_property(GLOBAL PROPERTY "cycle_on_${v}" 1)
+  set_property(GLOBAL APPEND PROPERTY cycle_stack "${v}")
+  get_property(next GLOBAL PROPERTY "cycle_edges_${v}")
+  if(next)
+    list(REMOVE_DUPLICATES next)
+  endif()
+  foreach(w ${next})
+    get_property(seen GLOBAL PROPERTY "cycle_index_${w}" SET)
+    if(NOT seen)
+      cycle_visit("${w}")
+      get_property(wlow GLOBAL PROPERTY "cycle_low_${w}")
+      if(wlow LESS low)
+        set(low ${wlow})
+      endif()
+    else()
+      get_property(on_stack GLOBAL PROPERTY "cycle_on_${w}")
+      get_property(windex GLOBAL PROPERTY "cycle_index_${w}")
+      if(on_stack AND windex LESS low)
+        set(low ${windex})
+      endif()
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY "cycle_low_${v}" ${low})
+  if(low EQUAL index)
+    get_property(stack GLOBAL PROPERTY cycle_stack)
+    set(group "")
+    set(popping ON)
+    while(popping)
+      list(POP_BACK stack w)
+      set_property(GLOBAL PROPERTY "cycle_on_${w}" 0)
+      list(APPEND group "${w}")
+      if(w STREQUAL v)
+        set(popping OFF)
+      endif()
+    endwhile()
+    set_property(GLOBAL PROPERTY cycle_stack "${stack}")
+    list(LENGTH group size)
+    if(size GREATER 1)
+      list(SORT group)
+      list(JOIN group "," joined)
+      set_property(GLOBAL APPEND PROPERTY cycle_groups "${joined}")
+    endif()
+  endif()
+endfunction()
+list(SORT cycle_components)
+foreach(c ${cycle_components})
+  get_property(seen GLOBAL PROPERTY "cycle_index_${c}" SET)
+  if(NOT seen)
+    cycle_visit("${c}")
+  endif()
+endforeach()
+get_property(cycle_groups GLOBAL PROPERTY cycle_groups)
+set(cycles_left 0)
+foreach(joined ${cycle_groups})
+  string(REPLACE "," ";" group "${joined}")
+  set(allowed TRUE)
+  foreach(c ${group})
+    if(NOT c IN_LIST CYCLES_ALLOWED)
+      set(allowed FALSE)
+    endif()
+  endforeach()
+  if(allowed)
+    math(EXPR cycles_left "${cycles_left} + 1")
+    continue()
+  endif()
+  # name each member's includes inside the group, so the way round can be read
+  set(ways "")
+  foreach(c ${group})
+    get_property(next GLOBAL PROPERTY "cycle_edges_${c}")
+    set(inside "")
+    foreach(w ${next})
+      if(w IN_LIST group AND NOT w IN_LIST inside)
+        list(APPEND inside "${w}")
+      endif()
+    endforeach()
+    list(JOIN inside ", " inside_text)
+    list(APPEND ways "${c} -> ${inside_text}")
+  endforeach()
+  list(JOIN ways " | " ways_text)
+  list(APPEND problems "a cycle among components: ${ways_text}. Split the shared part into a lower component or pass what one side needs through a hook")
+endforeach()
+
 list(LENGTH problems n)
 if(n GREATER 0)
   list(JOIN problems "\n  " text)
@@ -122,4 +275,5 @@ if(n GREATER 0)
                       "Layers, low to high: ${LAYERS}; ui rooms, low to high: ${UI_ROOMS}. A lower layer reaches a higher one through a hook "
                       "the higher one plugs in, or by instantiating a registered template by its path.")
 endif()
-message(STATUS "House order: ${LAYERS}; ui rooms: ${UI_ROOMS}; every include follows it")
+message(STATUS "House order: ${LAYERS}; ui rooms: ${UI_ROOMS}; every include follows it; "
+               "no component cycle in ${CYCLE_SCOPES} (${cycles_left} listed cycle(s) still being taken apart)")

@@ -1,0 +1,3 @@
+#include "ui/screens/main_screen.h"
+
+void Back() { OpenMainScreen(); }

@@ -1,0 +1,3 @@
+// Fixture: a kit piece includes a screen above it.
+#pragma once
+void OpenMainScreen();
