@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/run_options.h"
+#include "core/texts.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -227,7 +228,7 @@ void AdvertOverlay::ShowTime() {
   const int left = int(std::ceil(std::max(0.f, remaining()) - 1e-4f));
   if (countdownText) countdownText->text = std::to_string(left);
   if (hintText)
-    hintText->text = left > 0 ? "再看 " + std::to_string(left) + " 秒即可获得奖励" : "奖励已发放";
+    hintText->text = left > 0 ? core::text::Format("advert.watch_more", {std::to_string(left)}) : core::text::Get("advert.paid");
   if (countdownRing) countdownRing->fillAmount = duration > 0 ? std::max(0.f, remaining()) / duration : 0;
 }
 
@@ -274,7 +275,7 @@ bool AdMediationService::IsRewardedVideoReady() { return provider_->IsRewardedVi
 
 void AdMediationService::ShowRewardedVideo(std::function<void()> rewardAction) {
   if (!IsRewardedVideoReady()) {
-    framework::notice::Show(kNotReady);
+    framework::notice::Show(core::text::Get(kNotReady));
     return;
   }
   rewardedVideoAction = std::move(rewardAction);

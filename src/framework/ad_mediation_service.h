@@ -136,7 +136,7 @@ void BuildAdvertOverlay(eng::GameObject& root);
 class AdMediationService : public framework::SingletonComponent<AdMediationService> {
  public:
   static constexpr const char* kOverlayTemplate = "Prefab/Ui/RewardedVideo";
-  static constexpr const char* kNotReady = "The advertisement is not ready yet, Please try again later";
+  static constexpr const char* kNotReady = "notice.advert_not_ready";  // a key of the text table
 
   // The reward step of the video now being shown; replaced by each show request.
   std::function<void()> rewardedVideoAction;

@@ -1,5 +1,6 @@
 #include "rewards/hang_up_info_manager.h"
 
+#include "core/texts.h"
 #include "engine/json.h"
 
 #include <algorithm>
@@ -136,9 +137,7 @@ void HangUpInfoManager::UpdateData() {
 }
 
 std::string HangUpInfoManager::SecondsLeftText(int64_t seconds) {
-  std::string text = kSecondsLeft;
-  text.replace(text.find("{0}"), 3, std::to_string(seconds));
-  return text;
+  return core::text::Format(kSecondsLeft, {std::to_string(seconds)});
 }
 
 void HangUpInfoManager::TakeGold(std::function<void(int32_t)> successAction) {
@@ -169,7 +168,7 @@ void HangUpInfoManager::TakeGold(std::function<void(int32_t)> successAction) {
       },
       [] {
         Instance().takeInFlight_ = false;
-        rewards::ShowTip(kCollectFailed);
+        rewards::ShowTip(core::text::Get(kCollectFailed));
       },
       // a reply of another form: the press is answered and nothing happens
       [] { Instance().takeInFlight_ = false; });

@@ -41,8 +41,8 @@ class HangUpInfoManager : public framework::Singleton<HangUpInfoManager>, public
   static constexpr const char* kServerKey = "HANG_UP_TIME_OF_SERVER";
   static constexpr const char* kLocalKey = "HANG_UP_TIME_OF_LOCAL";
   static constexpr const char* kTimePath = "/userapp/v1.Time/checkTime";
-  static constexpr const char* kCollectFailed = "Collection Failed.Check network and try again";
-  static constexpr const char* kSecondsLeft = "There are {0} seconds left to collect gold coins";
+  static constexpr const char* kCollectFailed = "notice.collect_failed";  // a key of the text table
+  static constexpr const char* kSecondsLeft = "notice.seconds_left";  // a key of the text table
 
   void LazyInit() override;
 

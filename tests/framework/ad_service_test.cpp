@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boot.h"
+#include "core/texts.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -102,13 +103,17 @@ TEST_F(Ads, OfTwoRequestsOnlyThePaidOneRunsItsStep) {
   EXPECT_EQ(paid, std::vector<int>{2});
 }
 
-TEST_F(Ads, NotReadyShowsTheBannerAndPaysNothing) {
+TEST_F(Ads, NotReadyShowsTheBannerInTheChosenLanguageAndPaysNothing) {
   Prefs::SetString(framework::ads::kReadySetting, "never");
   bool paid = false;
   EXPECT_FALSE(Service().IsRewardedVideoReady());
   Service().ShowRewardedVideo([&] { paid = true; });
   EXPECT_EQ(Overlay(), nullptr);
   ASSERT_TRUE(BannerTips::instance);
+  EXPECT_EQ(BannerTips::instance->tipsText->text, BannerTips::NoBreak("广告还没准备好, 请稍后再试"));
+  // the player switches to English: the same refusal now reads in English
+  core::text::SetLanguage("en");
+  Service().ShowRewardedVideo([&] { paid = true; });
   EXPECT_EQ(BannerTips::instance->tipsText->text,
             BannerTips::NoBreak("The advertisement is not ready yet, Please try again later"));
   Seconds(6);

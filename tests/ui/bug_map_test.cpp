@@ -111,7 +111,7 @@ TEST_F(BugMap, ALockedCardTellsItsLevelAndOpensNothing) {
   cards[3]->cardBtn->Press();
   Frames(1);
   ASSERT_TRUE(BannerTips::instance);
-  EXPECT_EQ(BannerTips::instance->tipsText->text, BannerTips::NoBreak("Level8unlocked"));
+  EXPECT_EQ(BannerTips::instance->tipsText->text, BannerTips::NoBreak("第8关解锁"));
   EXPECT_EQ(map->transform().Find("bugDetail(Clone)"), nullptr);
 }
 

@@ -111,8 +111,8 @@ TEST_F(DailySign, TheAdvertTriplesTheGoldAndThePanelShowsIt) {
   EXPECT_EQ(MoneyController::AllGold(), gold + 1500);
   ASSERT_TRUE(Reward());
   EXPECT_EQ(Reward()->numText->text, "1500");
-  EXPECT_EQ(Reward()->nameText->text, "Gold");
-  EXPECT_EQ(Reward()->detailText->text, "Common Currency");
+  EXPECT_EQ(Reward()->nameText->text, "金币");
+  EXPECT_EQ(Reward()->detailText->text, "通用货币");
   EXPECT_TRUE(Reward()->goldIconObj->activeSelf());
   EXPECT_FALSE(Reward()->gemIconObj->activeSelf());
   EXPECT_EQ(M().TakenDays(), 1);

@@ -4,6 +4,7 @@
 
 #include "boot.h"
 #include "core/registry.h"
+#include "core/texts.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
@@ -43,6 +44,11 @@ class Flow : public test::Headless {
     auto* b = t->gameObject().GetComponent<eng::Button>();
     ASSERT_NE(b, nullptr) << path;
     b->Press();
+  }
+  static std::string Tip(eng::GameObject* gameOver) {
+    eng::Transform* t = gameOver->transform().Find("Card/Tip");
+    auto* text = t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
+    return text ? text->text : "<no tip>";
   }
   eng::GameObject* Panel(const char* name) {
     eng::Transform* t = Main().transform().Find(name);
@@ -116,6 +122,7 @@ TEST_F(Flow, GameOverRevivesOnceThenRestarts) {
   eng::GameObject* gg = Panel("GameOver-Image(Clone)");
   EXPECT_TRUE(gg->transform().Find("Card/guanggo_fuhuo")->gameObject().activeSelf());
   EXPECT_FALSE(gg->transform().Find("Card/again_gameMid")->gameObject().activeSelf());
+  EXPECT_EQ(Tip(gg), "看一段视频即可原地复活");
   Press(gg, "Card/guanggo_fuhuo");
   Seconds(6);  // the advert's countdown runs on real time
   EXPECT_EQ(Panel("GameOver-Image(Clone)"), nullptr);
@@ -128,6 +135,8 @@ TEST_F(Flow, GameOverRevivesOnceThenRestarts) {
   gg = Panel("GameOver-Image(Clone)");
   EXPECT_FALSE(gg->transform().Find("Card/guanggo_fuhuo")->gameObject().activeSelf());
   EXPECT_TRUE(gg->transform().Find("Card/again_gameMid")->gameObject().activeSelf());
+  EXPECT_EQ(Tip(gg), core::text::Get("gameover.tip_restart")) << "no video offer when only restart is left";
+  EXPECT_EQ(Tip(gg).find("视频"), std::string::npos);
   hp->myNowMeHP = 0;
   HeartsBar::_me->Update01();
   Press(gg, "Card/again_gameMid");
@@ -197,6 +206,37 @@ TEST_F(Flow, SettingsFromTheMainScreenAndTheirKeys) {
   EXPECT_EQ(AudioController::_myAUD->PlayMP3S(9), AudioController::_myAUD->bullet01);
   Press(p, "Card/zhendong");
   EXPECT_EQ(eng::Prefs::GetInt("震动"), 0);
+}
+
+TEST_F(Flow, TheLanguageSwitchBuildsEveryScreenAgainInTheOtherLanguage) {
+  auto textOf = [](eng::GameObject* root, const char* path) {
+    eng::Transform* t = root->transform().Find(path);
+    auto* text = t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
+    return text ? text->text : std::string("<none>");
+  };
+  ASSERT_EQ(textOf(Main().UI_logo_Image.get(), "startButton/Face/Text"), "开始游戏");
+  eng::GameObject* p = eng::Instantiate("Prefab/ui/Pause_Panel", &Main().transform());
+  Frames(1);
+  EXPECT_EQ(textOf(p, "Card/Head/Title"), "设置");
+  EXPECT_EQ(textOf(p, "Card/languageRow/languageButton/Face/Text"), "中文");
+  Press(p, "Card/languageRow/languageButton");
+  Press(p, "Card/languageRow/languageButton");  // twice before the rebuild: one switch
+  Seconds(1.5);
+  EXPECT_EQ(eng::Prefs::GetString("language"), "en");
+  ASSERT_TRUE(UiMainNormal::_uiMain);
+  EXPECT_EQ(Now(), Screen::Main);
+  EXPECT_EQ(textOf(Main().UI_logo_Image.get(), "startButton/Face/Text"), "Start");
+  p = eng::Instantiate("Prefab/ui/Pause_Panel", &Main().transform());
+  Frames(1);
+  EXPECT_EQ(textOf(p, "Card/Head/Title"), "Settings");
+  EXPECT_EQ(textOf(p, "Card/languageRow/languageButton/Face/Text"), "English");
+  // in a fight the switch waits for the main screen
+  eng::Destroy(*p);
+  Press(Main().UI_logo_Image.get(), "startButton");
+  Seconds(4);
+  Main().PauseButton();
+  Frames(1);
+  EXPECT_FALSE(Main().UIPause_Panel->transform().Find("Card/languageRow")->gameObject().activeSelf());
 }
 
 // ---- the settlement's progress ------------------------------------------------------------------

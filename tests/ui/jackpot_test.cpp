@@ -88,7 +88,7 @@ TEST_F(Jackpot, TooEarlyByThePhoneTellsTheSecondsLeftWithoutAsking) {
   panel->frameBtn->Press();  // the frame still collects, and says how long to wait
   Frames(2);
   ASSERT_EQ(tips.size(), 1u);
-  EXPECT_EQ(tips[0], "There are 20 seconds left to collect gold coins");
+  EXPECT_EQ(tips[0], "还剩 20 秒可领取金币");
   EXPECT_EQ(fake.requests(), 1) << "the start only";
 }
 
@@ -102,7 +102,7 @@ TEST_F(Jackpot, ThePhoneCannotCreateGoldTheServerHasNotSeen) {
   panel->takeBtn->Press();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(M().GoldNum(), before);
-  EXPECT_EQ(tips, std::vector<std::string>{"There are 30 seconds left to collect gold coins"});
+  EXPECT_EQ(tips, std::vector<std::string>{"还剩 30 秒可领取金币"});
   EXPECT_EQ(M().StartServerTime(), kServerStart);
 
   // a reply older than the start pays nothing and never counts backwards
@@ -111,7 +111,7 @@ TEST_F(Jackpot, ThePhoneCannotCreateGoldTheServerHasNotSeen) {
   panel->takeBtn->Press();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(M().GoldNum(), before);
-  EXPECT_EQ(tips, std::vector<std::string>{"There are 60 seconds left to collect gold coins"});
+  EXPECT_EQ(tips, std::vector<std::string>{"还剩 60 秒可领取金币"});
 }
 
 TEST_F(Jackpot, ServerTroubleWhileCollectingPaysNothingAndTheGameGoesOn) {
@@ -136,7 +136,7 @@ TEST_F(Jackpot, ServerTroubleWhileCollectingPaysNothingAndTheGameGoesOn) {
     EXPECT_EQ(M().StartServerTime(), kServerStart);
     EXPECT_EQ(tips.size(), c.failureBanner ? 1u : 0u);
     if (c.failureBanner) {
-      EXPECT_EQ(tips[0], "Collection Failed.Check network and try again");
+      EXPECT_EQ(tips[0], "领取失败, 请检查网络后重试");
     }
     // the frames kept coming while the request was out: none waited for it
     EXPECT_LT(longestFrame, 0.5) << framesPumped << " frames";
@@ -161,7 +161,7 @@ TEST_F(Jackpot, AServerThatIsDownShowsTheFailureAndPaysNothing) {
   panel->takeBtn->Press();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(M().GoldNum(), before);
-  EXPECT_EQ(tips, std::vector<std::string>{"Collection Failed.Check network and try again"});
+  EXPECT_EQ(tips, std::vector<std::string>{"领取失败, 请检查网络后重试"});
   EXPECT_LT(longestFrame, 0.5);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "collection/snake_info_manager.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
@@ -102,7 +103,7 @@ void BugCardItemController::SetData(const RoleUnlockData& data) {
 void BugCardItemController::OnCard() {
   AudioController::Button01();
   if (locked()) {
-    BannerTips::Show("Level" + std::to_string(roleUnlockData.unlock) + "unlocked");
+    BannerTips::Show(core::text::Format("notice.unlocks_at_level", {std::to_string(roleUnlockData.unlock)}));
     return;
   }
   GameObject* map = Find("bugMap");

@@ -4,6 +4,7 @@
 #include "collection/collection_rules.h"
 #include "collection/purchases.h"
 #include "collection/snake_info_manager.h"
+#include "core/texts.h"
 #include "engine/particles.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
@@ -27,9 +28,9 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on) {
 }
 void ShowBanner(collection::Result r) {
   switch (r) {
-    case collection::Result::NoGold: BannerTips::Show("Insufficient gold"); break;
-    case collection::Result::NoDiamonds: BannerTips::Show("NO Diamond"); break;
-    case collection::Result::AtUpperLimit: BannerTips::Show("The queue has reached the upper limit"); break;
+    case collection::Result::NoGold: BannerTips::Show(core::text::Get("notice.no_gold")); break;
+    case collection::Result::NoDiamonds: BannerTips::Show(core::text::Get("notice.no_diamonds")); break;
+    case collection::Result::AtUpperLimit: BannerTips::Show(core::text::Get("notice.queue_full")); break;
     default: break;
   }
 }
@@ -190,7 +191,7 @@ void BugLuckyController::HandleBuy(BugCard* slot) {
   }
   const int price = collection::CardPrice(card);
   if (S().GoldNum() < price) {
-    BannerTips::Show("Insufficient gold");
+    BannerTips::Show(core::text::Get("notice.no_gold"));
     return;
   }
   HandOver(slot, price);
@@ -209,7 +210,7 @@ void BugLuckyController::HandOver(BugCard* slot, int price) {
     return;
   }
   if (r == collection::Result::NoMerge) {
-    BannerTips::Show("Synthesis failed,id=" + std::to_string(card.id));
+    BannerTips::Show(core::text::Format("notice.merge_failed", {std::to_string(card.id)}));
     return;
   }
   if (r != collection::Result::Done) {
@@ -232,17 +233,17 @@ void BugLuckyController::HandOver(BugCard* slot, int price) {
 void BugLuckyController::OnClickLuckyStart() {
   const double now = eng::Time::realtimeSinceStartup;
   if (now - touchDownLuckyTime < 0.8) {
-    BannerTips::Show("Click too fast");
+    BannerTips::Show(core::text::Get("notice.click_too_fast"));
     return;
   }
   touchDownLuckyTime = now;
   if (S().GoldNum() <= 99) {
-    BannerTips::Show("Insufficient gold");
+    BannerTips::Show(core::text::Get("notice.no_gold"));
     return;
   }
   const std::array<BugCardData, 3> cards = collection::Deal(S().CurrentLv());
   if (collection::Draw(cards) != collection::Result::Done) {
-    BannerTips::Show("Insufficient gold");
+    BannerTips::Show(core::text::Get("notice.no_gold"));
     return;
   }
   StartCoroutine(Deal(cards));
@@ -400,13 +401,13 @@ void MergeDetailController::SetData(const BugData& d) {
 void MergeDetailController::OnGold() {
   if (busy_ || goldPrice <= 0) return;
   if (S().GoldNum() < goldPrice) {
-    BannerTips::Show("Insufficient gold");
+    BannerTips::Show(core::text::Get("notice.no_gold"));
     return;
   }
   std::array<int32_t, 3> at{};
   const collection::Result r = collection::Merge(bugData, goldPrice, &at);
   if (r == collection::Result::NoMerge) {
-    BannerTips::Show("Synthesis failed,id=" + std::to_string(bugData.id));
+    BannerTips::Show(core::text::Format("notice.merge_failed", {std::to_string(bugData.id)}));
     return;
   }
   if (r != collection::Result::Done) {
@@ -464,7 +465,7 @@ void BuyBugCapacityTipsController::Awake() {
     if (S().BugCapacity() < S().MaxBugCapacity()) {
       if (self->buyBugCapacityObj) self->buyBugCapacityObj->SetActive(true);
     } else {
-      BannerTips::Show("The queue has reached the upper limit");
+      BannerTips::Show(core::text::Get("notice.queue_full"));
     }
   });
 }

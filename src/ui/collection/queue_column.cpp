@@ -4,6 +4,7 @@
 #include "collection/collection_rules.h"
 #include "collection/purchases.h"
 #include "collection/snake_info_manager.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -167,7 +168,7 @@ void BugsController::AddBug(int id, int grade, bool synthesisFlag) {
   }
   std::array<int32_t, 3> at{};
   if (collection::Merge(BugData(id, grade), 0, &at) != collection::Result::Done) {
-    BannerTips::Show("Synthesis failed,id=" + std::to_string(id));
+    BannerTips::Show(core::text::Format("notice.merge_failed", {std::to_string(id)}));
     return;
   }
   ShowMerge(id, grade, at);
@@ -297,7 +298,7 @@ void BugsController::OnBugUp(Bug* bug) {
   dragBug.reset();
   if (bugDustbinController && bugDustbinController->pointInRect(bug->transform())) {
     if (bugList.empty()) {
-      BannerTips::Show("The quantity is too small to recycle");
+      BannerTips::Show(core::text::Get("notice.recycle_too_few"));
       PutBack(bug);
       return;
     }
@@ -400,7 +401,7 @@ void ChainPreviewController::Awake() {
       if (S().BugCapacity() < S().MaxBugCapacity()) {
         if (self->buyBugCapacityObj) self->buyBugCapacityObj->SetActive(true);
       } else {
-        BannerTips::Show("The queue has reached the upper limit");
+        BannerTips::Show(core::text::Get("notice.queue_full"));
       }
     });
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <vector>
+#include "core/texts.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -31,8 +32,8 @@ class GalleryDriver : public Component {
   std::string page;
   bool flyers = false;
   void Start() override {
-    if (flyers) BannerTips::Show("Not yet open");
-    if (page == "advert") AdMediationService::Instance()->ShowRewardedVideo([] { BannerTips::Show("奖励已到账"); });
+    if (flyers) BannerTips::Show(core::text::Get("notice.not_open"));
+    if (page == "advert") AdMediationService::Instance()->ShowRewardedVideo([] { BannerTips::Show(core::text::Get("notice.reward_arrived")); });
     const std::pair<const char*, const char*> panels[] = {{"update", core::templates::kUpdatePanelTemplate}, {"forced", core::templates::kUpdatePanelTemplate},
         {"gift", core::templates::kUpdateGiftTemplate}, {"qq", ui::links::kGroupInfoTemplate}, {"endless", ui::links::kEndlessStartTemplate},
         {"skill", ui::links::kSkillLevelUpTemplate}};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "collection/snake_info_manager.h"
+#include "core/texts.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
@@ -176,8 +177,8 @@ void DailySignRewardController::Init(int day, int num) {
     if (numText) numText->SetText(std::to_string(num));
   } else {
     if (numText) numText->SetText(std::to_string(int64_t(row->num) * num));
-    if (nameText) nameText->SetText(type == 1 ? "Gold" : "Diamond");
-    if (detailText) detailText->SetText(type == 1 ? GoldDetail : GemDetail);
+    if (nameText) nameText->SetText(core::text::Get(type == 1 ? "sign.gold_name" : "sign.gem_name"));
+    if (detailText) detailText->SetText(core::text::Get(type == 1 ? GoldDetail : GemDetail));
   }
 }
 
@@ -371,8 +372,8 @@ void BuildSignedReward(eng::GameObject& root) {
   c->numText = Label(ct, "num", {0, -86}, {600, 90}, "0", 80, kOrange);
   c->numText->outlineWidth = 4;
   c->numText->outlineColor = eng::Color(0, 0, 0, 0.2f);
-  c->nameText = Label(ct, "name", {0, -180}, {640, 70}, "Gold", 50, kInk);
-  c->detailText = Label(ct, "detail", {0, -262}, {620, 110}, "Common Currency", 34, kGrey);
+  c->nameText = Label(ct, "name", {0, -180}, {640, 70}, core::text::Get("sign.gold_name"), 50, kInk);
+  c->detailText = Label(ct, "detail", {0, -262}, {620, 110}, core::text::Get(DailySignRewardController::GoldDetail), 34, kGrey);
   Label(t, "hint", {0, -560}, {900, 70}, "点击任意处关闭", 40, eng::Color(1, 1, 1, 0.85f));
 }
 

@@ -56,8 +56,8 @@ class DailySignController : public eng::Component {
 
 class DailySignRewardController : public eng::Component {
  public:
-  static constexpr const char* GoldDetail = "Common Currency";
-  static constexpr const char* GemDetail = "Rare Items";
+  static constexpr const char* GoldDetail = "sign.gold_detail";  // a key of the text table
+  static constexpr const char* GemDetail = "sign.gem_detail";  // a key of the text table
   static constexpr const char* kStarFrom = "Canvas-UIMain/SignedReward(Clone)/frame/content/goldIcon";
   static constexpr const char* kJewelFrom = "Canvas-UIMain/SignedReward(Clone)/frame/content/gemIcon";
   static constexpr const char* kGoldTo = "Canvas-UIMain/Gold&Diamonds(Clone)/Gold-Image/Image";

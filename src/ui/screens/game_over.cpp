@@ -7,6 +7,7 @@
 
 #include "core/registry.h"
 #include "core/template_paths.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -63,6 +64,8 @@ void ReviveAdvertPanel::Start() {
   ShowJoy(false);
   const NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
   const bool canRevive = runner && runner->maximumResurrectionCount > 0;
+  // the tip tells what the buttons offer: a revive by video, or (once it is used) a restart
+  if (tip) tip->text = core::text::Get(canRevive ? "gameover.tip_revive" : "gameover.tip_restart");
   if (!canRevive) {
     if (guanggo_fuhuo) guanggo_fuhuo->gameObject().SetActive(false);
     if (again_DI) again_DI->gameObject().SetActive(false);
@@ -310,14 +313,15 @@ void BuildGameOver(eng::GameObject& root) {
   auto* card = Card(t, "Card", {0, 60}, {860, 980}, kCream, 0.08f);
   eng::Transform* c = &card->transform();
   auto* head = Card(c, "Head", {0, 420}, {860, 150}, kRed, 0.3f);
-  Label(&head->transform(), "Title", {0, 0}, {800, 130}, "虫群被击倒了！", 68, eng::Color::White());
+  Label(&head->transform(), "Title", {0, 0}, {800, 130}, core::text::Get("gameover.title"), 68, eng::Color::White());
   // a knocked-out leader: a pale body with crossed eyes
   Card(c, "Body", {0, 150}, {230, 230}, eng::Color::Hex(0xFFD100, 0.85f), 0.5f);
   Label(c, "Eyes", {0, 170}, {230, 120}, "×  ×", 64, kInk);
-  Label(c, "Tip", {0, -60}, {760, 110}, "看一段视频即可原地复活", 46, kInk);
-  gg->guanggo_fuhuo = Btn(c, "guanggo_fuhuo", {0, -190}, {620, 140}, "▶ 看视频复活", kGreen, 56);
-  gg->again_DI = Btn(c, "again_DI", {0, -360}, {520, 120}, "重新开始", kOrange, 52);
-  gg->again_gameMid = Btn(c, "again_gameMid", {0, -240}, {620, 150}, "重新开始", kOrange, 60);
+  gg->tip = Label(c, "Tip", {0, -60}, {760, 110}, core::text::Get("gameover.tip_revive"), 46, kInk);
+  gg->guanggo_fuhuo =
+      Btn(c, "guanggo_fuhuo", {0, -190}, {620, 140}, core::text::Get("gameover.revive_button"), kGreen, 56);
+  gg->again_DI = Btn(c, "again_DI", {0, -360}, {520, 120}, core::text::Get("gameover.restart"), kOrange, 52);
+  gg->again_gameMid = Btn(c, "again_gameMid", {0, -240}, {620, 150}, core::text::Get("gameover.restart"), kOrange, 60);
 }
 }  // namespace
 

@@ -18,6 +18,7 @@ class ReviveAdvertPanel : public eng::Component {
  public:
   eng::Ref<eng::Button> guanggo_fuhuo, again_gameMid, again_DI;
   eng::Ref<eng::Animator> anim;
+  eng::Ref<eng::Text> tip;  // matches the buttons shown
   void Awake() override;
   void Start() override;
   void ReviveByVideo();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/animation.h"
+#include "core/texts.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/ui.h"
@@ -58,8 +59,8 @@ void BuildStartImage(eng::GameObject& root) {
          eng::Color::Hex(i % 2 ? 0xFFD166 : 0x2EC4B6), 0.5f);
   }
   Big(Label(&root.transform(), "Title", {0, 120}, {1000, 220}, "SWARMTAIL", 150, eng::Color::White()), 8);
-  Label(&root.transform(), "Subtitle", {0, -40}, {1000, 100}, "虫群长尾 · 带上伙伴一起冲", 58, kGold);
-  Label(&root.transform(), "Loading", {0, -760}, {900, 80}, "正在集结虫群…", 42, eng::Color(1, 1, 1, 0.8f));
+  Label(&root.transform(), "Subtitle", {0, -40}, {1000, 100}, core::text::Get("main.subtitle"), 58, kGold);
+  Label(&root.transform(), "Loading", {0, -760}, {900, 80}, core::text::Get("main.loading"), 42, eng::Color(1, 1, 1, 0.8f));
 }
 
 void BuildLevelImage(eng::GameObject& root) {
@@ -91,10 +92,10 @@ void BuildLevelImage(eng::GameObject& root) {
                           eng::Color::White()), 4);
     auto* mark = eng::Ui::CreateImage("boss", &n->transform(), {nodes[i].d * 0.38f, nodes[i].d * 0.38f}, {58, 58},
                                       kRed, eng::Sprite::Star(5, 0.5f));
-    Label(&mark->transform(), "B", {0, 0}, {58, 58}, "王", 28, eng::Color::White());
+    Label(&mark->transform(), "B", {0, 0}, {58, 58}, core::text::Get("main.boss_mark"), 28, eng::Color::White());
     *bosses[i] = &mark->gameObject();
   }
-  Label(card, "Caption", {-110, -96}, {300, 44}, "当前关卡", 32, kInk);
+  Label(card, "Caption", {-110, -96}, {300, 44}, core::text::Get("main.current_level"), 32, kInk);
   StripLook(root, current);
   strip->Myanimator = root.GetComponent<eng::Animator>();
 }
@@ -116,10 +117,10 @@ void BuildLogoImage(eng::GameObject& root) {
   eng::Transform* t = &root.transform();
   // the game's name under the level strip, over the field
   Big(Label(t, "Title", {0, 370}, {700, 150}, "SWARMTAIL", 104, eng::Color::White()), 7);
-  Label(t, "Subtitle", {0, 275}, {800, 64}, "虫群长尾 · 带上伙伴一起冲", 40, eng::Color::White())->outlineWidth = 3;
+  Label(t, "Subtitle", {0, 275}, {800, 64}, core::text::Get("main.subtitle"), 40, eng::Color::White())->outlineWidth = 3;
   t->Find("Subtitle")->gameObject().GetComponent<eng::Text>()->outlineColor = eng::Color(0, 0, 0, 0.35f);
   auto* hint = Card(t, "Hint", {0, -280}, {640, 96}, eng::Color(0, 0, 0, 0.35f), 0.5f);
-  Label(&hint->transform(), "Text", {0, 0}, {640, 96}, "拖动屏幕 或 点击开始", 44, eng::Color::White());
+  Label(&hint->transform(), "Text", {0, 0}, {640, 96}, core::text::Get("main.start_hint"), 44, eng::Color::White());
   struct Bobber : eng::Component {
     void Start() override { rest_ = transform().localPosition(); }
     void Update() override {
@@ -130,25 +131,26 @@ void BuildLogoImage(eng::GameObject& root) {
     float t_ = 0;
   };
   hint->gameObject().AddComponent<Bobber>();
-  eng::Button* start = Btn(t, "startButton", {0, -450}, {560, 170}, "开始游戏", kOrange, 72);
+  eng::Button* start = Btn(t, "startButton", {0, -450}, {560, 170}, core::text::Get("main.start"), kOrange, 72);
   logo->startButton = start;
-  eng::Button* ach = Btn(t, "achievementbutton", {-430, 160}, {160, 90}, "测试", kPurple, 40);
+  eng::Button* ach = Btn(t, "achievementbutton", {-430, 160}, {160, 90}, core::text::Get("main.test_button"), kPurple, 40);
   logo->achievementbutton = ach;
-  eng::Button* qq = Btn(t, "qqButton", {450, 160}, {130, 90}, "群", kBlue, 40);
+  eng::Button* qq = Btn(t, "qqButton", {450, 160}, {130, 90}, core::text::Get("main.group_button"), kBlue, 40);
   logo->qqButton = qq;
   // on the first level the button bar is not offered yet: the foot of the screen says what
   // passing it opens
   if (NormalGameLevel::Level() == 1) {
     auto* next = Card(t, "NextUnlock", {0, -730}, {860, 150}, eng::Color(1, 1, 1, 0.9f), 0.3f);
     eng::Transform* n = &next->transform();
-    const char* names[] = {"图鉴", "抽奖", "设置"};
+    const std::string names[] = {core::text::Get("main.button_map"), core::text::Get("main.button_draw"),
+                                 core::text::Get("main.button_settings")};
     const eng::Color colors[] = {kGreen, kOrange, kBlue};
     for (int i = 0; i < 3; ++i) {
       auto* chip = Card(n, std::string("chip") + std::to_string(i + 1), {-10.f + 150.f * i, 0}, {126, 96}, colors[i],
                         0.3f);
       Label(&chip->transform(), "Text", {0, 0}, {116, 96}, names[i], 36, eng::Color::White());
     }
-    Label(n, "Text", {-270, 0}, {300, 120}, "通过第1关\n解锁", 38, kInk);
+    Label(n, "Text", {-270, 0}, {300, 120}, core::text::Get("main.unlock_after_first"), 38, kInk);
   }
   ui::rewardsui::BuildHangUp(t);  // the idle-income jackpot
 }
@@ -160,8 +162,11 @@ void BuildFiveButtons(eng::GameObject& root) {
   eng::Transform* t = &root.transform();
   auto* base = eng::Ui::CreateImage("Base", t, {0, 0}, {0, 0}, eng::Color(1, 1, 1, 0.92f), eng::Ui::RoundedSprite(0.25f));
   base->rectTransform().Stretch();
-  const char* labels[] = {"任务", "图鉴", "抽奖", "排行", "设置"};
-  const eng::Color colors[] = {kGrey, kGreen, kOrange, kGrey, kBlue};
+  // the fourth opens the endless mode: a working button like the others (only the tasks are closed)
+  const std::string labels[] = {core::text::Get("main.button_tasks"), core::text::Get("main.button_map"),
+                                core::text::Get("main.button_draw"), core::text::Get("main.button_endless"),
+                                core::text::Get("main.button_settings")};
+  const eng::Color colors[] = {kGrey, kGreen, kOrange, kPurple, kBlue};
   eng::Ref<eng::Button>* bs[] = {&bar->b1, &bar->b2, &bar->b3, &bar->b4, &bar->b5};
   eng::Ref<eng::GameObject>* ps[] = {&bar->p1, &bar->p2, &bar->p3, &bar->p4, &bar->p5};
   // the highlight behind the chosen button (the "back" button), parked off screen when idle
@@ -190,8 +195,8 @@ void BuildTestResultPanel(eng::GameObject& root) {
   img->color = eng::Color::White();
   root.AddComponent<eng::Button>();
   root.AddComponent<TestResultPanel>();
-  Label(&root.transform(), "Title", {0, 100}, {700, 100}, "测试成绩", 60, kInk);
-  Label(&root.transform(), "Body", {0, -40}, {700, 160}, "已通关 " + std::to_string(0) + " 关\n点击关闭", 44, kGrey);
+  Label(&root.transform(), "Title", {0, 100}, {700, 100}, core::text::Get("main.test_result_title"), 60, kInk);
+  Label(&root.transform(), "Body", {0, -40}, {700, 160}, core::text::Format("main.test_result_body", {"0"}), 44, kGrey);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/screens/game_over.h"
 
 #include "core/registry.h"
+#include "core/texts.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -132,6 +133,7 @@ void NormalPausePanel::Awake() {
   OnClick(endGameButton, [this] { EndStep1(); });
   OnClick(yes_button, [this] { Confirm(); });
   OnClick(no_button, [this] { Dismiss(); });
+  OnClick(languageButton, [this] { SwitchLanguage(); });
   BindToggles(true);
 }
 
@@ -140,6 +142,8 @@ void NormalPausePanel::Start() {
     if (endGameButton) endGameButton->gameObject().SetActive(false);
   } else {
     ShowJoystick(false);
+    // the fight's screens were built in one language: the switch waits for the main screen
+    if (languageRow) languageRow->SetActive(false);
   }
   if (querenUI) querenUI->SetActive(false);
   ShowAll();
@@ -151,6 +155,16 @@ void NormalPausePanel::Resume() {
   if (FightRunning()) ShowJoystick(true);
   eng::Destroy(&gameObject());
 }
+void NormalPausePanel::SwitchLanguage() {
+  if (FightRunning() || switching_) return;
+  switching_ = true;  // a second press before the screens are rebuilt changes nothing more
+  AudioController::Button02();
+  core::text::SetLanguage(core::text::Language() == "en" ? "zh" : "en");
+  // every screen of the scene is built again in the new language, from the stored progress
+  eng::Time::timeScale = 1;
+  eng::SceneManager::LoadSceneAsync(eng::SceneManager::ActiveSceneName());
+}
+
 void NormalPausePanel::EndStep1() {
   AudioController::Button02();
   if (querenUI) querenUI->SetActive(true);
@@ -268,7 +282,8 @@ namespace {
 // A switch row: a label on the left, a rounded track (the button) with its knob (the image).
 void SwitchRow(eng::Transform* parent, const char* name, float y, const char* label, eng::Ref<eng::Button>& button,
                eng::Ref<eng::Image>& knob) {
-  Label(parent, std::string(name) + "Label", {-170, y}, {420, 90}, label, 50, kInk, eng::TextAnchor::MiddleLeft);
+  Label(parent, std::string(name) + "Label", {-170, y}, {420, 90}, core::text::Get(label), 50, kInk,
+        eng::TextAnchor::MiddleLeft);
   eng::Button* b = Btn(parent, name, {230, y}, {180, 90}, "", kGreen, 10);
   b->pressedScale = 0.97f;
   button = b;
@@ -284,29 +299,37 @@ void BuildPausePanel(eng::GameObject& root) {
   shade->color = kShade;  // also blocks touches to what is behind
   auto* p = root.AddComponent<NormalPausePanel>();
   eng::Transform* t = &root.transform();
-  auto* card = Card(t, "Card", {0, 40}, {860, 1260}, kCream, 0.08f);
+  auto* card = Card(t, "Card", {0, 40}, {860, 1400}, kCream, 0.08f);
   eng::Transform* c = &card->transform();
-  auto* head = Card(c, "Head", {0, 560}, {860, 140}, kBlue, 0.3f);
-  Label(&head->transform(), "Title", {0, 0}, {800, 120}, "设置", 70, eng::Color::White());
-  SwitchRow(c, "musicBack", 380, "背景音乐", p->musicBack, p->musicBackImage);
-  SwitchRow(c, "musicAtts", 250, "音效", p->musicAtts, p->musicAttsImage);
-  SwitchRow(c, "zhendong", 120, "震动", p->zhendong, p->zhendongImage);
-  SwitchRow(c, "zhongli", -10, "重力感应操控", p->zhongli, p->zhongliImage);
-  Label(c, "JoyLabel", {0, -130}, {760, 70}, "摇杆模式", 46, kInk);
-  p->pos1 = &eng::Ui::CreateElement("pos1", c, {-190, -230}, {10, 10})->gameObject();
-  p->pos2 = &eng::Ui::CreateElement("pos2", c, {190, -230}, {10, 10})->gameObject();
-  p->joyMove1 = Btn(c, "joyMove1", {-190, -230}, {340, 100}, "固定摇杆", kOrange, 42);
-  p->joyMove2 = Btn(c, "joyMove2", {190, -230}, {340, 100}, "跟随摇杆", kGrey, 42);
-  p->backToGameButton = Btn(c, "backToGameButton", {0, -380}, {620, 130}, "继续游戏", kGreen, 58);
-  p->endGameButton = Btn(c, "endGameButton", {0, -530}, {620, 120}, "结束本局", kRed, 52);
-  p->backToGameButton2 = Btn(t, "backToGameButton2", {360, 640}, {110, 110}, "×", kRed, 64);
+  auto* head = Card(c, "Head", {0, 630}, {860, 140}, kBlue, 0.3f);
+  Label(&head->transform(), "Title", {0, 0}, {800, 120}, core::text::Get("pause.title"), 70, eng::Color::White());
+  SwitchRow(c, "musicBack", 450, "pause.music", p->musicBack, p->musicBackImage);
+  SwitchRow(c, "musicAtts", 330, "pause.sound", p->musicAtts, p->musicAttsImage);
+  SwitchRow(c, "zhendong", 210, "pause.vibration", p->zhendong, p->zhendongImage);
+  SwitchRow(c, "zhongli", 90, "pause.tilt", p->zhongli, p->zhongliImage);
+  // the language: the button names the language shown; a press switches to the other one
+  auto* langRow = eng::Ui::CreateElement("languageRow", c, {0, -30}, {860, 100});
+  Label(&langRow->transform(), "languageLabel", {-170, 0}, {420, 90}, core::text::Get("pause.language"), 50, kInk,
+        eng::TextAnchor::MiddleLeft);
+  p->languageButton = Btn(&langRow->transform(), "languageButton", {190, 0}, {260, 90},
+                          core::text::Get("pause.language_name"), kBlue, 42);
+  p->languageRow = &langRow->gameObject();
+  Label(c, "JoyLabel", {0, -150}, {760, 70}, core::text::Get("pause.stick_mode"), 46, kInk);
+  p->pos1 = &eng::Ui::CreateElement("pos1", c, {-190, -250}, {10, 10})->gameObject();
+  p->pos2 = &eng::Ui::CreateElement("pos2", c, {190, -250}, {10, 10})->gameObject();
+  p->joyMove1 = Btn(c, "joyMove1", {-190, -250}, {340, 100}, core::text::Get("pause.stick_fixed"), kOrange, 42);
+  p->joyMove2 = Btn(c, "joyMove2", {190, -250}, {340, 100}, core::text::Get("pause.stick_follow"), kGrey, 42);
+  p->backToGameButton =
+      Btn(c, "backToGameButton", {0, -400}, {620, 130}, core::text::Get("pause.resume"), kGreen, 58);
+  p->endGameButton = Btn(c, "endGameButton", {0, -550}, {620, 120}, core::text::Get("pause.end_game"), kRed, 52);
+  p->backToGameButton2 = Btn(t, "backToGameButton2", {360, 710}, {110, 110}, "×", kRed, 64);
   // the confirmation
   auto* q = eng::Ui::CreateImage("querenUI", t, {0, 0}, {0, 0}, kShade);
   q->rectTransform().Stretch();
   auto* qc = Card(&q->transform(), "Card", {0, 0}, {760, 520}, eng::Color::White(), 0.1f);
-  Label(&qc->transform(), "Text", {0, 110}, {700, 200}, "确定结束本局吗？\n本局进度不会保存", 50, kInk);
-  p->yes_button = Btn(&qc->transform(), "yes_button", {-180, -150}, {300, 120}, "确定", kRed, 50);
-  p->no_button = Btn(&qc->transform(), "no_button", {180, -150}, {300, 120}, "取消", kGreen, 50);
+  Label(&qc->transform(), "Text", {0, 110}, {700, 200}, core::text::Get("pause.confirm_end"), 50, kInk);
+  p->yes_button = Btn(&qc->transform(), "yes_button", {-180, -150}, {300, 120}, core::text::Get("common.ok"), kRed, 50);
+  p->no_button = Btn(&qc->transform(), "no_button", {180, -150}, {300, 120}, core::text::Get("common.cancel"), kGreen, 50);
   p->querenUI = &q->gameObject();
   // Esc closes the confirmation when it shows (as its 取消 does), else the panel (as its ×)
   BackKey::Attach(root, p->backToGameButton2.get());

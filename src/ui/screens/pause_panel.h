@@ -3,7 +3,7 @@
 // and the joystick canvas's pause button.
 //
 // Stored keys: "音乐" and "音效" (1 on), "遥感" (1: the stick base stays where the touch went
-// down), "重力" (1: tilt steering), "震动" (1: vibrate on hits).
+// down), "重力" (1: tilt steering), "震动" (1: vibrate on hits), "language" ("zh" or "en").
 #pragma once
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -40,14 +40,21 @@ class PauseSettings : public eng::Component {
 
 class NormalPausePanel : public PauseSettings {
  public:
+  // The language row (shown away from a fight): its button names the language shown.
+  eng::Ref<eng::GameObject> languageRow;
+  eng::Ref<eng::Button> languageButton;
   void Awake() override;
   void Start() override;
   void Resume();
   void EndStep1();
   void Confirm();
   void Dismiss();
+  // Switches between Chinese and English and builds the scene's screens again (away from a
+  // fight only).
+  void SwitchLanguage();
 
  private:
+  bool switching_ = false;
   static bool FightRunning();
   void ShowJoystick(bool on);
 };

@@ -6,6 +6,7 @@
 #include "core/fault_notice.h"
 #include "core/registry.h"
 #include "core/template_paths.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -399,7 +400,7 @@ void MainButtonBar::OnDestroy() {
 
 void MainButtonBar::Meikaifang() {
   AudioController::Button01();
-  BannerTips::Show("Not yet open");
+  BannerTips::Show(core::text::Get("notice.not_open"));
 }
 
 void MainButtonBar::B2() {

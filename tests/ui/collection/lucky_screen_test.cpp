@@ -123,13 +123,13 @@ TEST_F(Lucky, TheDrawTakesExactlyOneHundredAndRefusesFastOrPoorPresses) {
   ASSERT_TRUE(S().ReadBugCardDataList()) << "the cards are stored with the price";
   Seconds(0.5);
   c.luckyStartBtn->Press();
-  EXPECT_EQ(Banner(), "Click too fast");
+  EXPECT_EQ(Banner(), "点击太快了");
   EXPECT_EQ(S().GoldNum(), 99);
   Seconds(1.5);
   EXPECT_FALSE(c.blockObj->activeSelf()) << "the dealing is over";
   for (const auto& card : c.Cards()) ASSERT_TRUE(card);
   c.luckyStartBtn->Press();
-  EXPECT_EQ(Banner(), "Insufficient gold");
+  EXPECT_EQ(Banner(), "金币不足");
   EXPECT_EQ(S().GoldNum(), 99);
   EXPECT_EQ(collection::drawsThisRun > 0, true);
 }
@@ -260,7 +260,7 @@ TEST_F(Lucky, RecyclingFromTheColumnPaysWithTheRemovalAndRefusesWhereItMust) {
   EXPECT_EQ(Column().Shown(), (Q{{1, 1}}));
   // the only bug stays
   Drag(FigureAt(0), bin);
-  EXPECT_EQ(Banner(), "The quantity is too small to recycle");
+  EXPECT_EQ(Banner(), "数量太少, 无法回收");
   EXPECT_EQ(At("dustbinTip"), nullptr);
   Seconds(0.3);
   EXPECT_EQ(Column().Shown(), (Q{{1, 1}}));
