@@ -12,46 +12,6 @@
 namespace eng {
 
 // ---------------------------------------------------------------------------------------------
-// slot map
-// ---------------------------------------------------------------------------------------------
-namespace {
-using detail::SlotEntry;
-// Like the world, the slot tables outlive static destruction: an object that outlives them
-// (in a world left standing at exit) must still find its slot.
-std::vector<SlotEntry>& Slots() {
-  static std::vector<SlotEntry>& s = *new std::vector<SlotEntry>;
-  return s;
-}
-std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t>& f = *new std::vector<uint32_t>;
-  return f;
-}
-}  // namespace
-
-Object::Object() {
-  auto& slots = Slots();
-  auto& free = FreeSlots();
-  if (!free.empty()) {
-    slot_ = free.back();
-    free.pop_back();
-  } else {
-    slot_ = uint32_t(slots.size());
-    slots.push_back({});
-    detail::slotData = slots.data();
-    detail::slotCount = uint32_t(slots.size());
-  }
-  slots[slot_].ptr = this;
-  gen_ = slots[slot_].gen;
-}
-
-Object::~Object() {
-  auto& e = Slots()[slot_];
-  e.ptr = nullptr;
-  ++e.gen;
-  FreeSlots().push_back(slot_);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Transform
 // ---------------------------------------------------------------------------------------------
 Vec2 Transform::TransformPoint(Vec2 p) const {
@@ -171,8 +131,8 @@ void Component::SetEnabled(bool e) {
   if (e == enabled_) return;
   enabled_ = e;
   if (!owner_->activeInHierarchy() || !awoken_ || destroyPending_) return;
-  if (e) RuntimeAccess::Enable(this);
-  else RuntimeAccess::Disable(this);
+  if (e) detail::Lifecycle::Enable(this);
+  else detail::Lifecycle::Disable(this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
@@ -202,21 +162,21 @@ bool Component::CallMethod(std::string_view name, const std::any& arg) {
 
 void Component::Invoke(std::string_view method, float delay) {
   invokes_.push_back({std::string(method), Time::time + std::max(0.f, delay), -1.f, detail::NextRoutineId()});
-  RuntimeAccess::Schedule(this, invokes_.back().due);
+  detail::Lifecycle::Schedule(this, invokes_.back().due);
 }
 void Component::InvokeRepeating(std::string_view method, float firstDelay, float period) {
   invokes_.push_back({std::string(method), Time::time + std::max(0.f, firstDelay), std::max(0.f, period),
                       detail::NextRoutineId()});
-  RuntimeAccess::Schedule(this, invokes_.back().due);
+  detail::Lifecycle::Schedule(this, invokes_.back().due);
 }
 void Component::CancelInvoke() {
   invokes_.clear();
-  RuntimeAccess::NoteShrunk(this);
+  detail::Lifecycle::NoteShrunk(this);
 }
 void Component::CancelInvoke(std::string_view method) {
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](auto& i) { return i.name == method; }),
                  invokes_.end());
-  RuntimeAccess::NoteShrunk(this);
+  detail::Lifecycle::NoteShrunk(this);
 }
 bool Component::IsInvoking() const { return !invokes_.empty(); }
 bool Component::IsInvoking(std::string_view method) const {
@@ -253,6 +213,121 @@ std::string ArgString(const std::any& a) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// component bookkeeping: the runtime's lists of live components
+// ---------------------------------------------------------------------------------------------
+void detail::Lifecycle::Register(Component* c) {
+  ComponentLists& l = Lists();
+  c->order_ = uint32_t(l.comps.size());
+  l.comps.push_back(c);
+  l.compDeaf.push_back(c->deaf_);
+}
+void Component::Deafen(uint16_t bits) {
+  if ((deaf_ & bits) == bits) return;
+  deaf_ = uint16_t(deaf_ | bits);
+  detail::Lifecycle::NoteDeafened(this);
+}
+void detail::Lifecycle::NoteDeafened(Component* c) {
+  ComponentLists& l = Lists();
+  if (c->order_ < l.comps.size() && l.comps[c->order_] == c) l.compDeaf[c->order_] = c->deaf_;
+  if (c->owner_) c->owner_->NoteHearing();
+}
+void detail::Lifecycle::Awaken(Component* c) {
+  if (c->awoken_ || c->destroyPending_) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && c->owner_->activeInHierarchy() && !c->destroyPending_) Enable(c);
+}
+void detail::Lifecycle::Enable(Component* c) {
+  if (c->enabledCalled_) return;
+  c->enabledCalled_ = true;
+  c->OnEnable();
+  if (!c->started_) Lists().pendingStart.push_back(c);
+}
+void detail::Lifecycle::Disable(Component* c) {
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  c->OnDisable();
+}
+void detail::Lifecycle::Schedule(Component* c, double invokeDue) {
+  ComponentLists& l = Lists();
+  if (!c->scheduled_) {
+    c->scheduled_ = true;
+    c->schedIndex_ = uint32_t(l.scheduled.size());
+    l.scheduled.push_back(c);
+    l.schedRuns.push_back(!c->routines_.empty());
+    l.schedWake.push_back(FirstDue(*c));
+    return;
+  }
+  const uint32_t i = c->schedIndex_;
+  if (!c->routines_.empty()) l.schedRuns[i] = 1;
+  l.schedWake[i] = std::min(l.schedWake[i], invokeDue);
+}
+void detail::Lifecycle::NoteShrunk(Component* c) {
+  if (!c->scheduled_ || c->schedCheck_) return;
+  c->schedCheck_ = true;
+  Lists().schedCheck.push_back(c->schedIndex_);
+}
+std::shared_ptr<RoutineSlot> detail::Lifecycle::Unpark(RoutineSlot& s) {
+  auto& v = s.owner->parked_;
+  uint32_t i = s.parkIndex;
+  s.parkIndex = RoutineSlot::kNotParked;
+  if (i >= v.size() || v[i].get() != &s) return nullptr;
+  std::shared_ptr<RoutineSlot> out = std::move(v[i]);
+  if (i + 1 != v.size()) {
+    v[i] = std::move(v.back());
+    v[i]->parkIndex = i;
+  }
+  v.pop_back();
+  NoteShrunk(s.owner);
+  return out;
+}
+
+// ---- Component's routine API ---------------------------------------------------------------
+RoutineHandle Component::StartCoroutine(Routine r) {
+  auto slot = std::make_shared<RoutineSlot>();
+  slot->handle = r.release();
+  slot->id = detail::NextRoutineId();
+  slot->owner = this;
+  if (!slot->handle) return {};
+  if (!gameObject().activeInHierarchy()) {
+    Log::Warning("Coroutine couldn't be started because the game object '" + gameObject().name + "' is inactive!");
+    return {};
+  }
+  routines_.push_back(slot);
+  detail::Lifecycle::Schedule(this);
+  RoutineHandle h{slot};
+  slot->running = true;
+  slot->handle.resume();
+  slot->running = false;
+  if (slot->stopped || slot->handle.done()) {
+    slot->handle.destroy();
+    slot->handle = {};
+    slot->stopped = true;
+  }
+  return h;
+}
+
+void Component::StopCoroutine(RoutineHandle h) {
+  auto s = h.slot.lock();
+  if (!s) return;
+  s->stopped = true;
+  if (s->parkIndex != RoutineSlot::kNotParked) detail::Lifecycle::Unpark(*s);
+  if (!s->running && s->handle) {
+    s->handle.destroy();
+    s->handle = {};
+  }
+}
+
+void Component::StopAllCoroutines() {
+  // in start order, the parked ones among the others
+  std::vector<std::shared_ptr<RoutineSlot>> all(routines_);
+  all.insert(all.end(), parked_.begin(), parked_.end());
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  for (auto& s : all) StopCoroutine(RoutineHandle{s});
+}
+
+
+// ---------------------------------------------------------------------------------------------
 // GameObject
 // ---------------------------------------------------------------------------------------------
 GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
@@ -274,8 +349,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   mayHear_ = uint16_t(mayHear_ | ~raw->deaf_);
   ForgetTypes();
   transform_.NoteTreeChange();
-  RuntimeAccess::Register(raw);
-  if (activeH_ && !RuntimeAccess::Building()) RuntimeAccess::Awaken(raw);
+  detail::Lifecycle::Register(raw);
+  if (activeH_ && !(detail::Lists().building > 0)) detail::Lifecycle::Awaken(raw);
 }
 
 void GameObject::NoteHearing() {
@@ -298,16 +373,16 @@ void GameObject::PropagateActive(bool wasActiveH) {
     return;
   }
   activeH_ = now;
-  if (!RuntimeAccess::Building()) {
+  if (!(detail::Lists().building > 0)) {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
       if (c->destroyPending_) continue;
       if (now) {
-        if (!c->awoken_) RuntimeAccess::Awaken(c);
-        else if (c->enabled_) RuntimeAccess::Enable(c);
+        if (!c->awoken_) detail::Lifecycle::Awaken(c);
+        else if (c->enabled_) detail::Lifecycle::Enable(c);
       } else {
-        RuntimeAccess::Disable(c);
-        RuntimeAccess::StopRoutinesOf(c);
+        detail::Lifecycle::Disable(c);
+        c->StopAllCoroutines();
       }
     }
   }

@@ -9,11 +9,12 @@
 // - Start runs once, before the component's first Update (see runtime.h for the frame order).
 // - Nothing here keeps raw pointers across frames on behalf of game code: use Ref<T>.
 //
-// [SECTION] Object and Ref   [SECTION] Transform   [SECTION] Component   [SECTION] GameObject
+// [SECTION] Transform   [SECTION] Component   [SECTION] GameObject
 #pragma once
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/ref.h"
 
 namespace eng {
 
@@ -31,66 +33,10 @@ class Collider2D;
 struct Collision2D;
 class Routine;
 struct RoutineHandle;
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Object and Ref
-// ---------------------------------------------------------------------------------------------
-class Object {
- public:
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-  virtual ~Object();
-  uint32_t slot() const { return slot_; }
-  uint32_t generation() const { return gen_; }
-  // Unique for the life of the process.
-  uint64_t instanceId() const { return (uint64_t(gen_) << 32) | slot_; }
-
- protected:
-  Object();
-
- private:
-  uint32_t slot_;
-  uint32_t gen_;
-};
-
+struct RoutineSlot;
 namespace detail {
-// The slot table behind Ref: one entry per slot, its generation bumped when its object dies.
-struct SlotEntry {
-  Object* ptr = nullptr;
-  uint32_t gen = 1;
-};
-inline SlotEntry* slotData = nullptr;  // kept in step with the table by Object's constructor
-inline uint32_t slotCount = 0;
-inline Object* LookupSlot(uint32_t slot, uint32_t gen) {
-  if (slot >= slotCount) return nullptr;
-  const SlotEntry& e = slotData[slot];
-  return e.gen == gen ? e.ptr : nullptr;
+struct Lifecycle;
 }
-}  // namespace detail
-
-// A weak, generation-checked handle. Tests false once its target is destroyed.
-template <class T>
-class Ref {
- public:
-  Ref() = default;
-  Ref(std::nullptr_t) {}
-  Ref(T* p) {  // NOLINT: implicit on purpose, like a pointer
-    if (p) { slot_ = p->slot(); gen_ = p->generation(); }
-  }
-  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}
-  T* get() const { return static_cast<T*>(detail::LookupSlot(slot_, gen_)); }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
-  explicit operator bool() const { return get() != nullptr; }
-  bool operator==(const Ref& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
-  bool operator==(const T* p) const { return get() == p; }
-  void reset() { slot_ = ~0u; gen_ = 0; }
-
- private:
-  uint32_t slot_ = ~0u;
-  uint32_t gen_ = 0;
-};
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Transform
@@ -231,6 +177,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend struct RuntimeAccess;
+  friend struct detail::Lifecycle;
   struct Method {
     std::string name;
     std::function<void(const std::any&)> fn;
@@ -259,8 +206,8 @@ class Component : public Object {
   uint32_t schedIndex_ = 0;     // index in the runtime's list of components with routines or invokes
   std::vector<Method> methods_;
   std::vector<PendingInvoke> invokes_;
-  std::vector<std::shared_ptr<struct RoutineSlot>> routines_;  // stepped each frame, in start order
-  std::vector<std::shared_ptr<struct RoutineSlot>> parked_;    // waiting on a clock (any order)
+  std::vector<std::shared_ptr<RoutineSlot>> routines_;  // stepped each frame, in start order
+  std::vector<std::shared_ptr<RoutineSlot>> parked_;    // waiting on a clock (any order)
 };
 
 // Arguments of SendMessage and exposed methods: numbers convert between int and float.
@@ -379,6 +326,7 @@ class GameObject final : public Object {
  private:
   friend class Transform;
   friend struct RuntimeAccess;
+  friend struct detail::Lifecycle;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool wasActive);
   // type lookups (object.cpp)
@@ -413,5 +361,28 @@ class GameObject final : public Object {
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+
+namespace detail {
+// A component's life as objects and the runtime drive it, kept in the runtime's lists of live
+// components (object.cpp). Not for game code.
+struct Lifecycle {
+  static void Register(Component* c);      // joins the component list
+  static void NoteDeafened(Component* c);  // its deaf bits grew: the list and its object follow
+  static void Awaken(Component* c);        // Awake once, then OnEnable if enabled
+  static void Enable(Component* c);        // OnEnable and queue Start
+  static void Disable(Component* c);       // OnDisable if OnEnable was delivered
+  // routines or invokes pending: call after adding a routine, or an invoke due at invokeDue
+  static void Schedule(Component* c, double invokeDue = std::numeric_limits<double>::infinity());
+  static void NoteShrunk(Component* c);    // a routine or invoke left one of its lists
+  // its earliest invoke (+inf: none)
+  static double FirstDue(const Component& c) {
+    double t = std::numeric_limits<double>::infinity();
+    for (const auto& inv : c.invokes_) t = inv.due < t ? inv.due : t;  // std::min(t, inv.due)
+    return t;
+  }
+  // takes a parked routine off its component's parked list (nullptr: it was not on it)
+  static std::shared_ptr<RoutineSlot> Unpark(RoutineSlot& s);
+};
+}  // namespace detail
 
 }  // namespace eng

@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "engine/detail/world.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -130,50 +129,6 @@ bool detail::StepRoutine(Routine::Handle h, bool phaseFixed) {
   p.pred = nullptr;
   h.resume();
   return h.done();
-}
-
-// ---- Component's routine API ---------------------------------------------------------------
-RoutineHandle Component::StartCoroutine(Routine r) {
-  auto slot = std::make_shared<RoutineSlot>();
-  slot->handle = r.release();
-  slot->id = detail::NextRoutineId();
-  slot->owner = this;
-  if (!slot->handle) return {};
-  if (!gameObject().activeInHierarchy()) {
-    Log::Warning("Coroutine couldn't be started because the game object '" + gameObject().name + "' is inactive!");
-    return {};
-  }
-  routines_.push_back(slot);
-  RuntimeAccess::Schedule(this);
-  RoutineHandle h{slot};
-  slot->running = true;
-  slot->handle.resume();
-  slot->running = false;
-  if (slot->stopped || slot->handle.done()) {
-    slot->handle.destroy();
-    slot->handle = {};
-    slot->stopped = true;
-  }
-  return h;
-}
-
-void Component::StopCoroutine(RoutineHandle h) {
-  auto s = h.slot.lock();
-  if (!s) return;
-  s->stopped = true;
-  if (s->parkIndex != RoutineSlot::kNotParked) RuntimeAccess::Unpark(*s);
-  if (!s->running && s->handle) {
-    s->handle.destroy();
-    s->handle = {};
-  }
-}
-
-void Component::StopAllCoroutines() {
-  // in start order, the parked ones among the others
-  std::vector<std::shared_ptr<RoutineSlot>> all(routines_);
-  all.insert(all.end(), parked_.begin(), parked_.end());
-  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
-  for (auto& s : all) StopCoroutine(RoutineHandle{s});
 }
 
 }  // namespace eng

@@ -117,6 +117,8 @@ struct RoutineHandle {
 };
 
 namespace detail {
+// The next number in the start order that routines and invokes share.
+uint64_t NextRoutineId();
 // Advances one routine if its wait is over. phaseFixed selects the fixed-step waits.
 // Returns true when the routine has finished.
 bool StepRoutine(Routine::Handle h, bool phaseFixed);

@@ -17,6 +17,34 @@
 
 namespace eng {
 
+using detail::ComponentLists;
+using detail::Lifecycle;
+using detail::Lists;
+using detail::kNever;
+
+// What the frame loop, destruction and scenes do to objects and components behind their backs
+// (a friend of both). A component's own life (waking, enabling, scheduling) is Lifecycle's, in
+// object.cpp.
+struct RuntimeAccess {
+  static void SetOrder(GameObject& g, uint32_t i) { g.order_ = i; }
+  static uint32_t Order(const GameObject& g) { return g.order_; }
+  static void SetDontDestroy(GameObject& g) { g.dontDestroy_ = true; }
+  // destruction
+  static void Mark(Object* o);                 // flag for end-of-frame destruction
+  static void DestroyObjectNow(GameObject* g);
+  static void DestroyComponentNow(Component* c);
+  static void DropFromLists(Component* c);     // its entries in the runtime's lists become holes
+  static void FlushDestroyed();
+  // frame phases
+  static void CallEach(uint16_t deafBit, void (Component::*call)());
+  static void FixedPhase();
+  static void StartPhase();
+  static void UpdatePhase();
+  static void RoutinePhase(bool fixed);
+  static void LatePhase();
+  static void Compact();
+};
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] state
 // ---------------------------------------------------------------------------------------------
@@ -40,29 +68,13 @@ struct HookEntry {
   std::function<void()> fn;
   uint64_t removedIn = 0;  // 0: in force; else the latest pass started when it was removed
 };
-constexpr double kNever = std::numeric_limits<double>::infinity();
+// The runtime's own state; the lists of live components that objects keep are in
+// detail/world.h (Lists()).
 struct World {
   // Creation order. A destroyed entry leaves a hole; holes are squeezed out at a frame's end
   // once they are a fair share of the list (Compact), so most frames renumber nothing.
   std::vector<std::unique_ptr<GameObject>> objects;
-  std::vector<Component*> comps;
-  // Beside comps, entry for entry: each component's deaf bits (all set for a hole), so that a
-  // phase passes over the many components deaf to its call without reading them.
-  std::vector<uint16_t> compDeaf;
   size_t objectHoles = 0;
-  size_t compHoles = 0;
-  std::vector<Ref<Component>> pendingStart;
-  // Components with routines or invokes, in the order they first got one; an entry leaves (a
-  // hole, squeezed out like comps's) at the end of the frame in which all its lists emptied,
-  // or at once when it is destroyed.
-  std::vector<Component*> scheduled;
-  // Beside scheduled, so that the routine phase passes over components waiting only on
-  // timers or on later invokes without reading them: whether an entry may have routines on
-  // its per-frame list, and a time no later than its first invoke's (+inf: none, or a hole).
-  std::vector<uint8_t> schedRuns;
-  std::vector<double> schedWake;
-  std::vector<uint32_t> schedCheck;  // entries whose lists shrank this frame
-  size_t schedHoles = 0;
   std::vector<Component*> woken;     // scratch of the routine phase
   std::vector<uint32_t> picked;      // scratch of a frame call's walk (CallEach)
   bool picking = false;
@@ -71,7 +83,6 @@ struct World {
   std::vector<Delayed> delayed;
   std::vector<Ref<Object>> doomed;                   // marked this frame
   std::vector<Ref<GameObject>> built;                // objects made during the current template build
-  int building = 0;
   bool inFrame = false;
   double fixedAccumulator = 0;
   std::string activeScene;
@@ -138,97 +149,23 @@ namespace {
 constexpr uint16_t kHole = 0xffff;  // a hole in comps hears nothing
 }  // namespace
 
-void RuntimeAccess::Register(Component* c) {
-  World& w = W();
-  c->order_ = uint32_t(w.comps.size());
-  w.comps.push_back(c);
-  w.compDeaf.push_back(c->deaf_);
-}
 // Takes a component being destroyed out of the runtime's lists (its entries become holes).
 void RuntimeAccess::DropFromLists(Component* c) {
-  World& w = W();
+  ComponentLists& l = Lists();
   const uint32_t order = c->order_;
-  if (order < w.comps.size() && w.comps[order] == c) {
-    w.comps[order] = nullptr;
-    w.compDeaf[order] = kHole;
-    ++w.compHoles;
+  if (order < l.comps.size() && l.comps[order] == c) {
+    l.comps[order] = nullptr;
+    l.compDeaf[order] = kHole;
+    ++l.compHoles;
   }
   const uint32_t s = c->schedIndex_;
-  if (c->scheduled_ && s < w.scheduled.size() && w.scheduled[s] == c) {
-    w.scheduled[s] = nullptr;
-    w.schedRuns[s] = 0;
-    w.schedWake[s] = kNever;
-    ++w.schedHoles;
+  if (c->scheduled_ && s < l.scheduled.size() && l.scheduled[s] == c) {
+    l.scheduled[s] = nullptr;
+    l.schedRuns[s] = 0;
+    l.schedWake[s] = kNever;
+    ++l.schedHoles;
   }
 }
-void Component::Deafen(uint16_t bits) {
-  if ((deaf_ & bits) == bits) return;
-  deaf_ = uint16_t(deaf_ | bits);
-  RuntimeAccess::NoteDeafened(this);
-}
-void RuntimeAccess::NoteDeafened(Component* c) {
-  World& w = W();
-  if (c->order_ < w.comps.size() && w.comps[c->order_] == c) w.compDeaf[c->order_] = c->deaf_;
-  if (c->owner_) c->owner_->NoteHearing();
-}
-void RuntimeAccess::Awaken(Component* c) {
-  if (c->awoken_ || c->destroyPending_) return;
-  c->awoken_ = true;
-  c->Awake();
-  if (c->enabled_ && c->owner_->activeInHierarchy() && !c->destroyPending_) Enable(c);
-}
-void RuntimeAccess::Enable(Component* c) {
-  if (c->enabledCalled_) return;
-  c->enabledCalled_ = true;
-  c->OnEnable();
-  if (!c->started_) W().pendingStart.push_back(c);
-}
-void RuntimeAccess::Disable(Component* c) {
-  if (!c->enabledCalled_) return;
-  c->enabledCalled_ = false;
-  c->OnDisable();
-}
-double RuntimeAccess::FirstDue(const Component& c) {
-  double t = kNever;
-  for (const auto& inv : c.invokes_) t = std::min(t, inv.due);
-  return t;
-}
-void RuntimeAccess::Schedule(Component* c, double invokeDue) {
-  World& w = W();
-  if (!c->scheduled_) {
-    c->scheduled_ = true;
-    c->schedIndex_ = uint32_t(w.scheduled.size());
-    w.scheduled.push_back(c);
-    w.schedRuns.push_back(!c->routines_.empty());
-    w.schedWake.push_back(FirstDue(*c));
-    return;
-  }
-  const uint32_t i = c->schedIndex_;
-  if (!c->routines_.empty()) w.schedRuns[i] = 1;
-  w.schedWake[i] = std::min(w.schedWake[i], invokeDue);
-}
-void RuntimeAccess::NoteShrunk(Component* c) {
-  if (!c->scheduled_ || c->schedCheck_) return;
-  c->schedCheck_ = true;
-  W().schedCheck.push_back(c->schedIndex_);
-}
-void RuntimeAccess::StopRoutinesOf(Component* c) { c->StopAllCoroutines(); }
-std::shared_ptr<RoutineSlot> RuntimeAccess::Unpark(RoutineSlot& s) {
-  auto& v = s.owner->parked_;
-  uint32_t i = s.parkIndex;
-  s.parkIndex = RoutineSlot::kNotParked;
-  if (i >= v.size() || v[i].get() != &s) return nullptr;
-  std::shared_ptr<RoutineSlot> out = std::move(v[i]);
-  if (i + 1 != v.size()) {
-    v[i] = std::move(v.back());
-    v[i]->parkIndex = i;
-  }
-  v.pop_back();
-  NoteShrunk(s.owner);
-  return out;
-}
-bool RuntimeAccess::Building() { return W().building > 0; }
-void RuntimeAccess::NoteBuilt(GameObject* g) { W().built.push_back(g); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] objects and templates
@@ -239,7 +176,7 @@ GameObject* CreateGameObject(std::string name, Transform* parent) {
   RuntimeAccess::SetOrder(*raw, uint32_t(W().objects.size()));
   W().objects.push_back(std::move(obj));
   if (parent) raw->transform().SetParent(parent, false);
-  if (RuntimeAccess::Building()) RuntimeAccess::NoteBuilt(raw);
+  if (Lists().building > 0) W().built.push_back(raw);
   return raw;
 }
 
@@ -263,7 +200,8 @@ GameObject* Build(std::string_view path, Transform* parent, const Vec2* position
   std::string base(path.substr(path.find_last_of('/') == std::string_view::npos ? 0 : path.find_last_of('/') + 1));
   auto builder = it->second;  // the build may register templates
   World& w = W();
-  ++w.building;
+  ComponentLists& l = Lists();
+  ++l.building;
   GameObject* root = CreateGameObject(base, parent);
   builder(*root);
   root->name = base + "(Clone)";
@@ -271,14 +209,14 @@ GameObject* Build(std::string_view path, Transform* parent, const Vec2* position
     root->transform().SetPosition(*position);
     root->transform().SetRotation(rotation);
   }
-  if (--w.building == 0) {
+  if (--l.building == 0) {
     auto built = std::move(w.built);
     w.built.clear();
     for (auto& r : built) {
       if (!r || !r->activeInHierarchy() || r->destroyPending()) continue;
       for (size_t i = 0; i < r->components().size(); ++i) {
         Component* c = r->components()[i].get();
-        RuntimeAccess::Awaken(c);
+        Lifecycle::Awaken(c);
         if (!r) break;
       }
     }
@@ -341,7 +279,7 @@ GameObject* FindWithTag(std::string_view tag) {
 }
 std::vector<Component*> AllComponents() {
   std::vector<Component*> out;
-  for (Component* c : W().comps)
+  for (Component* c : Lists().comps)
     if (c && !c->gameObject().destroyPending()) out.push_back(c);
   return out;
 }
@@ -375,7 +313,7 @@ void RuntimeAccess::Mark(Object* o) {
 void RuntimeAccess::DestroyComponentNow(Component* c) {
   Ref<Component> ref(c);
   c->destroyPending_ = true;
-  if (c->enabledCalled_) Disable(c);
+  if (c->enabledCalled_) Lifecycle::Disable(c);
   if (!ref) return;
   c->StopAllCoroutines();
   if (c->awoken_) c->OnDestroy();
@@ -408,7 +346,7 @@ void RuntimeAccess::DestroyObjectNow(GameObject* root) {
     for (size_t i = 0; i < r->components_.size(); ++i) {
       Component* c = r->components_[i].get();
       c->destroyPending_ = true;
-      if (c->enabledCalled_) Disable(c);
+      if (c->enabledCalled_) Lifecycle::Disable(c);
     }
   }
   for (auto& r : all) {
@@ -549,42 +487,43 @@ void RemoveHook(int id) {
 // turn comes.
 void RuntimeAccess::CallEach(uint16_t deafBit, void (Component::*call)()) {
   World& w = W();
+  ComponentLists& l = Lists();
   std::vector<uint32_t> own;
   std::vector<uint32_t>& picked = w.picking ? own : w.picked;  // a walk inside a walk keeps its own
   w.picking = true;
-  const size_t n = w.comps.size();
+  const size_t n = l.comps.size();
   picked.resize(n);
   size_t m = 0;
-  const uint16_t* deaf = w.compDeaf.data();
+  const uint16_t* deaf = l.compDeaf.data();
   for (size_t i = 0; i < n; ++i) {
     picked[m] = uint32_t(i);
     m += (deaf[i] & deafBit) == 0;
   }
   constexpr size_t kFar = 12, kNear = 5;
   auto run = [&](size_t i) {
-    if (i >= w.comps.size() || (w.compDeaf[i] & deafBit)) return;  // found deaf, or destroyed, since
-    Component* c = w.comps[i];
+    if (i >= l.comps.size() || (l.compDeaf[i] & deafBit)) return;  // found deaf, or destroyed, since
+    Component* c = l.comps[i];
     if (c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeH_) (c->*call)();
   };
-  for (size_t k = 0; k < m && w.comps.size() >= n; ++k) {  // (the world was not emptied meanwhile)
-    if (k + kFar < m) __builtin_prefetch(w.comps[picked[k + kFar]]);
+  for (size_t k = 0; k < m && l.comps.size() >= n; ++k) {  // (the world was not emptied meanwhile)
+    if (k + kFar < m) __builtin_prefetch(l.comps[picked[k + kFar]]);
     if (k + kNear < m)
-      if (const Component* c = w.comps[picked[k + kNear]]) __builtin_prefetch(&c->owner_->activeH_);
+      if (const Component* c = l.comps[picked[k + kNear]]) __builtin_prefetch(&c->owner_->activeH_);
     run(picked[k]);
   }
-  for (size_t i = n; i < w.comps.size(); ++i) run(i);  // made during the walk
+  for (size_t i = n; i < l.comps.size(); ++i) run(i);  // made during the walk
   if (&picked == &w.picked) w.picking = false;
 }
 void RuntimeAccess::FixedPhase() { CallEach(Component::kDeafFixedUpdate, &Component::FixedUpdate); }
 void RuntimeAccess::StartPhase() {
-  World& w = W();
-  for (size_t i = 0; i < w.pendingStart.size(); ++i) {
-    Component* c = w.pendingStart[i].get();
+  ComponentLists& l = Lists();
+  for (size_t i = 0; i < l.pendingStart.size(); ++i) {
+    Component* c = l.pendingStart[i].get();
     if (!c || c->started_ || c->destroyPending_ || !c->enabled_ || !c->owner_->activeH_) continue;
     c->started_ = true;
     c->Start();
   }
-  w.pendingStart.clear();
+  l.pendingStart.clear();
 }
 void RuntimeAccess::UpdatePhase() { CallEach(Component::kDeafUpdate, &Component::Update); }
 void RuntimeAccess::LatePhase() { CallEach(Component::kDeafLateUpdate, &Component::LateUpdate); }
@@ -605,6 +544,7 @@ const Routine::promise_type* ClockWait(Routine::Handle h) {
 
 void RuntimeAccess::RoutinePhase(bool fixed) {
   World& w = W();
+  ComponentLists& l = Lists();
   if (!fixed) {  // clock waits are only ever over in the frame's routine phase
     // Routines whose wake time has come go back on their component's list, in start order.
     // Waking a little early is harmless: the step checks the wait itself and parks it again.
@@ -616,11 +556,11 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
         q.pop();
         std::shared_ptr<RoutineSlot> s = t.slot.lock();
         if (!s || s->parkGen != t.gen || s->parkIndex == RoutineSlot::kNotParked) continue;
-        std::shared_ptr<RoutineSlot> back = Unpark(*s);
+        std::shared_ptr<RoutineSlot> back = Lifecycle::Unpark(*s);
         if (!back) continue;  // not on its component's parked list after all: nothing to wake
         touched.push_back(s->owner);
         s->owner->routines_.push_back(std::move(back));
-        Schedule(s->owner);
+        Lifecycle::Schedule(s->owner);
       }
     };
     wakeDue(w.scaledTimers, Time::time);
@@ -633,27 +573,27 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
   // An entry with no routine on its list and no invoke due has nothing to do here. The walk
   // reads ahead: the components a few entries on, then their objects and lists nearer.
   const double now = Time::time + 1e-9;
-  auto hasWork = [&](size_t i) { return w.schedRuns[i] || (!fixed && now >= w.schedWake[i]); };
+  auto hasWork = [&](size_t i) { return l.schedRuns[i] || (!fixed && now >= l.schedWake[i]); };
   constexpr size_t kFar = 16, kMid = 10, kNear = 5, kNearest = 2;
   std::vector<uint64_t> due;
-  for (size_t i = 0; i < w.scheduled.size(); ++i) {
-    const size_t n = w.scheduled.size();
-    if (i + kFar < n && hasWork(i + kFar)) __builtin_prefetch(w.scheduled[i + kFar]);
+  for (size_t i = 0; i < l.scheduled.size(); ++i) {
+    const size_t n = l.scheduled.size();
+    if (i + kFar < n && hasWork(i + kFar)) __builtin_prefetch(l.scheduled[i + kFar]);
     if (i + kMid < n && hasWork(i + kMid))
-      if (const Component* a = w.scheduled[i + kMid]) {
+      if (const Component* a = l.scheduled[i + kMid]) {
         __builtin_prefetch(&a->owner_->activeH_);
         __builtin_prefetch(a->routines_.data());
-        if (!fixed && now >= w.schedWake[i + kMid]) __builtin_prefetch(a->invokes_.data());
+        if (!fixed && now >= l.schedWake[i + kMid]) __builtin_prefetch(a->invokes_.data());
       }
-    if (i + kNear < n && w.schedRuns[i + kNear])
-      if (const Component* a = w.scheduled[i + kNear]; a && !a->routines_.empty()) __builtin_prefetch(a->routines_.front().get());
-    if (i + kNearest < n && w.schedRuns[i + kNearest])
-      if (const Component* a = w.scheduled[i + kNearest]; a && !a->routines_.empty() && a->routines_.front())
+    if (i + kNear < n && l.schedRuns[i + kNear])
+      if (const Component* a = l.scheduled[i + kNear]; a && !a->routines_.empty()) __builtin_prefetch(a->routines_.front().get());
+    if (i + kNearest < n && l.schedRuns[i + kNearest])
+      if (const Component* a = l.scheduled[i + kNearest]; a && !a->routines_.empty() && a->routines_.front())
         __builtin_prefetch(a->routines_.front()->handle.address());
     if (!hasWork(i)) continue;
-    Component* c = w.scheduled[i];
+    Component* c = l.scheduled[i];
     if (!c || c->destroyPending_ || !c->owner_->activeH_) continue;
-    auto still = [&] { return i < w.scheduled.size() && w.scheduled[i] == c; };  // not destroyed
+    auto still = [&] { return i < l.scheduled.size() && l.scheduled[i] == c; };  // not destroyed
     // routines
     bool park = false;
     for (size_t k = 0; k < c->routines_.size(); ++k) {
@@ -690,10 +630,10 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
     }
     if (kept != rv.size()) {
       rv.resize(kept);
-      NoteShrunk(c);
+      Lifecycle::NoteShrunk(c);
     }
-    w.schedRuns[i] = !rv.empty();
-    if (!fixed && now >= w.schedWake[i]) {
+    l.schedRuns[i] = !rv.empty();
+    if (!fixed && now >= l.schedWake[i]) {
       // invokes due now, in the order they were made
       due.clear();
       for (auto& inv : c->invokes_)
@@ -705,15 +645,15 @@ void RuntimeAccess::RoutinePhase(bool fixed) {
         std::string name = it->name;
         if (it->period < 0) {
           c->invokes_.erase(it);
-          NoteShrunk(c);
+          Lifecycle::NoteShrunk(c);
         } else {
           it->due = it->period > 0 ? it->due + it->period : Time::time + 1e-6;
         }
         if (!c->CallMethod(name)) Log::Warning("Trying to Invoke method: " + name + " couldn't be called.");
       }
       if (still()) {
-        w.schedRuns[i] = !c->routines_.empty();  // an invoked method may start routines
-        w.schedWake[i] = FirstDue(*c);           // exact again
+        l.schedRuns[i] = !c->routines_.empty();  // an invoked method may start routines
+        l.schedWake[i] = Lifecycle::FirstDue(*c);           // exact again
       }
     }
   }
@@ -743,43 +683,44 @@ template <class List, class Moved> size_t SqueezeHoles(List& list, Moved&& moved
 
 void RuntimeAccess::Compact() {
   World& w = W();
+  ComponentLists& l = Lists();
   auto& objs = w.objects;
   if (TimeToSqueeze(w.objectHoles, objs.size())) {
     SqueezeHoles(objs, [&](size_t, size_t to) { SetOrder(*objs[to], uint32_t(to)); });
     w.objectHoles = 0;
   }
-  auto& comps = w.comps;
-  if (TimeToSqueeze(w.compHoles, comps.size())) {
-    w.compDeaf.resize(SqueezeHoles(comps, [&](size_t from, size_t to) {
-      w.compDeaf[to] = w.compDeaf[from];
+  auto& comps = l.comps;
+  if (TimeToSqueeze(l.compHoles, comps.size())) {
+    l.compDeaf.resize(SqueezeHoles(comps, [&](size_t from, size_t to) {
+      l.compDeaf[to] = l.compDeaf[from];
       comps[to]->order_ = uint32_t(to);
     }));
-    w.compHoles = 0;
+    l.compHoles = 0;
   }
   // components whose routines and invokes are all gone leave the routine phase's list
-  auto& sch = w.scheduled;
-  for (uint32_t i : w.schedCheck) {
+  auto& sch = l.scheduled;
+  for (uint32_t i : l.schedCheck) {
     Component* c = i < sch.size() ? sch[i] : nullptr;
     if (!c) continue;  // destroyed since
     c->schedCheck_ = false;
     if (c->routines_.empty() && c->parked_.empty() && c->invokes_.empty()) {
       c->scheduled_ = false;
       sch[i] = nullptr;
-      w.schedRuns[i] = 0;
-      w.schedWake[i] = kNever;
-      ++w.schedHoles;
+      l.schedRuns[i] = 0;
+      l.schedWake[i] = kNever;
+      ++l.schedHoles;
     }
   }
-  w.schedCheck.clear();
-  if (TimeToSqueeze(w.schedHoles, sch.size())) {
+  l.schedCheck.clear();
+  if (TimeToSqueeze(l.schedHoles, sch.size())) {
     const size_t n = SqueezeHoles(sch, [&](size_t from, size_t to) {
-      w.schedRuns[to] = w.schedRuns[from];
-      w.schedWake[to] = w.schedWake[from];
+      l.schedRuns[to] = l.schedRuns[from];
+      l.schedWake[to] = l.schedWake[from];
       sch[to]->schedIndex_ = uint32_t(to);
     });
-    w.schedRuns.resize(n);
-    w.schedWake.resize(n);
-    w.schedHoles = 0;
+    l.schedRuns.resize(n);
+    l.schedWake.resize(n);
+    l.schedHoles = 0;
   }
 }
 
@@ -833,27 +774,28 @@ bool InFrame() { return W().inFrame; }
 
 void ResetWorld() {
   World& w = W();
+  ComponentLists& l = Lists();
   for (GameObject* r : RootObjects()) RuntimeAccess::DestroyObjectNow(r);
   // objects already marked (and so not listed as roots) go too
   for (size_t i = 0; i < w.objects.size(); ++i)
     if (w.objects[i]) RuntimeAccess::DestroyObjectNow(w.objects[i].get());
   w.objects.clear();
-  w.comps.clear();
-  w.compDeaf.clear();
+  l.comps.clear();
+  l.compDeaf.clear();
   w.objectHoles = 0;
-  w.compHoles = 0;
-  w.pendingStart.clear();
-  w.scheduled.clear();
-  w.schedRuns.clear();
-  w.schedWake.clear();
-  w.schedCheck.clear();
-  w.schedHoles = 0;
+  l.compHoles = 0;
+  l.pendingStart.clear();
+  l.scheduled.clear();
+  l.schedRuns.clear();
+  l.schedWake.clear();
+  l.schedCheck.clear();
+  l.schedHoles = 0;
   w.scaledTimers = {};
   w.realTimers = {};
   w.delayed.clear();
   w.doomed.clear();
   w.built.clear();
-  w.building = 0;
+  l.building = 0;
   w.fixedAccumulator = 0;
   w.activeScene.clear();
   w.pendingScene.clear();
