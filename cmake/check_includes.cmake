@@ -12,17 +12,16 @@
 #   headers (engine/detail/).
 # - engine/ never includes src/ or app/.
 # - No cycle among components: a component is a header with its source (x.h and x.cpp counted
-#   as one); the components' includes form a graph with no cycle, in src/ and app/ and, once
-#   switched on (CYCLE_SCOPES), in engine/. CYCLES_ALLOWED lists the components of the cycles
-#   still being taken apart; it only shrinks.
+#   as one; a header under engine/detail/ is a component of its own); the components' includes
+#   form a graph with no cycle, in src/, app/ and engine/ (CYCLE_SCOPES). CYCLES_ALLOWED lists
+#   the components of the cycles still being taken apart; it only shrinks.
 # server/ is a separate program and not checked.
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 cmake_policy(SET CMP0012 NEW)  # if() knows numbers and ON/OFF
 set(LAYERS core framework progression collection rewards monsters fight levels ui bot editor scenes boot)
 set(UI_ROOMS kit hud collection rewards screens endless)
-# Where component cycles are refused. engine/ joins once its last cycle is gone (see
-# /work/notes/CYCLE_CHECK.md while the two halves land): add "engine" here.
-set(CYCLE_SCOPES src app)
+# Where component cycles are refused: the game, its program and the engine.
+set(CYCLE_SCOPES src app engine)
 # Components still in a cycle of today's tree, waiting to be taken apart. A cycle is refused
 # unless every component in it is listed; remove the entries of a cycle once it is broken.
 set(CYCLES_ALLOWED

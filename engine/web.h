@@ -20,23 +20,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "engine/web_types.h"
 
 namespace eng {
 namespace Web {
-
-using Headers = std::vector<std::pair<std::string, std::string>>;
-
-// An answer's header block (status lines and header lines, those of redirects included).
-inline constexpr size_t kMaxHeaderBytes = 64 * 1024;
-inline constexpr size_t kMaxHeaderLines = 100;
-// An answer body's bound when a request names none.
-inline constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
-inline constexpr float kDefaultTimeoutSeconds = 10;
-inline constexpr float kMaxTimeoutSeconds = 120;
-// Requests in flight at once; one more fails (delivered at the next frame start like any answer).
-inline constexpr int kMaxInFlight = 16;
 
 struct Request {
   std::string method = "GET";  // "GET" or "POST"
@@ -53,16 +41,6 @@ struct Request {
   // Bounds the answer's body: a longer one fails with a network error saying so (nothing of it
   // is kept). 0: kDefaultMaxBodyBytes.
   size_t maxBodyBytes = 0;
-};
-
-struct Response {
-  bool done = false;          // the request has ended and this answer was delivered
-  bool networkError = false;  // no HTTP answer came
-  int status = 0;             // HTTP status when an answer came
-  std::string body;
-  std::string error;          // the failure's text; "" when an answer came
-  Headers headers;            // the answer's headers
-  std::string url;
 };
 
 using Callback = std::function<void(const Response&)>;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/web.h"
+#include "engine/web_types.h"
 
 namespace eng::Web::transport {
 

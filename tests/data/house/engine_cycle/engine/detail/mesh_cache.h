@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/mesh.h"
+
+int CachedMeshes();
+const Mesh& CachedMesh(int i);
