@@ -199,11 +199,16 @@ TEST_F(EndlessScene, EscAndPPauseAndResumeTheRun) {
     EXPECT_EQ(eng::Time::timeScale, 1);
     EXPECT_FALSE(pause->PauseUI->activeSelf());
   }
-  // Esc over the end-of-game confirmation dismisses it and resumes
+  // Esc over the end-of-game confirmation dismisses it back to the pause menu, still paused;
+  // the next Esc resumes
   key("p");
   Press(pause->endGameButton);
   key("escape");
   EXPECT_FALSE(pause->querenUI->activeSelf());
+  EXPECT_TRUE(pause->PauseUI->activeSelf());
+  EXPECT_EQ(eng::Time::timeScale, 0);
+  key("escape");
+  EXPECT_FALSE(pause->PauseUI->activeSelf());
   EXPECT_EQ(eng::Time::timeScale, 1);
   // the game-over panel covers the pause button: the keys leave it alone
   Die();

@@ -185,10 +185,14 @@ TEST_F(DesktopInput, ThePauseButtonEscAndPPauseTheFight) {
     EXPECT_EQ(eng::Time::timeScale, 1);
     EXPECT_TRUE(joy->activeSelf());
   }
-  // Esc over the end-game confirmation dismisses it, and with it the whole panel
+  // Esc over the end-game confirmation dismisses it back to the pause menu; the next Esc resumes
   Key("escape");
   Click(ButtonAt(Main().UIPause_Panel.get(), "Card/endGameButton"));
   EXPECT_TRUE(Find(Main().UIPause_Panel.get(), "querenUI")->activeSelf());
+  Key("escape");
+  Frames(1);
+  EXPECT_FALSE(Find(Main().UIPause_Panel.get(), "querenUI")->activeSelf());
+  EXPECT_EQ(Now(), Screen::Paused);
   Key("escape");
   Frames(1);
   EXPECT_EQ(Main().UIPause_Panel.get(), nullptr);

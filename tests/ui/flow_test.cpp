@@ -160,13 +160,17 @@ TEST_F(Flow, PauseResumesOrEndsWithoutChangingTheLevel) {
   Frames(1);
   EXPECT_EQ(eng::Time::timeScale, 1);
   EXPECT_EQ(Now(), Screen::Fight);
-  // pause, end, dismiss: the fight resumes and the whole panel closes
+  // pause, end, dismiss: back to the pause menu, the fight still paused
   Main().PauseButton();
   Frames(1);
   Press(Main().UIPause_Panel.get(), "Card/endGameButton");
   Press(Main().UIPause_Panel.get(), "querenUI/Card/no_button");
   Frames(1);
-  EXPECT_EQ(Main().UIPause_Panel.get(), nullptr);
+  ASSERT_NE(Main().UIPause_Panel.get(), nullptr);
+  EXPECT_EQ(Now(), Screen::Paused);
+  EXPECT_EQ(eng::Time::timeScale, 0);
+  Press(Main().UIPause_Panel.get(), "Card/backToGameButton");
+  Frames(1);
   EXPECT_EQ(eng::Time::timeScale, 1);
   // pause, end, confirm: back to the main screen, same level, normal time
   Main().PauseButton();

@@ -8,11 +8,13 @@
 #include "engine/runtime.h"
 #include "engine/ui.h"
 #include "ui/kit/audio_controller.h"
+#include "ui/kit/back_key.h"
 #include "ui/kit/banner_tips.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/lucky_art.h"
 #include "ui/collection/mini_fight.h"
 #include "ui/kit/flat_look.h"
+#include "ui/kit/screen_links.h"
 #include "ui/kit/ui_style.h"
 
 using namespace eng;
@@ -29,7 +31,18 @@ constexpr float kBarStrip = 250;  // the button bar's height at the bottom of th
 // ---------------------------------------------------------------------------------------------
 // [SECTION] map
 // ---------------------------------------------------------------------------------------------
-void BugMapController::Awake() { gameObject().name = "bugMap"; }
+void BugMapController::Awake() {
+  gameObject().name = "bugMap";
+  eng::Ref<BugMapController> self(this);
+  if (closeBtn) closeBtn->onClick.AddListener([self] { if (self) self->Close(); });
+}
+
+void BugMapController::Close() {
+  if (ui::links::BackToMainScreen()) return;  // the bar closes what it opened
+  AudioController::Button01();
+  MiniFightControl::CloseBattle();
+  Destroy(&gameObject());
+}
 
 void BugMapController::Start() {
   if (countText) {
@@ -162,6 +175,9 @@ void BuildMap(GameObject& root) {
   title->outlineWidth = 4;
   title->outlineColor = Color::Hex(0xB8501C);
   map->countText = Label(&header->transform(), "countText", {0, -30}, {800, 60}, "", 40, Color::Hex(0xFFF1DD));
+  // the close sits top right, where the lucky screen and the panels have theirs
+  map->closeBtn = look::CloseButton("closeBtn", &header->transform(), {460, 40}, 110);
+  BackKey::Attach(root, map->closeBtn.get());
   // the cards
   const float viewH = h - 260;
   ScrollRect* scroll = Ui::CreateScrollView("Scroll", &panel->transform(), {0, -h * 0.5f + viewH * 0.5f + 10},
@@ -226,6 +242,7 @@ void BuildDetail(GameObject& root) {
   bg->pressedColor = Color::White();
   auto* d = root.AddComponent<BugDetailController>();
   d->bgBtn = bg;
+  BackKey::Attach(root, bg);  // Esc closes the detail as a tap anywhere does
   Image* frame = look::Panel("frame", &root.transform(), {0, 60}, {940, 1140});
   frame->raycastTarget = false;
   Transform* f = &frame->transform();

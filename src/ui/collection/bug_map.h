@@ -7,7 +7,11 @@
 // faded and show a lock; the next kind to unlock (kind 1, or a kind whose previous kind is
 // unlocked) also shows the level that unlocks it. The map is built anew each time it opens,
 // one card a frame, and keeps no state of its own. The map leaves the button bar's strip at the
-// bottom of the screen uncovered, so the bar still switches screens.
+// bottom of the screen uncovered, so the bar still switches screens (and its 图鉴 tab closes the
+// map again). The map's × (top right, where every panel has its close) and Esc close it; Esc
+// over the detail closes the detail only.
+//
+// Object paths: "bugMap/Panel/Header/closeBtn", "bugMap/.../bugDetail(Clone)".
 #pragma once
 #include "collection/bug_data.h"
 #include "engine/object.h"
@@ -30,8 +34,11 @@ class BugMapController : public eng::Component {
  public:
   eng::Ref<eng::RectTransform> contentTf;
   eng::Ref<eng::Text> countText;  // "unlocked n / total"
+  eng::Ref<eng::Button> closeBtn;
   void Awake() override;
   void Start() override;
+  // Closes the map (through the button bar when there is one, so its tab lets go too).
+  void Close();
   // Cards made so far (one a frame after the map starts).
   int cardCount() const { return made_; }
 

@@ -22,8 +22,7 @@ BackKey* BackKey::Top() {
   for (auto it = v.rbegin(); it != v.rend(); ++it) {
     BackKey* k = it->get();
     if (!k || !k->isActiveAndEnabled() || k->gameObject().destroyPending()) continue;
-    eng::Button* b = k->button.get();
-    if (b && b->isActiveAndEnabled() && b->IsInteractable() && !b->gameObject().destroyPending()) return k;
+    return k;
   }
   return nullptr;
 }
@@ -33,7 +32,9 @@ bool BackKey::AnyOpen() { return Top() != nullptr; }
 bool BackKey::PressTop() {
   BackKey* k = Top();
   if (!k) return false;
-  k->button->Press();
+  eng::Button* b = k->button.get();
+  if (!b || !b->isActiveAndEnabled() || !b->IsInteractable() || b->gameObject().destroyPending()) return false;
+  b->Press();
   return true;
 }
 
@@ -42,3 +43,5 @@ BackKey* BackKey::Attach(eng::GameObject& owner, eng::Button* button) {
   k->button = button;
   return k;
 }
+
+BackKey* BackKey::Hold(eng::GameObject& owner) { return owner.AddComponent<BackKey>(); }

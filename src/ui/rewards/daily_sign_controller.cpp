@@ -1,5 +1,6 @@
 #include "ui/rewards/daily_sign_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "collection/snake_info_manager.h"
@@ -13,6 +14,7 @@
 #include "rewards/hang_up_info_manager.h"
 #include "rewards/rewards_hooks.h"
 #include "rewards/server_time_manager.h"
+#include "ui/kit/back_key.h"
 #include "ui/kit/banner_tips.h"
 #include "ui/collection/reward_panels.h"  // the ribbon effect
 #include "ui/kit/gold_diamond_show_ui.h"
@@ -23,7 +25,7 @@
 
 using namespace ui::uistyle;
 
-// [SECTION] cell   [SECTION] calendar   [SECTION] reward panel   [SECTION] offer
+// [SECTION] cell   [SECTION] calendar   [SECTION] reward panel   [SECTION] offer   [SECTION] button
 // [SECTION] looks   [SECTION] templates
 
 namespace {
@@ -217,6 +219,52 @@ void ui::rewardsui::OfferDailySign(bool outsideFight) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// [SECTION] button
+// ---------------------------------------------------------------------------------------------
+namespace {
+constexpr float kDotCheckSeconds = 0.5f;  // real seconds between looks at the calendar's state
+eng::GameObject* OpenCalendar() {
+  for (DailySignController* c : eng::FindObjectsOfType<DailySignController>())
+    if (!c->gameObject().destroyPending()) return nullptr;  // one calendar at once
+  eng::Transform* m = ui::links::MainScreen();
+  return eng::Instantiate(kDailySignTemplate, m);
+}
+}  // namespace
+
+bool DailySignButton::AnyDayOpen() {
+  if (!ServerTimeManager::Instance().InitServerFlag()) return false;
+  DailySignInfoManager& m = DailySignInfoManager::Instance();
+  const int today = std::min(m.Today(), int(m.GetDailySignItemDatas().size()));
+  for (int d = 1; d <= today; ++d)
+    if (!m.IsTaken(d)) return true;
+  return false;
+}
+
+void DailySignButton::Awake() {
+  eng::Ref<DailySignButton> self(this);
+  if (button) button->onClick.AddListener([self] { if (self) self->Open(); });
+  if (dot) dot->SetActive(false);
+}
+
+void DailySignButton::Update() {
+  sinceCheck_ += eng::Time::unscaledDeltaTime;
+  if (sinceCheck_ < kDotCheckSeconds) return;
+  sinceCheck_ = 0;
+  if (dot) dot->SetActive(AnyDayOpen());
+}
+
+void DailySignButton::Open() {
+  sinceCheck_ = 1e9f;  // the dot follows what the calendar changes
+  if (!ServerTimeManager::Instance().InitServerFlag()) {
+    // the calendar needs today's date from the server: ask for it and say so
+    BannerTips::Show("正在获取日期，请稍后再试");
+    ServerTimeManager::Instance().InitServerTime([] {});
+    return;
+  }
+  DailySignInfoManager::Instance().IsTakeFinish([](bool) { OpenCalendar(); });
+}
+
+// ---------------------------------------------------------------------------------------------
 // [SECTION] looks
 // ---------------------------------------------------------------------------------------------
 namespace {
@@ -319,6 +367,7 @@ void BuildDailySign(eng::GameObject& root) {
   title->outlineColor = eng::Color(0, 0, 0, 0.25f);
   Label(f, "sub", {0, 440}, {880, 60}, "每天登录领取奖励，错过的日子本轮内还能补领", 34, kGrey);
   c->closeBtn = Btn(f, "close", {430, 560}, {96, 96}, "X", kRed, 50);
+  BackKey::Attach(root, c->closeBtn.get());  // Esc closes the calendar as its X does
 
   auto* days = eng::Ui::CreateElement("days", f, {0, 60}, {880, 760});
   const eng::Vec2 cell{200, 290};
@@ -346,11 +395,26 @@ void BuildDailySign(eng::GameObject& root) {
   c->useUpTipsObj = &tips->gameObject();
 }
 
+}  // namespace
+
+DailySignButton* ui::rewardsui::BuildDailySignButton(eng::Transform* parent, eng::Vec2 pos) {
+  eng::Button* b = Btn(parent, "signButton", pos, {130, 90}, "签到", kOrange, 40);
+  auto* dot = eng::Ui::CreateImage("dot", &b->transform(), {56, 36}, {34, 34}, kRed, eng::Sprite::Circle());
+  dot->raycastTarget = false;
+  auto* sign = b->gameObject().AddComponent<DailySignButton>();
+  sign->button = b;
+  sign->dot = &dot->gameObject();
+  return sign;
+}
+
+namespace {
+
 void BuildSignedReward(eng::GameObject& root) {
   FullScreen(root);
   auto* c = root.AddComponent<DailySignRewardController>();
   eng::Transform* t = &root.transform();
   c->bgBtn = Shade(t, eng::Color(0.05f, 0.07f, 0.1f, 0.72f));
+  BackKey::Attach(root, c->bgBtn.get());  // Esc closes it as a tap anywhere does
   auto* frame = eng::Ui::CreateElement("frame", t, {0, 60}, {820, 900});
   eng::Transform* f = &frame->transform();
   // the rays behind the prize

@@ -79,7 +79,25 @@ class DailySignRewardController : public eng::Component {
   eng::Routine Closing();
 };
 
+// The main screen's calendar button: opens the calendar at any time (one at once) and wears a
+// red dot while a day of the cycle can be taken (today's or a missed one).
+class DailySignButton : public eng::Component {
+ public:
+  eng::Ref<eng::Button> button;
+  eng::Ref<eng::GameObject> dot;
+  void Awake() override;
+  void Update() override;
+  void Open();
+  // Whether a day up to today is still open (false until the server clock is known).
+  static bool AnyDayOpen();
+
+ private:
+  float sinceCheck_ = 1e9f;
+};
+
 namespace ui::rewardsui {
+// Builds the calendar button (and its dot) under parent.
+DailySignButton* BuildDailySignButton(eng::Transform* parent, eng::Vec2 pos);
 // Registers the sign-in's templates and plugs the banner into the rewards.
 void RegisterTemplates();
 // The main screen's offer: asks whether today's reward is taken and, when it is open and the

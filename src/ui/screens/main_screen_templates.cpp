@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "levels/normal_game_level.h"
+#include "ui/rewards/daily_sign_controller.h"
 #include "ui/rewards/hang_up_controller.h"
 #include "ui/screens/ui_main_normal.h"
 #include "ui/kit/ui_style.h"
@@ -137,6 +138,8 @@ void BuildLogoImage(eng::GameObject& root) {
   logo->achievementbutton = ach;
   eng::Button* qq = Btn(t, "qqButton", {450, 160}, {130, 90}, core::text::Get("main.group_button"), kBlue, 40);
   logo->qqButton = qq;
+  // the daily sign-in can be opened again at any time once the button bar is offered
+  if (NormalGameLevel::Level() != 1) ui::rewardsui::BuildDailySignButton(t, {450, 40});
   // on the first level the button bar is not offered yet: the foot of the screen says what
   // passing it opens
   if (NormalGameLevel::Level() == 1) {
@@ -169,8 +172,10 @@ void BuildFiveButtons(eng::GameObject& root) {
   const eng::Color colors[] = {kGrey, kGreen, kOrange, kPurple, kBlue};
   eng::Ref<eng::Button>* bs[] = {&bar->b1, &bar->b2, &bar->b3, &bar->b4, &bar->b5};
   eng::Ref<eng::GameObject>* ps[] = {&bar->p1, &bar->p2, &bar->p3, &bar->p4, &bar->p5};
-  // the highlight behind the chosen button (the "back" button), parked off screen when idle
+  // the highlight behind the chosen tab, parked off screen when idle; it only shows which tab
+  // is open and takes no taps (the tab itself closes its screen)
   eng::Button* back = Btn(t, "backBotton", {0, -600}, {200, 216}, "", eng::Color::Hex(0xFFD166), 10);
+  for (eng::Graphic* g : back->gameObject().GetComponentsInChildren<eng::Graphic>()) g->raycastTarget = false;
   bar->backBotton = back;
   for (int i = 0; i < 5; ++i) {
     float x = -432.f + 216.f * i;

@@ -139,7 +139,9 @@ void NormalPausePanel::Awake() {
 
 void NormalPausePanel::Start() {
   if (!FightRunning()) {
+    // the settings of the main screen: there is no game to go back to, the button closes
     if (endGameButton) endGameButton->gameObject().SetActive(false);
+    if (eng::Text* label = ButtonLabel(backToGameButton.get())) label->text = "关闭";
   } else {
     ShowJoystick(false);
     // the fight's screens were built in one language: the switch waits for the main screen
@@ -174,12 +176,10 @@ void NormalPausePanel::Confirm() {
   if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->OutLevel();
   eng::Destroy(&gameObject());
 }
+// 取消 on the confirmation goes back to the pause menu: the fight stays paused.
 void NormalPausePanel::Dismiss() {
   AudioController::Button02();
-  if (UiMainNormal* m = UiMainNormal::_uiMain.get())
-    if (m->UI_Joy) m->UI_Joy->SetActive(true);
-  eng::Time::timeScale = 1;
-  eng::Destroy(&gameObject());
+  if (querenUI) querenUI->SetActive(false);
 }
 
 // ---- the endless control -----------------------------------------------------------------------
@@ -229,11 +229,11 @@ void EndlessPauseControl::EndStep1() {
   if (PauseUI) PauseUI->SetActive(false);
   if (querenUI) querenUI->SetActive(true);
 }
+// 取消 on the confirmation goes back to the pause menu: the run stays paused.
 void EndlessPauseControl::Dismiss() {
   AudioController::Button02();
-  if (PauseUI) PauseUI->SetActive(false);
   if (querenUI) querenUI->SetActive(false);
-  eng::Time::timeScale = 1;
+  if (PauseUI) PauseUI->SetActive(true);
 }
 void EndlessPauseControl::Confirm() {
   // ends the endless game without payout; the endless runner and its interface reset

@@ -403,11 +403,14 @@ void MainButtonBar::Meikaifang() {
   BannerTips::Show(core::text::Get("notice.not_open"));
 }
 
+// A tab opens its screen; tapping the tab of the screen that is open closes it again.
 void MainButtonBar::B2() {
+  if (g2) return BackBotton();
   ButtonColorTeplace(p2.get());
   g2 = eng::Instantiate(kBugMapTemplate);
 }
 void MainButtonBar::B3() {
+  if (g3) return BackBotton();
   ButtonColorTeplace(p3.get());
   g3 = eng::Instantiate(ui::luckyscreen::kScreenTemplate);
 }
@@ -417,6 +420,7 @@ void MainButtonBar::B4() {
   eng::SceneManager::LoadScene("FightEndless");
 }
 void MainButtonBar::B5() {
+  if (g5) return BackBotton();
   ButtonColorTeplace(p5.get());
   UiMainNormal* m = UiMainNormal::_uiMain.get();
   g5 = eng::Instantiate(kPause, m ? &m->transform() : nullptr);
