@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boot.h"
+#include "core/texts.h"
 #include "collection/snake_info_manager.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
@@ -258,7 +259,7 @@ TEST_F(Navigation, TheMainScreensSettingsCloseWithClose) {
   Click(ButtonAt(Main().UI_logo_Image.get(), "startButton"));
   Seconds(3.5);
   Key("escape");
-  EXPECT_EQ(ui::uistyle::ButtonLabel(ButtonAt(Main().UIPause_Panel.get(), "Card/backToGameButton"))->text, "继续游戏");
+  EXPECT_EQ(ui::uistyle::ButtonLabel(ButtonAt(Main().UIPause_Panel.get(), "Card/backToGameButton"))->text, core::text::Get("pause.resume"));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ void DailySignButton::Open() {
   sinceCheck_ = 1e9f;  // the dot follows what the calendar changes
   if (!ServerTimeManager::Instance().InitServerFlag()) {
     // the calendar needs today's date from the server: ask for it and say so
-    BannerTips::Show("正在获取日期，请稍后再试");
+    BannerTips::Show(core::text::Get("sign.waiting_for_date"));
     ServerTimeManager::Instance().InitServerTime([] {});
     return;
   }
@@ -398,7 +398,7 @@ void BuildDailySign(eng::GameObject& root) {
 }  // namespace
 
 DailySignButton* ui::rewardsui::BuildDailySignButton(eng::Transform* parent, eng::Vec2 pos) {
-  eng::Button* b = Btn(parent, "signButton", pos, {130, 90}, "签到", kOrange, 40);
+  eng::Button* b = Btn(parent, "signButton", pos, {130, 90}, core::text::Get("main.button_sign"), kOrange, 40);
   auto* dot = eng::Ui::CreateImage("dot", &b->transform(), {56, 36}, {34, 34}, kRed, eng::Sprite::Circle());
   dot->raycastTarget = false;
   auto* sign = b->gameObject().AddComponent<DailySignButton>();

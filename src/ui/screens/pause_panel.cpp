@@ -141,7 +141,7 @@ void NormalPausePanel::Start() {
   if (!FightRunning()) {
     // the settings of the main screen: there is no game to go back to, the button closes
     if (endGameButton) endGameButton->gameObject().SetActive(false);
-    if (eng::Text* label = ButtonLabel(backToGameButton.get())) label->text = "关闭";
+    if (eng::Text* label = ButtonLabel(backToGameButton.get())) label->text = core::text::Get("pause.close");
   } else {
     ShowJoystick(false);
     // the fight's screens were built in one language: the switch waits for the main screen
