@@ -218,7 +218,15 @@ int main(int argc, char** argv) {
 
   if (!o.prefs.empty())
     if (std::string problem = PrefsProblem(o.prefs); !problem.empty()) return BadArgument(problem);
-  eng::Prefs::Open(o.prefs.empty() ? eng::Prefs::DefaultPath() : o.prefs);
+  const std::string prefsPath = o.prefs.empty() ? eng::Prefs::DefaultPath() : o.prefs;
+  eng::Prefs::Open(prefsPath);
+  // one game process per store: a second copy would overwrite the first one's progress
+  if (long holder = eng::Prefs::InUseBy(); holder >= 0) {
+    const std::string who = holder > 0 ? " (pid " + std::to_string(holder) + ")" : "";
+    std::fprintf(stderr, "swarmtail: the store %s is in use by another game process%s\n", prefsPath.c_str(), who.c_str());
+    eng::Prefs::Close();
+    return 2;
+  }
 
   uint64_t seed = o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
   eng::Random::InitState(seed);

@@ -1,11 +1,16 @@
 // The settings store on SQLite. See storage.h for what it guarantees.
 //
-// [SECTION] connection   [SECTION] checkpoints   [SECTION] opening and recovery
-// [SECTION] failed writes   [SECTION] reads and writes   [SECTION] transactions
+// [SECTION] connection   [SECTION] checkpoints   [SECTION] the process lock
+// [SECTION] opening and recovery   [SECTION] failed writes   [SECTION] commits
+// [SECTION] reads and writes   [SECTION] transactions
 #include "engine/storage.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +18,7 @@
 #include <cstdint>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -52,10 +58,20 @@ struct PendingWrite {
   std::string text;
 };
 
+using Writes = std::map<std::string, PendingWrite, std::less<>>;
+
+// Where the outermost Transaction stands.
+enum class TxState {
+  None,    // no change open: every write is durable on its own
+  Open,    // BEGIN succeeded: writes go into the file's open transaction
+  Failed,  // the file refused the change: its writes are only read back until it ends, then dropped
+  Ended,   // rolled back by Rollback() while Transactions still live: later writes stand alone
+};
+
 struct Connection {
   sqlite3* db = nullptr;
   std::unique_ptr<Checkpointer> checkpointer;
-  std::map<std::string, PendingWrite, std::less<>> pending;
+  Writes pending;  // writes the file refused, retried in one go
   bool pendingDeleteAll = false;
   double nextRetry = 0;
   std::set<std::string, std::less<>> wideReported;  // keys whose too-wide integer was logged
@@ -63,7 +79,23 @@ struct Connection {
   Stmt get, set, has, del, delAll, keys;
   uint64_t serial = 0;    // tells connections apart, so a Transaction outliving a reopen is inert
   int txDepth = 0;        // open Transactions (nested ones join the outermost)
-  bool txOpen = false;    // the outermost BEGIN succeeded and is not yet ended
+  TxState tx = TxState::None;
+  Writes txWrites;        // the open change's writes (read back once it has failed)
+  bool txDeleteAll = false;
+  Writes txHeld;          // the writes kept in memory that the change began by writing
+  bool txHeldDeleteAll = false;
+  bool txTookHeld = false;
+  // A memory store standing in for a file that could not be used: the file, the writes of this
+  // run it has not got, and when to try it again. Empty when the store is its file (or only memory).
+  std::string detachedFrom;
+  bool readOnly = false;  // Access::ReadOnly: the run's writes are never written to the file
+  Writes unsaved;
+  bool unsavedDeleteAll = false;
+  double nextReopen = 0;
+  Trouble trouble = Trouble::None;  // why progress is not being saved now
+  // The log file's length in pages as far as the commits tell (see the log's length).
+  int logFilePages = 0, logLastPages = 0, logLimitPages = 0;
+  int pageSize = 4096;
   ~Connection();
 };
 
@@ -109,15 +141,17 @@ bool Prepare(sqlite3* db, const char* sql, Stmt& out) {
 // ---------------------------------------------------------------------------------------------
 // Moving the write-ahead log back into the database means an fsync and can take milliseconds, so
 // it never runs on the main thread: a commit that leaves the log long wakes this thread, which
-// checkpoints through its own connection in PASSIVE mode (never blocking a writer). The log
-// restarts from its beginning at the first write that finds it wholly folded back, which any
-// pause between writes gives. Only a log grown very long by writes without pause (a stress
-// test, never a game) gets a RESTART checkpoint, which holds writers off while it runs: their
-// writes then wait in memory for a moment (see failed writes) rather than the frame waiting.
+// checkpoints through its own connection in PASSIVE mode only. A passive checkpoint never takes
+// the writer's lock, so no write ever fails or waits because of it, however fast writes come.
+// The log restarts from its beginning at the first write that finds it wholly folded back, which
+// any pause between writes longer than one checkpoint gives; writes without any such pause grow
+// the log until they pause (about 4 KB a write), and it shrinks back to its size limit when it
+// restarts. Checkpoints follow each other at most every few milliseconds, so a long burst of
+// writes does not keep this thread syncing the disk without rest.
 class Checkpointer {
 public:
   static constexpr int kPages = 512;           // log length (pages) that asks for a checkpoint
-  static constexpr int kRestartPages = 16384;  // 64 MB of log: fold it back and restart it
+  static constexpr auto kRest = std::chrono::milliseconds(5);  // between two checkpoints
 
   explicit Checkpointer(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -125,7 +159,8 @@ public:
       db_ = nullptr;
       return;
     }
-    sqlite3_busy_timeout(db_, 1000);
+    // a passive checkpoint never waits for a lock: one it cannot take now is tried again later
+    sqlite3_busy_timeout(db_, 0);
     // a connection learns that the file is in WAL mode when it first reads it
     ExecFirst(db_, "SELECT count(*) FROM sqlite_master");
     thread_ = std::thread([this] { Run(); });
@@ -140,11 +175,11 @@ public:
     if (db_) sqlite3_close(db_);
   }
   bool Running() const { return db_ != nullptr; }
-  void Request(bool restart) {
+  void Request() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (due_) return;
       due_ = true;
-      restart_ = restart_ || restart;
     }
     wake_.notify_one();
   }
@@ -157,11 +192,11 @@ private:
       wake_.wait(lock, [this] { return stop_ || due_; });
       if (stop_) return;
       due_ = false;
-      int mode = std::exchange(restart_, false) ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
       lock.unlock();
-      sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       ++done_;
       lock.lock();
+      wake_.wait_for(lock, kRest, [this] { return stop_; });
     }
   }
 
@@ -169,13 +204,37 @@ private:
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool stop_ = false, due_ = false, restart_ = false;
+  bool stop_ = false, due_ = false;
   std::atomic<int> done_{0};
 };
 
+// The log's length. The log file keeps the length it grew to when the log restarts; SQLite cuts
+// it back to the size limit at the first commit after the restart. After a burst of writes that
+// grew it far, one cut down to 4 MB would be a long ftruncate on the main thread (a 400 MB log:
+// about 0.1 s), so the limit follows the file's length down a step per restart instead.
+constexpr int64_t kLogLimitBytes = 4 << 20;
+constexpr int kLogStepPages = 512;
+
+int LogFloorPages(const Connection& c) { return int((kLogLimitBytes - 32) / (c.pageSize + 24)); }
+
+void SetLogLimit(Connection& c, int pages) {
+  pages = std::max(pages, LogFloorPages(c));
+  int64_t bytes = 32 + int64_t(pages) * (c.pageSize + 24);
+  ExecFirst(c.db, ("PRAGMA journal_size_limit=" + std::to_string(bytes)).c_str());
+  c.logLimitPages = pages;
+}
+
+// After each commit, on the main thread once the commit's locks are released: asks for a
+// checkpoint when the log is long, and keeps the log's size limit a step below the file's length.
 int OnCommit(void* arg, sqlite3*, const char*, int pages) {
-  auto* c = static_cast<Checkpointer*>(arg);
-  if (pages >= Checkpointer::kPages) c->Request(pages >= Checkpointer::kRestartPages);
+  auto* c = static_cast<Connection*>(arg);
+  // a restart's first commit has cut the file to the limit
+  if (pages < c->logLastPages) c->logFilePages = std::min(c->logFilePages, c->logLimitPages);
+  c->logFilePages = std::max(c->logFilePages, pages);
+  c->logLastPages = pages;
+  if (pages >= Checkpointer::kPages) c->checkpointer->Request();
+  const int limit = std::max(c->logFilePages - kLogStepPages, LogFloorPages(*c));
+  if (limit < c->logLimitPages || limit >= c->logLimitPages + kLogStepPages / 4) SetLogLimit(*c, limit);
   return SQLITE_OK;
 }
 
@@ -185,14 +244,28 @@ Connection::~Connection() {
   if (db) sqlite3_close(db);
 }
 
+Trouble TroubleOf(int rc) {
+  switch (rc) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Trouble::Locked;
+    case SQLITE_FULL: return Trouble::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Trouble::ReadOnly;
+    case SQLITE_CANTOPEN: return Trouble::CannotOpen;
+    default: return Trouble::WriteFailed;
+  }
+}
+
 struct OpenResult {
   std::unique_ptr<Connection> conn;
   int rc = SQLITE_OK;  // the failing SQLite code when conn is null
   std::string error;
 };
 
-// Opens and checks a store. `target` is a file path or ":memory:".
-OpenResult TryOpen(const std::string& target) {
+// Opens and checks a store. `target` is a file path or ":memory:"; `waitMs` is how long the
+// opening may wait for a lock held elsewhere (0 when retried during a run).
+OpenResult TryOpen(const std::string& target, int waitMs = 2000) {
   OpenResult r;
   auto conn = std::make_unique<Connection>();
   int rc = sqlite3_open_v2(target.c_str(), &conn->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -203,7 +276,11 @@ OpenResult TryOpen(const std::string& target) {
   };
   if (rc != SQLITE_OK) return fail(rc, ErrorText(conn->db, rc));
   sqlite3_extended_result_codes(conn->db, 0);
-  sqlite3_busy_timeout(conn->db, 2000);
+  sqlite3_busy_timeout(conn->db, waitMs);
+  // SQLite opens a file it may not write (no permission, immutable) for reading without a word:
+  // such a file cannot keep progress, so it is used like one that could not be opened
+  if (target != ":memory:" && sqlite3_db_readonly(conn->db, "main") == 1)
+    return fail(SQLITE_READONLY, "the file is read-only");
   std::string mode;
   if (target != ":memory:") {
     rc = ExecFirst(conn->db, "PRAGMA journal_mode=WAL", &mode);
@@ -218,7 +295,13 @@ OpenResult TryOpen(const std::string& target) {
   // the file's consistency. FULL would add an fsync (milliseconds) to every write on the main thread.
   rc = ExecFirst(conn->db, "PRAGMA synchronous=NORMAL");
   // a log that grew during a burst of writes shrinks again when it restarts
-  if (rc == SQLITE_OK) rc = ExecFirst(conn->db, "PRAGMA journal_size_limit=4194304");
+  if (rc == SQLITE_OK) rc = ExecFirst(conn->db, ("PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes)).c_str());
+  if (rc == SQLITE_OK) {
+    std::string pageSize;
+    rc = ExecFirst(conn->db, "PRAGMA page_size", &pageSize);
+    conn->pageSize = std::max(512, std::atoi(pageSize.c_str()));
+    conn->logLimitPages = LogFloorPages(*conn);
+  }
   if (rc == SQLITE_OK)
     rc = ExecFirst(conn->db,
                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
@@ -241,7 +324,7 @@ OpenResult TryOpen(const std::string& target) {
   sqlite3_busy_timeout(conn->db, 0);
   if (!conn->path.empty()) {
     conn->checkpointer = std::make_unique<Checkpointer>(conn->path);
-    if (conn->checkpointer->Running()) sqlite3_wal_hook(conn->db, OnCommit, conn->checkpointer.get());
+    if (conn->checkpointer->Running()) sqlite3_wal_hook(conn->db, OnCommit, conn.get());
     else conn->checkpointer.reset();  // SQLite's own automatic checkpoint stays in place
   }
   r.conn = std::move(conn);
@@ -251,6 +334,62 @@ OpenResult TryOpen(const std::string& target) {
 std::unique_ptr<Connection> MemoryStore() {
   OpenResult r = TryOpen(":memory:");
   return std::move(r.conn);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] the process lock
+// ---------------------------------------------------------------------------------------------
+// Two game processes on one store would each keep their own copy of what they stored and
+// overwrite each other's. A writer holds an exclusive lock on "<store>.lock" for as long as its
+// store is open, readers a shared one; the system frees it when the process ends, however it
+// ends, so a lock file left behind by a killed process never keeps a later one out. The file
+// holds the writer's process id, so the one refused can name it.
+struct ProcessLock {
+  int fd = -1;
+  std::string path;
+  void Release() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+    path.clear();
+  }
+};
+ProcessLock g_lock;
+long g_inUseBy = -1;
+
+// Takes the lock for `store`; returns -1 when taken, else the holder's process id (0 unknown).
+// A lock file that cannot be made at all (a read-only folder) takes nothing and refuses nothing:
+// such a store cannot be written by anyone.
+long TakeProcessLock(const std::string& store, Access access) {
+  g_lock.Release();
+  std::string path = store + ".lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  if (flock(fd, (access == Access::Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    long holder = 0;
+    char buf[32] = {};
+    ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
+    if (n > 0) {
+      auto [end, ec] = std::from_chars(buf, buf + n, holder);
+      if (ec != std::errc() || holder <= 0) holder = 0;
+    }
+    close(fd);
+    return holder;
+  }
+  if (access == Access::Write) {
+    std::string pid = std::to_string(long(getpid())) + "\n";
+    if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+      // the lock holds without the id; a refused process then says it cannot tell who holds it
+    }
+  }
+  g_lock.fd = fd;
+  g_lock.path = path;
+  return -1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,11 +446,15 @@ void CopyReadOnly(const std::string& path, Connection& into) {
 }
 
 std::string g_notice;  // the one line the game shows the player about the store, once
+std::function<void()> g_droppedHook;
 
 Connection& Conn() {
   if (!g_conn) g_conn = MemoryStore();
   return *g_conn;
 }
+
+bool Detached(const Connection& c) { return !c.detachedFrom.empty(); }
+bool Waiting(const Connection& c) { return !c.pending.empty() || c.pendingDeleteAll; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] failed writes
@@ -336,6 +479,28 @@ void WriteFailed(const std::string& what) {
 }
 
 bool Busy(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] commits
+// ---------------------------------------------------------------------------------------------
+// Every change that reaches the file passes through Committed once it is durable: one write on
+// its own (SQLite commits it as it runs), a Transaction's end, or the writes kept in memory
+// written again. This is where the store learns that progress is being saved again, and where a
+// platform that keeps its file elsewhere would copy the change there.
+void Committed(Connection& c) {
+  if (!Detached(c) && !Waiting(c)) c.trouble = Trouble::None;
+}
+
+// Runs COMMIT for the change open on c; a COMMIT the file refuses is rolled back, and `error`
+// gets SQLite's message for it.
+int CommitOpenChange(Connection& c, std::string* error = nullptr) {
+  int rc = ExecFirst(c.db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    if (error) *error = ErrorText(c.db, rc);
+    if (sqlite3_get_autocommit(c.db) == 0) ExecFirst(c.db, "ROLLBACK");
+  }
+  return rc;
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] reads and writes
@@ -366,44 +531,99 @@ int Put(Connection& c, std::string_view key, const PendingWrite& w) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Writes what the file refused before, in one go; true when nothing is left waiting.
-bool FlushPending(Connection& c) {
-  if (c.pending.empty() && !c.pendingDeleteAll) return true;
-  bool own = sqlite3_get_autocommit(c.db) != 0;
-  if (own && ExecFirst(c.db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+int PutAll(Connection& c, bool deleteAll, const Writes& writes) {
   int rc = SQLITE_OK;
-  if (c.pendingDeleteAll) {
+  if (deleteAll) {
     sqlite3_reset(c.delAll.get());
     rc = sqlite3_step(c.delAll.get()) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
     sqlite3_reset(c.delAll.get());
   }
-  for (auto it = c.pending.begin(); rc == SQLITE_OK && it != c.pending.end(); ++it) rc = Put(c, it->first, it->second);
-  if (own) rc = rc == SQLITE_OK ? ExecFirst(c.db, "COMMIT") : rc;
-  if (rc != SQLITE_OK) {
-    if (own) ExecFirst(c.db, "ROLLBACK");
-    return false;
+  for (auto it = writes.begin(); rc == SQLITE_OK && it != writes.end(); ++it) rc = Put(c, it->first, it->second);
+  return rc;
+}
+
+// Writes what the file refused before, in one go (inside the open change, if any); returns the
+// SQLite code, SQLITE_OK when nothing is left waiting.
+int FlushPending(Connection& c) {
+  if (!Waiting(c)) return SQLITE_OK;
+  bool own = sqlite3_get_autocommit(c.db) != 0;
+  int rc = own ? ExecFirst(c.db, "BEGIN IMMEDIATE") : SQLITE_OK;
+  if (rc != SQLITE_OK) return rc;
+  rc = PutAll(c, c.pendingDeleteAll, c.pending);
+  if (own) {
+    if (rc == SQLITE_OK) rc = CommitOpenChange(c);
+    else ExecFirst(c.db, "ROLLBACK");
   }
+  if (rc != SQLITE_OK) return rc;
   c.pending.clear();
   c.pendingDeleteAll = false;
-  return true;
+  if (own) Committed(c);
+  return SQLITE_OK;
+}
+
+void KeepPending(Connection& c, std::string_view key, PendingWrite w, int rc) {
+  c.pending.insert_or_assign(std::string(key), std::move(w));
+  c.trouble = TroubleOf(rc);
+}
+
+// The writes kept in memory that a failed change had begun by writing wait in memory again.
+void GiveBackHeld(Connection& c) {
+  if (!std::exchange(c.txTookHeld, false)) return;
+  c.pending = std::move(c.txHeld);
+  c.pendingDeleteAll = c.txHeldDeleteAll;
+  c.txHeld.clear();
+  c.nextRetry = Now() + 1.0;
+}
+
+// Marks the open change failed: the file's part is rolled back now (so no lock is kept), and its
+// writes are read back from memory until the change ends and drops them.
+void FailChange(Connection& c, int rc, const std::string& what) {
+  std::string error = ErrorText(c.db, rc);
+  if (c.tx == TxState::Open && sqlite3_get_autocommit(c.db) == 0) ExecFirst(c.db, "ROLLBACK");
+  GiveBackHeld(c);
+  c.tx = TxState::Failed;
+  c.trouble = TroubleOf(rc);
+  Log::Error("settings store: " + what + ": " + error + "; the change is dropped");
 }
 
 void Write(std::string_view key, PendingWrite w) {
   Connection& c = Conn();
+  if (c.tx == TxState::Open || c.tx == TxState::Failed) {
+    if (c.tx == TxState::Open) {
+      int rc = Put(c, key, w);
+      if (rc != SQLITE_OK)
+        FailChange(c, rc, "could not " + std::string(w.erase ? "delete" : "write") + " \"" + std::string(key) + "\" in a change");
+    }
+    c.txWrites.insert_or_assign(std::string(key), std::move(w));
+    return;
+  }
+  if (c.readOnly) {  // a reader's writes live in its memory only
+    Put(c, key, w);
+    return;
+  }
   // later writes wait behind earlier refused ones, so the file never sees them out of order
-  if (!c.pending.empty() || c.pendingDeleteAll) {
-    if (Now() >= c.nextRetry && FlushPending(c)) {
+  if (Waiting(c)) {
+    const bool due = Now() >= c.nextRetry;
+    const int rc = due ? FlushPending(c) : SQLITE_OK;
+    if (due && rc == SQLITE_OK) {
       Log::Info("settings store: the values kept in memory are written again");
     } else {
-      c.nextRetry = std::max(c.nextRetry, Now() + 1.0);
+      if (due) {
+        c.trouble = TroubleOf(rc);
+        c.nextRetry = Now() + 1.0;
+      }
       c.pending.insert_or_assign(std::string(key), std::move(w));
       return;
     }
   }
   int rc = Put(c, key, w);
-  if (rc == SQLITE_OK) return;
+  if (rc == SQLITE_OK) {
+    if (Detached(c)) c.unsaved.insert_or_assign(std::string(key), std::move(w));
+    Committed(c);
+    return;
+  }
   WriteFailed("could not " + std::string(w.erase ? "delete" : "write") + " \"" + std::string(key) + "\": " + ErrorText(c.db, rc));
-  c.pending.insert_or_assign(std::string(key), std::move(w));
+  KeepPending(c, key, std::move(w), rc);
   c.nextRetry = Now() + (Busy(rc) ? 0.25 : 1.0);
 }
 
@@ -415,18 +635,24 @@ struct Value {
   double d = 0;
   std::string text;
 };
+bool FromWrite(const PendingWrite& w, Value& v) {
+  if (w.erase) return true;
+  v.found = true;
+  v.kind = w.kind;
+  v.i = w.i;
+  v.d = w.d;
+  v.text = w.text;
+  return true;
+}
 Value Read(std::string_view key) {
   Value v;
   Connection& c = Conn();
-  if (auto it = c.pending.find(key); it != c.pending.end()) {
-    if (it->second.erase) return v;
-    v.found = true;
-    v.kind = it->second.kind;
-    v.i = it->second.i;
-    v.d = it->second.d;
-    v.text = it->second.text;
-    return v;
+  // a failed change's writes are no longer in the file's transaction: read back from memory
+  if (c.tx == TxState::Failed) {
+    if (auto it = c.txWrites.find(key); it != c.txWrites.end()) return FromWrite(it->second, v), v;
+    if (c.txDeleteAll) return v;
   }
+  if (auto it = c.pending.find(key); it != c.pending.end()) return FromWrite(it->second, v), v;
   if (c.pendingDeleteAll) return v;
   sqlite3_stmt* s = Bind(c.get, key);
   if (sqlite3_step(s) == SQLITE_ROW) {
@@ -444,21 +670,76 @@ Value Read(std::string_view key) {
   return v;
 }
 
+// A memory store that stands in for `path` this run: what the file holds when it can be read,
+// and the file tried again from time to time.
+std::unique_ptr<Connection> Detach(const std::string& path, bool copyFile, Trouble why) {
+  auto c = MemoryStore();
+  if (copyFile) CopyReadOnly(path, *c);
+  c->detachedFrom = path;
+  c->trouble = why;
+  c->nextReopen = Now() + 2.0;
+  return c;
+}
+
+// Tries the file a detached store stands in for; on success the run's writes are written to it
+// in one change and it becomes the store. Returns true when the file is the store again.
+bool Reattach(int waitMs) {
+  Connection& old = *g_conn;
+  std::error_code ec;
+  if (fs::is_directory(old.detachedFrom, ec)) return false;
+  OpenResult r = TryOpen(old.detachedFrom, waitMs);
+  if (!r.conn) {
+    if (r.rc != SQLITE_OK) old.trouble = TroubleOf(r.rc);
+    return false;
+  }
+  Connection& c = *r.conn;
+  c.pending = std::move(old.unsaved);
+  c.pendingDeleteAll = old.unsavedDeleteAll;
+  sqlite3_busy_timeout(c.db, waitMs);
+  int rc = FlushPending(c);
+  sqlite3_busy_timeout(c.db, 0);
+  if (rc != SQLITE_OK) {
+    old.unsaved = std::move(c.pending);
+    old.trouble = TroubleOf(rc);
+    return false;
+  }
+  c.trouble = Trouble::None;
+  g_conn = std::move(r.conn);
+  Log::Info("settings store: " + g_conn->path + " can be used again; this run's values are written to it");
+  return true;
+}
+
 }  // namespace
 
-bool Open(const std::string& path) {
+bool Open(const std::string& path, Access access) {
   g_conn.reset();
+  g_lock.Release();
   g_notice.clear();
   g_writeErrors = {};
+  g_inUseBy = -1;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     Log::Error("settings store " + path + " is a folder; settings are kept in memory for this run");
     g_notice = "Progress cannot be saved in this run: the save file is not usable";
-    g_conn = MemoryStore();
+    g_conn = Detach(path, false, Trouble::CannotOpen);
     return false;
   }
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
+  if (long holder = TakeProcessLock(path, access); holder >= 0) {
+    g_inUseBy = holder;
+    Log::Error("settings store " + path + " is in use by another game process" +
+               (holder > 0 ? " (pid " + std::to_string(holder) + ")" : std::string()));
+    g_conn = MemoryStore();
+    g_conn->trouble = Trouble::Locked;
+    return false;
+  }
+  if (access == Access::ReadOnly) {
+    g_conn = MemoryStore();
+    g_conn->readOnly = true;
+    if (fs::is_regular_file(path, ec)) CopyReadOnly(path, *g_conn);
+    return true;
+  }
   OpenResult r = TryOpen(path);
   if (r.conn) {
     g_conn = std::move(r.conn);
@@ -482,28 +763,77 @@ bool Open(const std::string& path) {
   // The file may be healthy but unusable now (no permission, busy, its log blocked): it is left
   // untouched, and what it holds is read into memory where possible so the run shows it.
   Log::Error("settings store " + path + " could not be opened (" + r.error +
-             "); the file is left as it is and settings are kept in memory for this run");
+             "); the file is left as it is, settings are kept in memory and the file is tried again");
   g_notice = "Progress cannot be saved in this run: the save file could not be opened";
-  g_conn = MemoryStore();
-  if (exists) CopyReadOnly(path, *g_conn);
+  g_conn = Detach(path, exists, TroubleOf(r.rc));
   return false;
 }
 
 void OpenInMemory() {
   g_conn = MemoryStore();
+  g_lock.Release();
   g_notice.clear();
   g_writeErrors = {};
+  g_inUseBy = -1;
 }
-void Close() { g_conn.reset(); }
+
+void Close() {
+  if (g_conn && g_conn->tx == TxState::None) {
+    Connection& c = *g_conn;
+    // one more try to keep what waits in memory, now that waiting a moment costs no frame
+    size_t waiting = c.pending.size() + c.unsaved.size();
+    bool kept = true;
+    if (Detached(c) && (!c.unsaved.empty() || c.unsavedDeleteAll)) {
+      kept = Reattach(1000);
+    } else if (Waiting(c)) {
+      sqlite3_busy_timeout(c.db, 1000);
+      kept = FlushPending(c) == SQLITE_OK;
+    }
+    if (!kept)
+      Log::Error("settings store: " + std::to_string(waiting) + " value(s) of this run could not be saved (" +
+                 TroubleName(g_conn->trouble) + "); they are lost");
+    else if (waiting > 0)
+      Log::Info("settings store: the values kept in memory are written at close");
+  }
+  g_conn.reset();
+  g_lock.Release();
+}
 const std::string& Path() { return Conn().path; }
 
 std::string TakeNotice() { return std::exchange(g_notice, std::string()); }
+long InUseBy() { return g_inUseBy; }
+Trouble CurrentTrouble() { return g_conn ? g_conn->trouble : Trouble::None; }
+
+const char* TroubleName(Trouble t) {
+  switch (t) {
+    case Trouble::None: return "none";
+    case Trouble::Locked: return "locked by another program";
+    case Trouble::DiskFull: return "disk full";
+    case Trouble::ReadOnly: return "read-only";
+    case Trouble::CannotOpen: return "cannot be opened";
+    case Trouble::WriteFailed: return "write error";
+  }
+  return "write error";
+}
+
+void SetDroppedChangeHook(std::function<void()> hook) { g_droppedHook = std::move(hook); }
 
 void Poll() {
-  if (!g_conn || (g_conn->pending.empty() && !g_conn->pendingDeleteAll) || Now() < g_conn->nextRetry) return;
-  if (sqlite3_get_autocommit(g_conn->db) == 0) return;  // inside a change: it flushes at the next write
-  if (FlushPending(*g_conn)) Log::Info("settings store: the values kept in memory are written again");
-  else g_conn->nextRetry = Now() + 1.0;
+  if (!g_conn || g_conn->tx != TxState::None) return;  // inside a change: it flushes at its begin
+  Connection& c = *g_conn;
+  if (Detached(c)) {
+    if (Now() < c.nextReopen || c.readOnly) return;
+    if (!Reattach(0)) g_conn->nextReopen = Now() + 2.0;
+    return;
+  }
+  if (!Waiting(c) || Now() < c.nextRetry) return;
+  int rc = FlushPending(c);
+  if (rc == SQLITE_OK) {
+    Log::Info("settings store: the values kept in memory are written again");
+  } else {
+    c.trouble = TroubleOf(rc);
+    c.nextRetry = Now() + 1.0;
+  }
 }
 
 size_t PendingWrites() { return g_conn ? g_conn->pending.size() + (g_conn->pendingDeleteAll ? 1 : 0) : 0; }
@@ -582,6 +912,17 @@ void DeleteKey(std::string_view key) {
 
 void DeleteAll() {
   Connection& c = Conn();
+  if (c.tx == TxState::Open || c.tx == TxState::Failed) {
+    if (c.tx == TxState::Open) {
+      sqlite3_reset(c.delAll.get());
+      int rc = sqlite3_step(c.delAll.get());
+      sqlite3_reset(c.delAll.get());
+      if (rc != SQLITE_DONE) FailChange(c, rc, "could not delete every key in a change");
+    }
+    c.txWrites.clear();
+    c.txDeleteAll = true;
+    return;
+  }
   c.pending.clear();
   c.pendingDeleteAll = false;
   sqlite3_reset(c.delAll.get());
@@ -590,7 +931,13 @@ void DeleteAll() {
   if (rc != SQLITE_DONE) {
     WriteFailed("could not delete every key: " + ErrorText(c.db, rc));
     c.pendingDeleteAll = true;
+    c.trouble = TroubleOf(rc);
     c.nextRetry = Now() + 1.0;
+  } else if (Detached(c)) {
+    c.unsaved.clear();
+    c.unsavedDeleteAll = true;
+  } else {
+    Committed(c);
   }
 }
 
@@ -599,37 +946,87 @@ void Save() {}
 // ---------------------------------------------------------------------------------------------
 // [SECTION] transactions
 // ---------------------------------------------------------------------------------------------
+// A change begins with the writes kept in memory, if any, so they reach the file with it or the
+// change fails with them. A detached store's change runs in its memory and always commits; what
+// it wrote joins the run's unsaved writes only then.
+namespace {
+bool EndChange(Connection& c) {
+  TxState state = std::exchange(c.tx, TxState::None);
+  bool failed = state == TxState::Failed;
+  if (state == TxState::Open) {
+    std::string error;
+    int rc = CommitOpenChange(c, &error);
+    if (rc != SQLITE_OK) {
+      failed = true;
+      GiveBackHeld(c);
+      c.trouble = TroubleOf(rc);
+      Log::Error("settings store: could not commit a change: " + error + "; it was dropped");
+    }
+  }
+  Writes writes = std::move(c.txWrites);
+  bool deleteAll = std::exchange(c.txDeleteAll, false);
+  c.txWrites.clear();
+  c.txHeld.clear();
+  c.txTookHeld = false;
+  if (failed) {
+    if (g_droppedHook) g_droppedHook();
+    return false;
+  }
+  if (Detached(c)) {
+    if (deleteAll) c.unsaved.clear(), c.unsavedDeleteAll = true;
+    for (auto& [key, w] : writes) c.unsaved.insert_or_assign(key, std::move(w));
+  }
+  Committed(c);
+  return true;
+}
+}  // namespace
+
 Transaction::Transaction() {
   Connection& c = Conn();
   connection_ = c.serial;
   if (c.txDepth++ > 0) return;
+  c.txWrites.clear();
+  c.txDeleteAll = false;
   int rc = ExecFirst(c.db, "BEGIN IMMEDIATE");
-  c.txOpen = rc == SQLITE_OK;
-  if (!c.txOpen) WriteFailed("could not begin a change: " + ErrorText(c.db, rc));
+  if (rc == SQLITE_OK && Waiting(c)) {  // the writes kept in memory go first, inside the change
+    c.txHeld = c.pending;
+    c.txHeldDeleteAll = c.pendingDeleteAll;
+    c.txTookHeld = true;
+    rc = FlushPending(c);
+  }
+  c.tx = TxState::Open;
+  if (rc != SQLITE_OK) FailChange(c, rc, "could not begin a change");
 }
 
 Transaction::~Transaction() {
-  if (!g_conn || g_conn->serial != connection_) return;  // the store was closed or reopened meanwhile
+  if (!ended_) Commit();
+}
+
+bool Transaction::Commit() {
+  if (ended_) return true;
+  ended_ = true;
+  if (!g_conn || g_conn->serial != connection_) return true;  // the store was closed or reopened meanwhile
   Connection& c = *g_conn;
-  if (c.txDepth > 0 && --c.txDepth > 0) return;
-  if (!c.txOpen) return;
-  c.txOpen = false;
-  int rc = ExecFirst(c.db, "COMMIT");
-  if (rc != SQLITE_OK) {
-    Log::Error("settings store: could not commit a change: " + ErrorText(c.db, rc) + "; it was dropped");
-    ExecFirst(c.db, "ROLLBACK");
+  if (c.txDepth > 0 && --c.txDepth > 0) return c.tx != TxState::Failed;
+  if (c.tx == TxState::Ended || c.tx == TxState::None) {
+    c.tx = TxState::None;
+    return true;
   }
+  return EndChange(c);
 }
 
 void Transaction::Rollback() {
   if (!g_conn || g_conn->serial != connection_) return;
   Connection& c = *g_conn;
-  if (!c.txOpen) return;
-  c.txOpen = false;
-  ExecFirst(c.db, "ROLLBACK");
+  if (c.tx != TxState::Open && c.tx != TxState::Failed) return;
+  if (c.tx == TxState::Open && sqlite3_get_autocommit(c.db) == 0) ExecFirst(c.db, "ROLLBACK");
+  GiveBackHeld(c);
+  c.tx = TxState::Ended;
+  c.txWrites.clear();
+  c.txDeleteAll = false;
 }
 
-bool Transaction::Active() { return g_conn && g_conn->txOpen; }
+bool Transaction::Active() { return g_conn && (g_conn->tx == TxState::Open || g_conn->tx == TxState::Failed); }
 
 std::vector<std::string> Keys() {
   Connection& c = Conn();

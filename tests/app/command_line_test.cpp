@@ -292,6 +292,27 @@ TEST_F(CommandLine, ARunStoppedBySignalStillWritesItsReport) {
   EXPECT_EQ(report["ended_by"], "interrupted");
 }
 
+// Two game processes on one store would each overwrite the other's progress: the second is
+// refused with one line naming the first, and the store is free again once the first has gone.
+TEST_F(CommandLine, ASecondGameOnTheSameStoreIsRefusedAndNamesTheFirst) {
+  Started first = Start({"--headless", "--realtime", "--seconds", "30"});
+  std::string pid;
+  for (int i = 0; i < 200 && pid.empty(); ++i) {  // the first has taken the store once its lock names it
+    usleep(25000);
+    pid = ReadFile(prefs_ + ".lock");
+    if (!pid.empty() && pid.back() == '\n') pid.pop_back();
+  }
+  ASSERT_EQ(pid, std::to_string(first.pid));
+  Outcome second = Game({"--headless", "--frames", "1", "--report", "-"});
+  EXPECT_EQ(second.status, 2);
+  EXPECT_NE(second.err.find("is in use by another game process (pid " + pid + ")"), std::string::npos) << second.err;
+  EXPECT_EQ(second.out, "") << "the refused run plays nothing";
+  kill(first.pid, SIGKILL);  // however the first ends, the store is free afterwards
+  Wait(first);
+  Outcome third = Game({"--headless", "--frames", "1"});
+  EXPECT_EQ(third.status, 0) << third.err;
+}
+
 TEST_F(CommandLine, ADataFolderCanBeNamed) {
   std::string data = dir_ + "/data";
   fs::create_directories(data);

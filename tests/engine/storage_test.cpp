@@ -329,27 +329,31 @@ TEST_F(PrefsTest, ALockedFileNeverMakesAWriteWaitAndGetsTheValuesOnceFree) {
   ASSERT_TRUE(eng::Prefs::Open(path));
   eng::Prefs::SetInt("gold", 1);
   sqlite3* other = OtherConnection(path);
-  Exec(other, "BEGIN IMMEDIATE");  // another process holds the write lock
+  Exec(other, "BEGIN IMMEDIATE");  // another program holds the write lock
   eng::Prefs::SetInt("gold", 2);
   eng::Prefs::SetString("queue", "[1]");
+  EXPECT_EQ(eng::Prefs::CurrentTrouble(), eng::Prefs::Trouble::Locked);
   {
-    eng::Prefs::Transaction tx;  // a change cannot begin either: its writes wait in memory too
+    eng::Prefs::Transaction tx;  // a change cannot begin: it is refused whole
     eng::Prefs::SetInt("gold", 3);
+    EXPECT_EQ(GetInt("gold"), 3) << "reads inside a refused change still see its writes";
+    EXPECT_FALSE(tx.Commit());
   }
-  EXPECT_EQ(GetInt("gold"), 3);
+  EXPECT_EQ(GetInt("gold"), 2) << "the refused change left nothing, the writes before it wait in memory";
   EXPECT_EQ(GetString("queue"), "[1]");
   EXPECT_GE(eng::Prefs::PendingWrites(), 2u);
-  EXPECT_EQ(ErrorLines(), 1) << "one error line, not one per write";
+  EXPECT_EQ(ErrorLines(), 2) << "one line for the waiting writes, one for the refused change";
   Exec(other, "ROLLBACK");
   for (int i = 0; i < 40 && eng::Prefs::PendingWrites() > 0; ++i) {
     usleep(50000);
     eng::Prefs::Poll();
   }
   EXPECT_EQ(eng::Prefs::PendingWrites(), 0u);
+  EXPECT_EQ(eng::Prefs::CurrentTrouble(), eng::Prefs::Trouble::None);
   sqlite3_close(other);
   eng::Prefs::Close();
   ASSERT_TRUE(eng::Prefs::Open(path));
-  EXPECT_EQ(GetInt("gold"), 3);
+  EXPECT_EQ(GetInt("gold"), 2);
   EXPECT_EQ(GetString("queue"), "[1]");
   eng::Prefs::Close();
 }
