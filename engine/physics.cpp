@@ -275,7 +275,8 @@ void MakeWorld(PhysWorld& p) {
   p.world = std::make_unique<b2World>(b2Vec2(0, 0));
   p.world->SetContactListener(&p.listener);
   p.world->SetContactFilter(&p.filter);
-  p.world->SetAllowSleeping(false);
+  // only kinematic bodies are let sleep (KinematicMaySleep): every other body's own flag is off
+  p.world->SetAllowSleeping(true);
 }
 
 // A world whose last body went is made afresh: Box2D's pools and proxy numbers then start
@@ -601,6 +602,12 @@ b2BodyType ToB2(RigidbodyType2D t) {
 
 float Drag(float d) { return std::isfinite(d) ? std::max(d, 0.f) : 0.f; }
 
+// Bodies never sleep, so contacts always update, but a kinematic one may: it meets only dynamic
+// bodies, which are awake, and a still one asleep is no island for Box2D to solve every step (a
+// chain of companions or shield carriers standing between steps would be hundreds). Giving it a
+// velocity wakes it; a placement moves its shapes whether it sleeps or not.
+bool KinematicMaySleep(RigidbodyType2D t) { return t == RigidbodyType2D::Kinematic; }
+
 void ApplyMass(Rigidbody2D& rb) {
   BodyState& s = PA::S(rb);
   if (!s.body) return;
@@ -628,7 +635,7 @@ void SyncBody(Rigidbody2D& rb) {
     def.position = B(p);
     def.angle = r * kDeg2Rad;
     def.fixedRotation = freezeRot;
-    def.allowSleep = false;
+    def.allowSleep = KinematicMaySleep(rb.bodyType);
     def.gravityScale = 0;
     def.linearDamping = Drag(rb.linearDrag);
     def.angularDamping = Drag(rb.angularDrag);
@@ -653,6 +660,7 @@ void SyncBody(Rigidbody2D& rb) {
   if (s.type != rb.bodyType) {
     // Box2D drops the body's contacts here and would only look for them again after the step
     s.body->SetType(ToB2(rb.bodyType));
+    s.body->SetSleepingAllowed(KinematicMaySleep(rb.bodyType));
     s.type = rb.bodyType;
     s.massDirty = true;
     P().findContactsNow = true;
@@ -802,7 +810,9 @@ void SyncCollider(Collider2D& c) {
   Transform& t = c.transform();
   b2Body* body = rbBody;
   if (!rb || follower) {
-    b2BodyType want = c.isTrigger ? b2_dynamicBody : b2_staticBody;
+    // an area meets nothing in Box2D (the area pass tests it as a sensor of a dynamic body), so
+    // its body need not be one Box2D moves or solves
+    b2BodyType want = c.isTrigger && !WantsArea(c, ClampLayer(c.gameObject().layer)) ? b2_dynamicBody : b2_staticBody;
     if (s.ownBody && s.ownBody->GetType() != want) DestroyOwnBody(c);
     Vec2 pos = follower ? V(rbBody->GetPosition()) : t.position();
     float rot = follower ? rbBody->GetAngle() * kRad2Deg : t.rotation();
@@ -1125,6 +1135,9 @@ void AreaPass() {
     const uint32_t meets = ~p.ignore[size_t(s.builtLayer)];
     const GameObject* areaObject = &area.gameObject();
     const Rigidbody2D* areaRb = s.rb.get();
+    // on a body of its own the area counts as a trigger's dynamic sensor body (its body is a
+    // still one only because Box2D never sees it meet anything)
+    const bool areaOwnBody = s.ownBody && s.body == s.ownBody;
     for (b2Fixture* fa : s.fixtures) {
       const b2Shape* shape = fa->GetShape();
       b2Body* body = fa->GetBody();
@@ -1146,7 +1159,7 @@ void AreaPass() {
             b2Fixture* fb = k.f;
             int touch = circle && k.circle ? CirclesTouch(centre, shape->m_radius, k.centre, k.radius) : 0;
             if (touch < 0 || (touch == 0 && !ChildrenTouch(fa, ia, fb, k.child))) continue;
-            if (!BodiesMayMeet(k.body, body)) continue;
+            if (!areaOwnBody && !BodiesMayMeet(k.body, body)) continue;
             // the rest of Meets (its layer test is `meets` above)
             Collider2D* o = k.collider;
             if (!o || o == &area || OneCarrier(areaObject, areaRb, k.object, k.rb)) continue;
@@ -1715,6 +1728,11 @@ Physics2D::Stats Physics2D::GetStats() {
   PhysWorld& p = P();
   Stats s;
   s.bodies = p.world ? int(p.world->GetBodyCount()) : 0;
+  for (const b2Body* b = p.world ? p.world->GetBodyList() : nullptr; b; b = b->GetNext()) {
+    s.dynamicBodies += b->GetType() == b2_dynamicBody;
+    s.kinematicBodies += b->GetType() == b2_kinematicBody;
+    s.movingBodies += b->GetType() != b2_staticBody && b->IsAwake() && b->IsEnabled();
+  }
   s.colliders = int(p.colliders.size());
   s.contacts = p.world ? int(p.world->GetContactCount()) : 0;
   p.pairs.Each([&](const Pair& pr) { s.touchingPairs += pr.count + pr.areaCount > 0; });

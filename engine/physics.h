@@ -289,6 +289,8 @@ inline bool autoSyncTransforms = true;
 // What the world holds now: Box2D bodies, enabled colliders, collider pairs in contact.
 struct Stats {
   int bodies = 0;
+  int movingBodies = 0;  // bodies Box2D moves and solves each step: awake, enabled, not static
+  int dynamicBodies = 0, kinematicBodies = 0;
   int colliders = 0;
   int touchingPairs = 0;
   int contacts = 0;  // Box2D's contacts: shape pairs whose padded boxes overlap, touching or not

@@ -1022,3 +1022,42 @@ INSTANTIATE_TEST_SUITE_P(Triggers, PhysicsTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AsAreas" : "InBox2D"; });
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// bodies Box2D solves
+// ---------------------------------------------------------------------------------------------
+TEST_P(PhysicsTest, StillKinematicBodiesAndAreasCostNoSolveAndStillMeet) {
+  // a kinematic carrier placed by its transform (a companion), a trigger it carries, a shield
+  // area on a kinematic child of a dynamic monster, and the monster
+  GameObject* carrier = Obj("carrier", {0, 0});
+  auto* crb = carrier->AddComponent<Rigidbody2D>();
+  crb->bodyType = RigidbodyType2D::Kinematic;
+  Circle(carrier, 0.3f, true);
+  GameObject* monster = Obj("monster", {5, 0});
+  monster->AddComponent<Rigidbody2D>()->linearDrag = 0;
+  Circle(monster, 0.4f, false);
+  GameObject* shield = Obj("shield", {5, 0});
+  shield->transform().SetParent(&monster->transform());
+  shield->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+  Circle(shield, 1.2f, true);
+  Frames(2);
+  const int before = Physics2D::GetStats().movingBodies;
+  for (int i = 0; i < 60; ++i) {  // placed every step, never given a velocity
+    carrier->transform().SetPosition({0, 0.001f * float(i)});
+    Frames(1);
+  }
+  // the two kinematic bodies sleep; the monster and the carrier's trigger body do not (as areas,
+  // the triggers' own bodies are not ones Box2D moves at all)
+  EXPECT_EQ(Physics2D::GetStats().movingBodies, GetParam() ? 1 : 3);
+  EXPECT_LT(Physics2D::GetStats().movingBodies, before);
+  // asleep, both still meet: the carrier placed onto the monster, the monster under its shield
+  g_events.clear();
+  carrier->transform().SetPosition({5, 0});
+  Frames(2);
+  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "TE carrier monster"), g_events.end());
+  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "TE shield carrier"), g_events.end()) << "the shield meets the carrier's trigger";
+  // a velocity wakes a kinematic body and it moves by it
+  crb->SetVelocity({1, 0});
+  Frames(50);
+  EXPECT_NEAR(carrier->transform().position().x, 6, 0.05f);
+}
