@@ -1,7 +1,8 @@
 // main() of the game: the command line (options.h), start-up, the frame loop and the report.
 //
-// Start-up order: log file -> data folder -> settings store -> seed -> --set values ->
-// the game's registrations and run options -> the first scene -> frames -> report.
+// Start-up order: every argument checked (output files, data folder, store path, scene) -> the
+// window -> log file -> settings store -> seed -> --set values -> run options -> the first
+// scene -> frames -> report. A refused run has opened and written nothing.
 //
 // [SECTION] helpers   [SECTION] display   [SECTION] report   [SECTION] main
 #include <chrono>
@@ -64,6 +65,37 @@ std::string PrefsProblem(const std::string& path) {
     return "--prefs " + path + " cannot be written";
   return "";
 }
+
+// A file the run will write (--log, --report, --screenshot) must be a file, or not exist yet, in
+// a folder that exists and can be written. Checked without creating it. "" when it is usable.
+std::string OutputProblem(const char* option, const std::string& path) {
+  std::error_code ec;
+  const std::string what = std::string(option) + " " + path;
+  if (fs::is_directory(path, ec)) return what + " is a folder; name a file in it";
+  fs::path parent = fs::path(path).parent_path();
+  if (parent.empty()) parent = ".";
+  if (!fs::is_directory(parent, ec)) return what + ": the folder " + parent.string() + " does not exist";
+  if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(parent.c_str(), W_OK) != 0)
+    return what + " cannot be written";
+  return "";
+}
+
+// The data folder must be a folder the game can read, and so must its tables (CSV/) and levels
+// (Datas/) where it has them. "" when it is usable.
+std::string DataProblem(const std::string& data, bool defaulted) {
+  std::error_code ec;
+  const std::string hint = defaulted ? " (name one with --data DIR)" : "";
+  if (!fs::is_directory(data, ec)) return "data folder not found: " + data + hint;
+  if (access(data.c_str(), R_OK | X_OK) != 0) return "the data folder " + data + " cannot be read" + hint;
+  for (const char* part : {"CSV", "Datas"}) {
+    const fs::path sub = fs::path(data) / part;
+    if (fs::is_directory(sub, ec) && access(sub.c_str(), R_OK | X_OK) != 0)
+      return "the data folder's " + std::string(part) + "/ cannot be read: " + sub.string();
+  }
+  return "";
+}
+
+constexpr uint64_t kSeedMask = (uint64_t(1) << 53) - 1;
 
 // Where a run stands, checked before each frame.
 struct RunLimits {
@@ -130,6 +162,7 @@ bool ScreenshotFinished(const app::Options& o) {
 }
 
 bool OpenWindow() { return eng::Display::OpenWindow(); }
+std::string WindowProblem() { return eng::Display::OpenError(); }
 void RunWindow(RunLimits& limits) {
   eng::Display::RunLoop([&] { return limits.Done(); });
   // the loop also stops on the window's close without asking the limits first
@@ -144,6 +177,7 @@ bool PrepareScreenshot(const app::Options& o, bool) {
 }
 bool ScreenshotFinished(const app::Options&) { return true; }
 bool OpenWindow() { return false; }
+std::string WindowProblem() { return "this build has no display backend"; }
 void RunWindow(RunLimits&) {}
 void OnDisplayLost(std::function<void()>) {}
 #endif
@@ -202,22 +236,40 @@ int main(int argc, char** argv) {
     std::printf("\nscenes: %s\n", scenes.c_str());
     return 0;
   }
-
-  if (!o.log.empty() && !eng::Log::SetFile(o.log)) return BadArgument("cannot write the log file " + o.log);
-  if (!o.report.empty() && o.report != "-") {
-    // refuse an unwritable report now rather than after the run
-    std::ofstream probe(o.report, std::ios::app);
-    if (!probe) return BadArgument("cannot write the report file " + o.report);
+  if (o.version) {
+    std::printf("swarmtail %s\n", SWARMTAIL_VERSION);
+    return 0;
   }
 
+  // Every argument is checked before anything is opened or written: a refused run creates and
+  // changes no file (not the store, not the report, not the log).
+  if (!o.log.empty())
+    if (std::string problem = OutputProblem("--log", o.log); !problem.empty()) return BadArgument(problem);
+  if (!o.report.empty() && o.report != "-")
+    if (std::string problem = OutputProblem("--report", o.report); !problem.empty()) return BadArgument(problem);
+  if (!o.screenshot.empty())
+    if (std::string problem = OutputProblem("--screenshot", o.screenshot); !problem.empty())
+      return BadArgument(problem);
   std::string data = o.data.empty() ? eng::Resources::DefaultDataRoot() : o.data;
-  std::error_code ec;
-  if (!fs::is_directory(data, ec))
-    return BadArgument("data folder not found: " + data + (o.data.empty() ? " (name one with --data DIR)" : ""));
-  eng::Resources::SetDataRoot(data);
-
+  if (std::string problem = DataProblem(data, o.data.empty()); !problem.empty()) return BadArgument(problem);
   if (!o.prefs.empty())
     if (std::string problem = PrefsProblem(o.prefs); !problem.empty()) return BadArgument(problem);
+  eng::Resources::SetDataRoot(data);
+  game::RegisterAll();
+  if (!eng::SceneManager::Has(o.scene)) return BadArgument("unknown scene " + o.scene);
+
+  RunLimits limits;
+  limits.frames = FramesFor(o);
+  if (o.seconds) limits.frameLimit = "seconds";
+  bool windowed = !o.headless;
+  if (windowed && !OpenWindow()) {
+    std::string why = WindowProblem();
+    std::fprintf(stderr, "swarmtail: no window could be opened%s; for a run without one use --headless --seconds S\n",
+                 why.empty() ? "" : (" (" + why + ")").c_str());
+    return 2;
+  }
+
+  if (!o.log.empty() && !eng::Log::SetFile(o.log)) return BadArgument("cannot write the log file " + o.log);
   const std::string prefsPath = o.prefs.empty() ? eng::Prefs::DefaultPath() : o.prefs;
   eng::Prefs::Open(prefsPath);
   // one game process per store: a second copy would overwrite the first one's progress
@@ -228,7 +280,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  uint64_t seed = o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+  // seeds stay below 2^53, so a report's reader in any language (JavaScript's numbers are
+  // doubles) reads the seed exactly and can give it back through --seed
+  uint64_t seed = o.seed ? *o.seed
+                         : ((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()) & kSeedMask;
   eng::Random::InitState(seed);
 
   for (const app::Setting& s : o.settings) {
@@ -236,23 +291,8 @@ int main(int argc, char** argv) {
     else if (auto* f = std::get_if<float>(&s.value)) eng::Prefs::SetFloat(s.key, *f);
     else eng::Prefs::SetString(s.key, std::get<std::string>(s.value));
   }
-
-  game::RegisterAll();
   core::game::SetRunOptions({o.autoplay, o.dev, o.show});
-  if (!eng::SceneManager::Has(o.scene)) return BadArgument("unknown scene " + o.scene);
 
-  RunLimits limits;
-  limits.frames = FramesFor(o);
-  if (o.seconds) limits.frameLimit = "seconds";
-  bool windowed = !o.headless;
-  if (windowed && !OpenWindow()) {
-    if (!limits.frames) {
-      std::fprintf(stderr, "swarmtail: no window could be opened; for a run without one use --headless --seconds S\n");
-      return 1;
-    }
-    std::fprintf(stderr, "swarmtail: no window could be opened; running headless\n");
-    windowed = false;
-  }
   if (!PrepareScreenshot(o, !windowed)) return BadArgument("cannot take the screenshot " + o.screenshot);
   if (windowed) {
     limits.frames = o.frames;

@@ -32,7 +32,8 @@ const char* Usage() {
          "                 [--headless (--seconds S | --frames N) [--realtime]] [--autoplay]\n"
          "                 [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]\n"
          "\n"
-         "  --data DIR            the data folder (default: data/ of the source tree, else the installed one)\n"
+         "  --data DIR            the data folder (default: an installed program's own share/swarmtail/data,\n"
+         "                        else data/ of the source tree)\n"
          "  --prefs FILE          the store of progress and settings (default: prefs.sqlite in the user's\n"
          "                        preference folder); a new file starts afresh\n"
          "  --scene NAME          the first scene (default FightNormal; the scenes are listed below)\n"
@@ -58,7 +59,8 @@ const char* Usage() {
          "  --report FILE|-       writes the run report (JSON) to a file or standard output at the end\n"
          "  --screenshot FILE.png --at SECONDS  saves the picture of the first frame at or after that time\n"
          "  --log FILE            also writes every log line to a file\n"
-         "  --help                this text\n";
+         "  --help                this text\n"
+         "  --version             the game's version\n";
 }
 
 bool ParseSetting(const std::string& text, Setting& out, std::string& error) {
@@ -226,6 +228,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       if (!value("a file", o.log)) return false;
     } else if (name == "--help" || name == "-h") {
       o.help = true;
+    } else if (name == "--version") {
+      o.version = true;
     } else if (IsOption(name)) {
       error = "unknown option " + name;
       return false;

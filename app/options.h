@@ -4,6 +4,7 @@
 //             [--set KEY=int:V|float:V|str:V ...] [--show LOOK[=VALUE] ...]
 //             [--headless (--seconds S | --frames N) [--realtime]] [--autoplay]
 //             [--report FILE|-] [--screenshot FILE.png --at SECONDS] [--log FILE]
+//   swarmtail --help | --version
 //
 // A bad argument gives one line naming the problem; the caller exits with status 2.
 #pragma once
@@ -39,6 +40,7 @@ struct Options {
   std::optional<double> at;
   std::string log;
   bool help = false;
+  bool version = false;    // --version: print the version and exit
 };
 
 // Parses argv[1..]. On a bad argument returns false and sets error to the one-line problem.

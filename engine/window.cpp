@@ -163,8 +163,31 @@ SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, Uint32 flags) {
 }
 }  // namespace
 
+namespace {
+std::string& LastOpenError() {
+  static std::string why;
+  return why;
+}
+// Whether SDL_VIDEODRIVER names this driver (a comma-separated list of names is allowed).
+bool VideoDriverNamed(const char* driver) {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (!named) return false;
+  std::string list = named;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+}  // namespace
+
+std::string Display::OpenError() { return LastOpenError(); }
+
 bool Display::OpenWindow(const WindowOptions& o) {
   Close();
+  LastOpenError().clear();
   DisplayState& d = D();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -174,6 +197,16 @@ bool Display::OpenWindow(const WindowOptions& o) {
     return false;
   }
   d.videoInit = true;
+  // With no display to reach, SDL falls back to video drivers that show nothing (offscreen,
+  // dummy): a window there would play unseen and never end. Those count only when the user
+  // named them in SDL_VIDEODRIVER.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && !VideoDriverNamed(driver) &&
+                                                         (std::strcmp(driver, "offscreen") == 0 ||
+                                                          std::strcmp(driver, "dummy") == 0)) {
+    LastOpenError() = std::string("no display could be reached (SDL offers only its ") + driver + " driver)";
+    Close();
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
                  (o.hidden ? SDL_WINDOW_HIDDEN : 0);
   d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),

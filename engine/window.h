@@ -50,7 +50,11 @@ struct Picture {
 namespace Display {
 // ---------------------------------------------------------------- [SECTION] opening
 // Opens the window (false and one logged error when no video device is available).
+// A system with no display to reach (SDL would fall back to its offscreen or dummy driver, which
+// show nothing) opens no window either, unless SDL_VIDEODRIVER names that driver: false, nothing
+// logged, and OpenError() says why.
 bool OpenWindow(const WindowOptions& o = {});
+std::string OpenError();
 // Opens the headless display: a software surface of width x height pixels, drawn by the
 // engine's own rasteriser, or by SDL's software renderer when asked (the two agree on what
 // is drawn; the engine's is several times faster on large translucent shapes).

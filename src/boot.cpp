@@ -46,9 +46,23 @@ void RegisterAll() {
 }
 void FillReport(nlohmann::ordered_json& report) {
   levels::FillReport(report);
-  if (eng::GameObject* leader = FightRegistry::playercq.get()) {
-    const eng::Transform& t = leader->transform();
-    report["leader"] = {{"x", t.position().x}, {"y", t.position().y}, {"heading", t.rotation()}};
+  // the leader is always the same five keys (a part the scene lacks is null), or null when the
+  // scene has neither a leader nor its hit points
+  eng::GameObject* leader = FightRegistry::playercq.get();
+  PlayerHP* hp = PlayerHP::_playerHP.get();
+  if (leader || hp) {
+    nlohmann::ordered_json l = {{"x", nullptr}, {"y", nullptr}, {"heading", nullptr}, {"hp", nullptr}, {"dead", nullptr}};
+    if (leader) {
+      const eng::Transform& t = leader->transform();
+      l["x"] = t.position().x;
+      l["y"] = t.position().y;
+      l["heading"] = t.rotation();
+    }
+    if (hp) {
+      l["hp"] = hp->myNowMeHP;
+      l["dead"] = hp->ImDead;
+    }
+    report["leader"] = std::move(l);
   } else {
     report["leader"] = nullptr;
   }
@@ -56,11 +70,6 @@ void FillReport(nlohmann::ordered_json& report) {
   int companions = 0;
   for (const auto& f : FightRegistry::heroTranS) companions += f ? 1 : 0;
   report["companions"] = companions;
-  if (PlayerHP* hp = PlayerHP::_playerHP.get()) {
-    if (!report["leader"].is_object()) report["leader"] = nlohmann::ordered_json::object();
-    report["leader"]["hp"] = hp->myNowMeHP;
-    report["leader"]["dead"] = hp->ImDead;
-  }
   report["kills"] = MonsterHealth::deathsThisRun;
   const UiMainNormal* main = UiMainNormal::_uiMain.get();
   report["screen"] = main ? ScreenName(main->CurrentScreen()) : "none";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -321,3 +322,135 @@ TEST_F(CommandLine, ADataFolderCanBeNamed) {
 }
 
 }  // namespace
+
+namespace {
+// Every file under dir with its bytes, to compare a folder before and after a run.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().string()] = ReadFile(e.path().string());
+  return files;
+}
+}  // namespace
+
+TEST_F(CommandLine, ARefusedRunCreatesAndChangesNoFile) {
+  ASSERT_EQ(Game({"--headless", "--frames", "2", "--set", "普通过关=int:7", "新金币=int:1234"}).status, 0);
+  const auto before = Snapshot(dir_);
+  ASSERT_TRUE(before.count(prefs_));
+  const std::string report = dir_ + "/r.json", log = dir_ + "/run.log", shot = dir_ + "/s.png";
+  const std::vector<std::vector<std::string>> refused = {
+      {"--scene", "Typo", "--headless", "--frames", "1", "--set", "普通过关=int:1", "新金币=int:0", "--report", report,
+       "--log", log},
+      {"--data", dir_ + "/no-data", "--headless", "--frames", "1", "--set", "新金币=int:0", "--report", report},
+      {"--headless", "--frames", "1", "--set", "新金币=int:0", "--report", dir_ + "/missing/r.json", "--log", log},
+      {"--headless", "--frames", "1", "--set", "新金币=int:0", "--log", dir_ + "/missing/run.log", "--report", report},
+      {"--headless", "--frames", "1", "--set", "新金币=int:0", "--screenshot", dir_ + "/missing/s.png", "--at", "0",
+       "--report", report},
+      {"--headless", "--frames", "1", "--set", "新金币=int:0", "--report", dir_, "--screenshot", shot, "--at", "0"},
+  };
+  for (const auto& args : refused) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    Outcome r = Game(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(Snapshot(dir_), before) << "the store's bytes, and no new file";
+  }
+}
+
+TEST_F(CommandLine, AnUnreadableDataFolderExitsTwoWithOneLine) {
+  const std::string data = dir_ + "/data";
+  fs::create_directories(data + "/CSV");
+  fs::permissions(data, fs::perms::none);
+  // root reads any folder: the game then runs as an ordinary user, on a store that user may write
+  const std::string room = dir_ + "/room";
+  fs::create_directories(room);
+  fs::permissions(dir_, fs::perms::all);
+  fs::permissions(room, fs::perms::all);
+  const std::string err = room + "/err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    dup2(fd, 2);
+    std::string bin = SWARMTAIL_BINARY, prefs = room + "/p.sqlite";
+    std::vector<std::string> args = {bin, "--data", data, "--prefs", prefs, "--headless", "--frames", "1"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(data, fs::perms::owner_all);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) GTEST_SKIP() << "the game binary is out of that user's reach";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string text = ReadFile(err);
+  EXPECT_NE(text.find("cannot be read"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_FALSE(fs::exists(room + "/p.sqlite")) << "a refused run opens no store";
+}
+
+TEST_F(CommandLine, WithoutADisplayAWindowRunSaysSoAndExitsTwo) {
+  pid_t pid = fork();
+  const std::string err = dir_ + "/err";
+  if (pid == 0) {
+    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 2);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string bin = SWARMTAIL_BINARY;
+    std::vector<std::string> args = {bin, "--prefs", prefs_, "--frames", "30"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string text = ReadFile(err);
+  EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+  // one line of the game's own (a display library probed on the way may add its own)
+  size_t ours = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) ours += line.starts_with("swarmtail:") ? 1 : 0;
+  EXPECT_EQ(ours, 1u) << text;
+  EXPECT_FALSE(fs::exists(prefs_));
+}
+
+TEST_F(CommandLine, VersionHelpAndTheReportsShapes) {
+  Outcome r = Game({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("swarmtail ") + SWARMTAIL_VERSION + "\n");
+  r = Game({"--help"});
+  const size_t data = r.out.find("--data DIR");
+  ASSERT_NE(data, std::string::npos);
+  EXPECT_LT(r.out.find("installed", data), r.out.find("source tree", data)) << "the installed data is looked for first";
+
+  // a fresh seed stays below 2^53 (a JavaScript reader reads it exactly) and replays the run
+  r = Game({"--headless", "--frames", "30", "--report", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const uint64_t seed = Json::parse(r.out)["seed"].get<uint64_t>();
+  EXPECT_LT(seed, uint64_t(1) << 53);
+  Outcome again = Game({"--headless", "--frames", "30", "--report", "-", "--seed", std::to_string(seed)});
+  EXPECT_EQ(Json::parse(again.out)["seed"].get<uint64_t>(), seed);
+
+  // the leader is all five keys or null, in every scene
+  for (const char* scene : {"FightNormal", "HudGallery", "PhysicsGallery", "MonsterGallery", "UiGallery", "BugGallery"}) {
+    SCOPED_TRACE(scene);
+    Outcome s = Game({"--scene", scene, "--headless", "--frames", "5", "--report", "-"});
+    ASSERT_EQ(s.status, 0) << s.err;
+    const Json leader = Json::parse(s.out)["leader"];
+    if (leader.is_null()) continue;
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : leader.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"x", "y", "heading", "hp", "dead"}));
+  }
+}
