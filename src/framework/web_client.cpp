@@ -1,14 +1,45 @@
 #include "framework/web_client.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "engine/time.h"
 #include "engine/web.h"
 
 namespace {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// Runs one caller's continuation; what it throws is logged and goes no further.
+void RunGuarded(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("Http请求处理异常：") + e.what());
+  } catch (...) {
+    eng::Log::Error("Http请求处理异常");
+  }
+}
+
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", s);
+  return buf;
+}
 }  // namespace
+
+int WebClient::FailuresInARow(const std::string& api) const {
+  auto it = kinds_.find(HOST() + api);
+  return it == kinds_.end() ? 0 : it->second.failures;
+}
+
+double WebClient::RetryIn(const std::string& api) const {
+  auto it = kinds_.find(HOST() + api);
+  if (it == kinds_.end() || it->second.failures == 0) return 0;
+  return std::max(0.0, it->second.retryAt - eng::Time::realtimeSinceStartup);
+}
 
 std::string WebClient::HOST() {
   std::string url = eng::Prefs::GetString(kServerUrlSetting);
@@ -35,44 +66,79 @@ void WebClient::PostRequest(const std::string& api, const nlohmann::ordered_json
     if (errorAction) errorAction();
     return;
   }
-  StartCoroutine(Post(url, body, std::move(Callback), std::move(errorAction)));
+  Kind& kind = kinds_[url];
+  if (auto out = kind.out.find(body); out != kind.out.end()) {
+    eng::Log::Info("a request to " + url + " with this body is out already: this one takes its answer");
+    out->second.push_back({std::move(Callback), std::move(errorAction)});
+    ++pending_;
+    return;
+  }
+  if (kind.failures > 0 && eng::Time::realtimeSinceStartup < kind.retryAt) {
+    eng::Log::Info("the last " + std::to_string(kind.failures) + " requests to " + url +
+                   " failed: this one is not sent (the next goes in " +
+                   Seconds(kind.retryAt - eng::Time::realtimeSinceStartup) + " s)");
+    ++pending_;
+    StartCoroutine(FailNextFrame(std::move(errorAction)));
+    return;
+  }
+  kind.out[body].push_back({std::move(Callback), std::move(errorAction)});
+  ++pending_;
+  StartCoroutine(Post(url, body));
 }
 
-eng::Routine WebClient::Post(std::string url, std::string body, framework::DelegateHttpRequest callback,
-                            std::function<void()> errorAction) {
+eng::Routine WebClient::FailNextFrame(std::function<void()> errorAction) {
+  co_await eng::NextFrame();
+  --pending_;
+  if (errorAction) RunGuarded(errorAction);
+}
+
+eng::Routine WebClient::Post(std::string url, std::string body) {
   eng::Web::Request req;
   req.method = "POST";
   req.url = url;
-  req.body = std::move(body);
+  req.body = body;
   req.headers = {{"Content-Type", "application/json"}, {"Token", _token}};
   req.timeoutSeconds = kTimeoutSeconds;
   req.maxBodyBytes = kMaxAnswerBytes;
-  ++pending_;
   std::shared_ptr<const eng::Web::Response> www = eng::Web::Send(std::move(req));
   // the predicate holds a plain pointer: `www` keeps the answer alive for the whole routine
   const eng::Web::Response* answer = www.get();
   co_await eng::WaitUntil([answer] { return answer->done; });
-  --pending_;
   const std::string& text = www->body;
   eng::Log::Info("== HTTP RESPONSE ==");
   eng::Log::Info(std::string("isDone:") + TrueFalse(www->done));
   eng::Log::Info(std::string("error:") + TrueFalse(www->networkError) + " " + www->error);
   eng::Log::Info("www.downloadHandler.text.length==>" + std::to_string(text.size()));
   eng::Log::Info("www.downloadHandler.text:" + text + "\n");
-  try {
-    if (!www->done) {
-      eng::Log::Error(std::string("Http请求失败，失败信息：Req.isDone =") + TrueFalse(www->done));
-      if (errorAction) errorAction();
-    } else if (www->networkError) {
-      eng::Log::Error("Http请求失败，失败信息：Req.error = " + www->error);
-      if (errorAction) errorAction();
-    } else {
-      eng::Log::Info("recieve==>" + text);
-      if (callback) callback(text);
-    }
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("Http请求处理异常：") + e.what());
-  } catch (...) {
-    eng::Log::Error("Http请求处理异常");
+
+  // everyone who asked for this request, and the pacing of its address
+  Kind& kind = kinds_[url];
+  std::vector<Waiter> waiters;
+  if (auto out = kind.out.find(body); out != kind.out.end()) {
+    waiters = std::move(out->second);
+    kind.out.erase(out);
+  }
+  pending_ -= int(waiters.size());
+  const bool failed = !www->done || www->networkError || www->status >= 500;
+  if (failed) {
+    ++kind.failures;
+    const double pause = std::min(kMaxPauseSeconds, kFirstPauseSeconds * double(1u << std::min(kind.failures - 1, 16)));
+    kind.retryAt = eng::Time::realtimeSinceStartup + pause;
+  } else {
+    kind.failures = 0;
+  }
+
+  if (!www->done) {
+    eng::Log::Error(std::string("Http请求失败，失败信息：Req.isDone =") + TrueFalse(www->done));
+    for (auto& w : waiters)
+      if (w.errorAction) RunGuarded(w.errorAction);
+  } else if (www->networkError) {
+    eng::Log::Error("Http请求失败，失败信息：Req.error = " + www->error);
+    for (auto& w : waiters)
+      if (w.errorAction) RunGuarded(w.errorAction);
+  } else {
+    eng::Log::Info("recieve==>" + text);
+    for (auto& w : waiters)
+      if (w.callback) RunGuarded([&] { w.callback(text); });
   }
 }

@@ -48,8 +48,8 @@ TEST_F(ServerClock, AReplyWithAnotherCodeIsNoReply) {
   UseServer(fake.url());
   int ran = 0;
   ServerTimeManager::Instance().InitServerTime([&] { ++ran; });
-  ASSERT_TRUE(Pump([&] { return fake.requests() == 2; }));  // the creation's and this one
   ASSERT_TRUE(Settle());
+  EXPECT_EQ(fake.requests(), 1) << "the creation's request and this one are one request in flight";
   EXPECT_FALSE(ServerTimeManager::Instance().InitServerFlag());
   EXPECT_EQ(ran, 0);
 }
@@ -82,6 +82,7 @@ TEST_F(ServerClock, BadRepliesAreLoggedAndIgnored) {
   UseServer(fake.url());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
+    ASSERT_TRUE(WaitOutPause());  // a failure before paces the next request
     eng::Log::ClearCapture();
     fake.SetMode(c.mode);
     int got = 0, failed = 0;

@@ -77,6 +77,10 @@ class RewardsTest : public Headless {
     }
     return cond();
   }
+  // Until the client's pause after failed time requests is over (it paces a failing server).
+  bool WaitOutPause() {
+    return Pump([] { return !WebClient::HasInstance() || WebClient::Instance()->RetryIn(HangUpInfoManager::kTimePath) <= 0; });
+  }
   // Until every request of the client has been answered.
   bool Settle(double limit = 10) {
     return Pump([] { return !WebClient::HasInstance() || WebClient::Instance()->pending() == 0; }, limit);

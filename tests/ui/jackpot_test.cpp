@@ -125,6 +125,7 @@ TEST_F(Jackpot, ServerTroubleWhileCollectingPaysNothingAndTheGameGoesOn) {
   After(300);
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.mode));
+    ASSERT_TRUE(WaitOutPause());  // a failure before paces the next request
     tips.clear();
     longestFrame = 0;
     framesPumped = 0;
@@ -142,6 +143,7 @@ TEST_F(Jackpot, ServerTroubleWhileCollectingPaysNothingAndTheGameGoesOn) {
     EXPECT_LT(longestFrame, 0.5) << framesPumped << " frames";
   }
   // and a good reply afterwards pays as usual
+  ASSERT_TRUE(WaitOutPause());
   fake.SetMode(FakeTimeServer::Mode::Time);
   const int before = M().GoldNum();
   panel->takeBtn->Press();

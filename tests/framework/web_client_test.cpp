@@ -1,0 +1,109 @@
+// The game's client paces its requests: one of a kind in flight, a growing pause after failures,
+// so a server that is down or slow is not hammered and callers still hear once each.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/time.h"
+#include "framework/web_client.h"
+#include "support/fake_time_server.h"
+#include "support/rewards_fixture.h"
+
+namespace {
+using test::FakeTimeServer;
+constexpr const char* kApi = "/userapp/v1.Time/checkTime";
+
+class WebClientPacing : public test::RewardsTest {
+ protected:
+  struct Heard {
+    std::vector<std::string> answers;
+    int failures = 0;
+  };
+  void Post(Heard& h) {
+    WebClient::Instance()->PostRequest(
+        kApi, nlohmann::ordered_json::object(), [&h](const std::string& text) { h.answers.push_back(text); },
+        [&h] { ++h.failures; }, true);
+  }
+};
+
+TEST_F(WebClientPacing, APostWhileTheSameIsOutTakesItsAnswer) {
+  FakeTimeServer fake;
+  UseServer(fake.url());
+  Heard a, b, c;
+  Post(a);
+  Post(b);
+  Post(c);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(fake.requests(), 1);
+  for (Heard* h : {&a, &b, &c}) {
+    ASSERT_EQ(h->answers.size(), 1u);
+    EXPECT_EQ(h->answers[0], a.answers[0]);
+    EXPECT_EQ(h->failures, 0);
+  }
+  Heard later;
+  Post(later);  // once answered, the next one is sent
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(fake.requests(), 2);
+}
+
+TEST_F(WebClientPacing, FailuresPauseTheNextRequestsLongerEachTimeAndAnAnswerEndsThePause) {
+  FakeTimeServer fake;
+  fake.SetMode(FakeTimeServer::Mode::Status500);  // answers at once, as a failure
+  UseServer(fake.url());
+  // a caller that asks again as soon as it has heard, for 20 s
+  Heard h;
+  std::vector<double> sentAt;
+  const double start = eng::Time::realtimeSinceStartup;
+  int asked = 0;
+  while (eng::Time::realtimeSinceStartup - start < 20) {
+    if (WebClient::Instance()->pending() == 0) {
+      const int before = fake.requests();
+      Post(h);
+      ++asked;
+      ASSERT_TRUE(Settle());
+      if (fake.requests() > before) sentAt.push_back(eng::Time::realtimeSinceStartup - start);
+    }
+    Frames(1);
+  }
+  // sent at about 0, 1, 3, 7 and 15 s: each pause twice the one before
+  ASSERT_EQ(sentAt.size(), 5u) << asked << " asked";
+  for (size_t i = 1; i < sentAt.size(); ++i) EXPECT_NEAR(sentAt[i] - sentAt[i - 1], double(1 << (i - 1)), 0.2) << i;
+  EXPECT_EQ(h.answers.size(), 5u) << "a 500 is still an answer for its caller";
+  EXPECT_EQ(h.failures, asked - 5) << "the rest failed without being sent";
+  EXPECT_EQ(WebClient::Instance()->FailuresInARow(kApi), 5);
+  EXPECT_LE(WebClient::Instance()->RetryIn(kApi), WebClient::kMaxPauseSeconds);
+
+  // the server mends: once the pause is over a good answer ends the pacing
+  fake.SetMode(FakeTimeServer::Mode::Time);
+  ASSERT_TRUE(WaitOutPause());
+  Heard ok;
+  Post(ok);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ok.answers.size(), 1u);
+  EXPECT_EQ(WebClient::Instance()->FailuresInARow(kApi), 0);
+  EXPECT_EQ(WebClient::Instance()->RetryIn(kApi), 0);
+}
+
+TEST_F(WebClientPacing, AServerThatIsDownIsAskedAFewTimesNotEveryFrameAndLogsEachRealFailureOnce) {
+  std::string dead;
+  {
+    FakeTimeServer gone;
+    dead = gone.url();
+  }
+  UseServer(dead);
+  Heard h;
+  for (int frame = 0; frame < 600; ++frame) {  // 10 s of a caller asking every frame
+    if (WebClient::Instance()->pending() == 0) Post(h);
+    Frames(1);
+    Pump([] { return WebClient::Instance()->pending() == 0; }, 5);
+  }
+  const int errors = eng::Log::Count(eng::LogLevel::Error);
+  EXPECT_GE(errors, 3);
+  EXPECT_LE(errors, 5) << "sent at about 0, 1, 3 and 7 s";
+  EXPECT_GT(h.failures, 100) << "every caller still hears of the failure";
+  EXPECT_TRUE(h.answers.empty());
+}
+
+}  // namespace
