@@ -1,5 +1,6 @@
 #include "bot/flow_autoplay.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/runtime.h"
@@ -23,15 +24,27 @@ void PressIfShown(const eng::Ref<eng::Button>& b) {
   if (b && b->gameObject().activeInHierarchy()) b->Press();
 }
 
-// What the bot does about the rewards on the main screen; true while it is busy there (the
-// start button waits).
-bool PlayRewards() {
-  UiMainNormal* m = UiMainNormal::_uiMain.get();
-  if (!m) return false;
+}  // namespace
+
+bool FlowAutoplay::WaitForCollection(float dt) {
+  if (!collect_.pressed) return false;
+  collect_.waited += dt;
+  if (HangUpInfoManager::Instance().TakeInFlight()) return collect_.waited < kAnswerPatience;
+  collect_.pressed = false;
+  if (HangUpInfoManager::paidThisRun > collect_.paidBefore) {
+    collect_.failures = 0;
+  } else {
+    ++collect_.failures;
+    collect_.pause = std::min(kMaxCollectPause, kFirstCollectPause * float(1 << std::min(collect_.failures - 1, 10)));
+  }
+  return false;
+}
+
+bool FlowAutoplay::PlayRewards(UiMainNormal& m) {
   // the reward panel: close it once it has been seen
   static eng::Ref<eng::GameObject> seen;
   static float seenFor = 0;
-  if (eng::Transform* r = m->transform().Find("SignedReward(Clone)")) {
+  if (eng::Transform* r = m.transform().Find("SignedReward(Clone)")) {
     // a player looks at the prize for a moment, then taps anywhere
     if (seen.get() != &r->gameObject()) seen = &r->gameObject(), seenFor = 0;
     seenFor += eng::Time::unscaledDeltaTime;
@@ -41,7 +54,7 @@ bool PlayRewards() {
   }
   if (AdMediationService::HasInstance() && AdMediationService::Instance()->provider().showing()) return true;
   // the calendar: take today (three times over when an advert is ready), then close it
-  if (eng::Transform* c = m->transform().Find("dailySign(Clone)")) {
+  if (eng::Transform* c = m.transform().Find("dailySign(Clone)")) {
     auto* cal = c->gameObject().GetComponent<DailySignController>();
     if (!cal || !cal->frameObj || !cal->frameObj->activeSelf()) return true;  // waiting for the clock
     if (cal->take1Btn && cal->take1Btn->gameObject().activeInHierarchy()) {
@@ -52,22 +65,23 @@ bool PlayRewards() {
     }
     return true;
   }
-  // the jackpot: collect whenever it pays, and wait for the answer
+  // the jackpot: collect whenever it pays, unless a collection is being answered or paid
+  // nothing a moment ago
+  if (collect_.pressed || collect_.pause > 0 || HangUpInfoManager::Instance().TakeInFlight()) return false;
   HangUpInfoManager& hm = HangUpInfoManager::Instance();
-  if (hm.TakeInFlight()) return true;
-  if (m->UI_logo_Image)
-    if (eng::Transform* h = m->UI_logo_Image->transform().Find("hangUp"))
+  if (m.UI_logo_Image)
+    if (eng::Transform* h = m.UI_logo_Image->transform().Find("hangUp"))
       if (auto* jackpot = h->gameObject().GetComponent<HangUpController>()) {
         const HangUpData* row = hm.GetHangUpData();
         if (row && hm.IsShowHangUp() && jackpot->takeBtn && jackpot->takeBtn->IsInteractable() &&
             HangUpInfoManager::NowTimeOfLocal() - hm.StartLocalTime() > row->time) {
           jackpot->takeBtn->Press();
+          collect_ = {true, HangUpInfoManager::paidThisRun, 0, collect_.failures, 0};
           return true;
         }
       }
   return false;
 }
-}  // namespace
 
 bool FlowAutoplay::CloseRewardPanels(UiMainNormal& m, float dt) {
   RewardBugController* bug = nullptr;
@@ -143,10 +157,12 @@ void FlowAutoplay::Update() {
   onGameOver_ = s == Screen::GameOver ? onGameOver_ + dt : 0;
   // the collection bot shops on the main screen first
   if (LuckyAutoplay::Busy()) onMain_ = 0;
+  collect_.pause = std::max(0.f, collect_.pause - dt);
+  const bool awaitingCollection = WaitForCollection(dt);
   switch (s) {
     case Screen::Main:
-      // the sign-in and the jackpot first; start waits while they are being answered
-      if (PlayRewards()) break;
+      // the sign-in and the jackpot first; start waits a moment for a collection's answer
+      if (awaitingCollection || PlayRewards(*m)) break;
       if (onMain_ >= mainScreenWait && ShowMap(*m)) break;
       if (onMain_ >= mainScreenWait && m->UI_logo_Image)
         if (auto* logo = m->UI_logo_Image->GetComponent<StartPanel>()) PressIfShown(logo->startButton);
