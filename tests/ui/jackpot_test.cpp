@@ -45,15 +45,15 @@ TEST_F(Jackpot, StartsOnTheFirstReplyAndStoresBothClocks) {
   EXPECT_EQ(eng::Prefs::GetString("HANG_UP_TIME_OF_SERVER"), "1800000000");
   EXPECT_EQ(eng::Prefs::GetString("HANG_UP_TIME_OF_LOCAL"), "1700000000");
   EXPECT_TRUE(panel->frameObj->activeSelf());
-  EXPECT_EQ(Gold(), "X0");
+  EXPECT_EQ(Gold(), "x0");
 }
 
 TEST_F(Jackpot, FillsByThePhonesClockInStepsOfAnInterval) {
   struct Case { int64_t after; const char* gold; const char* progress; bool canTake; bool ring; } cases[] = {
-      {59, "X0", "1.6%", false, true},
-      {150, "X20", "4.2%", true, true},
-      {5 * 3600, "X600", "已满", true, false},
-      {-100, "X0", "0.0%", false, true},  // the phone's clock set back before the start
+      {59, "x0", "1.6%", false, true},
+      {150, "x20", "4.2%", true, true},
+      {5 * 3600, "x600", "已满", true, false},
+      {-100, "x0", "0.0%", false, true},  // the phone's clock set back before the start
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.after);
@@ -79,7 +79,7 @@ TEST_F(Jackpot, CollectingPaysWholeIntervalsOnTheServersClockAndRestartsThere) {
   // the 30 s of the unfinished interval are gone: the next interval counts from the collection
   EXPECT_EQ(M().StartServerTime(), kServerStart + 150);
   EXPECT_EQ(eng::Prefs::GetString("HANG_UP_TIME_OF_SERVER"), std::to_string(kServerStart + 150));
-  EXPECT_EQ(Gold(), "X0");
+  EXPECT_EQ(Gold(), "x0");
 }
 
 TEST_F(Jackpot, TooEarlyByThePhoneTellsTheSecondsLeftWithoutAsking) {
@@ -97,7 +97,7 @@ TEST_F(Jackpot, ThePhoneCannotCreateGoldTheServerHasNotSeen) {
   phone = kPhoneStart + 7200;
   fake.SetTime(kServerStart + 30);
   panel->Refresh();
-  EXPECT_EQ(Gold(), "X600");
+  EXPECT_EQ(Gold(), "x600");
   const int before = M().GoldNum();
   panel->takeBtn->Press();
   ASSERT_TRUE(Settle());

@@ -50,7 +50,7 @@ void BugMapController::Start() {
     const int lv = SnakeInfoManager::Instance().CurrentLv();
     int open = 0;
     for (const auto& r : roles) open += r.unlock <= lv ? 1 : 0;
-    countText->text = "已解锁 " + std::to_string(open) + " / " + std::to_string(roles.size());
+    countText->text = core::text::Format("map.unlocked_count", {std::to_string(open), std::to_string(roles.size())});
   }
   StartCoroutine(BuildCards());
 }
@@ -109,7 +109,7 @@ void BugCardItemController::SetData(const RoleUnlockData& data) {
   if (unlockObj) unlockObj->SetActive(next);
   if (next) {
     if (unlockImage) ui::luckyart::SetImage(unlockImage.get(), "LV_" + std::to_string(data.unlock));
-    if (unlockText) unlockText->text = "第" + std::to_string(data.unlock) + "关解锁";
+    if (unlockText) unlockText->text = core::text::Format("notice.unlocks_at_level", {std::to_string(data.unlock)});
   }
 }
 
@@ -171,7 +171,7 @@ void BuildMap(GameObject& root) {
   band->raycastTarget = false;
   Image* lip = Ui::CreateImage("Lip", &header->transform(), {0, -86}, {1080, 14}, Color::Hex(0xD9652A));
   lip->raycastTarget = false;
-  Text* title = Label(&header->transform(), "Title", {0, 50}, {800, 100}, "昆虫图鉴", 72, Color::White());
+  Text* title = Label(&header->transform(), "Title", {0, 50}, {800, 100}, core::text::Get("map.title"), 72, Color::White());
   title->outlineWidth = 4;
   title->outlineColor = Color::Hex(0xB8501C);
   map->countText = Label(&header->transform(), "countText", {0, -30}, {800, 60}, "", 40, Color::Hex(0xFFF1DD));
@@ -257,7 +257,7 @@ void BuildDetail(GameObject& root) {
   d->battleRect = Ui::CreateElement("battleRect", &rim->transform(), {0, 0}, {780, 650});
   d->detailText = Label(f, "detailText", {0, -290}, {800, 190}, "", 40, look::kInk);
   d->detailText->lineSpacing = 1.15f;
-  Text* hint = Label(f, "touchTips", {0, -470}, {800, 60}, "点击任意处关闭", 38, Color::Hex(0x8A7A63));
+  Text* hint = Label(f, "touchTips", {0, -470}, {800, 60}, core::text::Get("common.tap_to_close"), 38, Color::Hex(0x8A7A63));
   (void)hint;
 }
 }  // namespace

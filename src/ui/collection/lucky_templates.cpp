@@ -4,6 +4,7 @@
 #include <string>
 
 #include "collection/snake_info_manager.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/particles.h"
 #include "engine/runtime.h"
@@ -108,7 +109,7 @@ void BuildCard(eng::Transform* parent, BugCard* card, const std::string& name) {
   auto* play = eng::Ui::CreateImage("play", &video->transform(), {-60, 0}, {34, 34}, Color::White(),
                                     eng::Sprite::FreePolygon({{-0.4f, 0.5f}, {0.5f, 0}, {-0.4f, -0.5f}}));
   play->raycastTarget = false;
-  Outlined(Label(&video->transform(), "Text", {18, 0}, {130, 58}, "免费", 34, Color::White()));
+  Outlined(Label(&video->transform(), "Text", {18, 0}, {130, 58}, core::text::Get("lucky.free"), 34, Color::White()));
   card->videoIconObj = &video->gameObject();
   auto* btn = card->gameObject().AddComponent<eng::Button>();
   btn->pressedScale = 0.96f;
@@ -128,7 +129,7 @@ void BuildScreen(eng::GameObject& root) {
 
   // the draw frame with its three slots
   auto* frame = Card(t, "bgFrame", {0, 570}, {1040, 540}, Color(1, 1, 1, 0.14f), 0.08f);
-  Outlined(Label(&frame->transform(), "title", {0, 228}, {600, 60}, "幸运抽虫", 44, kGold));
+  Outlined(Label(&frame->transform(), "title", {0, 228}, {600, 60}, core::text::Get("lucky.title"), 44, kGold));
   // the queue column, left
   auto* colBack = Card(t, "queueBack", {-270, -430}, {500, 1040}, Color(0, 0, 0, 0.22f), 0.06f);
   colBack->raycastTarget = false;
@@ -155,7 +156,7 @@ void BuildScreen(eng::GameObject& root) {
   // the merge tips, right: the handle with its badge and the sliding list in its window
   auto* tips = eng::Ui::CreateElement("hechengTips", t, {270, 0}, {500, 10});
   auto* tc = tips->gameObject().AddComponent<MergeTipsController>();
-  eng::Button* handle = Btn(&tips->transform(), "hechengBtn", {0, 140}, {300, 70}, "合成提示", kPurple, 38);
+  eng::Button* handle = Btn(&tips->transform(), "hechengBtn", {0, 140}, {300, 70}, core::text::Get("lucky.merge_tips"), kPurple, 38);
   tc->mergeBtn = handle;
   auto* badge = eng::Ui::CreateImage("badge", &handle->transform(), {140, 30}, {52, 52}, kRed, eng::Sprite::Circle());
   badge->raycastTarget = false;
@@ -168,8 +169,8 @@ void BuildScreen(eng::GameObject& root) {
   auto* fr = Card(&window->transform(), "frame", {0, 0}, {480, 390}, Color(1, 1, 1, 0.92f), 0.08f);
   fr->raycastTarget = false;
   tc->frameRTf = &fr->rectTransform();
-  Label(&fr->transform(), "hint", {0, 165}, {460, 50}, "点一组三只，合成更强的虫", 28, kGrey);
-  Label(&fr->transform(), "none", {0, -10}, {440, 120}, "队伍里凑齐三只同样的虫\n就能在这里合成", 30, Color::Hex(0xB0BEC5));
+  Label(&fr->transform(), "hint", {0, 165}, {460, 50}, core::text::Get("lucky.merge_hint"), 28, kGrey);
+  Label(&fr->transform(), "none", {0, -10}, {440, 120}, core::text::Get("lucky.merge_none"), 30, Color::Hex(0xB0BEC5));
   eng::RectTransform* content = eng::Ui::CreateElement("content", &fr->transform(), {0, 150}, {460, 10});
   tc->contentTf = content;
 
@@ -179,10 +180,10 @@ void BuildScreen(eng::GameObject& root) {
   eng::RectTransform* bagRt = eng::Ui::CreateElement("bag", t, {270, -490}, {460, 250});
   auto* bag = bagRt->gameObject().AddComponent<BagController>();
   bag->bgTf = bagRt;
-  Outlined(Label(&bagBack->transform(), "title", {-150, 120}, {160, 50}, "背包", 32, Color::White()));
+  Outlined(Label(&bagBack->transform(), "title", {-150, 120}, {160, 50}, core::text::Get("lucky.bag"), 32, Color::White()));
   auto* tipsIcon = eng::Ui::CreateImage("tipsIcon", &bagBack->transform(), {-90, 126}, {24, 24}, kRed, eng::Sprite::Circle());
   bag->tipsIconObj = &tipsIcon->gameObject();
-  Label(&bagRt->transform(), "empty", {0, 10}, {440, 60}, "奖励的虫在队伍满时放这里", 26, Color(1, 1, 1, 0.35f));
+  Label(&bagRt->transform(), "empty", {0, 10}, {440, 60}, core::text::Get("lucky.bag_empty"), 26, Color(1, 1, 1, 0.35f));
   eng::RectTransform* layout = eng::Ui::CreateElement("layout", &bagRt->transform(), {0, 0}, {450, 150});
   bag->layoutTf = layout;
   bag->bugsController = bugs;
@@ -193,12 +194,12 @@ void BuildScreen(eng::GameObject& root) {
   bin->rectRtf = binRt;
   auto* normal = Card(&binRt->transform(), "normal", {0, 0}, {200, 200}, Color(1, 1, 1, 0.18f), 0.2f);
   normal->raycastTarget = false;
-  Label(&normal->transform(), "lid", {0, 20}, {200, 100}, "回收", 44, Color(1, 1, 1, 0.8f));
-  Label(&normal->transform(), "hint", {0, -50}, {200, 60}, "拖到这里", 26, Color(1, 1, 1, 0.5f));
+  Label(&normal->transform(), "lid", {0, 20}, {200, 100}, core::text::Get("lucky.recycle"), 44, Color(1, 1, 1, 0.8f));
+  Label(&normal->transform(), "hint", {0, -50}, {200, 60}, core::text::Get("lucky.drag_here"), 26, Color(1, 1, 1, 0.5f));
   auto* red = Card(&binRt->transform(), "red", {0, 0}, {250, 220}, kRed, 0.2f);
   red->raycastTarget = false;
-  Outlined(Label(&red->transform(), "lid", {0, 20}, {240, 100}, "回收", 52, Color::White()));
-  Label(&red->transform(), "hint", {0, -56}, {240, 60}, "松手换金币", 28, Color::White());
+  Outlined(Label(&red->transform(), "lid", {0, 20}, {240, 100}, core::text::Get("lucky.recycle"), 52, Color::White()));
+  Label(&red->transform(), "hint", {0, -56}, {240, 60}, core::text::Get("lucky.release_for_gold"), 28, Color::White());
   bin->normalObj = &normal->gameObject();
   bin->redObj = &red->gameObject();
   bugs->bugDustbinController = bin;
@@ -207,7 +208,7 @@ void BuildScreen(eng::GameObject& root) {
   // the grey backdrop of a previewed card, the cards above it, the draw button
   auto* grey = Shade(t, "greyBg", 0.72f);
   grey->gameObject().AddComponent<eng::Button>()->pressedScale = 1;
-  Outlined(Label(&grey->transform(), "hint", {0, 230}, {1000, 60}, "再点一次选中的卡片购买 · 点空白处取消", 34, kGold));
+  Outlined(Label(&grey->transform(), "hint", {0, 230}, {1000, 60}, core::text::Get("lucky.buy_hint"), 34, kGold));
   eng::RectTransform* cards = eng::Ui::CreateElement("cards", t, {0, 560}, {1040, 420});
   eng::GameObject* ctrlObj = eng::CreateGameObject("controller", t);
   auto* lucky = ctrlObj->AddComponent<BugLuckyController>();
@@ -221,7 +222,7 @@ void BuildScreen(eng::GameObject& root) {
   eng::Button* start = Btn(t, "luckyStartBtn", {0, 245}, {420, 110}, "", kOrange, 48);
   Coin(&start->transform(), "coin", {-120, 6}, 56);
   lucky->costNumText = Outlined(Label(&start->transform(), "cost", {-40, 6}, {120, 90}, "100", 48, Color::White()));
-  Outlined(Label(&start->transform(), "label", {90, 6}, {200, 90}, "抽一次", 48, Color::White()));
+  Outlined(Label(&start->transform(), "label", {90, 6}, {200, 90}, core::text::Get("lucky.draw_once"), 48, Color::White()));
   lucky->luckyStartBtn = start;
   lucky->zoomInBtn = zin;
   lucky->zoomOutBtn = zout;
@@ -241,12 +242,12 @@ void BuildScreen(eng::GameObject& root) {
   auto* buyPanel = Shade(t, "buyBugCapacity", 0.6f);
   buyPanel->gameObject().AddComponent<eng::Button>()->pressedScale = 1;
   auto* bp = Card(&buyPanel->transform(), "frame", {0, 100}, {720, 520}, kCream, 0.1f);
-  Label(&bp->transform(), "title", {0, 180}, {680, 80}, "扩充队伍", 56, kInk);
-  Label(&bp->transform(), "body", {0, 80}, {680, 80}, "队伍多一个位置，多带一只虫上阵", 34, kGrey);
+  Label(&bp->transform(), "title", {0, 180}, {680, 80}, core::text::Get("lucky.grow_queue"), 56, kInk);
+  Label(&bp->transform(), "body", {0, 80}, {680, 80}, core::text::Get("lucky.grow_queue_body"), 34, kGrey);
   Coin(&bp->transform(), "gem", {-70, -30}, 70, true);
   auto* buyCtl = buyPanel->gameObject().AddComponent<BuyBugCapacityController>();
   buyCtl->costText = Label(&bp->transform(), "cost", {30, -30}, {200, 80}, "0", 56, kBlue);
-  buyCtl->buyBtn = Btn(&bp->transform(), "buyBtn", {0, -170}, {360, 110}, "购买", kGreen, 52);
+  buyCtl->buyBtn = Btn(&bp->transform(), "buyBtn", {0, -170}, {360, 110}, core::text::Get("lucky.buy"), kGreen, 52);
   eng::Button* closeBuy = Btn(&bp->transform(), "closeBtn", {320, 220}, {80, 80}, "×", kGrey, 50);
   eng::GameObject* buyObj = &buyPanel->gameObject();
   closeBuy->onClick.AddListener([buyObj] { buyObj->SetActive(false); });
@@ -257,10 +258,10 @@ void BuildScreen(eng::GameObject& root) {
   auto* full = Shade(t, "buyBugCapacityTips", 0.6f);
   full->gameObject().AddComponent<eng::Button>()->pressedScale = 1;
   auto* fp = Card(&full->transform(), "frame", {0, 100}, {720, 440}, kCream, 0.1f);
-  Label(&fp->transform(), "title", {0, 130}, {680, 80}, "队伍已满", 56, kInk);
-  Label(&fp->transform(), "body", {0, 30}, {680, 80}, "先合成或回收，或者扩充队伍", 34, kGrey);
+  Label(&fp->transform(), "title", {0, 130}, {680, 80}, core::text::Get("lucky.queue_full_title"), 56, kInk);
+  Label(&fp->transform(), "body", {0, 30}, {680, 80}, core::text::Get("lucky.queue_full_body"), 34, kGrey);
   auto* fullCtl = full->gameObject().AddComponent<BuyBugCapacityTipsController>();
-  fullCtl->buyBtn = Btn(&fp->transform(), "buyBtn", {0, -110}, {360, 110}, "去扩充", kOrange, 50);
+  fullCtl->buyBtn = Btn(&fp->transform(), "buyBtn", {0, -110}, {360, 110}, core::text::Get("lucky.go_grow"), kOrange, 50);
   fullCtl->buyBugCapacityObj = buyObj;
   eng::Button* closeFull = Btn(&fp->transform(), "closeBtn", {320, 180}, {80, 80}, "×", kGrey, 50);
   eng::GameObject* fullObj = &full->gameObject();
@@ -302,11 +303,11 @@ void BuildDustbinTip(eng::GameObject& root) {
   auto* frame = Card(&root.transform(), "frame", {0, 80}, {700, 640}, kCream, 0.1f);
   frame->gameObject().AddComponent<eng::Button>()->pressedScale = 1;  // presses on the card stay on it
   eng::Transform* f = &frame->transform();
-  Label(f, "title", {0, 250}, {660, 80}, "回收这只虫？", 54, kInk);
+  Label(f, "title", {0, 250}, {660, 80}, core::text::Get("lucky.recycle_title"), 54, kInk);
   tip->bugSkeleton = ui::bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 80}, {200, 200});
   Coin(f, "gold", {-70, -90}, 70);
   tip->goldNumText = Label(f, "goldNum", {40, -90}, {200, 80}, "x0", 56, kOrange);
-  tip->sureBtn = Btn(f, "sureBtn", {0, -220}, {360, 110}, "回收", kRed, 52);
+  tip->sureBtn = Btn(f, "sureBtn", {0, -220}, {360, 110}, core::text::Get("lucky.recycle"), kRed, 52);
 }
 
 void BuildNoDustbinTip(eng::GameObject& root) {
@@ -319,12 +320,12 @@ void BuildNoDustbinTip(eng::GameObject& root) {
   tip->bgBtn->pressedScale = 1;
   auto* frame = Card(&root.transform(), "frame", {0, 80}, {720, 620}, kCream, 0.1f);
   eng::Transform* f = &frame->transform();
-  Label(f, "title", {0, 240}, {680, 80}, "先别回收", 54, kInk);
-  Label(f, "body", {0, 160}, {680, 80}, "桌上的卡片要用它合成这只：", 32, kGrey);
+  Label(f, "title", {0, 240}, {680, 80}, core::text::Get("lucky.keep_title"), 54, kInk);
+  Label(f, "body", {0, 160}, {680, 80}, core::text::Get("lucky.keep_body"), 32, kGrey);
   auto* icon = eng::Ui::CreateImage("icon", f, {0, 10}, {220, 220}, Color::White());
   icon->raycastTarget = false;
   tip->iconImage = icon;
-  tip->sureBtn = Btn(f, "sureBtn", {0, -210}, {320, 110}, "知道了", kGreen, 50);
+  tip->sureBtn = Btn(f, "sureBtn", {0, -210}, {320, 110}, core::text::Get("common.got_it"), kGreen, 50);
 }
 
 void BuildTipsItem(eng::GameObject& root) {
@@ -336,7 +337,7 @@ void BuildTipsItem(eng::GameObject& root) {
   auto* img = eng::Ui::CreateImage("bug", &root.transform(), {0, 12}, {90, 90}, Color::White());
   img->raycastTarget = false;
   item->bugImage = img;
-  Label(&root.transform(), "x3", {0, -50}, {120, 36}, "x3 合成", 24, kPurple);
+  Label(&root.transform(), "x3", {0, -50}, {120, 36}, core::text::Get("lucky.x3_merge"), 24, kPurple);
   item->bugGradeController = Bug::CreateBugGradeController(&root.transform());
   item->itemBtn = root.AddComponent<eng::Button>();
   root.AddComponent<eng::Image>()->color = Color(1, 1, 1, 0);
@@ -353,7 +354,7 @@ void BuildMergeDetail(eng::GameObject& root) {
   auto* frame = Card(&root.transform(), "frame", {0, 60}, {860, 980}, kCream, 0.08f);
   frame->gameObject().AddComponent<eng::Button>()->pressedScale = 1;
   eng::Transform* f = &frame->transform();
-  Label(f, "title", {0, 410}, {800, 80}, "合成", 60, kInk);
+  Label(f, "title", {0, 410}, {800, 80}, core::text::Get("lucky.merge"), 60, kInk);
   auto* glow = eng::Ui::CreateImage("glow", f, {0, 210}, {340, 340}, Color::Hex(0xFFD166, 0.7f), eng::Sprite::Glow());
   glow->raycastTarget = false;
   glow->gameObject().AddComponent<Pulse>();
@@ -366,7 +367,7 @@ void BuildMergeDetail(eng::GameObject& root) {
   d->goldBtn = Btn(f, "goldBtn", {-190, -350}, {330, 120}, "", kOrange, 48);
   Coin(&d->goldBtn->transform(), "coin", {-90, 6}, 56);
   d->goldText = Outlined(Label(&d->goldBtn->transform(), "gold", {30, 6}, {200, 90}, "0", 50, Color::White()));
-  d->videoBtn = Btn(f, "videoBtn", {190, -350}, {330, 120}, "看视频免费", kRed, 40);
+  d->videoBtn = Btn(f, "videoBtn", {190, -350}, {330, 120}, core::text::Get("lucky.video_free"), kRed, 40);
 }
 
 void BuildSynthesis(eng::GameObject& root) {

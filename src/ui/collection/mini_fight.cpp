@@ -5,6 +5,7 @@
 
 #include "core/layers.h"
 #include "core/registry.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -162,7 +163,7 @@ void BuildRawImage(eng::GameObject& root) {
   auto* tag = ui::uistyle::Card(&root.transform(), "caption", {0, 0}, {220, 62}, ui::uistyle::kOrange, 0.5f);
   tag->raycastTarget = false;
   ui::uistyle::Anchor(&tag->rectTransform(), {0.5f, 1}, {0, 26});
-  eng::Text* t = ui::uistyle::Label(&tag->transform(), "Text", {0, 0}, {220, 62}, "试玩演示", 34, eng::Color::White());
+  eng::Text* t = ui::uistyle::Label(&tag->transform(), "Text", {0, 0}, {220, 62}, core::text::Get("lucky.demo"), 34, eng::Color::White());
   t->raycastTarget = false;
 }
 

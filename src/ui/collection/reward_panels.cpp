@@ -4,6 +4,7 @@
 #include <string>
 
 #include "collection/snake_info_manager.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
@@ -325,7 +326,7 @@ void BuildRewardBug(GameObject& root) {
   Button* bg = Backdrop(root);
   auto* c = root.AddComponent<RewardBugController>();
   c->bgBtn = bg;
-  Transform* f = Frame(&root.transform(), {0, 60}, {860, 1060}, "新伙伴加入！");
+  Transform* f = Frame(&root.transform(), {0, 60}, {860, 1060}, core::text::Get("reward.new_companion"));
   Rays(f, {0, 170}, 640, look::kGold);
   c->bugSkeleton = ui::bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 170}, {340, 340});
   Image* plate = Ui::CreateImage("NamePlate", f, {0, -100}, {560, 110}, look::kHeader, look::Rounded(0.5f));
@@ -335,7 +336,7 @@ void BuildRewardBug(GameObject& root) {
   c->bugNameText->outlineColor = Color::Hex(0xB8501C);
   c->detailText = Label(f, "detailText", {0, -270}, {700, 190}, "", 38, look::kInk);
   c->detailText->lineSpacing = 1.15f;
-  Hint(f, "touchTips", {0, -450}, "点击任意处继续");
+  Hint(f, "touchTips", {0, -450}, core::text::Get("common.tap_to_continue"));
 }
 
 // A closed reward box drawn in flat shapes, posed by its skeleton: "idle" (still), "boom" (it
@@ -403,9 +404,9 @@ void BuildItem(GameObject& root) {
   item->rightObj = &right->gameObject();
   Image* take = Ui::CreateImage("takeTips", t, {0, -150}, {200, 74}, look::kGreen.WithAlpha(0.16f), look::Rounded(0.5f));
   take->raycastTarget = false;
-  Label(&take->transform(), "Text", {0, 0}, {200, 70}, "已领取", 40, Color::Hex(0x2E8B4A));
+  Label(&take->transform(), "Text", {0, 0}, {200, 70}, core::text::Get("common.taken"), 40, Color::Hex(0x2E8B4A));
   item->takeTipsObj = &take->gameObject();
-  Button* ad = Btn(t, "adBtn", {0, -150}, {232, 96}, "   领取", look::kBlue, 42);
+  Button* ad = Btn(t, "adBtn", {0, -150}, {232, 96}, core::text::Get("reward.take_spaced"), look::kBlue, 42);
   if (Transform* f = ad->transform().Find("Face")) {
     Image* play = Ui::CreateImage("Play", f, {-62, 0}, {40, 40}, Color::White(),
                                   Sprite::FreePolygon({{-0.4f, 0.5f}, {0.5f, 0}, {-0.4f, -0.5f}}));
@@ -418,7 +419,7 @@ void BuildRewardMore(GameObject& root) {
   Button* bg = Backdrop(root);
   auto* c = root.AddComponent<RewardMoreController>();
   c->bgBtn = bg;
-  Transform* f = Frame(&root.transform(), {0, 40}, {980, 1000}, "宝箱奖励");
+  Transform* f = Frame(&root.transform(), {0, 40}, {980, 1000}, core::text::Get("reward.box_title"));
   Rays(f, {0, 40}, 900, look::kGold);
   RectTransform* boxs = Ui::CreateElement("boxs", f, {0, 40}, {900, 460});
   RectTransform* items = Ui::CreateElement("items", f, {0, 40}, {900, 460});
@@ -437,9 +438,9 @@ void BuildRewardMore(GameObject& root) {
   }
   c->boxsObj = &boxs->gameObject();
   c->itemsObj = &items->gameObject();
-  c->boxTouchTipsObj = &Hint(f, "boxTouchTips", {0, -380}, "宝箱正在打开……")->gameObject();
-  c->touchTipsObj = &Hint(f, "touchTips", {0, -380}, "点击任意处关闭")->gameObject();
-  Label(f, "adHint", {0, -300}, {860, 60}, "看一段视频，再领一份奖励", 34, look::kGrey);
+  c->boxTouchTipsObj = &Hint(f, "boxTouchTips", {0, -380}, core::text::Get("reward.box_opening"))->gameObject();
+  c->touchTipsObj = &Hint(f, "touchTips", {0, -380}, core::text::Get("common.tap_to_close"))->gameObject();
+  Label(f, "adHint", {0, -300}, {860, 60}, core::text::Get("reward.video_again"), 34, look::kGrey);
 }
 
 // The ribbon burst over a reward's title: strips of colour that fly out and fall.

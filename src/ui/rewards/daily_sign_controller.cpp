@@ -65,7 +65,7 @@ void DailySignItem::Show(const DailySignItemData& item, int today, int focus) {
     dayImage->sprite = SignSprite(dayName, eng::Ui::RoundedSprite(0.5f));
     dayImage->color = d == focus ? kRed : taken ? kGreen : later ? kGrey : kOrange;
   }
-  if (dayText) dayText->SetText("第" + std::to_string(d) + "天");
+  if (dayText) dayText->SetText(core::text::Format("sign.day", {std::to_string(d)}));
   const int type = item.dailySignData.type;
   ::Show(goldIconObj, type == 1);
   ::Show(gemIconObj, type == 2);
@@ -328,7 +328,7 @@ DailySignItem* BuildCell(eng::Transform* parent, int day, eng::Vec2 pos, eng::Ve
   eng::Image* dayImg = Card(t, "day", {0, size.y / 2 - 30}, {size.x - 30, 46}, kOrange, 0.5f);
   dayImg->raycastTarget = false;
   cell->dayImage = dayImg;
-  eng::Text* dayText = Label(&dayImg->transform(), "Text", {0, 0}, {size.x - 30, 46}, "第1天", 30, eng::Color::White());
+  eng::Text* dayText = Label(&dayImg->transform(), "Text", {0, 0}, {size.x - 30, 46}, core::text::Format("sign.day", {"1"}), 30, eng::Color::White());
   dayText->outlineWidth = 2;
   dayText->outlineColor = eng::Color(0, 0, 0, 0.25f);
   cell->dayText = dayText;
@@ -345,7 +345,7 @@ DailySignItem* BuildCell(eng::Transform* parent, int day, eng::Vec2 pos, eng::Ve
   right->raycastTarget = false;
   Label(&right->transform(), "Text", {0, 2}, {96, 96}, "✓", 64, eng::Color::White());
   cell->rightObj = &right->gameObject();
-  eng::Text* token = Label(t, "token", {0, -size.y / 2 + 36}, {size.x, 50}, "已领取", 32, eng::Color::Hex(0x2A7F62));
+  eng::Text* token = Label(t, "token", {0, -size.y / 2 + 36}, {size.x, 50}, core::text::Get("common.taken"), 32, eng::Color::Hex(0x2A7F62));
   cell->tokenTitleObj = &token->gameObject();
   return cell;
 }
@@ -362,10 +362,10 @@ void BuildDailySign(eng::GameObject& root) {
   eng::Transform* f = &frame->transform();
   auto* head = Card(f, "head", {0, 540}, {620, 120}, kOrange, 0.5f);
   head->raycastTarget = false;
-  eng::Text* title = Label(&head->transform(), "Text", {0, 4}, {620, 120}, "七日签到", 66, eng::Color::White());
+  eng::Text* title = Label(&head->transform(), "Text", {0, 4}, {620, 120}, core::text::Get("sign.title"), 66, eng::Color::White());
   title->outlineWidth = 5;
   title->outlineColor = eng::Color(0, 0, 0, 0.25f);
-  Label(f, "sub", {0, 440}, {880, 60}, "每天登录领取奖励，错过的日子本轮内还能补领", 34, kGrey);
+  Label(f, "sub", {0, 440}, {880, 60}, core::text::Get("sign.sub"), 34, kGrey);
   c->closeBtn = Btn(f, "close", {430, 560}, {96, 96}, "X", kRed, 50);
   BackKey::Attach(root, c->closeBtn.get());  // Esc closes the calendar as its X does
 
@@ -385,13 +385,13 @@ void BuildDailySign(eng::GameObject& root) {
     c->dailySignItems.push_back(BuildCell(&days->transform(), d, pos, size));
   }
 
-  c->take1Btn = Btn(f, "take1", {-230, -440}, {380, 140}, "领取", kGreen, 56);
-  c->take3Btn = Btn(f, "take3", {230, -440}, {380, 140}, "三倍领取", kOrange, 56);
+  c->take1Btn = Btn(f, "take1", {-230, -440}, {380, 140}, core::text::Get("common.take"), kGreen, 56);
+  c->take3Btn = Btn(f, "take3", {230, -440}, {380, 140}, core::text::Get("sign.take_triple"), kOrange, 56);
   auto* play = eng::Ui::CreateImage("video", &c->take3Btn->transform(), {-150, 0}, {54, 54}, eng::Color::White(),
                                     eng::Sprite::Polygon(3));
   play->raycastTarget = false;
   play->transform().SetLocalRotation(-90);
-  eng::Text* tips = Label(f, "useUpTips", {0, -440}, {880, 140}, "今日奖励已领取，明天再来吧", 46, kGrey);
+  eng::Text* tips = Label(f, "useUpTips", {0, -440}, {880, 140}, core::text::Get("sign.used_up"), 46, kGrey);
   c->useUpTipsObj = &tips->gameObject();
 }
 
@@ -425,7 +425,7 @@ void BuildSignedReward(eng::GameObject& root) {
   auto* title = Card(f, "title", {0, 300}, {640, 130}, kRed, 0.5f);
   title->raycastTarget = false;
   c->titleObj = &title->gameObject();
-  eng::Text* tt = Label(&title->transform(), "Text", {0, 4}, {640, 130}, "恭喜获得", 70, eng::Color::White());
+  eng::Text* tt = Label(&title->transform(), "Text", {0, 4}, {640, 130}, core::text::Get("sign.congrats"), 70, eng::Color::White());
   tt->outlineWidth = 5;
   tt->outlineColor = eng::Color(0, 0, 0, 0.25f);
   auto* content = eng::Ui::CreateElement("content", f, {0, 40}, {700, 500});
@@ -438,7 +438,7 @@ void BuildSignedReward(eng::GameObject& root) {
   c->numText->outlineColor = eng::Color(0, 0, 0, 0.2f);
   c->nameText = Label(ct, "name", {0, -180}, {640, 70}, core::text::Get("sign.gold_name"), 50, kInk);
   c->detailText = Label(ct, "detail", {0, -262}, {620, 110}, core::text::Get(DailySignRewardController::GoldDetail), 34, kGrey);
-  Label(t, "hint", {0, -560}, {900, 70}, "点击任意处关闭", 40, eng::Color(1, 1, 1, 0.85f));
+  Label(t, "hint", {0, -560}, {900, 70}, core::text::Get("common.tap_to_close"), 40, eng::Color(1, 1, 1, 0.85f));
 }
 
 }  // namespace

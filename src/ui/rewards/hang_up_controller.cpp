@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/texts.h"
 #include "engine/time.h"
 #include "framework/vfx_util.h"
 #include "rewards/hang_up_info_manager.h"
@@ -55,10 +56,10 @@ void HangUpController::Refresh() {
   if (frameObj) frameObj->SetActive(shown);
   if (!shown) return;
   m.UpdateData();
-  if (goldNumText) goldNumText->SetText("X" + std::to_string(m.JackpotGoodNum()));
+  if (goldNumText) goldNumText->SetText("x" + std::to_string(m.JackpotGoodNum()));
   const float p = m.JackpotProgress();
   if (p >= 1) {
-    if (progressText) progressText->SetText(kFull);
+    if (progressText) progressText->SetText(core::text::Get(kFull));
     if (progressImage) progressImage->SetFill(1);
   } else {
     char buf[32];
@@ -126,7 +127,7 @@ void ui::rewardsui::BuildHangUp(eng::Transform* startPanel) {
   Card(f, "rim", {0, 0}, {300, 360}, eng::Color::Hex(0xFFD166, 0.35f), 0.15f)->raycastTarget = false;
   auto* title = Card(f, "title", {0, 160}, {230, 58}, kOrange, 0.5f);
   title->raycastTarget = false;
-  Label(&title->transform(), "Text", {0, 0}, {230, 58}, "挂机宝箱", 34, eng::Color::White())->outlineWidth = 3;
+  Label(&title->transform(), "Text", {0, 0}, {230, 58}, core::text::Get("idle.title"), 34, eng::Color::White())->outlineWidth = 3;
 
   // the countdown ring behind the chest: one turn per payout interval
   auto* cd = eng::Ui::CreateElement("cd", f, {0, 58}, {190, 190});
@@ -161,7 +162,7 @@ void ui::rewardsui::BuildHangUp(eng::Transform* startPanel) {
   // the gold held and the progress
   auto* coin = eng::Ui::CreateImage("coinIcon", f, {-70, -66}, {44, 44}, kGold, eng::Sprite::Circle());
   coin->raycastTarget = false;
-  eng::Text* gold = Label(f, "goldNum", {30, -66}, {180, 56}, "X0", 44, kInk, eng::TextAnchor::MiddleLeft);
+  eng::Text* gold = Label(f, "goldNum", {30, -66}, {180, 56}, "x0", 44, kInk, eng::TextAnchor::MiddleLeft);
   gold->outlineWidth = 0;
   c->goldNumText = gold;
   Card(f, "barBack", {0, -116}, {260, 34}, eng::Color::Hex(0xE0D5C0), 0.5f)->raycastTarget = false;
@@ -176,6 +177,6 @@ void ui::rewardsui::BuildHangUp(eng::Transform* startPanel) {
   pt->outlineColor = eng::Color(0, 0, 0, 0.35f);
   c->progressText = pt;
 
-  c->takeBtn = Btn(f, "take", {0, -164}, {200, 64}, "领取", kOrange, 36);
+  c->takeBtn = Btn(f, "take", {0, -164}, {200, 64}, core::text::Get("common.take"), kOrange, 36);
   c->frameObj->SetActive(false);  // shown once the idle income has started
 }

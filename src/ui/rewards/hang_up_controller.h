@@ -13,7 +13,7 @@
 
 class HangUpController : public eng::Component {
  public:
-  static constexpr const char* kFull = "已满";
+  static constexpr const char* kFull = "idle.full";  // a key of the text table
   static constexpr const char* kStarFrom = "Canvas-UIMain/logo-Image(Clone)/hangUp/frame";
   static constexpr const char* kStarTo = "Canvas-UIMain/Gold&Diamonds(Clone)/Gold-Image/Image";
 
