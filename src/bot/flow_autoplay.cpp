@@ -153,6 +153,7 @@ void FlowAutoplay::Update() {
   const float dt = eng::Time::unscaledDeltaTime;
   const Screen s = m->CurrentScreen();
   onMain_ = s == Screen::Main ? onMain_ + dt : 0;
+  sinceStart_ = s == Screen::Main ? sinceStart_ + dt : 1e9f;
   onSettlement_ = s == Screen::Settlement ? onSettlement_ + dt : 0;
   onGameOver_ = s == Screen::GameOver ? onGameOver_ + dt : 0;
   // the collection bot shops on the main screen first
@@ -164,9 +165,14 @@ void FlowAutoplay::Update() {
       // the sign-in and the jackpot first; start waits a moment for a collection's answer
       if (awaitingCollection || PlayRewards(*m)) break;
       if (onMain_ >= mainScreenWait && ShowMap(*m)) break;
-      if (onMain_ >= mainScreenWait && m->UI_logo_Image)
-        if (auto* logo = m->UI_logo_Image->GetComponent<StartPanel>()) PressIfShown(logo->startButton);
+      // a start the game refused (a level that cannot be played) is tried again only now and then
+      if (onMain_ >= mainScreenWait && m->UI_logo_Image && sinceStart_ >= kRetryStart)
+        if (auto* logo = m->UI_logo_Image->GetComponent<StartPanel>()) {
+          PressIfShown(logo->startButton);
+          sinceStart_ = 0;
+        }
       break;
+    case Screen::Finished: break;  // every level is passed: the bot reads the congratulation
     case Screen::Settlement:
       if (CloseRewardPanels(*m, dt)) break;  // a reward panel is open over the settlement
       if (m->UISettlement)

@@ -22,6 +22,7 @@ class FlowAutoplay : public eng::Component {
   static constexpr float kAnswerPatience = 2;    // seconds it waits for a collection's answer
   static constexpr float kFirstCollectPause = 5;  // after a collection that paid nothing
   static constexpr float kMaxCollectPause = 120;
+  static constexpr float kRetryStart = 10.f;  // seconds between presses of a start that was refused
   // When the look "autoplay_pause" (--show) is above 0, the bot opens the pause menu once the
   // fight has run that many seconds and leaves it open (for looking at the paused screen).
   float pauseAfter = 0;
@@ -55,6 +56,7 @@ class FlowAutoplay : public eng::Component {
   bool mapOpened_ = false, cardOpened_ = false;
   float onReward_ = 0;
   float onMain_ = 0;
+  float sinceStart_ = 1e9f;  // seconds since the bot last pressed start (a refused start waits)
   float onSettlement_ = 0;
   float onGameOver_ = 0;
   float inFight_ = 0;

@@ -1,5 +1,6 @@
 #include "levels/level_json.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -95,6 +96,44 @@ std::optional<LevelFileData> LevelJson::GetLevelData02(int Level) {
 bool LevelJson::SaveLevelData02(const LevelFileData& Level) {
   if (!DevRun()) return false;
   return WriteFileAtomic(NewLevelPath(Level.lv), levels::ToJson(Level));
+}
+
+namespace {
+constexpr const char* kLevelExtensions[] = {".txt", ".json", ".csv"};
+// n of a name "Lv<n>.txt" (or .json, .csv), or 0.
+int LevelNumberOf(const std::string& name) {
+  if (name.size() < 7 || name.compare(0, 2, "Lv") != 0) return 0;
+  const size_t dot = name.find('.');
+  if (dot == std::string::npos || dot == 2 || dot > 11) return 0;
+  bool known = false;
+  for (const char* ext : kLevelExtensions) known = known || name.compare(dot, std::string::npos, ext) == 0;
+  if (!known) return 0;
+  int n = 0;
+  for (size_t i = 2; i < dot; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+}  // namespace
+
+bool LevelJson::LevelEntryExists(int lv) {
+  const std::string base = DataFolder() + "/Datas/Lv" + std::to_string(lv);
+  for (const char* ext : kLevelExtensions) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(base + ext, ec))) return true;
+  }
+  return false;
+}
+
+int LevelJson::LastLevel() {
+  std::error_code ec;
+  fs::directory_iterator it(DataFolder() + "/Datas", ec), end;
+  int last = 0;
+  // a level folder holds a few hundred entries; a runaway one is not walked to its end
+  for (int seen = 0; !ec && it != end && seen < 100000; it.increment(ec), ++seen)
+    last = std::max(last, LevelNumberOf(it->path().filename().string()));
+  return last;
 }
 
 bool LevelJson::LevelExists(int lv) {

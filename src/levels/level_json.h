@@ -29,6 +29,12 @@ class LevelJson {
   static bool SaveLevelData02(const LevelFileData& Level);
   // Whether level lv can be read: its file in a development run, its resource otherwise.
   static bool LevelExists(int lv);
+  // Whether the level folder has anything named for level lv ("Lv<n>.txt", ".json" or ".csv":
+  // a file, a folder, a link, readable or not).
+  static bool LevelEntryExists(int lv);
+  // The highest level number anything in the level folder is named for (0: none). A player
+  // whose level is beyond it has passed every level there is.
+  static int LastLevel();
   // The editor's presets. In a development run a missing preset file reads as an empty list
   // (the editor creates it with its first save); otherwise nullopt.
   static std::optional<std::vector<SpawnNodePreset>> GetSpawnNodePresets();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/registry.h"
+#include "core/texts.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
@@ -128,23 +129,40 @@ void NormalGameLevel::LoadLevel() {
     LeaderCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
 }
 
+LevelCheck NormalGameLevel::PrepareLevel() {
+  LoadLevel();
+  return Check();
+}
+
+LevelCheck NormalGameLevel::Check() const {
+  if (!levelMissing) return LevelCheck::Playable;
+  const int lv = Level();
+  if (levelBroken || LevelJson::LevelEntryExists(lv)) return LevelCheck::Damaged;
+  // past the last level there is the player has finished them all; any other gap is a fault
+  const int last = LevelJson::LastLevel();
+  return last >= 1 && last < lv ? LevelCheck::Finished : LevelCheck::Missing;
+}
+
+std::string NormalGameLevel::RefusalText(LevelCheck check, int lv) {
+  switch (check) {
+    case LevelCheck::Finished: return core::text::Format("level.finished", {std::to_string(LevelJson::LastLevel())});
+    case LevelCheck::Damaged: return core::text::Format("level.damaged", {std::to_string(lv)});
+    case LevelCheck::Missing: return core::text::Format("level.missing", {std::to_string(lv)});
+    case LevelCheck::Playable: break;
+  }
+  return "";
+}
+
 void NormalGameLevel::NormalLevelStart() {
   maximumResurrectionCount = 1;
   StopXIECHENG();
-  LoadLevel();
+  const LevelCheck check = PrepareLevel();
   boci = 0;
   thisBOmaxCount = 0;
   boClear = false;
-  if (levelMissing) {
+  if (check != LevelCheck::Playable) {
     InTheLevel = false;
-    const int lv = Level();
-    // past the last shipped level the player has finished them all; any other gap is a fault
-    if (levelBroken)
-      Notice(LevelName(lv) + "的关卡数据有误, 暂时无法开始");
-    else if (lv > 1 && LevelJson::GetLevelData(lv - 1))
-      Notice("恭喜通关! 已完成全部" + std::to_string(lv - 1) + "关\n新关卡敬请期待");
-    else
-      Notice(LevelName(lv) + "的关卡数据缺失, 暂时无法开始");
+    Notice(RefusalText(check, Level()));
     return;
   }
   InTheLevel = true;

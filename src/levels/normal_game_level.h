@@ -12,9 +12,11 @@
 //   time (`lv_bo`) runs out. After the last wave the level is passed.
 //
 // Level-data choices:
-// - A level with no file (the one after the last shipped level) or a malformed one loads as
-//   an empty level on background 0: a notice tells the player, nothing starts, the game stays
-//   usable.
+// - A level with no file or a malformed one loads as an empty level on background 0 and
+//   nothing starts. `PrepareLevel` tells why before anything is taken down: `Finished` when
+//   nothing in the level folder is named for this level or a later one (the player passed
+//   every level there is), `Damaged` when its file is there but cannot be played (unreadable,
+//   malformed, nothing to fight), `Missing` when it is absent but later levels exist.
 // - A spawn entry whose kind has no template, or a background index with none, is skipped
 //   with an error naming the level.
 // - An empty last wave (a new level from the editor) ends at once when the field is empty,
@@ -53,6 +55,9 @@ class TimedFollowEffect : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] NormalGameLevel
 // ---------------------------------------------------------------------------------------------
+// What a start of the stored level would find.
+enum class LevelCheck { Playable, Finished, Missing, Damaged };
+
 class NormalGameLevel : public eng::Component {
  public:
   static inline eng::Ref<NormalGameLevel> _NormalGameLevel;
@@ -94,6 +99,12 @@ class NormalGameLevel : public eng::Component {
   void OnDestroy() override;
 
   void LoadLevel();
+  // Loads the stored level and tells whether it can be played.
+  LevelCheck PrepareLevel();
+  // The same for the level loaded last (nothing is loaded again).
+  LevelCheck Check() const;
+  // The player's line for a level that cannot be played (lv: the stored level).
+  static std::string RefusalText(LevelCheck check, int lv);
   void NormalLevelStart();
   void StopXIECHENG();
   void Xiayibo();

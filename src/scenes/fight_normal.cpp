@@ -25,6 +25,7 @@
 #include "ui/kit/audio_controller.h"
 #include "bot/flow_autoplay.h"
 #include "ui/screens/pause_panel.h"
+#include "ui/screens/finished_game.h"
 #include "ui/screens/game_over.h"
 #include "ui/hud/joystick.h"
 #include "ui/screens/settlement.h"
@@ -132,6 +133,7 @@ void RegisterFightNormal() {
   levels::RegisterTemplates();
   ui::mainscreen::RegisterTemplates();
   ui::pausepanel::RegisterTemplates();
+  ui::finishedgame::RegisterTemplates();
   ui::gameover::RegisterTemplates();
   ui::settlement::RegisterTemplates();
   ui::bugfigure::RegisterTemplates();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -389,14 +391,61 @@ TEST_F(Runner, AMissingOrBrokenLevelShowsANoticeAndStartsNothing) {
   EXPECT_TRUE(r->levelMissing);
   EXPECT_TRUE(eng::Log::Contains("Lv2.txt"));
 
-  // a gap that is not past the end (a broken store, a missing file) says so plainly
-  NormalGameLevel::noticeHandler = [this](const std::string& t) { notices.push_back(t); };
-  for (int lv : {3}) {  // a stored 0 reads as level 1 (see the profile tests)
-    NormalGameLevel::SetLevel(lv);
+}
+
+// A level that cannot be played is told apart before the start: past the last level the player
+// has finished; a file that is there but unusable is damaged; a gap before later levels is
+// missing. None of them may say "finished" unless nothing at or after the level exists.
+TEST_F(Runner, ALevelThatCannotBePlayedSaysWhyFinishedOnlyPastTheLastLevel) {
+  namespace fs = std::filesystem;
+  WriteLevel(1, {0}, {Entry(1, 1, 0)});
+  WriteLevel(2, {0}, {Entry(1, 1, 0)});
+  WriteLevel(4, {0}, {Entry(1, 1, 0)});
+  NormalGameLevel* r = MakeRunner();
+  const std::string lv3 = LevelJson::LevelPath(3);
+  struct Case {
+    const char* what;
+    int level;
+    std::function<void()> make;
+    LevelCheck want;
+    std::string notice;
+  } cases[] = {
+      {"a playable level", 2, [] {}, LevelCheck::Playable, ""},
+      {"a gap before later levels", 3, [] {}, LevelCheck::Missing, "第3关的关卡数据缺失, 暂时无法开始"},
+      {"a truncated file", 3, [&] { LevelJson::WriteFileAtomic(lv3, "{\"lv\":3,\"lv_bo\":[0,"); },
+       LevelCheck::Damaged, "第3关的关卡数据有误, 暂时无法开始"},
+      {"a number no float holds", 3,
+       [&] { LevelJson::WriteFileAtomic(lv3, "{\"lv\":3,\"beijing\":0,\"lv_bo\":[1e400],\"Mons\":[]}"); },
+       LevelCheck::Damaged, "第3关的关卡数据有误, 暂时无法开始"},
+      {"a folder", 3, [&] { fs::create_directories(lv3); }, LevelCheck::Damaged, "第3关的关卡数据有误, 暂时无法开始"},
+      {"a link to nowhere", 3, [&] { fs::create_symlink(dir + "/nowhere.txt", lv3); }, LevelCheck::Damaged,
+       "第3关的关卡数据有误, 暂时无法开始"},
+      {"past the last level", 5, [] {}, LevelCheck::Finished, "恭喜通关! 已完成全部4关\n新关卡敬请期待"},
+      {"far past the last level", 80, [] {}, LevelCheck::Finished, "恭喜通关! 已完成全部4关\n新关卡敬请期待"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(lv3, ec);
+    c.make();
+    NormalGameLevel::SetLevel(c.level);
+    notices.clear();
+    EXPECT_EQ(r->PrepareLevel(), c.want);
     Start(r);
-    EXPECT_FALSE(r->InTheLevel);
-    EXPECT_EQ(notices.back(), "第" + std::to_string(lv) + "关的关卡数据缺失, 暂时无法开始");
+    EXPECT_EQ(r->InTheLevel, c.want == LevelCheck::Playable);
+    if (c.want == LevelCheck::Playable) {
+      EXPECT_TRUE(notices.empty());
+    } else {
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0], c.notice);
+    }
+    r->StopXIECHENG();
+    r->InTheLevel = false;
   }
+  // a folder with no levels at all is not a finished game
+  for (int lv : {1, 2, 4}) fs::remove(LevelJson::LevelPath(lv));
+  NormalGameLevel::SetLevel(1);
+  EXPECT_EQ(r->PrepareLevel(), LevelCheck::Missing);
 }
 
 TEST_F(Runner, ALevelWithNothingToFightIsRefusedNotPaid) {

@@ -2,9 +2,12 @@
 // revive, pause and settings, and the endless panel's prices and payouts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "boot.h"
 #include "core/registry.h"
 #include "core/texts.h"
+#include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
@@ -15,6 +18,7 @@
 #include "progression/money_controller.h"
 #include "support/headless.h"
 #include "ui/kit/audio_controller.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/screens/game_over.h"
 #include "ui/hud/hp_bar.h"
 #include "ui/screens/pause_panel.h"
@@ -147,6 +151,68 @@ TEST_F(Flow, GameOverRevivesOnceThenRestarts) {
   EXPECT_EQ(eng::Time::timeScale, 1);
   Seconds(4);
   EXPECT_EQ(Now(), Screen::Fight);
+}
+
+// A player past the last level meets the finished-game screen, never an empty field; start
+// keeps the main screen whole and works again for a level that exists.
+TEST_F(Flow, PastTheLastLevelTheFinishedScreenShowsAndTheMainScreenStays) {
+  NormalGameLevel::SetLevel(51);
+  eng::SceneManager::LoadScene("FightNormal");
+  Seconds(1.5);
+  ASSERT_EQ(Now(), Screen::Finished);
+  EXPECT_STREQ(ScreenName(Now()), "finished");
+  eng::GameObject* fin = Main().UI_Finished.get();
+  ASSERT_NE(fin, nullptr);
+  auto textOf = [](eng::GameObject* root, const char* path) {
+    eng::Transform* t = root->transform().Find(path);
+    auto* text = t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
+    return text ? text->text : std::string("<none>");
+  };
+  EXPECT_EQ(textOf(fin, "Card/Stats/levels"), "通过关卡: 50 关");
+  Press(fin, "Card/closeButton");
+  Frames(1);
+  EXPECT_EQ(Now(), Screen::Main);
+  // start at level 51: the finished screen again, and nothing of the main screen is taken down
+  Press(Main().UI_logo_Image.get(), "startButton");
+  Frames(2);
+  EXPECT_EQ(Now(), Screen::Finished);
+  EXPECT_TRUE(Main().UI_logo_Image);
+  EXPECT_TRUE(Main().UI_5buttonS);
+  EXPECT_FALSE(Main().UI_Joy && Main().UI_Joy->activeSelf());
+  EXPECT_FALSE(NormalGameLevel::_NormalGameLevel->InTheLevel);
+  Press(Main().UI_Finished.get(), "Card/closeButton");
+  Frames(1);
+  // a level that exists starts from the same start button
+  NormalGameLevel::SetLevel(50);
+  Press(Main().UI_logo_Image.get(), "startButton");
+  Seconds(4);
+  EXPECT_EQ(Now(), Screen::Fight);
+  EXPECT_EQ(FightRegistry::PlayerAllSpeed, 1);
+}
+
+// A level missing in the middle of the set is named as missing, not as the end of the game.
+TEST_F(Flow, AMissingLevelInTheSetIsRefusedWithANoticeAndTheMainScreenStays) {
+  namespace fs = std::filesystem;
+  const std::string copy = test::TempDir() + "/data";
+  fs::copy(eng::Resources::DefaultDataRoot(), copy, fs::copy_options::recursive);
+  fs::remove(copy + "/Datas/Lv3.txt");
+  eng::Resources::SetDataRoot(copy);
+  NormalGameLevel::SetLevel(3);
+  eng::SceneManager::LoadScene("FightNormal");
+  Seconds(1.5);
+  ASSERT_EQ(Now(), Screen::Main) << "no finished screen for a gap";
+  Press(Main().UI_logo_Image.get(), "startButton");
+  Frames(2);
+  EXPECT_EQ(Now(), Screen::Main);
+  ASSERT_TRUE(BannerTips::instance);
+  EXPECT_EQ(BannerTips::instance->tipsText->text, BannerTips::NoBreak("第3关的关卡数据缺失, 暂时无法开始"));
+  EXPECT_TRUE(Main().UI_logo_Image);
+  EXPECT_TRUE(Main().UI_5buttonS);
+  NormalGameLevel::SetLevel(4);
+  Press(Main().UI_logo_Image.get(), "startButton");
+  Seconds(4);
+  EXPECT_EQ(Now(), Screen::Fight);
+  eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
 }
 
 TEST_F(Flow, PauseResumesOrEndsWithoutChangingTheLevel) {

@@ -1,5 +1,8 @@
 #include "ui/kit/ui_style.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui::uistyle {
 
 eng::RectTransform* FullScreen(eng::GameObject& root) {
@@ -16,7 +19,11 @@ eng::Image* Card(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::V
 
 eng::Text* Label(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string text,
                  float fontSize, eng::Color color, eng::TextAnchor align) {
-  return eng::Ui::CreateText(std::move(name), parent, pos, size, std::move(text), fontSize, color, align);
+  eng::Text* t = eng::Ui::CreateText(std::move(name), parent, pos, size, std::move(text), fontSize, color, align);
+  // a line that fits in one language fits in the other: a longer translation in a room of one
+  // line gets a smaller size (a room of several lines wraps as it is)
+  if (t && t->text.find('\n') == std::string::npos && size.y < fontSize * 2.2f) FitLine(t, size.x);
+  return t;
 }
 
 eng::Button* Btn(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string label,
@@ -27,8 +34,17 @@ eng::Button* Btn(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::V
       text->fontSize = fontSize;
       text->outlineWidth = 3;
       text->outlineColor = eng::Color(0, 0, 0, 0.25f);
+      FitLine(text, size.x - 28);
     }
   return b;
+}
+
+void FitLine(eng::Text* text, float width) {
+  if (!text || text->text.empty() || width <= 0) return;
+  const float natural = text->preferredWidth();
+  if (natural <= width) return;
+  // never below 60 % of the designed size: a longer text than that needs a wider room
+  text->fontSize = std::max(text->fontSize * 0.6f, std::floor(text->fontSize * width / natural));
 }
 
 void Anchor(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 pos) {

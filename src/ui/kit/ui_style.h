@@ -28,6 +28,9 @@ eng::Text* Label(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::V
 // A chunky flat button with a darker base under it and a centred label (child "Text").
 eng::Button* Btn(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string label,
                  eng::Color color = kOrange, float fontSize = 56);
+// Shrinks a label's font size until its widest line fits the width (to 60 % of its size at
+// most). Btn fits its label so; Label fits a one-line text to its rectangle.
+void FitLine(eng::Text* text, float width);
 // Recolours a button made by Btn (its face, and its lip a shade darker).
 void SetButtonColor(eng::Button* b, eng::Color c);
 eng::Text* ButtonLabel(eng::Button* b);

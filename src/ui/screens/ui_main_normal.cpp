@@ -31,6 +31,7 @@
 #include "ui/collection/lucky_screen.h"
 #include "ui/collection/bug_map.h"
 #include "ui/collection/mini_fight.h"
+#include "ui/screens/finished_game.h"
 #include "ui/screens/game_over.h"
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/hud/hp_bar.h"
@@ -51,6 +52,7 @@ const char* ScreenName(Screen s) {
     case Screen::Paused: return "paused";
     case Screen::Settlement: return "settlement";
     case Screen::GameOver: return "game_over";
+    case Screen::Finished: return "finished";
   }
   return "main";
 }
@@ -157,6 +159,9 @@ eng::Routine UiMainNormal::OrderedLoading() {
   // the button bar is not offered on the very first level, nor once a fight has begun
   if (NormalGameLevel::Level() != 1 && UI_logo_Image && !UI_5buttonS)
     UI_5buttonS = Create(kFiveButtons, UI4button50C ? &UI4button50C->transform() : &transform());
+  // a player who has passed every level is told so at once, not left to find an empty start
+  if (const NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get())
+    if (UI_logo_Image && runner->Check() == LevelCheck::Finished) ShowFinished();
 }
 
 float UiMainNormal::LensSize() const {
@@ -179,7 +184,18 @@ eng::Routine UiMainNormal::ZoomOut() {
   }
 }
 
-void UiMainNormal::StartGame() {
+bool UiMainNormal::StartGame() {
+  NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
+  if (runner) {
+    const LevelCheck check = runner->PrepareLevel();
+    if (check != LevelCheck::Playable) {
+      if (check == LevelCheck::Finished) ShowFinished();
+      else BannerTips::Show(NormalGameLevel::RefusalText(check, NormalGameLevel::Level()));
+      if (UI_logo_Image)
+        if (auto* logo = UI_logo_Image->GetComponent<StartPanel>()) logo->Rearm();
+      return false;
+    }
+  }
   if (!UI_Joy) UI_Joy = eng::Instantiate(kJoy);
   else UI_Joy->SetActive(true);
   DestroyIf(UI_logo_Image);
@@ -191,7 +207,14 @@ void UiMainNormal::StartGame() {
   zoom_ = StartCoroutine(ZoomOut());
   if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->SendMessage("NowInvincible");
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->myNowMeHP = FightRegistry::playerhp;
-  if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->NormalLevelStart();
+  if (runner) runner->NormalLevelStart();
+  return true;
+}
+
+void UiMainNormal::ShowFinished() {
+  if (UI_Finished) return;
+  UI_Finished = Create(ui::finishedgame::kTemplate, &transform());
+  if (UI_Finished) UI_Finished->transform().SetAsLastSibling();
 }
 
 void UiMainNormal::ResetLeader() {
@@ -302,7 +325,8 @@ void UiMainNormal::StartNextLevel() {
     // the daily sign-in: offered at most once per run while today's reward is open
     ui::rewardsui::OfferDailySign(false);
   }
-  if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) runner->LoadLevel();
+  if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get())
+    if (runner->PrepareLevel() == LevelCheck::Finished) ShowFinished();  // the last level was just passed
   StopCoroutine(zoom_);
   SetLensSize(kMainLens);
   StartCoroutine(ShowLevelLater());
@@ -316,6 +340,7 @@ eng::Routine UiMainNormal::ShowLevelLater() {
 
 Screen UiMainNormal::CurrentScreen() const {
   if (transform().Find("GameOver-Image(Clone)")) return Screen::GameOver;
+  if (UI_Finished) return Screen::Finished;
   if (UIPause_Panel && eng::Time::timeScale == 0) return Screen::Paused;
   if (UISettlement) return Screen::Settlement;
   const NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
@@ -352,6 +377,7 @@ void StartPanel::Startgame() {
   started_ = true;
   if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->StartGame();
 }
+void StartPanel::Rearm() { started_ = false; }
 void StartPanel::OnDragged() { Startgame(); }
 
 void StartPanel::Achievementbutton() {

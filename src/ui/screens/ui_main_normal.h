@@ -22,7 +22,7 @@ struct PointerEventData;
 }  // namespace eng
 
 // The screen the player is on (for the run report and whatever plays the screens).
-enum class Screen { Main, Fight, Paused, Settlement, GameOver };
+enum class Screen { Main, Fight, Paused, Settlement, GameOver, Finished };
 const char* ScreenName(Screen s);
 
 // ---------------------------------------------------------------------------------------------
@@ -36,7 +36,7 @@ class UiMainNormal : public eng::Component {
   static inline int revivesThisRun = 0;
 
   eng::Ref<eng::GameObject> Start_Image, UI_level_Image, UI_logo_Image, UI_Gold_Diamonds, UI_5buttonS, UI_Joy, UI_HP,
-      UISettlement, UIPause_Panel, CMvcam1, UI4button50C;
+      UISettlement, UIPause_Panel, CMvcam1, UI4button50C, UI_Finished;
 
   void Awake() override;
   void Start() override;
@@ -45,7 +45,12 @@ class UiMainNormal : public eng::Component {
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;
 
-  void StartGame();
+  // Starts the stored level. A level that cannot be played is refused before anything of the
+  // main screen is taken down: a notice says why, or the finished-game screen shows when every
+  // level is passed; the start stays ready. Returns whether the fight started.
+  bool StartGame();
+  // Shows the finished-game screen over the main screen (once).
+  void ShowFinished();
   void PassLevel();
   void PauseButton();
   void OutLevel();
@@ -82,6 +87,8 @@ class StartPanel : public eng::Component {
   void Awake() override;
   void Start() override;
   void Startgame();
+  // Makes start work again after a refused start.
+  void Rearm();
   void Achievementbutton();
   void QQButton();
   // a drag anywhere over the panel starts the game
