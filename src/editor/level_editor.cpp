@@ -12,6 +12,7 @@
 #include "engine/storage.h"
 #include "engine/ui.h"
 #include "levels/level_json.h"
+#include "progression/normal_level_store.h"
 #include "monsters/monster_health.h"
 
 // [SECTION] number inputs   [SECTION] LevelEditor   [SECTION] LeavePlacedList   [SECTION] log strip
@@ -93,6 +94,7 @@ void LevelEditor::Start() {
   Wire(BackGround1, [this] { OverloadBackground_1(); });
   Wire(BackGround2, [this] { OverloadBackground_2(); });
   if (!toSaveClass) toSaveClass = GetComponent<UnsavedWarning>();
+  progression::testplay::End();  // back in the editor: a test play is over
   if (!LevelJson::DevRun()) eng::Log::Info(editor::kReadOnlyNotice);
   ReadMaxLevel();
 }
@@ -177,6 +179,12 @@ void LevelEditor::ShowLevel(int n) {
     return;
   }
   selectLevel = n;
+  ShowLevelData();
+}
+
+void LevelEditor::ShowLevelData() {
+  if (!levelData) return;
+  const int n = selectLevel;
   Show(nowLevel, "当前关卡:" + N(n));
   Show(nowleve2, N(n));
   Show(maxBO, "总共波数:" + N(int(levelData->lv_bo.size())));
@@ -196,19 +204,18 @@ void LevelEditor::ShowBackground(int k) {
   nowBackGround = eng::Instantiate(BackGroundS[size_t(k)], eng::Vec2{}, 0, holder ? &holder->transform() : nullptr);
 }
 
+// A new level lives in the editor until the designer saves a wave of it: its file is written
+// then, never at once. It starts with two empty waves, the first at once, the second after
+// the default wait.
 void LevelEditor::GreateAnewLevel() {
   LevelFileData d;
   d.lv = selectLevel;
   d.beijing = 1;
   d.warningWave = 0;
-  d.lv_bo = {0.1f, 999.f};
-  d.Mons.push_back(SpawnEntry{1, 2, 1, 0.f, 0.54f, 0.54f, 0, 0.f});
-  if (!LevelJson::SaveLevelData(d)) {
-    eng::Log::Error("关卡 " + N(selectLevel) + " 保存失败");
-    return;
-  }
-  ReadMaxLevel();
-  ShowLevel(selectLevel);
+  d.lv_bo = {0.1f, editor::kDefaultWaveWait};
+  levelData = d;
+  ShowLevelData();
+  eng::Log::Info("关卡 " + N(selectLevel) + " 未保存: 保存波次时写入文件");
 }
 
 void LevelEditor::ReadBOButton() {
@@ -231,7 +238,7 @@ void LevelEditor::ReadBOButton() {
     if (!Writable()) return;
     const std::string time = editor::InputText(inputTxtTime);
     const std::optional<float> t = editor::ParseFloat(time);
-    if (!time.empty() && !t) eng::Log::Error("等待时间无法读取: " + time + ", 用默认999");
+    if (!time.empty() && !t) eng::Log::Error("等待时间无法读取: " + time + ", 用默认" + editor::FloatText(editor::kDefaultWaveWait));
     selectBO = *b;
     Show(nowBO, "当前波次:" + N(*b));
     Show(nowbo2, N(*b));
@@ -239,10 +246,11 @@ void LevelEditor::ReadBOButton() {
       d.lv_bo.push_back(*t);
       eng::Log::Info("新建波次,等待时间" + time);
     } else {
-      d.lv_bo.push_back(999.f);
-      eng::Log::Info("新建波次,等待时间默认999f");
+      d.lv_bo.push_back(editor::kDefaultWaveWait);
+      eng::Log::Info("新建波次,等待时间默认" + editor::FloatText(editor::kDefaultWaveWait));
     }
-    if (!LevelJson::SaveLevelData(d)) eng::Log::Error("关卡 " + N(selectLevel) + " 保存失败");
+    Show(inputTime, "等待时间:" + editor::FloatText(d.lv_bo.back()));
+    // the new wave is written with the level when the designer saves it
   } else if (b && *b > w) {
     eng::Log::Info("超出最大波数");
   } else if (!b || *b <= 0) {
@@ -293,7 +301,7 @@ void LevelEditor::SaveBoButton() {
       eng::Log::Error("警告波无法读取: " + warning);
     }
   }
-  if (selectBO > int(d.lv_bo.size())) d.lv_bo.resize(size_t(selectBO), 999.f);  // a wave lost under us
+  if (selectBO > int(d.lv_bo.size())) d.lv_bo.resize(size_t(selectBO), editor::kDefaultWaveWait);  // a wave lost under us
   float& wait = d.lv_bo[size_t(selectBO - 1)];
   const std::string time = editor::InputText(inputTxtTime);
   const std::optional<float> t = editor::ParseFloat(time);
@@ -318,6 +326,7 @@ void LevelEditor::SaveBoButton() {
     return;
   }
   Show(inputTime, "等待时间:" + editor::FloatText(wait));
+  ReadMaxLevel();  // a new level counts once it is saved
   eng::Log::Info("第 " + N(selectLevel) + " 关,背景:" + N(beijing) + ", 第 " + N(selectBO) + " 波,共加入 " + N(count) +
                  "  只怪");
 }
@@ -336,6 +345,12 @@ void LevelEditor::DelBoButton() {
   const int w = int(d.lv_bo.size());
   std::erase_if(d.Mons, [&](const SpawnEntry& m) { return m.bo_ID == w; });
   d.lv_bo.pop_back();
+  if (!LevelJson::LevelExists(selectLevel)) {  // a new level not saved yet: it stays unwritten
+    selectBO = 0;
+    ClearPlacedMonsters();
+    ShowLevelData();
+    return;
+  }
   if (!LevelJson::SaveLevelData(d)) {
     eng::Log::Error("关卡 " + N(selectLevel) + " 保存失败");
     return;
@@ -354,7 +369,8 @@ void LevelEditor::TestThisLevel() {
     eng::Log::Info("未加载关卡");
     return;
   }
-  eng::Prefs::SetInt("普通过关", selectLevel);
+  // the played level is held for this run only: the player's stored progress stays as it was
+  progression::testplay::Begin(selectLevel);
   eng::SceneManager::LoadSceneAsync("FightNormal");
 }
 

@@ -30,6 +30,9 @@ namespace editor {
 inline constexpr const char* kReadOnlyNotice = "只读模式: 保存需要用 --dev 启动";
 inline constexpr int kHighestLevelScanned = 500;
 inline constexpr const char* kBackgroundParent = "===black===";
+// A new wave's wait when none is typed: what the shipped levels wait, well inside the runner's
+// bound on a wave's wait.
+inline constexpr float kDefaultWaveWait = 20.f;
 }  // namespace editor
 
 // ---------------------------------------------------------------------------------------------
@@ -82,6 +85,8 @@ class LevelEditor : public eng::Component {
  private:
   void Clear();
   void ShowLevel(int n);
+  // Shows the level in levelData (read from its file or new and not yet saved).
+  void ShowLevelData();
   void ShowBackground(int k);
   bool Writable();
   void HideWarning();

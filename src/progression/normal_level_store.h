@@ -15,4 +15,13 @@ int NormalLevel();
 // Stores level, kept within 1 and kMaxNormalLevel.
 void SetNormalLevel(int level);
 
+// A test play (the level editor's 试玩本关): while one runs, the current level is the played
+// level held in memory, a pass moves it on in memory only and the store's "普通过关" stays as
+// the player left it. Only this run knows of it; it ends with the run or when the editor opens.
+namespace testplay {
+void Begin(int level);
+void End();
+bool Active();
+}  // namespace testplay
+
 }  // namespace progression

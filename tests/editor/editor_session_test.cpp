@@ -24,7 +24,10 @@
 #include "engine/ui.h"
 #include "engine/window.h"
 #include "levels/level_json.h"
+#include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
+#include "progression/money_controller.h"
+#include "progression/normal_level_store.h"
 #include "ui/screens/ui_main_normal.h"
 
 namespace {
@@ -51,18 +54,18 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   Open();
   EXPECT_EQ(TextOf("SysEditor/maxLevel"), "最大关卡:50");
 
-  // level 51 is new: created with two waves and its starter monster
+  // level 51 is new: made in the editor with two empty waves, written only once saved
   Type("SysEditor/inputLevel", "51");
   ClickPath("SysEditor/readGuanka");
   EXPECT_TRUE(Logged("执行新建关卡逻辑"));
   EXPECT_EQ(TextOf("SysEditor/nowLevel"), "当前关卡:51");
   EXPECT_EQ(TextOf("SysEditor/maxBO"), "总共波数:2");
-  ASSERT_TRUE(LevelJson::IsExistLevelData(51));
+  EXPECT_FALSE(LevelJson::IsExistLevelData(51)) << "nothing is written before the designer saves";
 
   Type("SysEditor/inputBo", "1");
   ClickPath("SysEditor/readBO");
   EXPECT_EQ(TextOf("SysEditor/nowBO"), "当前波次:1");
-  ASSERT_EQ(Placed().size(), 1u) << "the starter monster of wave 1";
+  EXPECT_TRUE(Placed().empty()) << "no placeholder monster";
 
   // a 3 x 3 grid of kind 3 and a ring of kind 5
   ClickPath("Kinds/b3");
@@ -91,7 +94,8 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   }
 
   ClickPath("SysEditor/saveBo");
-  EXPECT_TRUE(Logged("第 51 关,背景:1, 第 1 波,共加入 22  只怪"));
+  EXPECT_TRUE(Logged("第 51 关,背景:1, 第 1 波,共加入 21  只怪"));
+  EXPECT_EQ(TextOf("SysEditor/maxLevel"), "最大关卡:51") << "saved, the level counts";
   EXPECT_FALSE(UnsavedWarning::_unsavedWarning->showing());
   if (shot) {
     Frames(2);
@@ -102,7 +106,7 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   ASSERT_TRUE(saved);
   int wave1 = 0;
   for (const SpawnEntry& m : saved->Mons) wave1 += m.bo_ID == 1;
-  EXPECT_EQ(wave1, 22);
+  EXPECT_EQ(wave1, 21);
 
   // a preset of the scene's nodes (the grid and the ring)
   Type("Presets/jiedianName", "bot");
@@ -133,11 +137,14 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->lv_bo, (std::vector<float>{0.1f, 20.f}));
 
-  // play it
+  // play it: the played level is 51, the player's stored progress stays where it was
+  eng::Prefs::SetInt("普通过关", 7);
+  const int gold = MoneyController::AllGold();
   ClickPath("SysEditor/testThisLevel");
   Frames(3);
   ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "FightNormal");
-  EXPECT_EQ(eng::Prefs::GetInt("普通过关"), 51);
+  EXPECT_EQ(eng::Prefs::GetInt("普通过关"), 7);
+  EXPECT_EQ(NormalGameLevel::Level(), 51);
   Seconds(1.5);
   UiMainNormal* main = UiMainNormal::_uiMain.get();
   ASSERT_NE(main, nullptr);
@@ -171,6 +178,21 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
   // (wave 2 repeats the same spots: it may have begun too)
   EXPECT_TRUE(std::includes(seen.begin(), seen.end(), expected.begin(), expected.end()))
       << expected.size() << " spawns expected, " << seen.size() << " seen";
+
+  // passing the test level moves the play on in memory; the store keeps the player's level and
+  // balances
+  NormalGameLevel::_NormalGameLevel->StopXIECHENG();
+  NormalGameLevel::_NormalGameLevel->InTheLevel = false;
+  main->PassLevel();
+  Frames(2);
+  EXPECT_EQ(NormalGameLevel::Level(), 52);
+  EXPECT_EQ(eng::Prefs::GetInt("普通过关"), 7);
+  EXPECT_EQ(MoneyController::AllGold(), gold);
+  // back in the editor the test play is over: the game reads the stored level again
+  eng::SceneManager::LoadScene("EditScene");
+  Frames(2);
+  EXPECT_FALSE(progression::testplay::Active());
+  EXPECT_EQ(NormalGameLevel::Level(), 7);
 }
 
 }  // namespace

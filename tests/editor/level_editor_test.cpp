@@ -9,6 +9,7 @@
 #include "editor/level_editor.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "levels/level_bounds.h"
 #include "levels/level_json.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_movement.h"
@@ -34,25 +35,41 @@ class LevelPanel : public test::EditorScene {
   }
 };
 
-TEST_F(LevelPanel, TheHighestLevelPlusOneIsCreatedWithTwoWavesAndOneMonster) {
+// A new level lives in the editor with two empty waves (the second after the default wait,
+// inside the runner's bound) and is written only when a wave of it is saved.
+TEST_F(LevelPanel, TheHighestLevelPlusOneIsMadeInTheEditorAndWrittenOnlyWhenSaved) {
   for (int n = 1; n <= 3; ++n) WriteLevel(test::SmallLevel(n, 2));
   Open();
   EXPECT_EQ(TextOf("SysEditor/maxLevel"), "最大关卡:3");
   LoadLevel("4");
   EXPECT_TRUE(Logged("执行新建关卡逻辑"));
-  auto d = Level(4);
-  ASSERT_TRUE(d);
+  EXPECT_FALSE(Level(4)) << "no file before the designer saves";
+  ASSERT_TRUE(Sys().levelData);
   LevelFileData want;
   want.lv = 4;
   want.beijing = 1;
-  want.lv_bo = {0.1f, 999.f};
-  want.Mons = {SpawnEntry{1, 2, 1, 0.f, 0.54f, 0.54f, 0, 0.f}};
-  EXPECT_EQ(*d, want);
-  EXPECT_EQ(TextOf("SysEditor/maxLevel"), "最大关卡:4");
+  want.lv_bo = {0.1f, editor::kDefaultWaveWait};
+  EXPECT_EQ(*Sys().levelData, want) << "no placeholder monster";
+  EXPECT_LE(editor::kDefaultWaveWait, levels::LevelBounds{}.maxSeconds);
+  EXPECT_EQ(TextOf("SysEditor/maxLevel"), "最大关卡:3");
   EXPECT_EQ(TextOf("SysEditor/nowLevel"), "当前关卡:4");
   EXPECT_EQ(TextOf("SysEditor/nowleve2"), "4");
   EXPECT_EQ(TextOf("SysEditor/maxBO"), "总共波数:2");
   EXPECT_EQ(Sys().selectLevel, 4);
+  // deleting a wave of the unsaved level writes nothing either
+  Sys().DelBoButton();
+  EXPECT_FALSE(Level(4));
+  EXPECT_EQ(TextOf("SysEditor/maxBO"), "总共波数:1");
+  // saving wave 1 writes the level
+  LoadWave("1");
+  editor::PlaceMonster(3, {1, 2});
+  Sys().SaveBoButton();
+  auto d = Level(4);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->lv_bo, std::vector<float>{0.1f});
+  ASSERT_EQ(d->Mons.size(), 1u);
+  EXPECT_EQ(d->Mons[0].MonID, 3);
+  EXPECT_EQ(TextOf("SysEditor/maxLevel"), "最大关卡:4");
 }
 
 TEST_F(LevelPanel, LevelNumbersOutsideTheLevelsAreRefused) {
@@ -101,7 +118,7 @@ TEST_F(LevelPanel, WaveNumbersLoadAddOrAreRefused) {
     const char* line;
     size_t waves;
   } cases[] = {
-      {"3", "", "新建波次,等待时间默认999f", 3},
+      {"3", "", "新建波次,等待时间默认20", 3},
       {"4", "12.5", "新建波次,等待时间12.5", 4},
       {"9", "", "超出最大波数", 4},
       {"0", "", "别瞎几把填了????", 4},
@@ -113,9 +130,10 @@ TEST_F(LevelPanel, WaveNumbersLoadAddOrAreRefused) {
     Set("SysEditor/inputTxtTime", c.time);
     LoadWave(c.typed);
     EXPECT_TRUE(Logged(c.line));
-    EXPECT_EQ(Level(1)->lv_bo.size(), c.waves);
+    EXPECT_EQ(Sys().levelData->lv_bo.size(), c.waves);
   }
-  EXPECT_EQ(Level(1)->lv_bo, (std::vector<float>{0.f, 20.f, 999.f, 12.5f}));
+  EXPECT_EQ(Sys().levelData->lv_bo, (std::vector<float>{0.f, 20.f, editor::kDefaultWaveWait, 12.5f}));
+  EXPECT_EQ(Level(1)->lv_bo.size(), 2u) << "new waves are written when saved";
   EXPECT_EQ(Placed().size(), 2u) << "a new wave leaves the monsters on screen";
 }
 

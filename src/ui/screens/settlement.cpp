@@ -12,6 +12,7 @@
 #include "framework/vfx_util.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
+#include "progression/normal_level_store.h"
 #include "ui/collection/lucky_art.h"
 #include "ui/collection/reward_panels.h"
 #include "ui/kit/flat_look.h"
@@ -114,7 +115,8 @@ eng::Routine SettlementPanel::Progress(float start, float end) {
     co_await eng::WaitForSeconds(0.01f);
     ShowPercent(value);
   }
-  const int j = levelstate ? levelstate->jiangli : 0;
+  // a test play from the editor was paid nothing, so it opens no reward
+  const int j = levelstate && !progression::testplay::Active() ? levelstate->jiangli : 0;
   UiMainNormal* m = UiMainNormal::_uiMain.get();
   eng::Transform* parent = m ? &m->transform() : nullptr;
   if (j >= 1 && j <= 1999) {

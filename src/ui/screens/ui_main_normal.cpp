@@ -25,6 +25,7 @@
 #include "levels/camera_follow.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
+#include "progression/normal_level_store.h"
 #include "ui/kit/audio_controller.h"
 #include "ui/kit/back_key.h"
 #include "ui/kit/banner_tips.h"
@@ -225,7 +226,10 @@ void UiMainNormal::ResetLeader() {
 }
 
 void UiMainNormal::PassLevel() {
-  {
+  if (progression::testplay::Active()) {
+    // a test play from the editor moves on in memory and pays nothing into the player's store
+    NormalGameLevel::SetLevel(framework::stored::SaturatedAdd(NormalGameLevel::Level(), 1));
+  } else {
     // the pass, the level's gold and diamonds and its reward are one change: a kill keeps all
     // or none (the settlement then only shows what was paid)
     eng::Prefs::Transaction tx;
