@@ -80,6 +80,8 @@ struct Connection {
   uint64_t serial = 0;    // tells connections apart, so a Transaction outliving a reopen is inert
   int txDepth = 0;        // open Transactions (nested ones join the outermost)
   TxState tx = TxState::None;
+  Refused txRefused = Refused::Hold;  // what becomes of the open change if the file refuses it
+  std::string txError;                // why the open change failed
   Writes txWrites;        // the open change's writes (read back once it has failed)
   bool txDeleteAll = false;
   Writes txHeld;          // the writes kept in memory that the change began by writing
@@ -445,7 +447,6 @@ void CopyReadOnly(const std::string& path, Connection& into) {
   sqlite3_close(db);
 }
 
-std::string g_notice;  // the one line the game shows the player about the store, once
 std::function<void()> g_droppedHook;
 
 Connection& Conn() {
@@ -583,7 +584,7 @@ void FailChange(Connection& c, int rc, const std::string& what) {
   GiveBackHeld(c);
   c.tx = TxState::Failed;
   c.trouble = TroubleOf(rc);
-  Log::Error("settings store: " + what + ": " + error + "; the change is dropped");
+  c.txError = what + ": " + error;
 }
 
 void Write(std::string_view key, PendingWrite w) {
@@ -714,13 +715,11 @@ bool Reattach(int waitMs) {
 bool Open(const std::string& path, Access access) {
   g_conn.reset();
   g_lock.Release();
-  g_notice.clear();
   g_writeErrors = {};
   g_inUseBy = -1;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     Log::Error("settings store " + path + " is a folder; settings are kept in memory for this run");
-    g_notice = "Progress cannot be saved in this run: the save file is not usable";
     g_conn = Detach(path, false, Trouble::CannotOpen);
     return false;
   }
@@ -764,7 +763,6 @@ bool Open(const std::string& path, Access access) {
   // untouched, and what it holds is read into memory where possible so the run shows it.
   Log::Error("settings store " + path + " could not be opened (" + r.error +
              "); the file is left as it is, settings are kept in memory and the file is tried again");
-  g_notice = "Progress cannot be saved in this run: the save file could not be opened";
   g_conn = Detach(path, exists, TroubleOf(r.rc));
   return false;
 }
@@ -772,7 +770,6 @@ bool Open(const std::string& path, Access access) {
 void OpenInMemory() {
   g_conn = MemoryStore();
   g_lock.Release();
-  g_notice.clear();
   g_writeErrors = {};
   g_inUseBy = -1;
 }
@@ -800,7 +797,6 @@ void Close() {
 }
 const std::string& Path() { return Conn().path; }
 
-std::string TakeNotice() { return std::exchange(g_notice, std::string()); }
 long InUseBy() { return g_inUseBy; }
 Trouble CurrentTrouble() { return g_conn ? g_conn->trouble : Trouble::None; }
 
@@ -960,7 +956,7 @@ bool EndChange(Connection& c) {
       failed = true;
       GiveBackHeld(c);
       c.trouble = TroubleOf(rc);
-      Log::Error("settings store: could not commit a change: " + error + "; it was dropped");
+      c.txError = "could not commit a change: " + error;
     }
   }
   Writes writes = std::move(c.txWrites);
@@ -968,7 +964,16 @@ bool EndChange(Connection& c) {
   c.txWrites.clear();
   c.txHeld.clear();
   c.txTookHeld = false;
+  if (failed && c.txRefused == Refused::Hold) {
+    // progress waits in memory whole, behind what waited before it, and goes to the file with it
+    if (deleteAll) c.pending.clear(), c.pendingDeleteAll = true;
+    for (auto& [key, w] : writes) c.pending.insert_or_assign(key, std::move(w));
+    c.nextRetry = Now() + 1.0;
+    WriteFailed(c.txError);
+    return false;
+  }
   if (failed) {
+    Log::Error("settings store: " + c.txError + "; the change was dropped");
     if (g_droppedHook) g_droppedHook();
     return false;
   }
@@ -981,10 +986,11 @@ bool EndChange(Connection& c) {
 }
 }  // namespace
 
-Transaction::Transaction() {
+Transaction::Transaction(Refused refused) {
   Connection& c = Conn();
   connection_ = c.serial;
   if (c.txDepth++ > 0) return;
+  c.txRefused = refused;
   c.txWrites.clear();
   c.txDeleteAll = false;
   int rc = ExecFirst(c.db, "BEGIN IMMEDIATE");

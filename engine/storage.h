@@ -13,7 +13,7 @@
 //   (no permission, read-only or immutable, a folder where its log goes, locked) is never
 //   touched: the run keeps its settings in memory, starting from what the file holds when it can
 //   be read, tries the file again every few seconds and once more when the store closes, and
-//   Trouble() says why progress is not being saved. Nothing here throws or crashes.
+//   CurrentTrouble() says why progress is not being saved. Nothing here throws or crashes.
 // - The main thread never waits on a lock: no lock timeout (a write the file refuses, locked,
 //   read-only or on a full disk, is kept in memory, read back from there and retried at most
 //   every second; its error is logged once, then at most once a minute). The log is folded back
@@ -25,9 +25,11 @@
 // - A Transaction groups writes into one change: a process killed at any moment keeps all of
 //   them or none (a purchase never keeps its price without its goods). Transactions nest: inner
 //   ones join the outermost, which commits when it ends. Reads inside see the pending writes.
-//   A change the file refuses (a full disk, a lock, a write error) is dropped whole, from the
-//   file and from the store's memory alike: Commit() says so, and the dropped-change hook lets
-//   the game put back what it keeps beside the store.
+//   A change the file refuses (a full disk, a lock, a write error) is never split: progress
+//   (a level passed, a payout) waits in memory whole and is written with everything else that
+//   waits; a purchase made with Refused::Drop is dropped whole, from the file and the store's
+//   memory alike: Commit() says so, and the dropped-change hook lets the game put back what it
+//   keeps beside the store.
 // - One game process per store file: Open takes a lock beside it ("<file>.lock", holding the
 //   process id) that the system frees when the process ends, however it ends; a second process
 //   is refused (InUseBy() names the first) unless both only read.
@@ -95,10 +97,6 @@ Trouble CurrentTrouble();
 // A short English name of a trouble for log lines and reports ("disk full").
 const char* TroubleName(Trouble t);
 
-// The one line to show the player about the store (the save file could not be used this run),
-// or "" when there is nothing to say; returns it once.
-std::string TakeNotice();
-
 // Called (on the main thread) each time a change is dropped because the file refused it, after
 // the store reads as before the change began: the game reloads what it keeps beside the store.
 void SetDroppedChangeHook(std::function<void()> hook);
@@ -114,17 +112,25 @@ int CheckpointsDone();
 // One change made of several writes (a purchase: its price and its goods). Writes made while
 // the outermost Transaction lives become durable together when it ends, or not at all if the
 // process dies first. Nested Transactions join the outermost one. Not copyable or movable.
+// What becomes of a change the file refuses.
+enum class Refused {
+  Hold,  // it waits in memory, whole, and is written with everything else that waits (progress)
+  Drop,  // it is dropped whole and the caller refuses what it was for (a purchase)
+};
+
 class Transaction {
 public:
-  Transaction();
+  // `refused` counts for the outermost Transaction; nested ones join its change as it is.
+  explicit Transaction(Refused refused = Refused::Hold);
   ~Transaction();  // commits, as Commit() does, unless Commit or Rollback came first
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   // Ends this Transaction now. The outermost one commits: true when every write of the change is
-  // durable; false when the file refused it, and then none of them is kept (the store reads as
-  // before the change began, the failure is logged, Trouble() says why, and the dropped-change
-  // hook has run). A nested one only leaves the change: true unless it has already failed. A
-  // store in memory (no file) always commits.
+  // durable; false when the file refused it (logged, and CurrentTrouble() says why): a Hold
+  // change then waits in memory whole (reads see it, it is retried with the other waiting
+  // writes); of a Drop change nothing is kept (the store reads as before it began, and the
+  // dropped-change hook has run). A nested one only leaves the change: true unless it has
+  // already failed. A store in memory (no file) always commits.
   bool Commit();
   // Drops every write since the outermost Transaction began, at once; writes after it in the
   // same scope are each durable on their own.

@@ -1,7 +1,9 @@
 // The collection's purchases and payments. Each writes its price and its goods to the store
 // as one change (a settings-store transaction), so a process killed at any moment leaves the
 // store before or after the whole purchase: never the price paid without the goods, never the
-// goods twice. Every refusal changes nothing. The screens call these and then animate.
+// goods twice. A change the store cannot save is dropped whole and the purchase refused
+// (NotSaved): the collection's own copies go back with it. Every refusal changes nothing. The
+// screens call these and then animate.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -21,6 +23,7 @@ enum class Result {
   NoMerge,        // fewer than three equal bugs
   NoCard,         // the slot holds no card
   Refused,        // nothing to do (the bug is not there, the only bug)
+  NotSaved,       // the store could not save it (a full disk, a lock): nothing was bought or paid
 };
 
 using Cards = std::vector<std::optional<BugCardData>>;

@@ -48,12 +48,27 @@ void SnakeInfoManager::LazyInit() {
   if (_maxBugCapacity == 0) _maxBugCapacity = kDefaultCapacity;
   _bugGrades.assign(_roleUnlockDatas.size(), {0, 0, 0});
 
+  LoadStored();
+  // a purchase the store could not save is dropped there whole: the copies here go back with it
+  eng::Prefs::SetDroppedChangeHook([] {
+    if (HasInstance()) Instance().ReloadFromStore();
+  });
+}
+
+void SnakeInfoManager::LoadStored() {
   // A stored capacity above the table is lowered here but not written back.
   _bugCapacity = eng::Prefs::HasKey(kCapacityKey) ? eng::Prefs::GetInt(kCapacityKey) : kDefaultCapacity;
   _bugCapacity = std::min(_bugCapacity, _maxBugCapacity);
-
+  _bugGrades.assign(_roleUnlockDatas.size(), {0, 0, 0});
   LoadBugDatas();
   LoadBagDatas();
+}
+
+void SnakeInfoManager::ReloadFromStore() {
+  LoadStored();
+  DispatchMessage(framework::ECustomMessageType::UPDATE_GOLD, MoneyController::AllGold(), false);
+  DispatchMessage(framework::ECustomMessageType::UPDATE_DIAMOND, MoneyController::AllDiamonds(), false);
+  DispatchMessage(framework::ECustomMessageType::UPDATA_BUG_CAPACITY);
 }
 
 float SnakeInfoManager::ScaleFactorFor(int width, int height) {

@@ -29,6 +29,9 @@
 class SnakeInfoManager : public framework::Singleton<SnakeInfoManager>, public framework::MessageSender {
  public:
   void LazyInit() override;
+  // Reads the queue, the bag and the capacity again from the store (after the store dropped a
+  // purchase it could not save) and tells the screens.
+  void ReloadFromStore();
 
   // ---- tables ------------------------------------------------------------------------------
   const RoleUnlockData* GetRoleUnlockData(int32_t id) const;
@@ -96,6 +99,7 @@ class SnakeInfoManager : public framework::Singleton<SnakeInfoManager>, public f
   bool ValidBug(const BugData& b) const;
   void SaveBugDatas() const;
   void SaveBagDatas() const;
+  void LoadStored();
   void LoadBugDatas();
   void LoadBagDatas();
 

@@ -183,10 +183,14 @@ SkillInfoManager::Upgrade SkillInfoManager::BuyNextLevel(const SkillData& curren
   if (!next) return Upgrade::AtMax;
   const std::string key = current.CurrencyKey();
   if (key.empty()) return Upgrade::BadCurrency;
-  eng::Prefs::Transaction tx;
+  eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);
   const int32_t balance = eng::Prefs::GetInt(key);
   if (current.gold < 0 || balance < current.gold) return Upgrade::NotEnough;
   eng::Prefs::SetInt(key, balance - current.gold);
   SetSkillLv(*next);
+  if (!tx.Commit()) {
+    Levels().skillLvDict[current.id] = current.lv;  // the store dropped the change: the level goes back too
+    return Upgrade::NotSaved;
+  }
   return Upgrade::Done;
 }

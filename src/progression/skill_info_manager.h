@@ -61,9 +61,10 @@ class SkillInfoManager {
   // Sum of the player's levels of every sub-skill in the table.
   static int TotalSubSkillLevels();
 
-  enum class Upgrade { Done, AtMax, BadCurrency, NotEnough };
+  enum class Upgrade { Done, AtMax, BadCurrency, NotEnough, NotSaved };
   // Buys the level after `current` (the row of the player's level): checks the balance of its
-  // currency, then writes balance - price and the new level together.
+  // currency, then writes balance - price and the new level together (NotSaved: the store could
+  // not save that change, and nothing was paid or raised).
   static Upgrade BuyNextLevel(const SkillData& current);
 
   static constexpr const char* kTable = "Datas/jineng_lv";

@@ -32,6 +32,7 @@
 #include "levels/level_scene.h"
 #include "progression/player_profile.h"
 #include "ui/kit/audio_controller.h"
+#include "ui/kit/banner_tips.h"
 #include "bot/endless_autoplay.h"
 #include "ui/endless/endless_screens.h"
 #include "ui/screens/pause_panel.h"
@@ -128,6 +129,7 @@ const std::vector<ScenePart>& FightEndlessParts() {
 
 void BuildFightEndless() {
   for (const ScenePart& p : FightEndlessParts()) p.build();
+  BannerTips::WatchStore();  // the banner tells the player when progress cannot be saved
 }
 
 // ---------------------------------------------------------------------------------------------

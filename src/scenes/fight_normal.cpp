@@ -23,6 +23,7 @@
 #include "engine/routine.h"
 #include "bot/autoplay.h"
 #include "ui/kit/audio_controller.h"
+#include "ui/kit/banner_tips.h"
 #include "bot/flow_autoplay.h"
 #include "ui/screens/pause_panel.h"
 #include "ui/screens/finished_game.h"
@@ -120,6 +121,7 @@ const std::vector<ScenePart>& FightNormalParts() {
 
 void BuildFightNormal() {
   for (const ScenePart& p : FightNormalParts()) p.build();
+  BannerTips::WatchStore();  // the banner tells the player when progress cannot be saved
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -313,8 +313,7 @@ TEST_F(PrefsTest, AHealthyFileThatCannotBeOpenedIsLeftAloneAndItsProgressShown) 
   EXPECT_TRUE(fs::is_regular_file(path)) << "the player's file must not be moved aside";
   EXPECT_TRUE(AsideFiles(fs::path(path).parent_path().string(), "prefs.sqlite").empty());
   EXPECT_EQ(GetInt("普通过关"), 7) << "the run shows what the file holds";
-  EXPECT_NE(eng::Prefs::TakeNotice(), "");
-  EXPECT_EQ(eng::Prefs::TakeNotice(), "") << "the notice is given once";
+  EXPECT_NE(eng::Prefs::CurrentTrouble(), eng::Prefs::Trouble::None) << "the game can tell the player";
   eng::Prefs::SetInt("普通过关", 8);
   EXPECT_EQ(GetInt("普通过关"), 8);
   eng::Prefs::Close();
@@ -334,15 +333,20 @@ TEST_F(PrefsTest, ALockedFileNeverMakesAWriteWaitAndGetsTheValuesOnceFree) {
   eng::Prefs::SetString("queue", "[1]");
   EXPECT_EQ(eng::Prefs::CurrentTrouble(), eng::Prefs::Trouble::Locked);
   {
-    eng::Prefs::Transaction tx;  // a change cannot begin: it is refused whole
+    eng::Prefs::Transaction tx;  // progress made while the change cannot begin waits in memory whole
     eng::Prefs::SetInt("gold", 3);
-    EXPECT_EQ(GetInt("gold"), 3) << "reads inside a refused change still see its writes";
     EXPECT_FALSE(tx.Commit());
   }
-  EXPECT_EQ(GetInt("gold"), 2) << "the refused change left nothing, the writes before it wait in memory";
+  {
+    eng::Prefs::Transaction purchase(eng::Prefs::Refused::Drop);  // a purchase is refused instead
+    eng::Prefs::SetInt("gold", 0);
+    EXPECT_EQ(GetInt("gold"), 0) << "reads inside a refused change still see its writes";
+    EXPECT_FALSE(purchase.Commit());
+  }
+  EXPECT_EQ(GetInt("gold"), 3);
   EXPECT_EQ(GetString("queue"), "[1]");
   EXPECT_GE(eng::Prefs::PendingWrites(), 2u);
-  EXPECT_EQ(ErrorLines(), 2) << "one line for the waiting writes, one for the refused change";
+  EXPECT_EQ(ErrorLines(), 2) << "one line for the waiting writes, one for the dropped purchase";
   Exec(other, "ROLLBACK");
   for (int i = 0; i < 40 && eng::Prefs::PendingWrites() > 0; ++i) {
     usleep(50000);
@@ -353,7 +357,7 @@ TEST_F(PrefsTest, ALockedFileNeverMakesAWriteWaitAndGetsTheValuesOnceFree) {
   sqlite3_close(other);
   eng::Prefs::Close();
   ASSERT_TRUE(eng::Prefs::Open(path));
-  EXPECT_EQ(GetInt("gold"), 2);
+  EXPECT_EQ(GetInt("gold"), 3);
   EXPECT_EQ(GetString("queue"), "[1]");
   eng::Prefs::Close();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/storage.h"
+#include "support/faulty_disk.h"
 #include "support/headless.h"
 
 namespace {
@@ -20,71 +21,6 @@ namespace fs = std::filesystem;
 using eng::Prefs::GetInt;
 using eng::Prefs::GetString;
 using eng::Prefs::Trouble;
-
-// ---------------------------------------------------------------------------------------------
-// A file layer over the system's that answers "disk full" to every write while `g_full` is set,
-// as a full disk does: SQLite's writes to its log fail with SQLITE_FULL at the commit.
-// ---------------------------------------------------------------------------------------------
-bool g_full = false;
-sqlite3_vfs* g_real = nullptr;
-sqlite3_vfs g_faulty{};
-sqlite3_io_methods g_methods{};
-
-struct FaultyFile {
-  sqlite3_file base;
-  sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-};
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<FaultyFile*>(f)->real(); }
-
-int FaultyOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-  auto* ff = reinterpret_cast<FaultyFile*>(f);
-  ff->base.pMethods = nullptr;
-  int rc = g_real->xOpen(g_real, name, ff->real(), flags, outFlags);
-  if (rc != SQLITE_OK) return rc;
-  const sqlite3_io_methods* m = ff->real()->pMethods;
-  g_methods = *m;
-  g_methods.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
-  g_methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
-  g_methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    return g_full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
-  };
-  g_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); };
-  g_methods.xSync = [](sqlite3_file* f, int fl) { return Real(f)->pMethods->xSync(Real(f), fl); };
-  g_methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
-  g_methods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
-  g_methods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
-  g_methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); };
-  g_methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); };
-  g_methods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
-  g_methods.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
-  g_methods.xShmMap = [](sqlite3_file* f, int i, int sz, int e, void volatile** p) { return Real(f)->pMethods->xShmMap(Real(f), i, sz, e, p); };
-  g_methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); };
-  g_methods.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
-  g_methods.xShmUnmap = [](sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); };
-  g_methods.xFetch = nullptr;
-  g_methods.xUnfetch = nullptr;
-  if (g_methods.iVersion > 2) g_methods.iVersion = 2;
-  ff->base.pMethods = &g_methods;
-  return SQLITE_OK;
-}
-
-// Makes the faulty layer SQLite's default for the stores opened while it lives.
-struct FaultyDisk {
-  FaultyDisk() {
-    g_real = sqlite3_vfs_find(nullptr);
-    g_faulty = *g_real;
-    g_faulty.zName = "swarmtail-faulty";
-    g_faulty.szOsFile = int(sizeof(FaultyFile)) + g_real->szOsFile;
-    g_faulty.xOpen = FaultyOpen;
-    sqlite3_vfs_register(&g_faulty, 1);
-    g_full = false;
-  }
-  ~FaultyDisk() {
-    g_full = false;
-    sqlite3_vfs_register(g_real, 1);
-    sqlite3_vfs_unregister(&g_faulty);
-  }
-};
 
 class PrefsTroubleTest : public test::Headless {
  protected:
@@ -99,7 +35,7 @@ class PrefsTroubleTest : public test::Headless {
 // A full disk
 // ---------------------------------------------------------------------------------------------
 TEST_F(PrefsTroubleTest, AChangeTheFullDiskRefusesIsDroppedWholeAndTheHeldWritesWaitOn) {
-  FaultyDisk disk;
+  test::FaultyDisk disk;
   std::string path = test::TempDir() + "/prefs.sqlite";
   ASSERT_TRUE(eng::Prefs::Open(path));
   int dropped = 0;
@@ -107,9 +43,9 @@ TEST_F(PrefsTroubleTest, AChangeTheFullDiskRefusesIsDroppedWholeAndTheHeldWrites
   eng::Prefs::SetInt("gold", 1000);
   eng::Prefs::SetString("cards", "[]");
 
-  g_full = true;
+  test::FaultyDisk::full = true;
   {
-    eng::Prefs::Transaction tx;  // a draw: its price and its cards
+    eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);  // a draw: its price and its cards
     eng::Prefs::SetInt("gold", 900);
     eng::Prefs::SetString("cards", "[1,2,3]");
     EXPECT_FALSE(tx.Commit()) << "the commit cannot reach the disk";
@@ -124,18 +60,28 @@ TEST_F(PrefsTroubleTest, AChangeTheFullDiskRefusesIsDroppedWholeAndTheHeldWrites
   EXPECT_EQ(eng::Prefs::PendingWrites(), 1u);
   EXPECT_EQ(GetInt("level"), 5);
   {
-    eng::Prefs::Transaction tx;  // still full: refused, and the waiting progress stays waiting
+    eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);  // still full: refused, the waiting progress waits on
     eng::Prefs::SetInt("gold", 900);
     EXPECT_FALSE(tx.Commit());
   }
   EXPECT_EQ(dropped, 2);
   EXPECT_EQ(GetInt("level"), 5);
   EXPECT_EQ(eng::Prefs::PendingWrites(), 1u);
-
-  g_full = false;  // the disk frees again
   {
-    eng::Prefs::Transaction tx;
-    eng::Prefs::SetInt("gold", 900);
+    eng::Prefs::Transaction pass;  // progress (a level passed and its gold) waits in memory whole
+    eng::Prefs::SetInt("level", 6);
+    eng::Prefs::SetInt("gold", 1050);
+    EXPECT_FALSE(pass.Commit());
+  }
+  EXPECT_EQ(dropped, 2) << "held progress is not dropped";
+  EXPECT_EQ(GetInt("level"), 6);
+  EXPECT_EQ(GetInt("gold"), 1050);
+  EXPECT_EQ(eng::Prefs::PendingWrites(), 2u);
+
+  test::FaultyDisk::full = false;  // the disk frees again
+  {
+    eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);
+    eng::Prefs::SetInt("gold", GetInt("gold") - 100);
     eng::Prefs::SetString("cards", "[4,5,6]");
     EXPECT_TRUE(tx.Commit());
   }
@@ -143,9 +89,9 @@ TEST_F(PrefsTroubleTest, AChangeTheFullDiskRefusesIsDroppedWholeAndTheHeldWrites
   EXPECT_EQ(eng::Prefs::CurrentTrouble(), Trouble::None);
   eng::Prefs::Close();
   ASSERT_TRUE(eng::Prefs::Open(path));
-  EXPECT_EQ(GetInt("gold"), 900);
+  EXPECT_EQ(GetInt("gold"), 950);
   EXPECT_EQ(GetString("cards"), "[4,5,6]");
-  EXPECT_EQ(GetInt("level"), 5);
+  EXPECT_EQ(GetInt("level"), 6);
   eng::Prefs::Close();
 }
 
@@ -153,7 +99,7 @@ TEST_F(PrefsTroubleTest, AChangeTheFullDiskRefusesIsDroppedWholeAndTheHeldWrites
 // the goods beside the store (as the collection does) and reloads it when a change is dropped.
 // Price and goods agree after every purchase and in the file afterwards.
 TEST_F(PrefsTroubleTest, ADiskFillingAndFreeingDuringAPurchaseBurstNeverSplitsPriceFromGoods) {
-  FaultyDisk disk;
+  test::FaultyDisk disk;
   std::mt19937 rng(11);
   for (int trial = 0; trial < 20; ++trial) {
     std::string path = test::TempDir() + "/prefs.sqlite";
@@ -164,8 +110,8 @@ TEST_F(PrefsTroubleTest, ADiskFillingAndFreeingDuringAPurchaseBurstNeverSplitsPr
     eng::Prefs::SetDroppedChangeHook([&] { cardsInMemory = GetInt("cards"); });
     int refused = 0;
     for (int n = 0; n < 60; ++n) {
-      g_full = rng() % 3 == 0;
-      eng::Prefs::Transaction tx;
+      test::FaultyDisk::full = rng() % 3 == 0;
+      eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);
       eng::Prefs::SetInt("gold", GetInt("gold") - 100);
       ++cardsInMemory;
       eng::Prefs::SetInt("cards", cardsInMemory);
@@ -173,7 +119,7 @@ TEST_F(PrefsTroubleTest, ADiskFillingAndFreeingDuringAPurchaseBurstNeverSplitsPr
       ASSERT_EQ(GetInt("gold"), 100000 - 100 * cardsInMemory) << "trial " << trial << " purchase " << n;
       ASSERT_EQ(GetInt("cards"), cardsInMemory);
     }
-    g_full = false;
+    test::FaultyDisk::full = false;
     EXPECT_GT(refused, 0);
     eng::Prefs::Close();
     ASSERT_TRUE(eng::Prefs::Open(path));

@@ -1,6 +1,7 @@
 // The fight HUD and the small panels: the rolling currency bar, the collection bars and their
 // messages, the hearts, the banner and the notices.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <any>
 #include <array>
@@ -14,6 +15,8 @@
 #include "fight/player_hp.h"
 #include "framework/msg_dispatcher.h"
 #include "progression/money_controller.h"
+#include "core/texts.h"
+#include "support/faulty_disk.h"
 #include "support/headless.h"
 #include "ui/kit/banner_tips.h"
 #include "ui/endless/endless_ui.h"
@@ -284,6 +287,40 @@ TEST_F(Hud, BannerKeepsItsLineWholeAndRestartsOnANewMessage) {
   EXPECT_TRUE(b.tipsTf->gameObject().activeSelf());
   Seconds(1.5);
   EXPECT_FALSE(b.tipsTf->gameObject().activeSelf());
+}
+
+// While progress cannot be saved the banner says so and why at once, again every half minute,
+// and once more when the store saves again.
+TEST_F(Hud, TheBannerTellsWhileProgressCannotBeSavedAndWhenItCanAgain) {
+  test::FaultyDisk disk;
+  ASSERT_TRUE(eng::Prefs::Open(test::TempDir() + "/prefs.sqlite"));
+  BannerTips::WatchStore();
+  ASSERT_TRUE(BannerTips::instance);
+  BannerTips& b = *BannerTips::instance;
+  Frames(2);
+  EXPECT_FALSE(b.playing()) << "nothing to tell while the store saves";
+
+  test::FaultyDisk::full = true;
+  eng::Prefs::SetInt("普通过关", 5);  // progress made on the full disk waits in memory
+  Frames(1);
+  const std::string told =
+      BannerTips::NoBreak(core::text::Format("notice.cannot_save", {BannerTips::TroubleText(eng::Prefs::Trouble::DiskFull)}));
+  EXPECT_TRUE(b.playing());
+  EXPECT_EQ(b.tipsText->text, told);
+  Seconds(BannerTips::kPopIn + BannerTips::kHold + BannerTips::kFadeOut + 0.2);
+  EXPECT_FALSE(b.playing());
+  Seconds(BannerTips::kRetell - (BannerTips::kPopIn + BannerTips::kHold + BannerTips::kFadeOut + 0.2) + 0.5);
+  EXPECT_TRUE(b.playing()) << "a lasting trouble is told again";
+  EXPECT_EQ(b.tipsText->text, told);
+
+  test::FaultyDisk::full = false;  // the disk frees: the store's retry (a second later) writes the progress
+  Seconds(3);
+  usleep(1100000);  // the store retries on the real clock
+  Frames(2);
+  EXPECT_EQ(eng::Prefs::CurrentTrouble(), eng::Prefs::Trouble::None);
+  EXPECT_EQ(eng::Prefs::PendingWrites(), 0u);
+  EXPECT_EQ(b.tipsText->text, BannerTips::NoBreak(core::text::Get("notice.saving_again")));
+  eng::Prefs::OpenInMemory();
 }
 
 TEST_F(Hud, BannerPlaysWhileTheGameIsPausedAndFitsLongLines) {

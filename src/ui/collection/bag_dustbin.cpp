@@ -8,6 +8,7 @@
 #include "engine/tween.h"
 #include "framework/vfx_util.h"
 #include "ui/collection/bug_figure.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/collection/lucky_art.h"
 #include "ui/collection/lucky_screen.h"
 
@@ -257,7 +258,12 @@ void BagController::OnBugUp(Bug* bug) {
         c.ReturnToEntry(ref.get(), entry.get(), false);
         return;
       }
-      collection::RecycleBagBug(ref->bugData);  // the gold and the bag, one stored change
+      // the gold and the bag, one stored change; one the store cannot save is undone
+      if (collection::RecycleBagBug(ref->bugData) == collection::Result::NotSaved) {
+        BannerTips::ShowNotSaved();
+        c.ReturnToEntry(ref.get(), entry.get(), false);
+        return;
+      }
       if (c.blockObj) c.blockObj->SetActive(true);
       if (c.bugDustbinController) UiWorldMove(ref->transform(), c.bugDustbinController->transform().position(), 0.1f);
       eng::Ref<Bug> r2 = ref;
@@ -282,7 +288,12 @@ void BagController::OnBugUp(Bug* bug) {
     ReturnToEntry(bug, item, true);
     return;
   }
-  collection::MoveBagBugToQueue(bug->bugData, i);  // the bag and the queue, one stored change
+  // the bag and the queue, one stored change; one the store cannot save is undone
+  if (collection::MoveBagBugToQueue(bug->bugData, i) == collection::Result::NotSaved) {
+    BannerTips::ShowNotSaved();
+    ReturnToEntry(bug, item, false);
+    return;
+  }
   bug->takesDrags = true;
   column->InsertBug(i, bug);
   if (item->data.num <= 0) Vanish(item);

@@ -31,6 +31,7 @@ void ShowBanner(collection::Result r) {
     case collection::Result::NoGold: BannerTips::Show(core::text::Get("notice.no_gold")); break;
     case collection::Result::NoDiamonds: BannerTips::Show(core::text::Get("notice.no_diamonds")); break;
     case collection::Result::AtUpperLimit: BannerTips::Show(core::text::Get("notice.queue_full")); break;
+    case collection::Result::NotSaved: BannerTips::ShowNotSaved(); break;
     default: break;
   }
 }
@@ -242,8 +243,8 @@ void BugLuckyController::OnClickLuckyStart() {
     return;
   }
   const std::array<BugCardData, 3> cards = collection::Deal(S().CurrentLv());
-  if (collection::Draw(cards) != collection::Result::Done) {
-    BannerTips::Show(core::text::Get("notice.no_gold"));
+  if (const collection::Result r = collection::Draw(cards); r != collection::Result::Done) {
+    ShowBanner(r);
     return;
   }
   StartCoroutine(Deal(cards));

@@ -167,8 +167,9 @@ void BugsController::AddBug(int id, int grade, bool synthesisFlag) {
     return;
   }
   std::array<int32_t, 3> at{};
-  if (collection::Merge(BugData(id, grade), 0, &at) != collection::Result::Done) {
-    BannerTips::Show(core::text::Format("notice.merge_failed", {std::to_string(id)}));
+  if (const collection::Result r = collection::Merge(BugData(id, grade), 0, &at); r != collection::Result::Done) {
+    if (r == collection::Result::NotSaved) BannerTips::ShowNotSaved();
+    else BannerTips::Show(core::text::Format("notice.merge_failed", {std::to_string(id)}));
     return;
   }
   ShowMerge(id, grade, at);
@@ -330,7 +331,11 @@ void BugsController::OnBugUp(Bug* bug) {
         return;
       }
       // the price was paid in this same stored change: the entry goes now, the figure follows
-      collection::RecycleQueueBug(index);
+      if (collection::RecycleQueueBug(index) == collection::Result::NotSaved) {
+        BannerTips::ShowNotSaved();
+        c.PutBack(ref.get());
+        return;
+      }
       ref->takesDrags = false;
       if (c.bugDustbinController) c.bugDustbinController->SetShowBig(false);
       if (c.blockObj) c.blockObj->SetActive(true);

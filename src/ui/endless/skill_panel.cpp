@@ -12,6 +12,7 @@
 #include "progression/skill_info_manager.h"
 #include "progression/player_profile.h"
 #include "ui/endless/endless_ui.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/kit/flat_look.h"
 #include "ui/kit/ui_style.h"
 
@@ -68,6 +69,7 @@ void SkillItem::OnClickUpgrade() {
   const SkillData& cur = *data->currentSkillData;
   switch (SkillInfoManager::BuyNextLevel(cur)) {
     case SkillInfoManager::Upgrade::NotEnough: ShowNoMoney(cur.CurrencyKey() + "不足"); return;
+    case SkillInfoManager::Upgrade::NotSaved: BannerTips::ShowNotSaved(); return;
     case SkillInfoManager::Upgrade::Done: break;
     default: return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/texts.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/tween.h"
@@ -35,6 +36,45 @@ void BannerTips::Show(const std::string& text) {
   b.Restart();
 }
 
+void BannerTips::WatchStore() {
+  if (instance) return;
+  GameObject* g = Instantiate(kTemplate);
+  if (!g) return;
+  DontDestroyOnLoad(g);
+  instance = g->GetComponent<BannerTips>();
+}
+
+std::string BannerTips::TroubleText(eng::Prefs::Trouble trouble) {
+  using eng::Prefs::Trouble;
+  switch (trouble) {
+    case Trouble::Locked: return core::text::Get("store.locked");
+    case Trouble::DiskFull: return core::text::Get("store.disk_full");
+    case Trouble::ReadOnly: return core::text::Get("store.read_only");
+    case Trouble::CannotOpen: return core::text::Get("store.cannot_open");
+    case Trouble::None:
+    case Trouble::WriteFailed: break;
+  }
+  return core::text::Get("store.write_failed");
+}
+
+void BannerTips::ShowNotSaved() {
+  Show(core::text::Format("notice.not_saved", {TroubleText(eng::Prefs::CurrentTrouble())}));
+}
+
+// Told when the banner is free, so a refused purchase's own notice is read first.
+void BannerTips::TellStoreTrouble() {
+  using eng::Prefs::Trouble;
+  const Trouble now = eng::Prefs::CurrentTrouble();
+  sinceTold_ += Time::unscaledDeltaTime;
+  const bool changed = now != told_;
+  if (!changed && (now == Trouble::None || sinceTold_ < kRetell)) return;
+  if (playing_) return;
+  if (now != Trouble::None) Show(core::text::Format("notice.cannot_save", {TroubleText(now)}));
+  else Show(core::text::Get("notice.saving_again"));
+  told_ = now;
+  sinceTold_ = 0;
+}
+
 void BannerTips::Awake() {
   if (!instance) instance = this;
   Pose();
@@ -62,6 +102,7 @@ void BannerTips::Restart() {
 }
 
 void BannerTips::Update() {
+  TellStoreTrouble();
   if (!playing_) return;
   time_ += Time::unscaledDeltaTime;  // the banner also shows while the game is paused
   if (time_ >= kPopIn + kHold + kFadeOut) {

@@ -24,6 +24,7 @@
 #include "levels/endless_runner.h"
 #include "levels/normal_game_level.h"
 #include "progression/player_profile.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/kit/screen_links.h"
 #include "ui/screens/ui_main_normal.h"
 #include "ui/kit/ui_style.h"
@@ -176,12 +177,16 @@ eng::Routine GameOverPanel::Countdown() {
 void GameOverPanel::Jixugame_coin() {
   if (!imdead || ResurrectedrOne > 0) return;  // no offer open (a second press pays nothing)
   {
-    eng::Prefs::Transaction tx;
+    eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);  // a revive bought with gold
     if (resCoinNow >= eng::Prefs::GetInt("金币")) {
       StartCoroutine(NoCoinFlash());
       return;
     }
     eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") - resCoinNow);
+    if (!tx.Commit()) {
+      BannerTips::ShowNotSaved();  // nothing was paid: the offer stays open
+      return;
+    }
   }
   Revive(false);
 }

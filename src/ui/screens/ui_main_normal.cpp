@@ -153,9 +153,8 @@ eng::Routine UiMainNormal::OrderedLoading() {
   UI_Gold_Diamonds = Create(kGoldDiamonds, &transform());
   if (Start_Image) Start_Image->transform().SetAsLastSibling();
   co_await eng::WaitForSeconds(1.f);
-  // a save file the store could not use this run is said once, on the first main screen
-  if (std::string notice = eng::Prefs::TakeNotice(); !notice.empty()) BannerTips::Show(notice);
-  // so is a design table the game needs that was found empty
+  // a design table the game needs that was found empty is said once, on the first main screen
+  // (the banner itself tells when progress cannot be saved)
   for (const std::string& line : core::faults::TakePlayerLines()) BannerTips::Show(line);
   // the button bar is not offered on the very first level, nor once a fight has begun
   if (NormalGameLevel::Level() != 1 && UI_logo_Image && !UI_5buttonS)
