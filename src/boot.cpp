@@ -7,6 +7,7 @@
 #include "engine/physics_gallery.h"
 #include "engine/runtime.h"
 #include "fight/weapon_templates.h"
+#include "fight/hero_system.h"
 #include "fight/player_hp.h"
 #include "levels/level_scene.h"
 #include "monsters/monster_gallery.h"
@@ -90,6 +91,8 @@ void FillReport(nlohmann::ordered_json& report) {
   report["endless_level"] = EndlessRunner::bestLevelThisRun;
   report["buffs_taken"] = EndlessRunner::buffsTakenThisRun;
   report["skill_levels"] = SkillInfoManager::TotalSubSkillLevels();
+  const HeroSystem* chain = HeroSystem::_me.get();
+  report["chain_gap"] = chain ? chain->ChainGap() : 0.f;
 }
 bool RunFinished() {
   // a death that no panel took over ends an unattended run

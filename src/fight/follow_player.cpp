@@ -8,6 +8,7 @@
 #include "engine/physics.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
+#include "fight/hero_system.h"
 #include "fight/shield_effects.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -56,7 +57,11 @@ void FollowPlayer::Awake() {
 }
 
 void FollowPlayer::Start() {
-  if (!imSynthesis) FightRegistry::heroTranS.push_back(&gameObject());
+  if (!imSynthesis) {
+    FightRegistry::heroTranS.push_back(&gameObject());
+    // the trail lays every follower of the fight, in the order they joined
+    if (HeroSystem* chain = HeroSystem::_me.get()) chain->Join(gameObject());
+  }
   GotoFollow();
   InvokeRepeating("RigidbodyStop", 1, 1);
 }

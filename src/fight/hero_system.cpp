@@ -1,6 +1,8 @@
 // [SECTION] maths   [SECTION] HeroSystem   [SECTION] platform glue
 #include "fight/hero_system.h"
 
+#include <algorithm>
+
 #include "core/registry.h"
 #include "collection/snake_info_manager.h"
 #include "engine/log.h"
@@ -75,6 +77,25 @@ std::optional<eng::Color> HeadColorFor(int heroID) {
   }
 }
 
+int ChainSortingOrder(size_t index) { return index == 0 ? 39 : std::max(18, 39 - int(index)); }
+
+float ChainScale(size_t index, int grade) {
+  float s = index == 0 ? 1.2f : 1.f;
+  if (grade == 3) s *= 1.38f;
+  if (grade == 2) s *= 1.15f;
+  return s;
+}
+
+float LargestGap(eng::Vec2 leader, const std::vector<eng::Vec2>& chain) {
+  float gap = 0;
+  eng::Vec2 ahead = leader;
+  for (const eng::Vec2& p : chain) {
+    gap = std::max(gap, eng::Vec2::Distance(ahead, p));
+    ahead = p;
+  }
+  return gap;
+}
+
 }  // namespace fight::herochain
 
 // ---------------------------------------------------------------------------------------------
@@ -88,7 +109,38 @@ void HeroSystem::Start() {
     return;
   }
   _me = this;
-  StartCoroutine(MakeHero01(0.3f));
+  if (buildFromQueue) StartCoroutine(MakeHero01(0.3f));
+}
+
+void HeroSystem::Join(eng::GameObject& companion) {
+  for (const auto& b : bugsList)
+    if (b.get() == &companion) return;
+  const size_t at = bugsList.size();
+  const auto* hc = companion.GetComponent<CompanionController>();
+  if (auto* c = companion.GetComponent<CompanionController>()) c->SetSortingOrder(fight::herochain::ChainSortingOrder(at));
+  companion.transform().SetLocalScale(fight::herochain::ChainScale(at, hc ? hc->heroLv : 1));
+  bugsList.push_back(&companion);
+}
+
+bool HeroSystem::CloseGaps() {
+  const size_t before = bugsList.size();
+  std::erase_if(bugsList, [](const eng::Ref<eng::GameObject>& b) { return !b; });
+  if (bugsList.size() == before) return false;
+  for (size_t i = 0; i < bugsList.size(); ++i)
+    if (auto* hc = bugsList[i]->GetComponent<CompanionController>()) {
+      hc->SetSortingOrder(fight::herochain::ChainSortingOrder(i));
+      bugsList[i]->transform().SetLocalScale(fight::herochain::ChainScale(i, hc->heroLv));
+    }
+  return true;
+}
+
+float HeroSystem::ChainGap() const {
+  std::vector<eng::Vec2> chain;
+  for (const auto& b : bugsList)
+    if (const eng::GameObject* g = b.get()) chain.push_back(g->transform().position());
+  const eng::GameObject* leader = FightRegistry::playercq.get();
+  if (chain.empty() || !leader) return 0;
+  return fight::herochain::LargestGap(leader->transform().position(), chain);
 }
 
 void HeroSystem::ToMakebugS(float t) {
@@ -97,13 +149,16 @@ void HeroSystem::ToMakebugS(float t) {
 }
 
 void HeroSystem::CleanBugS() {
-  if (!bugsList.empty()) {
-    if (eng::GameObject* heroes = FightRegistry::AllHeroS_Object.get())
-      for (eng::Transform* child : heroes->transform().children()) eng::Destroy(child->gameObject());
-    FightRegistry::heroTranS.clear();
-    bugsList = {};
-    movingTrack.clear();
-  }
+  if (!bugsList.empty()) ClearField();
+  fight::herochain::SetLeaderTint(eng::Color::Clear());
+}
+
+void HeroSystem::ClearField() {
+  if (eng::GameObject* heroes = FightRegistry::AllHeroS_Object.get())
+    for (eng::Transform* child : heroes->transform().children()) eng::Destroy(child->gameObject());
+  FightRegistry::heroTranS.clear();
+  bugsList = {};
+  movingTrack.clear();
   fight::herochain::SetLeaderTint(eng::Color::Clear());
 }
 

@@ -222,6 +222,7 @@ void LeaderMovement::RigidbodyStop() { StopBody(gameObject()); }
 void LeaderMovement::EvernyOne() {
   HeroSystem* hs = HeroSystem::_me.get();
   if (!hs) return;
+  hs->CloseGaps();  // a companion that went leaves no hole in the chain
   auto& track = hs->movingTrack;
   const auto places = fight::leadermath::TrailPositions(track, hs->bugsList.size());
   for (size_t i = 0; i < places.size(); ++i)

@@ -8,6 +8,7 @@
 //   "PlayerRig/Player/Getbuff"         the leader's pick-up sensor
 //   "PlayerRig/Player/SkillShot"       the leader's skill target finder
 //   "PlayerRig/Player/killAllmonster"  the shock wave
+//   "HeroSystem"                       the chain builder (the chain starts empty)
 //   "GamepLevel"                       the runner with its formations "shua1".."shua4"
 //   "makeheroAndbuffPosS", "buffController"   the pick-up points and the skill controller
 //   "Canvas-UIEndless"                 the endless interface (start screen, panels)
@@ -25,6 +26,8 @@
 #include "engine/runtime.h"
 #include "bot/autoplay.h"
 #include "fight/buff_controller.h"
+#include "fight/companion_template.h"
+#include "fight/hero_system.h"
 #include "fight/leader_rig.h"
 #include "fight/player_bullets.h"
 #include "levels/camera_follow.h"
@@ -96,6 +99,14 @@ void BuildGround() {
     LeaderCamera::_newCamera->SetBoundingShape(bounds->WorldPolygon());
 }
 
+// The chain builder: the endless chain starts empty; the start companion and every companion
+// picked up join it and the leader's trail lays them.
+void BuildChain() {
+  auto* hs = eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>();
+  hs->heroTemplate = fight::companions::kHeroTemplate;
+  hs->buildFromQueue = false;
+}
+
 void BuildAutoplay() {
   if (!core::game::Options().autoplay) return;
   eng::GameObject* g = eng::CreateGameObject("Autoplay");
@@ -115,6 +126,7 @@ const std::vector<ScenePart>& FightEndlessParts() {
       {"containers", BuildContainers},
       {"arena", BuildArena},
       {"leader", BuildLeader},
+      {"chain", BuildChain},
       {"tables", levels::BuildTables},
       {"background holder", levels::BuildBackgroundHolder},
       {"fight camera", levels::BuildFightCamera},

@@ -108,6 +108,34 @@ TEST(ChainLayout, HeadColourTables) {
   }
 }
 
+// A companion joining the chain later gets the draw order and scale the build gives its place.
+TEST(ChainLayout, APlaceInTheChainLooksTheSameWhetherBuiltOrJoined) {
+  std::vector<ChainEntry> queue;
+  for (int i = 0; i < 26; ++i) queue.push_back({1, i % 4});  // grade 0 is unknown
+  const auto places = fight::herochain::LayOut(queue);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    EXPECT_EQ(fight::herochain::ChainSortingOrder(i), places[i].sortingOrder) << i;
+    EXPECT_NEAR(fight::herochain::ChainScale(i, queue[i].grade), places[i].scale, 1e-6) << i;
+  }
+}
+
+TEST(ChainLayout, LargestGapBetweenNeighboursLeaderIncluded) {
+  struct Case {
+    const char* what;
+    Vec2 leader;
+    std::vector<Vec2> chain;
+    float gap;
+  };
+  const Case cases[] = {
+      {"no companions", {3, 4}, {}, 0},
+      {"the head on the leader", {1, 1}, {{1, 1}}, 0},
+      {"leader to head", {0, 0}, {{0, -2}, {0, -2.5f}}, 2},
+      {"the widest pair at the tail", {0, 0}, {{0, 0}, {0, -0.5f}, {3, -4.5f}}, 5},
+      {"neighbours only, not the ends", {0, 0}, {{0, 0.5f}, {0, 0}, {0, 0.5f}}, 0.5f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(fight::herochain::LargestGap(c.leader, c.chain), c.gap, 1e-5) << c.what;
+}
+
 TEST(FollowSpeed, ByDistanceToTheGap) {
   const float T = 0.6f, s = 4.8f;
   struct Case {
@@ -323,7 +351,8 @@ TEST_F(Chain, PickupAddsACompanionUnlessTheChainIsFull) {
   Frames(3);
   EXPECT_EQ(FightRegistry::heroTranS.size(), 4u);
   EXPECT_EQ(onField, 0);
-  EXPECT_EQ(hs->bugsList.size(), 3u);  // pick-up companions are not laid by the trail
+  ASSERT_EQ(hs->bugsList.size(), 4u);  // the picked-up companion joins the trail at the tail
+  EXPECT_EQ(hs->bugsList[3], FightRegistry::heroTranS[3]);
 
   EndlessRegistry::maxGethero = 4;  // now the list is full: a touched pick-up stays
   eng::GameObject* second = eng::Instantiate(fight::companions::kPickupTemplate, {3, 3});
@@ -332,6 +361,82 @@ TEST_F(Chain, PickupAddsACompanionUnlessTheChainIsFull) {
   EXPECT_TRUE(eng::Ref<eng::GameObject>(second));
   EXPECT_EQ(onField, 1);
   CompanionPickup::fieldCount = nullptr;
+}
+
+// The endless chain starts empty: companions made during the fight join it in the order they
+// start, the trail lays them behind the leader half a unit apart, and one that goes leaves no
+// hole (the new head takes the head's place, order and size).
+TEST_F(Chain, CompanionsMadeInTheFightJoinTheTrailInOrderAndCloseUpWhenOneGoes) {
+  eng::CreateGameObject("AllHeroS")->AddComponent<CompanionContainer>();
+  eng::CreateGameObject("eventhings")->AddComponent<FightRegistry>();
+  leader = fight::leaderrig::BuildLeaderRig();
+  hs = eng::CreateGameObject("HeroSystem")->AddComponent<HeroSystem>();
+  hs->heroTemplate = fight::companions::kHeroTemplate;
+  hs->buildFromQueue = false;
+  eng::Prefs::SetString("BUG_DATA_LIST", QueueOf({{2, 1}, {3, 1}}));  // not built from
+  Frames(30);
+  EXPECT_TRUE(hs->bugsList.empty());
+  EXPECT_EQ(hs->ChainGap(), 0);
+
+  eng::Transform* heroes = &FightRegistry::AllHeroS_Object->transform();
+  std::vector<eng::GameObject*> made;
+  for (int i = 0; i < 5; ++i) {
+    // made where a pick-up was touched, far from the leader
+    eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, Vec2{4, float(i)}, 0, heroes);
+    c->GetComponent<CompanionController>()->heroLv = i == 1 ? 3 : 1;
+    made.push_back(c);
+    Frames(1);
+  }
+  ASSERT_EQ(hs->bugsList.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(hs->bugsList[i].get(), made[i]) << "joining order";
+    EXPECT_EQ(FightRegistry::heroTranS[i].get(), made[i]);
+    EXPECT_EQ(Hero(i)->SortingOrder(), fight::herochain::ChainSortingOrder(i));
+  }
+  EXPECT_NEAR(made[0]->transform().localScale().x, 1.2f, 1e-5);
+  EXPECT_NEAR(made[1]->transform().localScale().x, 1.38f, 1e-5);
+
+  FightRegistry::PlayerAllSpeed = 1;
+  JoyStick::h = 1;
+  JoyStick::v = 0;
+  JoyStick::angle = -90;
+  Frames(120);
+  auto neighbours = [&] {
+    std::vector<float> d;
+    Vec2 ahead = leader->transform().position();
+    for (const auto& b : hs->bugsList) {
+      d.push_back(Vec2::Distance(ahead, b->transform().position()));
+      ahead = b->transform().position();
+    }
+    return d;
+  };
+  auto d = neighbours();
+  EXPECT_LT(d[0], 0.25f) << "the head sits on the leader (one step behind)";
+  for (size_t i = 1; i < d.size(); ++i) EXPECT_NEAR(d[i], 0.5f, 0.03f) << i;
+  EXPECT_NEAR(hs->ChainGap(), 0.5f, 0.03f);
+
+  // the head and a middle companion go: the rest close up behind the leader
+  made[0]->GetComponent<CompanionController>()->heroDead();
+  made[2]->GetComponent<CompanionController>()->heroDead();
+  Frames(2);
+  ASSERT_EQ(hs->bugsList.size(), 3u);
+  EXPECT_EQ(hs->bugsList[0].get(), made[1]);
+  EXPECT_EQ(FightRegistry::heroTranS.front().get(), made[1]) << "the new head fires the head's skills";
+  EXPECT_EQ(Hero(0)->SortingOrder(), 39);
+  EXPECT_NEAR(made[1]->transform().localScale().x, 1.2f * 1.38f, 1e-5);
+  d = neighbours();
+  EXPECT_LT(d[0], 0.25f);
+  for (size_t i = 1; i < d.size(); ++i) EXPECT_NEAR(d[i], 0.5f, 0.03f) << i;
+  JoyStick::h = JoyStick::angle = 0;
+
+  // leaving the run clears the field and the trail
+  const eng::Ref<eng::GameObject> pick = eng::CreateGameObject("leftover pick-up", heroes);
+  hs->ClearField();
+  Frames(1);
+  EXPECT_TRUE(hs->bugsList.empty());
+  EXPECT_TRUE(hs->movingTrack.empty());
+  EXPECT_TRUE(FightRegistry::heroTranS.empty());
+  EXPECT_FALSE(pick);
 }
 
 TEST_F(Chain, PickupTurnsBackAtTheBoundary) {

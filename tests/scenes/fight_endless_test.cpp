@@ -11,6 +11,7 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "fight/companion_template.h"
 #include "fight/hero_system.h"
 #include "fight/player_hp.h"
 #include "levels/endless_runner.h"
@@ -120,13 +121,15 @@ TEST_F(EndlessScene, AGameRunsDiesRevivesOnceEndsAndPaysItsResultsOnce) {
   EXPECT_FALSE(runner->isEndlessLevel) << "the runner stops";
   Seconds(1.8f);
   ASSERT_TRUE(over->settlementUI->activeInHierarchy());
-  EXPECT_EQ(eng::Prefs::GetInt("金币"), 805);
+  // 57 coins pay 5 gold (coins the chain earns meanwhile count too)
+  const int paid = eng::Prefs::GetInt("金币");
+  EXPECT_GE(paid, 805);
   EXPECT_EQ(eng::Prefs::GetInt("钻石"), 3);
   // the chain keeps firing through the explosion: monsters it downs meanwhile count too
   EXPECT_GE(eng::Prefs::GetInt("击杀"), 12);
   Press(over->endGame_button);
   Frames(2);
-  EXPECT_EQ(eng::Prefs::GetInt("金币"), 805);
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), paid) << "paid once";
   EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
   EXPECT_TRUE(ui->startScreen->activeInHierarchy());
   EXPECT_EQ(runner->gameEndlessLevel, 1);
@@ -218,6 +221,56 @@ TEST_F(EndlessScene, EscAndPPauseAndResumeTheRun) {
   EXPECT_EQ(eng::Time::timeScale, scale);
   EXPECT_FALSE(pause->PauseUI->activeSelf());
   eng::Input::Reset();
+}
+
+// The run's companions are a chain: the start companion is its head on the leader, a picked-up
+// companion trails behind it, the report measures the chain, and leaving the run leaves a clean
+// start screen (no companions, pick-ups, monsters, pause button or fight bar).
+TEST_F(EndlessScene, TheChainTrailsTheLeaderAndLeavingTheRunLeavesACleanStartScreen) {
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  StartRun();
+  HeroSystem* chain = HeroSystem::_me.get();
+  ASSERT_NE(chain, nullptr);
+  ASSERT_EQ(chain->bugsList.size(), 1u);
+  EXPECT_EQ(chain->bugsList[0], FightRegistry::heroTranS.front());
+  Seconds(2);  // the released stick drifts the leader forward
+  const eng::Vec2 leaderAt = FightRegistry::playercq->transform().position();
+  EXPECT_LT(eng::Vec2::Distance(chain->bugsList[0]->transform().position(), leaderAt), 0.2f) << "the head";
+  // a companion pick-up under the leader
+  eng::Instantiate(fight::companions::kPickupTemplate, leaderAt, 0, &FightRegistry::AllHeroS_Object->transform());
+  Seconds(1);
+  ASSERT_EQ(chain->bugsList.size(), 2u);
+  EXPECT_NEAR(eng::Vec2::Distance(chain->bugsList[0]->transform().position(), chain->bugsList[1]->transform().position()),
+              0.5f, 0.05f);
+  nlohmann::ordered_json report;
+  game::FillReport(report);
+  EXPECT_EQ(report["companions"], 2);
+  EXPECT_NEAR(report["chain_gap"].get<float>(), 0.5f, 0.05f);
+
+  auto* pause = eng::FindObjectOfType<EndlessPauseControl>();
+  ASSERT_NE(pause, nullptr);
+  Press(pause->myPauseButton);
+  Press(pause->endGameButton);
+  Press(pause->yes_button);
+  Frames(2);
+  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
+  EXPECT_TRUE(ui->startScreen->activeInHierarchy());
+  EXPECT_FALSE(pause->myPauseButton->gameObject().activeInHierarchy());
+  EXPECT_FALSE(ui->fightUI->activeInHierarchy());
+  EXPECT_EQ(FightRegistry::AllHeroS_Object->transform().childCount(), 0) << "companions and pick-ups";
+  EXPECT_EQ(FightRegistry::AllmonsterS_Object->transform().childCount(), 0);
+  EXPECT_TRUE(chain->bugsList.empty());
+  report = {};
+  game::FillReport(report);
+  EXPECT_EQ(report["chain_gap"], 0);
+  // the next run's start companion is the head again
+  StartRun();
+  ASSERT_EQ(chain->bugsList.size(), 1u);
+  Seconds(1);
+  EXPECT_LT(eng::Vec2::Distance(chain->bugsList[0]->transform().position(),
+                                FightRegistry::playercq->transform().position()),
+            0.2f);
 }
 
 TEST_F(EndlessScene, TheBotBuysTheUpgradesItCanAffordCheapestFirst) {

@@ -14,6 +14,7 @@
 #include "fight/buff_controller.h"
 #include "fight/companion_template.h"
 #include "fight/hero_controller.h"
+#include "fight/hero_system.h"
 #include "fight/player_hp.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
@@ -133,7 +134,12 @@ void EndlessFlow::BackToStart() {
     runner->councilDiamonds = 0;
   }
   if (FightCamera* cam = FightCamera::_fightCamera.get()) cam->GobackZero();
+  // nothing of the run stays behind the start screen: monsters, shots, effects, companions,
+  // pick-ups and the chain's trail
+  core::fightreg::ClearContainers();
+  if (HeroSystem* chain = HeroSystem::_me.get()) chain->ClearField();
   if (joystick) joystick->SetActive(false);
+  if (pause) pause->SetActive(false);
   if (hearts) hearts->SetActive(false);
   if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) {
     if (ui->fightUI) ui->fightUI->SetActive(false);

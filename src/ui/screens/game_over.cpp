@@ -218,6 +218,7 @@ void GameOverPanel::Revive(bool byVideo) {
   SendAll("NowInvincible");
   imdead = false;
   ++ResurrectedrOne;
+  ++UiMainNormal::revivesThisRun;  // the run report counts the revives of both modes
 }
 
 eng::Routine GameOverPanel::FinalDeath() {
