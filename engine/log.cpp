@@ -1,6 +1,8 @@
 #include "engine/log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace eng {
@@ -10,12 +12,30 @@ std::vector<LogLine>& Capture() {
   return lines;
 }
 bool g_echo = true;
+bool EchoDebugFromEnvironment() {
+  const char* v = std::getenv("SWARMTAIL_LOG");
+  return v && std::strcmp(v, "debug") == 0;
+}
+bool g_echoDebug = EchoDebugFromEnvironment();
+// One line: trailing line breaks and spaces go, inner line breaks become " / ".
+std::string OneLine(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' || text[i] == '\r') out += " / ";
+    else out += text[i];
+  }
+  return out;
+}
 struct FileCloser {
   void operator()(FILE* f) const { if (f) std::fclose(f); }
 };
 std::unique_ptr<FILE, FileCloser> g_file;
 const char* Prefix(LogLevel l) {
   switch (l) {
+    case LogLevel::Debug: return "[debug] ";
     case LogLevel::Info: return "[info] ";
     case LogLevel::Warning: return "[warning] ";
     case LogLevel::Error: return "[error] ";
@@ -25,17 +45,20 @@ const char* Prefix(LogLevel l) {
 }  // namespace
 
 namespace Log {
-void Write(LogLevel level, std::string_view text) {
+void Write(LogLevel level, std::string_view raw) {
   auto& cap = Capture();
   // The capture is bounded so an endless run cannot grow it without limit; errors are always kept.
   if (cap.size() > 20000 && level != LogLevel::Error) cap.erase(cap.begin(), cap.begin() + 5000);
-  cap.push_back({level, std::string(text)});
-  if (g_echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+  std::string text = OneLine(raw);
+  if (g_echo && (level != LogLevel::Debug || g_echoDebug))
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
   if (g_file) {
     std::fprintf(g_file.get(), "%s%.*s\n", Prefix(level), int(text.size()), text.data());
     std::fflush(g_file.get());
   }
+  cap.push_back({level, std::move(text)});
 }
+void Debug(std::string_view t) { Write(LogLevel::Debug, t); }
 void Info(std::string_view t) { Write(LogLevel::Info, t); }
 void Warning(std::string_view t) { Write(LogLevel::Warning, t); }
 void Error(std::string_view t) { Write(LogLevel::Error, t); }
@@ -58,6 +81,7 @@ std::vector<std::string> Lines(LogLevel level) {
   return out;
 }
 void SetEcho(bool e) { g_echo = e; }
+void SetEchoDebug(bool e) { g_echoDebug = e; }
 bool SetFile(const std::string& path) {
   g_file.reset(std::fopen(path.c_str(), "w"));
   return g_file != nullptr;

@@ -53,9 +53,9 @@ void WebClient::PostRequest(const std::string& api, const nlohmann::ordered_json
   const std::string body = Obj.dump();
   const std::string host = HOST();
   const std::string url = host + api;
-  eng::Log::Info("== HTTP REQUEST ==");
-  eng::Log::Info("URL:" + url);
-  eng::Log::Info("data:" + body + "\n");
+  eng::Log::Debug("== HTTP REQUEST ==");
+  eng::Log::Debug("URL:" + url);
+  eng::Log::Debug("data:" + body + "\n");
   if (host.empty()) {
     eng::Log::Info("no game server is set (\"server_url\"): the request is not sent");
     if (errorAction) errorAction();
@@ -68,13 +68,13 @@ void WebClient::PostRequest(const std::string& api, const nlohmann::ordered_json
   }
   Kind& kind = kinds_[url];
   if (auto out = kind.out.find(body); out != kind.out.end()) {
-    eng::Log::Info("a request to " + url + " with this body is out already: this one takes its answer");
+    eng::Log::Debug("a request to " + url + " with this body is out already: this one takes its answer");
     out->second.push_back({std::move(Callback), std::move(errorAction)});
     ++pending_;
     return;
   }
   if (kind.failures > 0 && eng::Time::realtimeSinceStartup < kind.retryAt) {
-    eng::Log::Info("the last " + std::to_string(kind.failures) + " requests to " + url +
+    eng::Log::Debug("the last " + std::to_string(kind.failures) + " requests to " + url +
                    " failed: this one is not sent (the next goes in " +
                    Seconds(kind.retryAt - eng::Time::realtimeSinceStartup) + " s)");
     ++pending_;
@@ -105,11 +105,11 @@ eng::Routine WebClient::Post(std::string url, std::string body) {
   const eng::Web::Response* answer = www.get();
   co_await eng::WaitUntil([answer] { return answer->done; });
   const std::string& text = www->body;
-  eng::Log::Info("== HTTP RESPONSE ==");
-  eng::Log::Info(std::string("isDone:") + TrueFalse(www->done));
-  eng::Log::Info(std::string("error:") + TrueFalse(www->networkError) + " " + www->error);
-  eng::Log::Info("www.downloadHandler.text.length==>" + std::to_string(text.size()));
-  eng::Log::Info("www.downloadHandler.text:" + text + "\n");
+  eng::Log::Debug("== HTTP RESPONSE ==");
+  eng::Log::Debug(std::string("isDone:") + TrueFalse(www->done));
+  eng::Log::Debug(std::string("error:") + TrueFalse(www->networkError) + " " + www->error);
+  eng::Log::Debug("www.downloadHandler.text.length==>" + std::to_string(text.size()));
+  eng::Log::Debug("www.downloadHandler.text:" + text + "\n");
 
   // everyone who asked for this request, and the pacing of its address
   Kind& kind = kinds_[url];
@@ -128,16 +128,22 @@ eng::Routine WebClient::Post(std::string url, std::string body) {
     kind.failures = 0;
   }
 
+  // a kind's first failure is the error line; the same failing again says so only in debug
+  // lines, until a success
+  const bool loud = !kind.failureLogged;
+  if (!www->done || www->networkError) kind.failureLogged = true;
+  else kind.failureLogged = false;
+  const eng::LogLevel failureLevel = loud ? eng::LogLevel::Error : eng::LogLevel::Debug;
   if (!www->done) {
-    eng::Log::Error(std::string("Http请求失败，失败信息：Req.isDone =") + TrueFalse(www->done));
+    eng::Log::Write(failureLevel, std::string("Http请求失败，失败信息：Req.isDone =") + TrueFalse(www->done));
     for (auto& w : waiters)
       if (w.errorAction) RunGuarded(w.errorAction);
   } else if (www->networkError) {
-    eng::Log::Error("Http请求失败，失败信息：Req.error = " + www->error);
+    eng::Log::Write(failureLevel, "Http请求失败，失败信息：Req.error = " + www->error);
     for (auto& w : waiters)
       if (w.errorAction) RunGuarded(w.errorAction);
   } else {
-    eng::Log::Info("recieve==>" + text);
+    eng::Log::Debug("recieve==>" + text);
     for (auto& w : waiters)
       if (w.callback) RunGuarded([&] { w.callback(text); });
   }

@@ -81,6 +81,9 @@ class WebClient : public framework::SingletonComponent<WebClient> {
     std::map<std::string, std::vector<Waiter>> out;
     int failures = 0;
     double retryAt = 0;
+    // Offline play is normal: a kind's first failure is an error line, the ones after it are
+    // debug lines until a request of the kind succeeds again
+    bool failureLogged = false;
   };
   eng::Routine Post(std::string url, std::string body);
   eng::Routine FailNextFrame(std::function<void()> errorAction);

@@ -222,8 +222,13 @@ eng::Routine PlayerProfile::GetRequest(std::string version) {
 void PlayerProfile::OnVersionAnswer(const eng::Web::Response& answer, const std::string& version) {
   if (answer.networkError || answer.status < 200 || answer.status >= 300) {
     eng::Log::Info("网络连接失败");
-    const std::string why = answer.networkError ? answer.error : "HTTP " + std::to_string(answer.status);
-    eng::Log::Error(why + "\n" + answer.body);
+    // a server without a version list is no fault of the player's: one warning; a network
+    // failure is the run's one error line for the version check
+    if (!answer.networkError && answer.status == 404)
+      eng::Log::Warning("the game server has no version list (HTTP 404): the version check is skipped");
+    else
+      eng::Log::Error((answer.networkError ? answer.error : "HTTP " + std::to_string(answer.status)) + "\n" +
+                      answer.body.substr(0, 200));
     return;
   }
   eng::Log::Info("网络连接正常");

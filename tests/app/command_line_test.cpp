@@ -3,6 +3,9 @@
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -452,5 +455,41 @@ TEST_F(CommandLine, VersionHelpAndTheReportsShapes) {
     std::vector<std::string> keys;
     for (const auto& [k, v] : leader.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"x", "y", "heading", "hp", "dead"}));
+  }
+}
+
+// Playing without a game server is normal: each request kind's failure is one clean error line,
+// the same failure again stays out of the errors until a success, and standard error holds no
+// blank lines and no request dumps.
+TEST_F(CommandLine, OfflinePlayLogsEachFailingKindOnceInCleanLines) {
+  // a loopback port nothing listens on
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  close(probe);
+
+  Outcome r = Game({"--headless", "--seconds", "90", "--autoplay", "--seed", "5", "--set",
+                    "server_url=str:" + url, "--report", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json report = Json::parse(r.out);
+  int requestErrors = 0;
+  for (const auto& line : report["log_errors"]) {
+    const std::string text = line.get<std::string>();
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    requestErrors += text.find("Http请求失败") != std::string::npos;
+  }
+  // the server clock is the one kind the game keeps asking for while offline
+  EXPECT_LE(requestErrors, 1) << report["log_errors"].dump();
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_FALSE(line.empty()) << "a blank line on standard error";
+    EXPECT_EQ(line.find("recieve==>"), std::string::npos) << line;
+    EXPECT_EQ(line.find("isDone:"), std::string::npos) << line;
+    EXPECT_EQ(line.find("== HTTP"), std::string::npos) << line;
   }
 }

@@ -84,7 +84,7 @@ TEST_F(WebClientPacing, FailuresPauseTheNextRequestsLongerEachTimeAndAnAnswerEnd
   EXPECT_EQ(WebClient::Instance()->RetryIn(kApi), 0);
 }
 
-TEST_F(WebClientPacing, AServerThatIsDownIsAskedAFewTimesNotEveryFrameAndLogsEachRealFailureOnce) {
+TEST_F(WebClientPacing, AServerThatIsDownIsAskedAFewTimesNotEveryFrameAndItsFailureIsOneErrorLine) {
   std::string dead;
   {
     FakeTimeServer gone;
@@ -100,9 +100,14 @@ TEST_F(WebClientPacing, AServerThatIsDownIsAskedAFewTimesNotEveryFrameAndLogsEac
   }
   // sent at about 0, 1, 3, 7, 15 … s
   const double elapsed = eng::Time::realtimeSinceStartup - start;
-  const int errors = eng::Log::Count(eng::LogLevel::Error);
-  EXPECT_GE(errors, 3);
-  EXPECT_LE(errors, int(std::log2(elapsed + 1)) + 1) << elapsed << " s";
+  // each real failure is logged, the first as the kind's error line and the same failure again
+  // as debug lines (playing offline is normal: one error line, not one per attempt)
+  int sent = 0;
+  for (const eng::LogLine& line : eng::Log::Captured())
+    sent += line.text.find("Http请求失败") != std::string::npos;
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
+  EXPECT_GE(sent, 3);
+  EXPECT_LE(sent, int(std::log2(elapsed + 1)) + 1) << elapsed << " s";
   EXPECT_GT(h.failures, 100) << "every caller still hears of the failure";
   EXPECT_TRUE(h.answers.empty());
 }

@@ -330,7 +330,8 @@ TEST_F(Profile, AFailedVersionRequestIsOnlyLogged) {
   offline.error = "connection refused";
   profile.OnVersionAnswer(offline, "1.0.0");
   EXPECT_TRUE(eng::Log::Contains("网络连接失败"));
-  EXPECT_EQ(eng::Log::Lines(eng::LogLevel::Error), std::vector<std::string>{"connection refused\n"});
+  // one clean line: the error text (the empty answer leaves no line break behind)
+  EXPECT_EQ(eng::Log::Lines(eng::LogLevel::Error), std::vector<std::string>{"connection refused"});
 
   eng::Log::ClearCapture();
   eng::Web::Response missing;
@@ -338,7 +339,10 @@ TEST_F(Profile, AFailedVersionRequestIsOnlyLogged) {
   missing.status = 404;
   missing.body = "not here";
   profile.OnVersionAnswer(missing, "1.0.0");
-  EXPECT_EQ(eng::Log::Lines(eng::LogLevel::Error), std::vector<std::string>{"HTTP 404\nnot here"});
+  // a server without a version list: one warning, no error
+  EXPECT_TRUE(eng::Log::Lines(eng::LogLevel::Error).empty());
+  ASSERT_EQ(eng::Log::Lines(eng::LogLevel::Warning).size(), 1u);
+  EXPECT_NE(eng::Log::Lines(eng::LogLevel::Warning)[0].find("HTTP 404"), std::string::npos);
   EXPECT_FALSE(eng::Log::Contains("网络连接正常"));
 }
 

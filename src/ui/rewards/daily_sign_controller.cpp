@@ -207,7 +207,7 @@ eng::Routine DailySignRewardController::Closing() {
 // ---------------------------------------------------------------------------------------------
 void ui::rewardsui::OfferDailySign(bool outsideFight) {
   DailySignInfoManager::Instance().IsTakeFinish([outsideFight](bool finish) {
-    eng::Log::Info(std::string("finish==>") + (finish ? "True" : "False"));
+    eng::Log::Debug(std::string("finish==>") + (finish ? "True" : "False"));
     eng::Transform* m = ui::links::MainScreen();
     if (!m || finish || dailySignOffered) return;
     if (outsideFight)
