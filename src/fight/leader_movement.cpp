@@ -188,7 +188,7 @@ void LeaderMovement::FixedUpdate() {
 // ---------------------------------------------------------------------------------------------
 void LeaderMovement::JoystickSteering() {
   const auto m = fight::leadermath::JoystickMotion(v3NormalJoy, FightRegistry::PlayerAllSpeed);
-  const float dt = eng::Time::deltaTime;
+  const float dt = eng::Time::deltaTime * speedFactor;
   if (m.kind == fight::leadermath::JoyMotion::MoveRig) {
     if (eng::GameObject* rig = myfatherTransform.get()) rig->transform().Translate(m.velocity * dt);
   } else {
@@ -200,7 +200,7 @@ void LeaderMovement::TiltSteering() {
   fight::leadermath::ReadTilt(dirZhongli, Accelerometer());
   const eng::Vec2 vel = fight::leadermath::TiltVelocity(dirZhongli, v3Normal, FightRegistry::PlayerAllSpeed);
   if (eng::GameObject* rig = myfatherTransform.get())
-    rig->transform().Translate(vel * eng::Time::deltaTime);
+    rig->transform().Translate(vel * (eng::Time::deltaTime * speedFactor));
 }
 
 void LeaderMovement::ChargeMovement() {

@@ -72,6 +72,9 @@ class LeaderMovement : public eng::Component {
   eng::Vec2 v3Normal{};
   eng::Vec2 v3NormalJoy{};
   float angle03 = 0;
+  // the steering's speed over the base speed (the endless mode's bought speed; the charge keeps
+  // its own)
+  float speedFactor = 1;
   int wudiTime = 0;
   bool imWUDI = false;
   int chargeTime = 0;

@@ -86,8 +86,10 @@ void PlayerHP::HandOver() {
   }
 }
 
+int PlayerHP::FullHP() const { return FightRegistry::playerhp + extraHP; }
+
 void PlayerHP::ResetHP() {
-  myNowMeHP = FightRegistry::playerhp;
+  myNowMeHP = FullHP();
   ImDead = false;
   deathUnhandled = false;
   fight::playerhp_links::RefreshHearts();

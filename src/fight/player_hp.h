@@ -20,6 +20,9 @@ class PlayerHP : public eng::Component {
   // the normal mode's game-over panel
   static inline std::string gameOverPanel = core::templates::kGameOverTemplate;
   int myNowMeHP = 0;
+  // hit points above the registry's for this fight (the endless mode's bought hearts)
+  int extraHP = 0;
+  int FullHP() const;
   bool ImDead = false;
   bool wudi = false;
   int vibrations = 0;  // phone vibrations this health component asked for

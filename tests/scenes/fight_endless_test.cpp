@@ -12,7 +12,15 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "fight/companion_template.h"
+#include "fight/hero_controller.h"
 #include "fight/hero_system.h"
+#include "fight/leader_movement.h"
+#include "core/texts.h"
+#include "framework/notice.h"
+#include "progression/endless_boards.h"
+#include "progression/player_profile.h"
+#include "ui/endless/endless_boards.h"
+#include "ui/hud/hp_bar.h"
 #include "fight/player_hp.h"
 #include "levels/endless_runner.h"
 #include "progression/skill_info_manager.h"
@@ -271,6 +279,60 @@ TEST_F(EndlessScene, TheChainTrailsTheLeaderAndLeavingTheRunLeavesACleanStartScr
   EXPECT_LT(eng::Vec2::Distance(chain->bugsList[0]->transform().position(),
                                 FightRegistry::playercq->transform().position()),
             0.2f);
+}
+
+// The 角色 and 伙伴 boards sell with the endless gold: a price the player cannot pay shows the
+// banner and pays nothing; what is bought shows on the board and is used by the next run (more
+// hearts, a faster leader, the recruit trailing the start companion).
+TEST_F(EndlessScene, TheBoardsSellAndTheNextRunUsesWhatWasBought) {
+  std::vector<std::string> banners;
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  framework::notice::SetShower([&](const std::string& t) { banners.push_back(t); });
+  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
+  ASSERT_NE(ui, nullptr);
+  Press(ui->Playerbutton1);
+  Frames(1);
+  EndlessBoard* leader = ui->playerUPbroad_Image->GetComponentInChildren<EndlessBoard>();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_EQ(leader->rows.size(), 2u);
+  EXPECT_EQ(leader->rows[0]->priceText->text, PlayerProfile::ShortFormat(1500));
+  Press(leader->rows[0]->buyButton);
+  ASSERT_EQ(banners.size(), 1u);
+  EXPECT_EQ(banners[0], core::text::Get("notice.no_gold"));
+  EXPECT_EQ(eng::Prefs::GetInt("角色生命"), 0);
+
+  eng::Prefs::SetInt("金币", 1500 + 600 + 1000 + 7);
+  Press(leader->rows[0]->buyButton);  // a heart
+  Press(leader->rows[1]->buyButton);  // speed, level 1
+  Press(ui->HeroSbutton3);
+  Frames(1);
+  EndlessBoard* recruits = ui->heroUPbroad_Image->GetComponentInChildren<EndlessBoard>();
+  ASSERT_NE(recruits, nullptr);
+  ASSERT_EQ(recruits->rows.size(), 4u);
+  Press(recruits->rows[0]->buyButton);  // blue
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 7);
+  EXPECT_EQ(banners.size(), 1u);
+  EXPECT_EQ(eng::Prefs::GetInt("角色生命"), 1);
+  EXPECT_EQ(eng::Prefs::GetInt("角色速度"), 1);
+  EXPECT_EQ(eng::Prefs::GetInt("蓝有"), 1);
+  EXPECT_FALSE(recruits->rows[0]->buyButton->interactable());
+  EXPECT_EQ(recruits->rows[0]->priceText->text, core::text::Get("endless.recruit_owned_short"));
+  EXPECT_EQ(ui->coinTxt->text, "7");
+  // the companion mark compares the board's next price
+  EXPECT_EQ(EndlessStartScreen::NextCompanionPrice(), progression::endlessboards::Recruits()[1].price);
+
+  StartRun();
+  EXPECT_EQ(PlayerHP::_playerHP->myNowMeHP, FightRegistry::playerhp + 1);
+  EXPECT_EQ(HeartsBar::_me->shown(), (std::array<bool, 5>{true, true, true, true, false}));
+  auto* mv = FightRegistry::playercq->GetComponent<LeaderMovement>();
+  EXPECT_FLOAT_EQ(mv->speedFactor, 1 + progression::endlessboards::Levels(progression::endlessboards::Stat::Speed)[0].value);
+  Seconds(1);
+  HeroSystem* chain = HeroSystem::_me.get();
+  ASSERT_EQ(chain->bugsList.size(), 2u);
+  EXPECT_EQ(chain->bugsList[0]->GetComponent<CompanionController>()->heroID, PlayerProfile::playerStartID + 10);
+  EXPECT_EQ(chain->bugsList[1]->GetComponent<CompanionController>()->heroID, 2) << "the blue recruit behind the head";
+  framework::notice::SetShower(nullptr);
 }
 
 TEST_F(EndlessScene, TheBotBuysTheUpgradesItCanAffordCheapestFirst) {

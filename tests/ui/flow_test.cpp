@@ -145,7 +145,7 @@ TEST_F(Flow, GameOverRevivesOnceThenRestarts) {
   HeartsBar::_me->Update01();
   Press(gg, "Card/again_gameMid");
   // the hearts show the restored hit points at once, not empty slots for a moment
-  EXPECT_EQ(HeartsBar::_me->shown(), (std::array<bool, 4>{true, true, true, false}));
+  EXPECT_EQ(HeartsBar::_me->shown(), (std::array<bool, 5>{true, true, true, false, false}));
   Frames(2);
   EXPECT_EQ(NormalGameLevel::_NormalGameLevel->maximumResurrectionCount, 1);
   EXPECT_EQ(eng::Time::timeScale, 1);

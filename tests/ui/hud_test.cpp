@@ -205,13 +205,13 @@ TEST_F(Hud, HeartsFollowTheLeadersHealth) {
   HeartsBar& bar = *HeartsBar::_me;
   struct Case {
     int health;
-    std::array<bool, 4> shown;
+    std::array<bool, 5> shown;
   };
   const std::vector<Case> cases = {
-      {4, {true, true, true, true}}, {3, {true, true, true, false}}, {1, {true, false, false, false}},
-      {5, {true, false, false, false}},  // out of range: unchanged
-      {2, {true, true, false, false}},   {0, {false, false, false, false}},
-      {-1, {false, false, false, false}},  // unchanged
+      {4, {true, true, true, true, false}},   {3, {true, true, true, false, false}},
+      {1, {true, false, false, false, false}}, {6, {true, false, false, false, false}},  // out of range: unchanged
+      {5, {true, true, true, true, true}},     {2, {true, true, false, false, false}},
+      {0, {false, false, false, false, false}}, {-1, {false, false, false, false, false}},  // unchanged
   };
   for (const Case& c : cases) {
     hp->myNowMeHP = c.health;
@@ -221,7 +221,7 @@ TEST_F(Hud, HeartsFollowTheLeadersHealth) {
   // it also refreshes by itself every 0.1 s
   hp->myNowMeHP = 3;
   Seconds(0.15);
-  EXPECT_EQ(bar.shown(), (std::array<bool, 4>{true, true, true, false}));
+  EXPECT_EQ(bar.shown(), (std::array<bool, 5>{true, true, true, false, false}));
 }
 
 // A fresh leader with 3 hit points shows three hearts and three slots from the first drawn
@@ -232,7 +232,7 @@ TEST_F(Hud, HeartSlotsMatchTheLeadersFullHealthFromTheFirstFrame) {
   GameObject* g = Instantiate(HeartsBar::kTemplate, &canvas->transform());
   Frames(1);
   HeartsBar& bar = *g->GetComponent<HeartsBar>();
-  EXPECT_EQ(bar.shown(), (std::array<bool, 4>{true, true, true, false})) << "before the first 0.1 s refresh";
+  EXPECT_EQ(bar.shown(), (std::array<bool, 5>{true, true, true, false, false})) << "before the first 0.1 s refresh";
   auto slots = [&] {
     int n = 0;
     for (int i = 1; i <= 4; ++i)
@@ -252,7 +252,7 @@ TEST_F(Hud, HeartSlotsMatchTheLeadersFullHealthFromTheFirstFrame) {
   hp->myNowMeHP = 0;
   bar.Update01();
   hp->ResetHP();
-  EXPECT_EQ(bar.shown(), (std::array<bool, 4>{true, true, true, false}));
+  EXPECT_EQ(bar.shown(), (std::array<bool, 5>{true, true, true, false, false}));
 }
 
 TEST_F(Hud, ANewHealthBarRemovesTheOldOne) {

@@ -15,6 +15,9 @@
 #include "fight/companion_template.h"
 #include "fight/hero_controller.h"
 #include "fight/hero_system.h"
+#include "fight/leader_movement.h"
+#include "progression/endless_boards.h"
+#include "ui/endless/endless_boards.h"
 #include "fight/player_hp.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
@@ -84,7 +87,19 @@ void EndlessFlow::StartRun() {
   ++games;
   FightRegistry::playerkill = 0;
   FightRegistry::playerCoins = 0;
-  if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->ResetHP();
+  // what the boards sold applies from this run on: extra hearts, the leader's speed, and the
+  // recruits joining the chain behind the start companion
+  namespace boards = progression::endlessboards;
+  if (PlayerHP* hp = PlayerHP::_playerHP.get()) {
+    hp->extraHP = boards::ExtraHearts();
+    hp->ResetHP();
+  }
+  if (eng::GameObject* leader = FightRegistry::playercq.get())
+    if (auto* mv = leader->GetComponent<LeaderMovement>()) mv->speedFactor = boards::SpeedFactor();
+  eng::Transform* heroes = FightRegistry::AllHeroS_Object ? &FightRegistry::AllHeroS_Object->transform() : nullptr;
+  for (int kind : boards::StartingKinds())
+    if (eng::GameObject* c = eng::Instantiate(fight::companions::kHeroTemplate, FightRegistry::playerPos, 0, heroes))
+      if (auto* hc = c->GetComponent<CompanionController>()) hc->heroID = kind;
   if (joystick) joystick->SetActive(true);
   if (hearts) hearts->SetActive(true);
   if (pause) pause->SetActive(true);
@@ -291,6 +306,7 @@ eng::Image* EdgeWarning(eng::Transform* parent, const char* name, eng::Vec2 anch
 void RegisterTemplates() {
   skillpanel::RegisterTemplates();
   newgift::RegisterTemplate();
+  endlessboards::RegisterTemplates();
   eng::Templates::Register(kEndlessGameOverTemplate, BuildGameOver);
   eng::Templates::Register(kEndlessPauseTemplate, BuildPause);
   eng::Templates::Register(kEndlessPassTemplate, BuildPass);
@@ -362,22 +378,30 @@ void BuildInterface() {
       }
     }
 
-  // the money tab's board holds the timed gifts
+  // the money tab's board holds the timed gifts, the player's and companions' tabs their
+  // boards of things to buy
   if (start)
-    if (EndlessStartScreen* ui = start->GetComponent<EndlessStartScreen>(); ui && ui->moneyUPbroad_Image) {
-      eng::GameObject& board = *ui->moneyUPbroad_Image;
-      const eng::Vec2 size{1000, 740};
-      board.GetComponent<eng::RectTransform>()->SetSizeDelta(size);
-      board.GetComponent<eng::RectTransform>()->SetAnchoredPosition({0, -40});
-      for (eng::Transform* child : board.transform().children()) {
-        eng::GameObject& c = child->gameObject();
-        auto* crt = c.GetComponent<eng::RectTransform>();
-        if (c.name == "Text") c.SetActive(false);
-        else if (c.name == "TitleRibbon" && crt) crt->SetAnchoredPosition({0, size.y / 2 - 30});
-        else if (crt && c.name == "Face") crt->SetSizeDelta({size.x - 14, size.y - 18});
-        else if (crt) crt->SetSizeDelta(size);
+    if (EndlessStartScreen* ui = start->GetComponent<EndlessStartScreen>()) {
+      const std::pair<eng::Ref<eng::GameObject>, const char*> filled[] = {
+          {ui->moneyUPbroad_Image, newgift::kTemplate},
+          {ui->playerUPbroad_Image, kLeaderBoardTemplate},
+          {ui->heroUPbroad_Image, kRecruitBoardTemplate}};
+      for (const auto& [ref, tmpl] : filled) {
+        if (!ref) continue;
+        eng::GameObject& board = *ref;
+        const eng::Vec2 size{1000, 740};
+        board.GetComponent<eng::RectTransform>()->SetSizeDelta(size);
+        board.GetComponent<eng::RectTransform>()->SetAnchoredPosition({0, -40});
+        for (eng::Transform* child : board.transform().children()) {
+          eng::GameObject& c = child->gameObject();
+          auto* crt = c.GetComponent<eng::RectTransform>();
+          if (c.name == "Text") c.SetActive(false);
+          else if (c.name == "TitleRibbon" && crt) crt->SetAnchoredPosition({0, size.y / 2 - 30});
+          else if (crt && c.name == "Face") crt->SetSizeDelta({size.x - 14, size.y - 18});
+          else if (crt) crt->SetSizeDelta(size);
+        }
+        eng::Instantiate(tmpl, &board.transform());
       }
-      eng::Instantiate(newgift::kTemplate, &board.transform());
     }
 
   // pause control, pass panel and the game-over panel on top

@@ -11,6 +11,7 @@
 #include "levels/normal_game_level.h"
 #include "progression/player_profile.h"
 #include "ui/kit/flat_look.h"
+#include "ui/kit/ui_style.h"
 
 using namespace eng;
 
@@ -76,8 +77,11 @@ void EndlessStartScreen::buttonAll() {
       {{Playerbutton1, &PlayerSpriteA}, {Skillbutton2, &SkillSpriteA}, {HeroSbutton3, &HeroSpriteA},
        {Moneybutton4, &MoneySpriteA}}};
   for (auto& [b, sprite] : tabs)
-    if (b)
+    if (b) {
       if (auto* img = b->GetComponent<Image>()) img->sprite = *sprite;
+      ui::uistyle::SetButtonColor(b.get(), ui::hud::look::kBlue);
+      b->transform().SetLocalScale(1);
+    }
   for (const Ref<GameObject>& board : {playerUPbroad_Image, skillUPbroad_Image, heroUPbroad_Image, moneyUPbroad_Image})
     if (board) board->SetActive(false);
 }
@@ -89,8 +93,12 @@ void EndlessStartScreen::Tab(int index) {
   const std::array<Sprite*, 4> sprites{&PlayerSpriteB, &SkillSpriteB, &HeroSpriteB, &MoneySpriteB};
   const std::array<Ref<GameObject>, 4> boards{playerUPbroad_Image, skillUPbroad_Image, heroUPbroad_Image,
                                               moneyUPbroad_Image};
-  if (tabs[size_t(index)])
-    if (auto* img = tabs[size_t(index)]->GetComponent<Image>()) img->sprite = *sprites[size_t(index)];
+  if (Button* chosen = tabs[size_t(index)].get()) {
+    // the chosen tab stands out: warm, rimmed in gold and a little larger
+    if (auto* img = chosen->GetComponent<Image>()) img->sprite = *sprites[size_t(index)];
+    ui::uistyle::SetButtonColor(chosen, ui::hud::look::kHeader);
+    chosen->transform().SetLocalScale(1.08f);
+  }
   if (boards[size_t(index)]) boards[size_t(index)]->SetActive(true);
   if (buttonSound) buttonSound();
 }

@@ -33,18 +33,18 @@ void HeartsBar::Update01() {
   PlayerHP* hp = PlayerHP::_playerHP.get();
   if (!hp) return;
   const int health = hp->myNowMeHP;
-  if (health < 0 || health > 4) return;
-  const std::array<Ref<GameObject>, 4> hearts{h1, h2, h3, h4};
-  for (int i = 0; i < 4; ++i)
+  if (health < 0 || health > kMaxHearts) return;
+  const std::array<Ref<GameObject>, kMaxHearts> hearts{h1, h2, h3, h4, h5};
+  for (int i = 0; i < kMaxHearts; ++i)
     if (hearts[size_t(i)]) hearts[size_t(i)]->SetActive(i < health);
   // an empty slot stands for a hit point lost, so there are as many slots as the leader's full
   // health (more only while it has more); the plate fits them
-  const int slots = std::clamp(std::max(FightRegistry::playerhp, health), 1, 4);
+  const int slots = std::clamp(std::max(hp->FullHP(), health), 1, kMaxHearts);
   auto* plate = GetComponent<RectTransform>();
   if (!plate) return;
   const float w = ui::hud::HeartPlateWidth(slots);
   plate->SetSizeDelta({w, plate->sizeDelta().y});
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kMaxHearts; ++i) {
     const Vec2 at{ui::hud::HeartX(w, i), 0};
     if (Transform* slot = transform().Find("Slot" + std::to_string(i + 1))) {
       slot->gameObject().SetActive(i < slots);
@@ -55,10 +55,10 @@ void HeartsBar::Update01() {
   }
 }
 
-std::array<bool, 4> HeartsBar::shown() const {
-  const std::array<Ref<GameObject>, 4> hearts{h1, h2, h3, h4};
-  std::array<bool, 4> out{};
-  for (size_t i = 0; i < 4; ++i) out[i] = hearts[i] && hearts[i]->activeSelf();
+std::array<bool, HeartsBar::kMaxHearts> HeartsBar::shown() const {
+  const std::array<Ref<GameObject>, kMaxHearts> hearts{h1, h2, h3, h4, h5};
+  std::array<bool, kMaxHearts> out{};
+  for (size_t i = 0; i < kMaxHearts; ++i) out[i] = hearts[i] && hearts[i]->activeSelf();
   return out;
 }
 
@@ -78,8 +78,8 @@ void BuildHPImage(GameObject& root) {
   plate->sprite = look::Rounded(0.5f);
   plate->raycastTarget = false;
   auto* bar = root.AddComponent<HeartsBar>();
-  std::array<Ref<GameObject>*, 4> slots{&bar->h1, &bar->h2, &bar->h3, &bar->h4};
-  for (int i = 0; i < 4; ++i) {
+  std::array<Ref<GameObject>*, HeartsBar::kMaxHearts> slots{&bar->h1, &bar->h2, &bar->h3, &bar->h4, &bar->h5};
+  for (int i = 0; i < HeartsBar::kMaxHearts; ++i) {
     const Vec2 pos{HeartX(size.x, i), 0};
     // an empty heart stays behind each heart, so a lost one reads as lost
     Image* empty = Ui::CreateImage("Slot" + std::to_string(i + 1), &root.transform(), pos, {kHeart, kHeart * 0.9f},

@@ -1,5 +1,5 @@
-// The fight's health bar: four hearts at the top of the fight screen, refreshed from the
-// leader's health after every hit and every 0.1 s.
+// The fight's health bar: up to five hearts at the top of the fight screen (three, and the
+// endless mode's bought ones), refreshed from the leader's health after every hit and every 0.1 s.
 #pragma once
 #include <array>
 
@@ -11,15 +11,16 @@ class HeartsBar : public eng::Component {
   static constexpr const char* kTemplate = "Prefab/ui/HPImage";
   static inline eng::Ref<HeartsBar> _me;
 
-  eng::Ref<eng::GameObject> h1, h2, h3, h4;
+  static constexpr int kMaxHearts = 5;
+  eng::Ref<eng::GameObject> h1, h2, h3, h4, h5;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  // Shows one heart per hit point (0 to 4); any other health leaves the hearts as they are.
+  // Shows one heart per hit point (0 to 5); any other health leaves the hearts as they are.
   void Update01();
   // Which hearts are shown (tests, tools).
-  std::array<bool, 4> shown() const;
+  std::array<bool, kMaxHearts> shown() const;
 };
 
 namespace ui::hud {
