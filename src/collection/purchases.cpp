@@ -5,6 +5,7 @@
 #include "collection/collection_rules.h"
 #include "collection/snake_info_manager.h"
 #include "engine/storage.h"
+#include "framework/stored_value.h"
 
 namespace collection {
 namespace {
@@ -73,7 +74,7 @@ Result RecycleQueueBug(int32_t index) {
   const std::vector<BugData> q = S().GetBugDatas();
   if (index < 0 || index >= int32_t(q.size()) || q.size() < 2) return Result::Refused;
   eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);
-  S().SetGoldNum(S().GoldNum() + S().GetDustbinPrice(q[size_t(index)].id, q[size_t(index)].grade));
+  S().SetGoldNum(framework::stored::SaturatedAdd(S().GoldNum(), S().GetDustbinPrice(q[size_t(index)].id, q[size_t(index)].grade)));
   S().RemoveBugData(index, true);
   if (!tx.Commit()) return Result::NotSaved;
   return Result::Done;
@@ -85,7 +86,7 @@ Result RecycleBagBug(const BugData& bug) {
   eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);
   e->num -= 1;
   const BagItemData copy = *e;
-  S().SetGoldNum(S().GoldNum() + S().GetDustbinPrice(bug.id, bug.grade));
+  S().SetGoldNum(framework::stored::SaturatedAdd(S().GoldNum(), S().GetDustbinPrice(bug.id, bug.grade)));
   S().RemoveBagItemData(copy);
   if (!tx.Commit()) return Result::NotSaved;
   return Result::Done;

@@ -60,10 +60,35 @@ int32_t DailySignInfoManager::FirstDayOfWeek() {
   return f;
 }
 
+namespace {
+// Days since 1 January 1970 of a calendar date (the proleptic Gregorian calendar), so weeks run
+// across the turn of a year as on any other day.
+int64_t DayNumber(const std::tm& t) {
+  int64_t y = int64_t(t.tm_year) + 1900;
+  const int64_t m = t.tm_mon + 1, d = t.tm_mday;
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+// The day number of the first day of the week that holds `day`, for weeks that begin on
+// weekday `first` (Monday = 0). 1 January 1970 was a Thursday.
+int64_t WeekStart(int64_t day, int32_t first) {
+  const int64_t weekday = ((day + 3) % 7 + 7) % 7;
+  return day - ((weekday - first) % 7 + 7) % 7;
+}
+}  // namespace
+
+// The cycle is this week's while today falls in the week (of the player's own first day) that
+// held the cycle's start. A clock that reads earlier than the start begins no new cycle.
 bool DailySignInfoManager::IsSameWeek() const {
   const std::tm flush = DateTimeExtend::UnixTimeStamp2DateTime(flushTimeStamp);
   const std::tm now = ServerTimeManager::Instance().CurrentDateTime();
-  return flush.tm_year == now.tm_year && now.tm_yday - flush.tm_yday < 7;
+  int32_t first = eng::Prefs::GetInt(kFirstDayKey, -1);
+  if (first < 0 || first > 6) first = (flush.tm_wday + 6) % 7;  // not fixed yet: the cycle's own first day
+  return WeekStart(DayNumber(now), first) <= WeekStart(DayNumber(flush), first);
 }
 
 void DailySignInfoManager::StoreStates() const {

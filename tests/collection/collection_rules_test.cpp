@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "collection/purchases.h"
@@ -12,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/storage.h"
+#include "progression/money_controller.h"
 #include "support/headless.h"
 
 namespace {
@@ -191,6 +193,31 @@ TEST_F(Rules, PurchasesPayWithTheirGoodsOrChangeNothing) {
   SetQueue({{1, 1}});
   EXPECT_EQ(collection::RecycleQueueBug(0), Result::Refused);
   EXPECT_EQ(S().GetBugDatas().size(), 1u);
+}
+
+// Every payment into a balance stops at a full purse (2^31 - 1): none wraps to a negative or to 0.
+TEST_F(Rules, PaymentsIntoAFullPurseKeepItFull) {
+  struct Case {
+    const char* what;
+    std::function<void()> pay;
+    std::function<int32_t()> balance;
+  };
+  const Case cases[] = {
+      {"recycling a bag bug", [] { S().AddBugToBag(2, 1, 1); EXPECT_EQ(collection::RecycleBagBug({2, 1}), Result::Done); },
+       [] { return S().GoldNum(); }},
+      {"recycling a queue bug", [] { SetQueue({{1, 1}, {2, 1}}); EXPECT_EQ(collection::RecycleQueueBug(1), Result::Done); },
+       [] { return S().GoldNum(); }},
+      {"gold paid", [] { MoneyController::AddGold(10); }, [] { return MoneyController::AllGold(); }},
+      {"gold paid in a huge amount", [] { MoneyController::AddGold(int64_t(1) << 40); }, [] { return MoneyController::AllGold(); }},
+      {"diamonds paid", [] { MoneyController::AddDiamonds(10); }, [] { return MoneyController::AllDiamonds(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MoneyController::SetAllGold(INT32_MAX - 3);
+    MoneyController::SetAllDiamonds(INT32_MAX - 3);
+    c.pay();
+    EXPECT_EQ(c.balance(), INT32_MAX);
+  }
 }
 
 }  // namespace

@@ -161,12 +161,18 @@ TEST_F(DailySign, BugDaysFillTheQueueHeadThenTheBag) {
   EXPECT_EQ(Reward()->bugSkeleton->kind(), 2);
 }
 
-TEST_F(DailySign, CyclesRestartAfterSevenDaysOfTheYearOrAtANewYear) {
-  struct Case { int64_t flush, now; bool sameWeek; } cases[] = {
-      {Utc(2025, 3, 10), Utc(2025, 3, 16, 23, 59), true},   // six days on
-      {Utc(2025, 3, 10), Utc(2025, 3, 17, 0, 1), false},    // seven
-      {Utc(2024, 12, 30), Utc(2025, 1, 2), false},          // three days, but a new year
-      {Utc(2025, 3, 10, 23, 0), Utc(2025, 3, 10, 1, 0), true},
+TEST_F(DailySign, CyclesRestartWhenANewWeekBeginsAcrossTheTurnOfTheYearToo) {
+  // weeks begin on the player's first day (Monday = 0; -1: not fixed yet, the cycle's own day)
+  struct Case { int64_t flush, now; int first; bool sameWeek; } cases[] = {
+      {Utc(2025, 3, 10), Utc(2025, 3, 16, 23, 59), -1, true},   // Monday to Sunday night
+      {Utc(2025, 3, 10), Utc(2025, 3, 17, 0, 1), -1, false},    // the next Monday
+      {Utc(2025, 3, 12), Utc(2025, 3, 17, 0, 1), 0, false},     // Wednesday, then a Monday week begins
+      {Utc(2026, 12, 31), Utc(2027, 1, 2), 0, true},            // Thursday 31 December to Saturday 2 January
+      {Utc(2024, 12, 30), Utc(2025, 1, 2), -1, true},           // three days, a new year, the same week
+      {Utc(2026, 12, 29), Utc(2027, 1, 4, 23, 0), 1, true},     // a week that starts on Tuesday 29 December
+      {Utc(2026, 12, 29), Utc(2027, 1, 5, 0, 1), 1, false},     // ... ends on Monday 4 January
+      {Utc(2025, 3, 10, 23, 0), Utc(2025, 3, 10, 1, 0), -1, true},
+      {Utc(2025, 3, 10), Utc(2025, 2, 1), -1, true},            // a clock that reads earlier starts no cycle
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.now);
@@ -174,6 +180,7 @@ TEST_F(DailySign, CyclesRestartAfterSevenDaysOfTheYearOrAtANewYear) {
     eng::Prefs::DeleteAll();
     eng::Prefs::SetString("DAILY_SIGN_FLUSH_TIME_STAMP", std::to_string(c.flush));
     eng::Prefs::SetString("DAILY_SIGN_TAKE_STATES", "[1,1,0,1,0,0,0]");
+    if (c.first >= 0) eng::Prefs::SetInt("DAILY_SIGN_FIRST_DAY_OF_WEEK", c.first);
     Sync(c.now);
     bool answered = false, finish = true;
     M().IsTakeFinish([&](bool f) { answered = true, finish = f; });

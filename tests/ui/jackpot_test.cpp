@@ -82,6 +82,14 @@ TEST_F(Jackpot, CollectingPaysWholeIntervalsOnTheServersClockAndRestartsThere) {
   EXPECT_EQ(Gold(), "x0");
 }
 
+TEST_F(Jackpot, CollectingIntoAFullPurseKeepsItFull) {
+  M().SetGoldNum(INT32_MAX - 3);
+  After(150);
+  panel->takeBtn->Press();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(M().GoldNum(), INT32_MAX) << "10 + 2147483647 once wrapped to 0";
+}
+
 TEST_F(Jackpot, TooEarlyByThePhoneTellsTheSecondsLeftWithoutAsking) {
   After(40);
   EXPECT_FALSE(panel->takeBtn->interactable());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/texts.h"
+#include "framework/stored_value.h"
 #include "engine/time.h"
 #include "framework/vfx_util.h"
 #include "rewards/hang_up_info_manager.h"
@@ -81,7 +82,7 @@ void HangUpController::OnTake() {
     m.TakeGold([self](int32_t g) {
       // the gold is paid even when the panel has gone meanwhile (the player started a fight)
       HangUpInfoManager& hm = HangUpInfoManager::Instance();
-      hm.SetGoldNum(hm.GoldNum() + g);
+      hm.SetGoldNum(framework::stored::SaturatedAdd(hm.GoldNum(), g));  // a full purse stays full
       if (self) self->OnGoldPaid(g);
     });
   } else {
