@@ -1,15 +1,20 @@
-// The endless mode at its cap: the real scene "FightEndless" with its runner making waves at
-// endless level 8, 110 monsters of the level's mixed kinds (a boss among them, topped up as
-// they die), a 40-companion chain of mixed kinds and grades, and a buff taken every two seconds
-// so that all six fight skills fire, for 60 simulated seconds at 60 frames a second. Reports the
-// mean and worst frame against the 16.7 ms budget; BM_Fight/110 (bench_fight.cpp) is the
-// normal-mode fight to compare with in the same run.
+// The endless mode at its cap, played by the bot: the real scene "FightEndless" with its runner
+// making waves at endless level 8, the bot pressing start and steering (the leader kept alive,
+// going for pick-ups), exactly 110 live monsters of the level's mixed kinds (a boss among them;
+// the dead replaced, the runner's arrivals above the cap taken off), a 40-companion chain of
+// mixed kinds and grades, and a buff taken every two seconds so that all six fight skills fire,
+// for 60 simulated seconds at 60 frames a second after a second of warm-up (timed apart). Fails
+// with an error when the load is not that (see bench::CheckLoad). BM_Fight/110
+// (bench_fight.cpp) is the normal-mode fight to compare with in the same run.
+// Counters: frame_ms, worst_ms, worst_over_mean, spawn_worst_ms, monsters_alive, leader_speed,
+// projectiles (mean and peak live), live_coins (mean and peak live coin objects), gold_per_s
+// (coins picked up), kills_per_s, companions, buffs_run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 
-#include "boot.h"
+#include "core/arena.h"
 #include "core/fight_tables.h"
 #include "core/registry.h"
 #include "engine/log.h"
@@ -32,13 +37,17 @@ namespace {
 
 constexpr double kFrameBudget = 1.0 / 60.0;
 constexpr int kMonsters = 110, kCompanions = 40, kLevel = 8;
+constexpr int kWarmUpFrames = 60, kMeasuredFrames = 60 * 60;
 
-int LiveMonsters() {
-  int n = 0;
-  if (!FightRegistry::AllmonsterS_Object) return 0;
+// The live monsters, newest last.
+std::vector<eng::GameObject*> LiveMonsters() {
+  std::vector<eng::GameObject*> v;
+  if (!FightRegistry::AllmonsterS_Object) return v;
   for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children())
-    if (auto* hp = t->gameObject().GetComponent<MonsterHealth>(); hp && !hp->Imdead) ++n;
-  return n;
+    if (auto* hp = t->gameObject().GetComponent<MonsterHealth>();
+        hp && !hp->Imdead && !t->gameObject().destroyPending())
+      v.push_back(&t->gameObject());
+  return v;
 }
 
 void SpawnMixed(bool boss) {
@@ -50,30 +59,58 @@ void SpawnMixed(bool boss) {
     if (auto* hp = m->GetComponent<MonsterHealth>()) hp->id = kind;
 }
 
+// Holds the horde at the cap: the runner's own arrivals above it are taken off, the dead are
+// replaced by monsters of the level's mix.
+int HoldAtCap() {
+  std::vector<eng::GameObject*> live = LiveMonsters();
+  while (int(live.size()) > kMonsters) {
+    eng::Destroy(live.back());
+    live.pop_back();
+  }
+  for (int k = int(live.size()); k < kMonsters; ++k) SpawnMixed(false);
+  return kMonsters;
+}
+
+int LiveCoins() {
+  int n = 0;
+  if (!FightRegistry::AllotherS_Object) return 0;
+  for (eng::Transform* t : FightRegistry::AllotherS_Object->transform().children())
+    n += t->gameObject().GetComponent<MonsterCoin>() && !t->gameObject().destroyPending() ? 1 : 0;
+  return n;
+}
+
 void BM_EndlessAtCap(benchmark::State& state) {
   eng::Log::SetEcho(false);
-  eng::Prefs::OpenInMemory();
-  eng::Prefs::SetInt(EndlessRunner::kStoredLevel, kLevel);
-  static bool registered = false;
-  if (!registered) {
-    game::RegisterAll();
-    registered = true;
-  }
-  bench::FrameClock clock;
-  size_t peakShots = 0, peakOthers = 0;
-  int buffs = 0;
+  bench::RegisterGameWithBot();
+  bench::FrameClock clock, warmUp;
+  bench::FightWatch watch;
+  size_t peakShots = 0, peakCoins = 0;
+  double shotSum = 0, coinSum = 0;
+  int buffs = 0, kills = 0;
+  int64_t goldBefore = 0, gold = 0;
+  bool ready = true;
   for (auto _ : state) {
+    state.PauseTiming();
     eng::ResetWorld();
+    eng::Prefs::OpenInMemory();
+    eng::Prefs::SetInt(EndlessRunner::kStoredLevel, kLevel);
     eng::Random::InitState(11);
     FightTables::LoadDefaultTables();
     eng::SceneManager::LoadScene("FightEndless");
-    eng::RunFrame(1.f / 60.f);
-    if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) ui->StartButton();
-    for (int f = 0; f < 60; ++f) eng::RunFrame(1.f / 60.f);  // the start screen slides away
+    // the bot presses start; the start screen slides away
+    ready = bench::RunUntilFighting(5) && ready;
     bench::AddCompanions(kCompanions);
     SpawnMixed(true);
     for (int i = 1; i < kMonsters; ++i) SpawnMixed(false);
-    for (int f = 0; f < 60 * 60; ++f) {
+    for (int f = 0; f < kWarmUpFrames; ++f) {
+      if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
+      warmUp.RunFrame();
+      HoldAtCap();
+    }
+    const int killsBefore = MonsterHealth::deathsThisRun;
+    goldBefore = FightRegistry::playerCoins;
+    state.ResumeTiming();
+    for (int f = 0; f < kMeasuredFrames; ++f) {
       if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;  // the leader stays in the fight
       if (f % 120 == 0)
         if (BuffController* b = BuffController::_buffController.get()) {
@@ -83,22 +120,40 @@ void BM_EndlessAtCap(benchmark::State& state) {
       clock.RunFrame();
       size_t shots = FightRegistry::allbulletS_Object ? size_t(FightRegistry::allbulletS_Object->transform().childCount()) : 0;
       peakShots = std::max(peakShots, shots);
-      // coins, warnings and death effects
-      if (FightRegistry::AllotherS_Object)
-        peakOthers = std::max(peakOthers, size_t(FightRegistry::AllotherS_Object->transform().childCount()));
-      for (int k = LiveMonsters(); k < kMonsters; ++k) SpawnMixed(false);
+      shotSum += double(shots);
+      const int coins = LiveCoins();
+      peakCoins = std::max(peakCoins, size_t(coins));
+      coinSum += coins;
+      watch.Frame(int(LiveMonsters().size()));
+      HoldAtCap();
     }
+    kills += MonsterHealth::deathsThisRun - killsBefore;
+    gold += FightRegistry::playerCoins - goldBefore;
   }
+  const double n = clock.Count();
+  if (!ready) state.SkipWithError("the endless fight never started running (the bot did not press start)");
+  bench::Load load;
+  load.monsters = kMonsters;
+  load.companions = kCompanions;
+  load.arenaHalfWidth = core::arena::kHalfWidth;
+  load.arenaHalfHeight = core::arena::kHalfHeight;
+  if (ready && !bench::CheckLoad(state, watch, load, FightRegistry::heroTranS.size(), shotSum / n)) return;
   const double mean = clock.Mean();
-  state.counters["mean_frame_ms"] = mean * 1e3;
-  state.counters["worst_frame_ms"] = clock.worst * 1e3;
-  state.counters["mean_share_of_16.7ms"] = mean / kFrameBudget;
-  state.counters["worst_share_of_16.7ms"] = clock.worst / kFrameBudget;
-  state.counters["peak_live_projectiles"] = double(peakShots);
-  state.counters["peak_coins_and_effects"] = double(peakOthers);
+  state.counters["frame_ms"] = mean * 1e3;
+  state.counters["worst_ms"] = clock.worst * 1e3;
+  state.counters["worst_over_mean"] = mean > 0 ? clock.worst / mean : 0;
+  state.counters["spawn_worst_ms"] = warmUp.worst * 1e3;
+  state.counters["share_of_16.7ms"] = mean / kFrameBudget;
+  state.counters["monsters_alive"] = watch.MeanAlive();
+  state.counters["leader_speed"] = watch.LeaderSpeed();
+  state.counters["projectiles"] = shotSum / n;
+  state.counters["peak_projectiles"] = double(peakShots);
+  state.counters["live_coins"] = coinSum / n;
+  state.counters["peak_live_coins"] = double(peakCoins);
+  state.counters["gold_per_s"] = double(gold) / (n / 60.0);
+  state.counters["kills_per_s"] = double(kills) / (n / 60.0);
   state.counters["companions"] = double(FightRegistry::heroTranS.size());
   state.counters["buffs_run"] = double(buffs);
-  state.counters["kills"] = double(MonsterHealth::deathsThisRun);
 }
 BENCHMARK(BM_EndlessAtCap)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -9,9 +9,19 @@
 // grows with the horde. BM_FightSpread is the same fight in an arena grown with the horde,
 // each monster keeping the room it has at 110, which shows how the cost grows when the
 // physics' work per monster stays the same.
-// Counters: frame_ms (mean simulated frame), worst_ms, share_of_16.7ms, monsters_alive (mean),
-// companions, projectiles (mean live), peak_rss_mb, arena_cover (the live monsters' bodies'
-// area over the arena's, mean), contacts_per_monster.
+// BM_FightShots/110 is the fight with a long chain (200) of the fastest-firing kind at its top
+// grade, several hundred shots in flight.
+// Only frames where the fight runs are timed: the level's start delay is over (the run switch
+// at 1), the leader is alive (kept so), the bot steers it in the arena it is in. The first
+// second after the horde's bulk spawn is timed apart (spawn_worst_ms). A benchmark whose load is
+// not what its name says (a frame out of the fight, a horde off its size, a chain off its
+// length, a leader not steered, too few shots) fails with an error instead of a figure.
+// Counters: frame_ms (mean timed frame, thread CPU time), worst_ms (after the warm-up),
+// worst_over_mean, spawn_worst_ms, share_of_16.7ms, monsters_alive (mean), companions,
+// projectiles (mean live), kills_per_s, leader_speed (world units a second), leader_reach (the
+// farthest the leader went from the middle, as a share of the arena's half size), peak_rss_mb,
+// arena_cover (the live monsters' bodies' area over the arena's, mean), contacts_per_monster,
+// bodies and moving_bodies (Box2D's, and those it moves and solves each step).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -21,11 +31,9 @@
 #include <map>
 #include <utility>
 
-#include "boot.h"
 #include "core/arena.h"
 #include "core/fight_tables.h"
 #include "core/registry.h"
-#include "core/run_options.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/physics.h"
@@ -40,7 +48,6 @@
 #include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_templates.h"
-#include "ui/screens/ui_main_normal.h"
 #include "fight_setup.h"
 #include "frame_clock.h"
 
@@ -96,37 +103,52 @@ double PeakRssMb() {
   return double(u.ru_maxrss) / 1024.0;
 }
 
-// (spread, monsters) -> mean frame
-std::map<std::pair<bool, int>, double>& Means() {
-  static std::map<std::pair<bool, int>, double> m;
+// (kind of fight, monsters) -> mean frame
+std::map<std::pair<int, int>, double>& Means() {
+  static std::map<std::pair<int, int>, double> m;
   return m;
 }
 
-void RunFight(benchmark::State& state, bool spread) {
+enum class Kind { Fixed, Spread, Shots };
+
+// The fastest-firing kind for the shot-heavy chain: the fireball beetle (a shot every 0.35 s at
+// its top grade).
+const std::vector<int> kFastKinds = {1};
+constexpr int kShotChain = 200;   // companions in the shot-heavy fight
+constexpr int kShotsPromised = 300;
+constexpr int kWarmUpFrames = 60;  // after the horde is spawned: timed apart (spawn_worst_ms)
+
+void RunFight(benchmark::State& state, Kind kind) {
   const int monsters = int(state.range(0));
+  const bool spread = kind == Kind::Spread;
   const float scale = spread ? std::sqrt(float(monsters) / 110.f) : 1.f;
+  const int chain = kind == Kind::Shots ? kShotChain : kCompanions;
   const double arenaArea = 4.0 * core::arena::kHalfWidth * core::arena::kHalfHeight * scale * scale;
   eng::Log::SetEcho(false);
-  static bool registered = false;
-  if (!registered) {
-    core::game::RunOptions o;
-    o.autoplay = true;  // the bot presses start and steers
-    core::game::SetRunOptions(o);
-    game::RegisterAll();
-    registered = true;
-  }
-  bench::FrameClock clock;
-  double aliveSum = 0, coverSum = 0, shotSum = 0, touchSum = 0, contactSum = 0;
+  bench::RegisterGameWithBot();
+  bench::FrameClock clock, warmUp;
+  bench::FightWatch watch;
+  double coverSum = 0, shotSum = 0, touchSum = 0, contactSum = 0, movingSum = 0, bodySum = 0;
+  int kills = 0;
   size_t companions = 0;
-  bool inLevel = true;
+  bool ready = true;
   for (auto _ : state) {
     state.PauseTiming();
     bench::LoadFreshFight();
-    // the main screen, the bot's start press and the level's opening
+    // the main screen, the bot's start press, the level's opening and its start delay
     bench::RunUntilInTheLevel();
+    ready = bench::RunUntilFighting(6) && ready;
     SpreadArena(scale);
-    bench::AddCompanions(kCompanions);
+    if (kind == Kind::Shots) bench::AddCompanions(chain, kFastKinds, 3);
+    else bench::AddCompanions(chain);
     for (int k = LiveMonsters().alive; k < monsters; ++k) SpawnMonster(scale);
+    // the bulk spawn's first second: bodies made, first contacts, Start calls
+    for (int f = 0; f < kWarmUpFrames; ++f) {
+      if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
+      warmUp.RunFrame();
+      for (int k = LiveMonsters().alive; k < monsters; ++k) SpawnMonster(scale);
+    }
+    const int killsBefore = MonsterHealth::deathsThisRun;
     state.ResumeTiming();
     for (int f = 0; f < kMeasuredFrames; ++f) {
       if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;  // the leader stays in the fight
@@ -135,36 +157,54 @@ void RunFight(benchmark::State& state, bool spread) {
       eng::Physics2D::Stats ps = eng::Physics2D::GetStats();
       touchSum += ps.touchingPairs;
       contactSum += ps.contacts;
+      movingSum += ps.movingBodies;
+      bodySum += ps.bodies;
       const Horde h = LiveMonsters();
-      aliveSum += h.alive;
+      watch.Frame(h.alive);
       coverSum += h.bodyArea / arenaArea;
       for (int k = h.alive; k < monsters; ++k) SpawnMonster(scale);
     }
+    kills += MonsterHealth::deathsThisRun - killsBefore;
     companions = FightRegistry::heroTranS.size();
-    UiMainNormal* ui = UiMainNormal::_uiMain.get();
-    inLevel = inLevel && ui && ui->CurrentScreen() == Screen::Fight;
   }
+  const double n = clock.Count();
+  if (!ready) state.SkipWithError("the fight never started running (the run switch stayed off)");
+  bench::Load load;
+  load.monsters = monsters;
+  load.companions = chain;
+  load.arenaHalfWidth = core::arena::kHalfWidth * scale;
+  load.arenaHalfHeight = core::arena::kHalfHeight * scale;
+  load.minShots = kind == Kind::Shots ? kShotsPromised : 0;
+  if (ready && !bench::CheckLoad(state, watch, load, companions, shotSum / n)) return;
   const double mean = clock.Mean();
-  Means()[{spread, monsters}] = mean;
+  Means()[{int(kind), monsters}] = mean;
   state.counters["frame_ms"] = mean * 1e3;
   state.counters["worst_ms"] = clock.worst * 1e3;
+  state.counters["worst_over_mean"] = mean > 0 ? clock.worst / mean : 0;
+  state.counters["spawn_worst_ms"] = warmUp.worst * 1e3;
   state.counters["share_of_16.7ms"] = mean / kFrameBudget;
-  state.counters["monsters_alive"] = aliveSum / clock.Count();
+  state.counters["monsters_alive"] = watch.MeanAlive();
   state.counters["companions"] = double(companions);
-  state.counters["projectiles"] = shotSum / clock.Count();
-  state.counters["touching_pairs"] = touchSum / clock.Count();
-  state.counters["contacts"] = contactSum / clock.Count();
-  state.counters["contacts_per_monster"] = aliveSum > 0 ? contactSum / aliveSum : 0;
-  state.counters["arena_cover"] = coverSum / clock.Count();
+  state.counters["projectiles"] = shotSum / n;
+  state.counters["kills_per_s"] = double(kills) / (n / 60.0);
+  state.counters["leader_speed"] = watch.LeaderSpeed();
+  state.counters["leader_reach"] = std::max(watch.reachX / load.arenaHalfWidth, watch.reachY / load.arenaHalfHeight);
+  state.counters["touching_pairs"] = touchSum / n;
+  state.counters["contacts"] = contactSum / n;
+  state.counters["contacts_per_monster"] = watch.aliveSum > 0 ? contactSum / watch.aliveSum : 0;
+  state.counters["arena_cover"] = coverSum / n;
+  state.counters["bodies"] = bodySum / n;
+  state.counters["moving_bodies"] = movingSum / n;
   state.counters["peak_rss_mb"] = PeakRssMb();
-  state.counters["still_fighting"] = inLevel ? 1 : 0;  // 1: every measured frame ended in the fight
-  if (auto it = Means().find({spread, monsters / 2}); it != Means().end() && it->second > 0)
+  if (auto it = Means().find({int(kind), monsters / 2}); it != Means().end() && it->second > 0)
     state.counters["ratio_to_half"] = mean / it->second;
 }
 
-void BM_Fight(benchmark::State& state) { RunFight(state, false); }
-void BM_FightSpread(benchmark::State& state) { RunFight(state, true); }
+void BM_Fight(benchmark::State& state) { RunFight(state, Kind::Fixed); }
+void BM_FightSpread(benchmark::State& state) { RunFight(state, Kind::Spread); }
+void BM_FightShots(benchmark::State& state) { RunFight(state, Kind::Shots); }
 BENCHMARK(BM_Fight)->Arg(110)->Arg(220)->Arg(440)->Arg(880)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FightSpread)->Arg(110)->Arg(220)->Arg(440)->Arg(880)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FightShots)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

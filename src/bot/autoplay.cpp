@@ -85,7 +85,8 @@ void AutoplayBot::FixedUpdate() {
     rate = fleeTurnRate / 2;
   }
   // keep off the walls: near an edge head back towards the middle
-  const float marginX = core::arena::kHalfWidth - 2.f, marginY = core::arena::kHalfHeight - 2.5f;
+  const core::arena::Extent arena = core::arena::Current();  // the arena this fight stands in
+  const float marginX = arena.halfWidth - 2.f, marginY = arena.halfHeight - 2.5f;
   if (std::fabs(here.x) > marginX || std::fabs(here.y) > marginY) {
     want = eng::DirToHeading(-here);
     rate = fleeTurnRate;

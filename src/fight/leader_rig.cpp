@@ -1,5 +1,6 @@
 #include "fight/leader_rig.h"
 
+#include "core/arena.h"
 #include "core/registry.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -54,6 +55,7 @@ eng::GameObject* BuildLeaderRig() {
 }
 
 void BuildArenaWalls(float halfW, float halfH) {
+  core::arena::SetCurrent({halfW, halfH});
   eng::Transform* parent = nullptr;
   if (eng::GameObject* walls = FightRegistry::Allwalls_Object.get()) parent = &walls->transform();
   struct Side {
