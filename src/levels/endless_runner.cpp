@@ -74,8 +74,14 @@ void EndlessRunner::FixedUpdate() { time1 += 0.02f; }
 
 void EndlessRunner::LevelmakeEndless() {
   allMonster = 0;
+  pendingSpawns = 0;
   isEndlessLevel = true;
   gameEndlessLevel = std::max(1, eng::Prefs::GetInt(kStoredLevel, 1));
+  if (gameEndlessLevel > kMaxEndlessLevel) {
+    eng::Log::Error(std::string("the stored \"") + kStoredLevel + "\" (" + std::to_string(gameEndlessLevel) +
+                    ") is past the last endless level; the run starts at " + std::to_string(kMaxEndlessLevel));
+    gameEndlessLevel = kMaxEndlessLevel;
+  }
   bestLevelThisRun = std::max(bestLevelThisRun, gameEndlessLevel);
   if (showLevel) showLevel(gameEndlessLevel);
   myEXP = 0;
@@ -137,17 +143,21 @@ int64_t EndlessRunner::LevelPool(int endlessLevel) {
   return 45 * EndlessGrownHP(mean, mean, endlessLevel);
 }
 
+bool EndlessRunner::AtCap() const { return allMonster + pendingSpawns >= EndlessRegistry::theMaxMonsters; }
+
+// Spawns scheduled but not yet in the field count against the cap, so one wave of a high level
+// never schedules more monsters than the field may hold.
 void EndlessRunner::FillRegularWave() {
   if (posS.empty()) return;
   for (;;) {
     for (const eng::Ref<eng::SpriteRenderer>& p : posS) {
-      if (thisboNowMonster >= thisboMonster) break;
+      if (thisboNowMonster >= thisboMonster || AtCap()) break;
       if (eng::Random::Range(0, std::max(1, FightRegistry::randomMonRange)) == 0) {
         MakeAmonster(p.get());
         ++thisboNowMonster;
       }
     }
-    if (thisboNowMonster >= thisboMonster || allMonster >= EndlessRegistry::theMaxMonsters) break;
+    if (thisboNowMonster >= thisboMonster || AtCap()) break;
   }
   thisboNowMonster = 0;
 }
@@ -162,9 +172,9 @@ void EndlessRunner::FillReplenishWave() {
     default: break;
   }
   if (posS.empty()) return;
-  while (buguaiNow < buguaiMax) {
+  while (buguaiNow < buguaiMax && !AtCap()) {
     for (const eng::Ref<eng::SpriteRenderer>& p : posS) {
-      if (buguaiNow >= buguaiMax) break;
+      if (buguaiNow >= buguaiMax || AtCap()) break;
       if (eng::Random::Range(0, std::max(1, FightRegistry::randomMonRange)) == 0) {
         MakeAmonster(p.get());
         ++buguaiNow;
@@ -248,11 +258,13 @@ void EndlessRunner::MakeAmonster(eng::SpriteRenderer* point) {
   // from level 4 on, now and then a boss (one at a time)
   if (gameEndlessLevel >= 4 && !boss_ && eng::Random::Range(0, 100) < 2) kind = 6;
   const float delay = eng::Random::Range(0.2f, 1.0f);
+  ++pendingSpawns;
   StartCoroutine(RandomMonTime(monsters::MonsterTemplate(kind), delay, kind, point->transform().position()));
 }
 
 eng::Routine EndlessRunner::RandomMonTime(std::string tmpl, float f, int iD, eng::Vec2 at) {
   co_await eng::WaitForSeconds(f);
+  pendingSpawns = std::max(0, pendingSpawns - 1);
   eng::GameObject* m = eng::Instantiate(tmpl, at, 0, Under(FightRegistry::AllmonsterS_Object));
   if (!m) co_return;
   if (auto* hp = m->GetComponent<MonsterHealth>()) hp->id = iD;

@@ -36,10 +36,14 @@ class EndlessRunner : public eng::Component {
  public:
   static inline eng::Ref<EndlessRunner> _endlessRunner;
   static constexpr const char* kStoredLevel = "无尽等级";
+  // The highest level a stored checkpoint may name: the waves and hit points grow by formula,
+  // and beyond this a stored value is damaged or forged, not earned.
+  static constexpr int kMaxEndlessLevel = 9990;
 
   int gameEndlessLevel = 1;
   bool isEndlessLevel = false;
   int allMonster = 0;
+  int pendingSpawns = 0;  // monsters scheduled (their spawn warning running) but not yet in the field
   int thisboMonster = 0, thisboNowMonster = 0;
   int buguai = 0, buguaiMax = 0, buguaiNow = 0;
   int64_t myEXP = 0;
@@ -86,6 +90,7 @@ class EndlessRunner : public eng::Component {
   static int64_t LevelPool(int endlessLevel);
   // Fills the regular wave (one call, possibly several passes).
   void FillRegularWave();
+  bool AtCap() const;  // live and scheduled monsters fill the field
   // Fills a replenishing wave of the current bracket.
   void FillReplenishWave();
 

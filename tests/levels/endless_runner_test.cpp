@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/registry.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
@@ -53,25 +54,44 @@ TEST_F(Endless, WaveSizesGrowTwoEveryFourLevels) {
   EXPECT_EQ(*draws.rbegin(), 15);
 }
 
-TEST_F(Endless, AWaveStopsAfterOnePassOnceTheCapIsReached) {
+TEST_F(Endless, AWaveSchedulesNoMoreThanTheCapLeavesRoomFor) {
   FightRegistry::randomMonRange = 1;  // every point takes a monster: one pass makes one per point
   const int points = int(runner->posS.size());
   ASSERT_GT(points, 10);
+  const int cap = EndlessRegistry::theMaxMonsters;
   struct Case {
     int allMonster, wave, made;
   };
-  for (Case c : {Case{0, points * 3, points * 3}, Case{0, 7, 7}, Case{109, points * 3, points * 3},
-                 Case{110, points * 3, points}, Case{500, 5, 5}}) {
+  // spawns still behind their warning count against the cap, so a huge wave (a high level)
+  // schedules only what the field has room for
+  for (Case c : {Case{0, points * 3, std::min(points * 3, cap)}, Case{0, 7, 7}, Case{cap - 1, points * 3, 1},
+                 Case{cap, points * 3, 0}, Case{500, 5, 0}, Case{0, 1'000'000, cap}}) {
     const int before = LiveMonsters();
     runner->allMonster = c.allMonster;
     runner->thisboMonster = c.wave;
     runner->gameEndlessLevel = 1;
-    // the first pass brings the count over the cap only once the monsters exist, so a wave
-    // that starts under the cap fills completely in one go
     runner->FillRegularWave();
     EXPECT_EQ(runner->thisboNowMonster, 0);
+    EXPECT_EQ(runner->pendingSpawns, c.made);
     Seconds(1.2f);  // the delayed spawns
     EXPECT_EQ(LiveMonsters() - before, c.made) << "count " << c.allMonster << " wave " << c.wave;
+    EXPECT_EQ(runner->pendingSpawns, 0);
+    for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children()) eng::Destroy(&t->gameObject());
+    Frames(1);
+    runner->allMonster = 0;
+  }
+}
+
+TEST_F(Endless, AStoredLevelPastTheLastIsBroughtBackWithAnError) {
+  for (int stored : {INT32_MAX, EndlessRunner::kMaxEndlessLevel + 1}) {
+    eng::Prefs::SetInt(EndlessRunner::kStoredLevel, stored);
+    eng::Log::ClearCapture();
+    runner->LevelmakeEndless();
+    EXPECT_EQ(runner->gameEndlessLevel, EndlessRunner::kMaxEndlessLevel);
+    EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
+    Seconds(3);
+    EXPECT_LE(LiveMonsters(), EndlessRegistry::theMaxMonsters);
+    runner->StopAllCoroutines();
     for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children()) eng::Destroy(&t->gameObject());
     Frames(1);
   }
