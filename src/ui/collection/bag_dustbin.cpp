@@ -56,6 +56,7 @@ void DustbinTipsController::Awake() {
   if (bugSkeleton && !bugGradeController) bugGradeController = Bug::CreateBugGradeController(&bugSkeleton->transform());
   eng::Ref<DustbinTipsController> self(this);
   if (bgBtn) bgBtn->onClick.AddListener([self] { if (self) self->Cancel(); });
+  if (cancelBtn) cancelBtn->onClick.AddListener([self] { if (self) self->Cancel(); });
   if (sureBtn) sureBtn->onClick.AddListener([self] { if (self) self->Confirm(); });
 }
 
@@ -81,7 +82,7 @@ void DustbinTipsController::Confirm() {
   if (answered_) return;
   answered_ = true;
   if (sureBtn) sureBtn->SetInteractable(false);
-  VFXUtil::PlayStar("bugLucky/dustbinTip/frame/gold", "bugLucky/goldBar/gold", 0.5f, 6, [] {
+  VFXUtil::PlayStar("bugLucky/dustbinTip/frame/gold", "bugLucky/goldBar/gold", 0.5f, VFXUtil::MOVE_SPEED, [] {
     if (eng::GameObject* g = eng::Find("bugLucky/goldBar/gold"))
       eng::DOPunchScale(g->transform(), {0.3f, 0.3f}, 0.3f).SetUpdate(true);
   });

@@ -148,7 +148,7 @@ class DustbinTipsController : public eng::Component {
   static constexpr const char* kTemplate = "Prefab/Snack/dustbinTip";
   eng::Ref<eng::SkeletonAnimation> bugSkeleton;
   eng::Ref<eng::Text> goldNumText;
-  eng::Ref<eng::Button> sureBtn, bgBtn;
+  eng::Ref<eng::Button> sureBtn, cancelBtn, bgBtn;
   eng::Ref<class BugGradeController> bugGradeController;
   // true: recycled (the gold is paid inside the same stored change as the recycling), false: cancelled
   std::function<void(bool)> dustbinAction;

@@ -307,7 +307,9 @@ void BuildDustbinTip(eng::GameObject& root) {
   tip->bugSkeleton = ui::bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 80}, {200, 200});
   Coin(f, "gold", {-70, -90}, 70);
   tip->goldNumText = Label(f, "goldNum", {40, -90}, {200, 80}, "x0", 56, kOrange);
-  tip->sureBtn = Btn(f, "sureBtn", {0, -220}, {360, 110}, core::text::Get("lucky.recycle"), kRed, 52);
+  // the choice side by side: keep it (as a tap outside the card does) or recycle it
+  tip->cancelBtn = Btn(f, "cancelBtn", {-160, -220}, {280, 110}, core::text::Get("common.cancel"), kGrey, 50);
+  tip->sureBtn = Btn(f, "sureBtn", {160, -220}, {280, 110}, core::text::Get("lucky.recycle"), kRed, 52);
 }
 
 void BuildNoDustbinTip(eng::GameObject& root) {

@@ -11,6 +11,7 @@
 #include "collection/snake_info_manager.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/vfx_util.h"
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "engine/ui.h"
@@ -296,9 +297,22 @@ TEST_F(Lucky, BagFiguresGoIntoTheQueueOrToTheDustbin) {
   Drag(spiders->showBug->transform().position(), At("dustbin")->transform().position());
   ASSERT_NE(At("dustbinTip"), nullptr);
   EXPECT_EQ(spiders->bugNumText->text, "x2");
+  const int effects = VFXUtil::EffectLayer()->childCount();
   At("dustbinTip")->GetComponent<DustbinTipsController>()->sureBtn->Press();
   EXPECT_EQ(S().GoldNum(), 5080);
   EXPECT_EQ(S().FindBugOfBag(3, 1)->num, 2);
+  {  // the star flies from the tip's coin to the gold bar in about a second, and the bar punches
+    ASSERT_GT(VFXUtil::EffectLayer()->childCount(), effects);
+    double flight = 0;
+    while (VFXUtil::EffectLayer()->childCount() > effects && flight < 10) {
+      Frames(1);
+      flight += frameTime;
+    }
+    EXPECT_GT(flight, 0.2);
+    EXPECT_LT(flight, 1.5) << "the star crawls";
+    Frames(3);
+    EXPECT_GT(At("goldBar/gold")->transform().localScale().x, 1.01f) << "the gold bar punches when it lands";
+  }
   Seconds(0.5);
   // cancelling gives the count back and stores nothing
   const std::string stored = eng::Prefs::GetString("BAG_DATA_LIST");
@@ -307,6 +321,14 @@ TEST_F(Lucky, BagFiguresGoIntoTheQueueOrToTheDustbin) {
   Seconds(0.5);
   EXPECT_EQ(spiders->bugNumText->text, "x2");
   EXPECT_EQ(eng::Prefs::GetString("BAG_DATA_LIST"), stored);
+  EXPECT_EQ(S().GoldNum(), 5080);
+  // so does its cancel button
+  Drag(spiders->showBug->transform().position(), At("dustbin")->transform().position());
+  ASSERT_NE(At("dustbinTip"), nullptr);
+  At("dustbinTip")->GetComponent<DustbinTipsController>()->cancelBtn->Press();
+  Seconds(0.5);
+  EXPECT_EQ(At("dustbinTip"), nullptr);
+  EXPECT_EQ(spiders->bugNumText->text, "x2");
   EXPECT_EQ(S().GoldNum(), 5080);
 }
 
