@@ -105,12 +105,22 @@ void NoDustbinTipsController::SetData(const BugData& d) {
 // ---------------------------------------------------------------------------------------------
 // bag entries
 // ---------------------------------------------------------------------------------------------
+namespace {
+// A bag cell holds its figure whole: the grades differ in size a little (the badge tells the
+// grade), so a grade-3 bug covers neither its neighbours nor its count.
+void FitInCell(Bug& b, int grade) {
+  const int g = std::clamp(grade, 1, 3);
+  b.transform().SetLocalPosition({0, 8});
+  b.transform().SetLocalScale(0.7f + 0.1f * float(g - 1));
+}
+}  // namespace
+
 void BagItem::SetData(const BagItemData& d) {
   data = d;
   if (showBug) eng::Destroy(&showBug->gameObject());
   showBug = ui::bugfigure::Create(d.bugData.id, d.bugData.grade, &transform());
   if (Bug* b = showBug.get()) {
-    b->transform().SetLocalPosition({0, 0});
+    FitInCell(*b, d.bugData.grade);
     b->transform().SetAsFirstSibling();
     b->touchDownAction = down;
     b->touchDragAction = drag;
@@ -124,7 +134,7 @@ void BagItem::UpdateView() {
 void BagItem::CloneBug() {
   Bug* b = ui::bugfigure::Create(data.bugData.id, data.bugData.grade, &transform());
   if (!b) return;
-  b->transform().SetLocalPosition({0, 0});
+  FitInCell(*b, data.bugData.grade);
   b->transform().SetAsFirstSibling();
   b->touchDownAction = down;
   b->touchDragAction = drag;

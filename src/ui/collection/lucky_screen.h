@@ -86,7 +86,9 @@ class BugsController : public eng::Component, public framework::MessageReceiver,
   void DragMove(float offsetY);
   void UpdateBugs(bool bAnim);
   void UpdateTotalLen();
-  void UpdateToCenter(bool bAnim);
+  // Places the queue's head at the column's top (kTopRoom below its edge).
+  void UpdateToTop(bool bAnim);
+  static constexpr float kTopRoom = 70;
   void UpdateBugCapacity();
   BugMergeController* GenBugSynthesisController();
   void OnBugDown(Bug* bug);

@@ -64,7 +64,7 @@ void BugsController::Start() {
   for (size_t i = 0; i < q.size(); ++i) MakeFigure(int(i), q[i].id, q[i].grade);
   UpdateBugs(false);
   UpdateTotalLen();
-  UpdateToCenter(false);
+  UpdateToTop(false);
   UpdateBugCapacity();
 }
 
@@ -106,9 +106,13 @@ void BugsController::UpdateTotalLen() {
     if (b) totalLen += b->GetHeight();
 }
 
-void BugsController::UpdateToCenter(bool bAnim) {
+void BugsController::UpdateToTop(bool bAnim) {
+  // the head of the queue sits at the column's top, its grade badge inside the column's edge;
+  // a queue longer than the column runs off its foot (a drag scrolls it)
   eng::Vec2 p = transform().localPosition();
-  p.y = totalLen / 2;
+  const eng::Transform* column = transform().parent();
+  const auto* rt = column ? column->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+  p.y = (rt ? rt->size().y / 2 : totalLen / 2) - kTopRoom;
   if (bAnim) UiMove(transform(), p, kLayoutSeconds);
   else transform().SetLocalPosition(p);
 }

@@ -115,30 +115,32 @@ void ui::rewardsui::CountdownRing::LateUpdate() {
 // [SECTION] layout
 // ---------------------------------------------------------------------------------------------
 void ui::rewardsui::BuildHangUp(eng::Transform* startPanel) {
-  auto* root = eng::Ui::CreateElement("hangUp", startPanel, {-355, 25}, {320, 380});
+  // from the top: the title, the countdown ring round the chest, the gold held, the progress
+  // bar and the collect button, each in a band of its own
+  auto* root = eng::Ui::CreateElement("hangUp", startPanel, {-355, 15}, {320, 440});
   auto* c = root->gameObject().AddComponent<HangUpController>();
   eng::Transform* r = &root->transform();
 
   // the frame: a warm card that is itself a collect button
-  eng::Image* frame = Card(r, "frame", {0, 0}, {320, 380}, eng::Color::Hex(0xFFF6E5, 0.96f), 0.16f);
+  eng::Image* frame = Card(r, "frame", {0, 0}, {320, 440}, eng::Color::Hex(0xFFF6E5, 0.96f), 0.16f);
   c->frameObj = &frame->gameObject();
   c->frameBtn = frame->gameObject().AddComponent<eng::Button>();
   c->frameBtn->pressedScale = 0.98f;
   eng::Transform* f = &frame->transform();
-  Card(f, "rim", {0, 0}, {300, 360}, eng::Color::Hex(0xFFD166, 0.35f), 0.15f)->raycastTarget = false;
-  auto* title = Card(f, "title", {0, 160}, {230, 58}, kOrange, 0.5f);
+  Card(f, "rim", {0, 0}, {300, 420}, eng::Color::Hex(0xFFD166, 0.35f), 0.15f)->raycastTarget = false;
+  auto* title = Card(f, "title", {0, 184}, {250, 58}, kOrange, 0.5f);
   title->raycastTarget = false;
-  Label(&title->transform(), "Text", {0, 0}, {230, 58}, core::text::Get("idle.title"), 34, eng::Color::White())->outlineWidth = 3;
+  Label(&title->transform(), "Text", {0, 0}, {236, 58}, core::text::Get("idle.title"), 34, eng::Color::White())->outlineWidth = 3;
 
   // the countdown ring behind the chest: one turn per payout interval
-  auto* cd = eng::Ui::CreateElement("cd", f, {0, 58}, {190, 190});
+  auto* cd = eng::Ui::CreateElement("cd", f, {0, 56}, {170, 170});
   auto* sk = cd->gameObject().AddComponent<eng::SkeletonAnimation>();
   sk->unscaledTime = true;
   sk->DefineAnimation("time", 1.f);
   c->cdSkeleton = sk;
-  eng::Ui::CreateImage("track", &cd->transform(), {0, 0}, {190, 190}, eng::Color::Hex(0xE0D5C0), eng::Sprite::Ring(0.12f))
+  eng::Ui::CreateImage("track", &cd->transform(), {0, 0}, {170, 170}, eng::Color::Hex(0xE0D5C0), eng::Sprite::Ring(0.12f))
       ->raycastTarget = false;
-  eng::Image* ring = eng::Ui::CreateImage("fill", &cd->transform(), {0, 0}, {190, 190}, kGreen, eng::Sprite::Ring(0.12f));
+  eng::Image* ring = eng::Ui::CreateImage("fill", &cd->transform(), {0, 0}, {170, 170}, kGreen, eng::Sprite::Ring(0.12f));
   ring->raycastTarget = false;
   ring->type = eng::Image::Type::Filled;
   ring->fillMethod = eng::FillMethod::Radial360;
@@ -148,36 +150,36 @@ void ui::rewardsui::BuildHangUp(eng::Transform* startPanel) {
   ringLook->fill = ring;
 
   // the chest (the second collect button)
-  eng::Button* chest = eng::Ui::CreateButton("chest", f, {0, 58}, {130, 110}, "", eng::Color(0, 0, 0, 0));
+  eng::Button* chest = eng::Ui::CreateButton("chest", f, {0, 46}, {110, 96}, "", eng::Color(0, 0, 0, 0));
   c->takeBtn02 = chest;
   eng::Transform* ch = &chest->transform();
-  Card(ch, "body", {0, -14}, {130, 74}, eng::Color::Hex(0xC8782A), 0.18f)->raycastTarget = false;
-  Card(ch, "lid", {0, 30}, {140, 44}, eng::Color::Hex(0xE8973A), 0.4f)->raycastTarget = false;
-  Card(ch, "band", {0, 0}, {130, 14}, kGold, 0.5f)->raycastTarget = false;
-  Card(ch, "lock", {0, 6}, {30, 34}, eng::Color::Hex(0xFFE9A8), 0.3f)->raycastTarget = false;
+  Card(ch, "body", {0, -12}, {110, 62}, eng::Color::Hex(0xC8782A), 0.18f)->raycastTarget = false;
+  Card(ch, "lid", {0, 24}, {118, 38}, eng::Color::Hex(0xE8973A), 0.4f)->raycastTarget = false;
+  Card(ch, "band", {0, 0}, {110, 12}, kGold, 0.5f)->raycastTarget = false;
+  Card(ch, "lock", {0, 4}, {26, 30}, eng::Color::Hex(0xFFE9A8), 0.3f)->raycastTarget = false;
   for (int i = 0; i < 3; ++i)
-    eng::Ui::CreateImage("coin" + std::to_string(i), ch, {-34.f + 34.f * i, 60.f + (i == 1 ? 10.f : 0.f)}, {34, 34},
+    eng::Ui::CreateImage("coin" + std::to_string(i), ch, {-28.f + 28.f * i, 50.f + (i == 1 ? 8.f : 0.f)}, {28, 28},
                          kGold, eng::Sprite::Circle())
         ->raycastTarget = false;
 
   // the gold held and the progress
-  auto* coin = eng::Ui::CreateImage("coinIcon", f, {-70, -66}, {44, 44}, kGold, eng::Sprite::Circle());
+  auto* coin = eng::Ui::CreateImage("coinIcon", f, {-70, -62}, {44, 44}, kGold, eng::Sprite::Circle());
   coin->raycastTarget = false;
-  eng::Text* gold = Label(f, "goldNum", {30, -66}, {180, 56}, "x0", 44, kInk, eng::TextAnchor::MiddleLeft);
+  eng::Text* gold = Label(f, "goldNum", {30, -62}, {180, 56}, "x0", 44, kInk, eng::TextAnchor::MiddleLeft);
   gold->outlineWidth = 0;
   c->goldNumText = gold;
-  Card(f, "barBack", {0, -116}, {260, 34}, eng::Color::Hex(0xE0D5C0), 0.5f)->raycastTarget = false;
-  eng::Image* bar = Card(f, "bar", {0, -116}, {260, 34}, kGreen, 0.5f);
+  Card(f, "barBack", {0, -114}, {270, 36}, eng::Color::Hex(0xE0D5C0), 0.5f)->raycastTarget = false;
+  eng::Image* bar = Card(f, "bar", {0, -114}, {270, 36}, kGreen, 0.5f);
   bar->raycastTarget = false;
   bar->type = eng::Image::Type::Filled;
   bar->fillMethod = eng::FillMethod::Horizontal;
   bar->fillAmount = 0;
   c->progressImage = bar;
-  eng::Text* pt = Label(f, "progress", {0, -116}, {260, 34}, "0.0%", 26, eng::Color::White());
-  pt->outlineWidth = 2;
-  pt->outlineColor = eng::Color(0, 0, 0, 0.35f);
+  // dark ink reads on the filled part and on the empty track alike
+  eng::Text* pt = Label(f, "progress", {0, -114}, {270, 36}, "0.0%", 26, kInk);
+  pt->outlineWidth = 0;
   c->progressText = pt;
 
-  c->takeBtn = Btn(f, "take", {0, -164}, {200, 64}, core::text::Get("common.take"), kOrange, 36);
+  c->takeBtn = Btn(f, "take", {0, -176}, {200, 62}, core::text::Get("common.take"), kOrange, 36);
   c->frameObj->SetActive(false);  // shown once the idle income has started
 }
