@@ -164,13 +164,15 @@ TEST_F(EditorSession, CreatesPlacesSavesAndPlaysLevel51) {
     if (m.bo_ID == 1) {
       for (int c = 0; c < std::max(1, m.repeatCount); ++c) expected.insert(key(m.MonID, m.x, m.y));
     }
-  std::set<const void*> known;
+  // each monster once, known by its generation-checked identity: a new monster may take a
+  // dead one's memory (and its slot), never its identity
+  std::set<uint64_t> known;
   for (int f = 0; f < 60 * 9; ++f) {
     Frames(1);
     eng::GameObject* box = FightRegistry::AllmonsterS_Object.get();
     if (!box) continue;
     for (MonsterHealth* hp : box->GetComponentsInChildren<MonsterHealth>(false)) {
-      if (!known.insert(hp).second) continue;
+      if (!known.insert(hp->instanceId()).second) continue;
       const eng::Vec2 p = hp->transform().position();
       seen.insert(key(hp->id, p.x, p.y));
     }
