@@ -335,6 +335,84 @@ TEST_F(EndlessScene, TheBoardsSellAndTheNextRunUsesWhatWasBought) {
   framework::notice::SetShower(nullptr);
 }
 
+// The results mark a game that beats the best kills or the best level as a new record, show
+// the best after the game, and store the new best level; a game below both marks nothing.
+TEST_F(EndlessScene, TheResultsMarkANewRecordAndOnlyThen) {
+  eng::Prefs::SetInt("击杀", 20);
+  eng::Prefs::SetInt(GameOverPanel::kBestLevelKey, 3);
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  GameOverPanel* over = GameOverPanel::_UIGameOver.get();
+  ASSERT_NE(over, nullptr);
+  EndlessRunner* runner = EndlessRunner::_endlessRunner.get();
+  struct Case {
+    const char* what;
+    int kills, level;
+    bool killRecord, levelRecord;
+    const char* best;
+  };
+  const Case cases[] = {
+      {"below both", 7, 2, false, false, "20"},
+      {"more kills", 25, 3, true, false, "25"},
+      {"a higher level", 4, 5, false, true, "25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartRun();
+    runner->gameEndlessLevel = c.level;
+    FightRegistry::playerkill = c.kills;
+    over->ResurrectedrOne = 1;  // no revive offer: the death ends the game
+    Die();
+    Seconds(1.8f);
+    ASSERT_TRUE(over->settlementUI->activeInHierarchy());
+    EXPECT_EQ(over->killRecord->activeSelf(), c.killRecord);
+    EXPECT_EQ(over->levelRecord->activeSelf(), c.levelRecord);
+    EXPECT_EQ(over->topkill_text->text, c.best);
+    EXPECT_EQ(over->level_text->text, std::to_string(c.level));
+    Press(over->endGame_button);
+    Frames(2);
+  }
+  EXPECT_EQ(eng::Prefs::GetInt("击杀"), 25);
+  EXPECT_EQ(eng::Prefs::GetInt(GameOverPanel::kBestLevelKey), 5);
+}
+
+// Starting a run takes the money row away with the start screen, so the level badge and the
+// experience bar that take the top of the screen never lie over it; it is back on the start screen.
+TEST_F(EndlessScene, TheFightBarNeverLiesOverTheMoneyRow) {
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
+  auto row = [&] { return ui->coinTxt->transform().parent()->gameObject().activeInHierarchy(); };
+  EXPECT_TRUE(row());
+  Press(ui->buttonStrat);
+  Frames(1);
+  EXPECT_TRUE(ui->fightUI->activeInHierarchy());
+  EXPECT_FALSE(row());
+  Seconds(1);
+  auto* pause = eng::FindObjectOfType<EndlessPauseControl>();
+  Press(pause->myPauseButton);
+  Press(pause->endGameButton);
+  Press(pause->yes_button);
+  Frames(2);
+  EXPECT_TRUE(row());
+  EXPECT_FALSE(ui->fightUI->activeInHierarchy());
+}
+
+// Between games the bot buys the boards' items as soon as it can pay them, cheapest first, and
+// spends on skills only the gold it does not save for the next one.
+TEST_F(EndlessScene, TheBotBuysTheBoardsFirstAndSavesForTheNextItem) {
+  namespace boards = progression::endlessboards;
+  eng::Prefs::SetInt("金币", 600 + 1000 + 350);
+  EXPECT_EQ(EndlessAutoplay::BuyBoards(), 2) << "speed (600), then blue (1000)";
+  EXPECT_EQ(boards::Level(boards::Stat::Speed), 1);
+  EXPECT_EQ(eng::Prefs::GetInt("蓝有"), 1);
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 350);
+  EXPECT_EQ(EndlessAutoplay::NextBoardPrice(), 1500) << "the first heart";
+  EXPECT_EQ(EndlessAutoplay::BuyAffordableUpgrades(EndlessAutoplay::NextBoardPrice()), 0) << "saved for it";
+  EXPECT_EQ(EndlessAutoplay::BuyAffordableUpgrades(), 1);
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 50);
+}
+
 TEST_F(EndlessScene, TheBotBuysTheUpgradesItCanAffordCheapestFirst) {
   eng::Prefs::SetInt("金币", 300 * 3 + 10);  // three first-level gold upgrades
   eng::Prefs::SetInt("钻石", 4);             // no diamond upgrade (5)

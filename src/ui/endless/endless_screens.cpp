@@ -1,6 +1,7 @@
 #include "ui/endless/endless_screens.h"
 
 #include "core/run_options.h"
+#include "core/texts.h"
 #include "ui/kit/screen_links.h"
 
 #include <algorithm>
@@ -153,6 +154,9 @@ void EndlessFlow::BackToStart() {
   // pick-ups and the chain's trail
   core::fightreg::ClearContainers();
   if (HeroSystem* chain = HeroSystem::_me.get()) chain->ClearField();
+  // the leader waits on the start screen whole: a leader left at zero hit points would die at
+  // the first touch of the next run (its own start companion) before the run resets it
+  if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->ResetHP();
   if (joystick) joystick->SetActive(false);
   if (pause) pause->SetActive(false);
   if (hearts) hearts->SetActive(false);
@@ -205,22 +209,35 @@ void BuildGameOver(eng::GameObject& root) {
   eng::Transform* r = &Card(&res->transform(), "Card", {0, 40}, {900, 1180}, kCream, 0.08f)->transform();
   Label(&Card(r, "Head", {0, 500}, {900, 160}, kPurple, 0.3f)->transform(), "Title", {0, 0}, {840, 140}, "本局结算", 72,
         eng::Color::White());
+  // one row a figure: the caption left, the value right, both inside the row's plate; a
+  // record mark beside a value that beat the best
   struct Row {
     const char* caption;
     eng::Ref<eng::Text>* field;
-    float y;
+    eng::Ref<eng::GameObject>* record;
   };
-  for (Row row : {Row{"最高击杀", &p->topkill_text, 330}, Row{"本局击杀", &p->nowkill_text, 220},
-                  Row{"获得金币", &p->levelcoin1, 110}, Row{"获得钻石", &p->zuanshi_text_JS, 0},
-                  Row{"当前金币", &p->GameCoin, -110}, Row{"当前钻石", &p->GameDiamonds, -220}}) {
-    Card(r, std::string("row") + row.caption, {0, row.y}, {760, 96}, eng::Color::Hex(0xF3E6CC), 0.4f);
-    Label(r, std::string("cap") + row.caption, {-180, row.y}, {360, 90}, row.caption, 44, kInk,
-          eng::TextAnchor::MiddleLeft);
-    *row.field = Label(r, std::string("val") + row.caption, {200, row.y}, {300, 90}, "0", 50, kInk,
-                       eng::TextAnchor::MiddleRight);
+  const Row rows[] = {{"最高击杀", &p->topkill_text, nullptr},   {"本局击杀", &p->nowkill_text, &p->killRecord},
+                      {"到达等级", &p->level_text, &p->levelRecord}, {"获得金币", &p->levelcoin1, nullptr},
+                      {"获得钻石", &p->zuanshi_text_JS, nullptr},  {"当前金币", &p->GameCoin, nullptr},
+                      {"当前钻石", &p->GameDiamonds, nullptr}};
+  float y = 350;
+  for (const Row& row : rows) {
+    Card(r, std::string("row") + row.caption, {0, y}, {760, 92}, eng::Color::Hex(0xF3E6CC), 0.4f);
+    Label(r, std::string("cap") + row.caption, {-170, y}, {340, 86}, row.caption, 44, kInk, eng::TextAnchor::MiddleLeft);
+    *row.field = Label(r, std::string("val") + row.caption, {190, y}, {300, 86}, "0", 50, kInk, eng::TextAnchor::MiddleRight);
+    if (row.record) {
+      eng::Image* mark = Card(r, std::string("new") + row.caption, {40, y}, {170, 64}, kRed, 0.5f);
+      mark->raycastTarget = false;
+      Label(&mark->transform(), "Text", {0, 0}, {160, 60}, core::text::Get("endless.new_record"), 34, eng::Color::White());
+      mark->gameObject().SetActive(false);
+      *row.record = &mark->gameObject();
+    }
+    y -= 102;
   }
-  p->GuangGO_X3_button = Btn(r, "GuangGO_X3_button", {0, -370}, {640, 140}, "▶ 看视频 3 倍领取", kGreen, 52);
-  p->endGame_button = Btn(r, "endGame_button", {0, -510}, {480, 120}, "领取并返回", kOrange, 50);
+  eng::Image* flash = Card(r, "RecordFlash", {0, 0}, {900, 1180}, eng::Color(1, 1, 1, 0), 0.08f);
+  flash->raycastTarget = false;
+  p->GuangGO_X3_button = Btn(r, "GuangGO_X3_button", {0, -390}, {640, 140}, "▶ 看视频 3 倍领取", kGreen, 52);
+  p->endGame_button = Btn(r, "endGame_button", {0, -520}, {480, 120}, "领取并返回", kOrange, 50);
 }
 
 void BuildPause(eng::GameObject& root) {

@@ -108,6 +108,8 @@ void EndlessStartScreen::StartButton() {
   starting_ = true;
   StartCoroutine(SlideAway());
   Time::timeScale = 1;
+  // the fight bar takes the top of the screen: the money row goes with the start screen
+  ShowStats(false);
   if (fightUI) fightUI->SetActive(true);
   if (FightCamera* cam = FightCamera::_fightCamera.get()) cam->CanmerDA();
   // the first companion, in the leader's starting colour
@@ -153,7 +155,14 @@ void EndlessStartScreen::GoOn() {
   if (startScreen) startScreen->SetActive(false);
 }
 
+void EndlessStartScreen::ShowStats(bool on) {
+  for (const Ref<Text>& t : {coinTxt, DiamondsTxt, topKill, vitalityTxt})
+    if (t)
+      if (Transform* pill = t->transform().parent()) pill->gameObject().SetActive(on);
+}
+
 void EndlessStartScreen::UIreduction() {
+  ShowStats(true);
   if (startScreen) startScreen->SetActive(true);
   if (allbutton) allbutton->SetAnchoredPosition(uiPosition);
   if (logo) {

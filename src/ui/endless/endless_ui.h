@@ -53,6 +53,8 @@ class EndlessStartScreen : public eng::Component {
 
   void ShowCoinVitalityTxtvitality();
   void UIreduction();
+  // Shows or hides the money, best-kill and stamina row (hidden while a run starts and plays).
+  void ShowStats(bool on);
   void buttonAll();
   // The start button.
   void StartButton();

@@ -1,5 +1,7 @@
 #include "ui/screens/game_over.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -243,9 +245,17 @@ void GameOverPanel::GoTosettlementUI() {
   const int g = EarnedGold(FightRegistry::playerCoins);
   if (levelcoin1) levelcoin1->text = std::to_string(g);
   if (settlementUI) settlementUI->SetActive(true);
-  if (topkill_text) topkill_text->text = std::to_string(eng::Prefs::GetInt("击杀"));
-  if (nowkill_text) nowkill_text->text = std::to_string(FightRegistry::playerkill);
   EndlessRunner* runner = EndlessRunner::_endlessRunner.get();
+  const int kills = FightRegistry::playerkill, bestKills = eng::Prefs::GetInt("击杀");
+  const int level = runner ? runner->gameEndlessLevel : 0, bestLevel = eng::Prefs::GetInt(kBestLevelKey);
+  const bool killRecordNow = IsRecord(kills, bestKills), levelRecordNow = IsRecord(level, bestLevel);
+  // the best shown is the best after this game
+  if (topkill_text) topkill_text->text = std::to_string(std::max(kills, bestKills));
+  if (nowkill_text) nowkill_text->text = std::to_string(kills);
+  if (level_text) level_text->text = std::to_string(level);
+  if (killRecord) killRecord->SetActive(killRecordNow);
+  if (levelRecord) levelRecord->SetActive(levelRecordNow);
+  if (killRecordNow || levelRecordNow) StartCoroutine(RecordFlash());
   GetDiamonds = runner ? runner->councilDiamonds : councilDiamonds;
   if (zuanshi_text_JS) zuanshi_text_JS->text = std::to_string(GetDiamonds);
   {
@@ -253,9 +263,28 @@ void GameOverPanel::GoTosettlementUI() {
     AddToBalance("钻石", GetDiamonds);
     AddToBalance("金币", g);
     if (eng::Prefs::GetInt("击杀") < FightRegistry::playerkill) eng::Prefs::SetInt("击杀", FightRegistry::playerkill);
+    if (levelRecordNow) eng::Prefs::SetInt(kBestLevelKey, level);
   }
   FightRegistry::playerkill = 0;
   tripled_ = false;
+}
+
+// The record marks pulse and a white flash crosses the results card (real time: the results
+// show over a stopped or slowed game).
+eng::Routine GameOverPanel::RecordFlash() {
+  eng::Image* flash = nullptr;
+  if (settlementUI)
+    if (eng::Transform* t = settlementUI->transform().Find("Card/RecordFlash")) flash = t->gameObject().GetComponent<eng::Image>();
+  for (float t = 0; t < 1.6f; t += eng::Time::unscaledDeltaTime) {
+    const float beat = 1 + 0.18f * std::max(0.f, std::sin(t * 9.4f));
+    for (const eng::Ref<eng::GameObject>& mark : {killRecord, levelRecord})
+      if (mark && mark->activeSelf()) mark->transform().SetLocalScale(beat);
+    if (flash) flash->color.a = 0.55f * std::max(0.f, 1 - t / 0.5f);
+    co_await eng::NextFrame();
+  }
+  for (const eng::Ref<eng::GameObject>& mark : {killRecord, levelRecord})
+    if (mark) mark->transform().SetLocalScale(1);
+  if (flash) flash->color.a = 0;
 }
 
 void GameOverPanel::TripleByVideo() {

@@ -36,6 +36,11 @@ class GameOverPanel : public eng::Component {
   eng::Ref<eng::Button> tili_Button, coin_Button, GuangGO_X3_button, endGame_button;
   eng::Ref<eng::Text> timeDeadCountdown, topkill_text, nowkill_text, levelcoin1, zuanshi_text_JS, GameCoin, GameDiamonds;
   eng::Ref<eng::GameObject> noTili_image, noCoin_image;
+  // the level the game reached, and the "new record" marks of the kills and the level
+  eng::Ref<eng::Text> level_text;
+  eng::Ref<eng::GameObject> killRecord, levelRecord;
+  // the best endless level ever reached (stored when a game's results beat it)
+  static constexpr const char* kBestLevelKey = "无尽最高等级";
   std::string explosion = core::templates::kAoeBulletTemplate;
   int GetDiamonds = 0;
   int resCoinCount = 200;
@@ -56,6 +61,9 @@ class GameOverPanel : public eng::Component {
   // Ends the panel's part in a game that was ended elsewhere (the pause menu).
   void ResetForNewGame();
 
+  // Whether a game's figure beats the stored best (a first game with any kill or level does).
+  static bool IsRecord(int figure, int storedBest) { return figure > storedBest && figure > 0; }
+
   // The revive price after `used` revives.
   static int RevivePrice(int base, int used) { return base + base * used / 2; }
   // Gold paid at the end of a game for the coins picked up (and the extra of the triple).
@@ -63,6 +71,7 @@ class GameOverPanel : public eng::Component {
   static int TripleExtraGold(int coins) { return int((2 * coins) * 0.1); }
 
  private:
+  eng::Routine RecordFlash();
   void Revive(bool byVideo);
   eng::Routine Countdown();
   eng::Routine FinalDeath();
