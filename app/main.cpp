@@ -201,6 +201,9 @@ nlohmann::ordered_json BuildReport(const RunLimits& limits, uint64_t seed) {
     r["log_errors"].push_back(std::string("run report: the game's keys failed: ") + e.what());
   }
   eng::Report::Fill(r);
+  // the store as the run leaves it, before its last try at close
+  r["store"] = {{"trouble", eng::Prefs::TroubleName(eng::Prefs::CurrentTrouble())},
+                {"waiting", eng::Prefs::PendingWrites()}};
   return r;
 }
 

@@ -832,7 +832,11 @@ void Poll() {
   }
 }
 
-size_t PendingWrites() { return g_conn ? g_conn->pending.size() + (g_conn->pendingDeleteAll ? 1 : 0) : 0; }
+size_t PendingWrites() {
+  if (!g_conn) return 0;
+  const Connection& c = *g_conn;
+  return c.pending.size() + (c.pendingDeleteAll ? 1 : 0) + c.unsaved.size() + (c.unsavedDeleteAll ? 1 : 0);
+}
 
 std::string DefaultPath() {
   char* dir = SDL_GetPrefPath("swarmtail", "swarmtail");

@@ -104,7 +104,7 @@ void SetDroppedChangeHook(std::function<void()> hook);
 // seconds (called once a frame by the runtime; cheap when nothing waits). The frame never waits
 // for a lock held by another process.
 void Poll();
-// Writes kept in memory because the file refused them (tests, the report).
+// Writes kept in memory because the file refused them or could not be used (tests, the report).
 size_t PendingWrites();
 // Checkpoints the background thread has run on this store (tests and benchmarks).
 int CheckpointsDone();

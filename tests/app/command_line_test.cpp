@@ -317,6 +317,24 @@ TEST_F(CommandLine, ASecondGameOnTheSameStoreIsRefusedAndNamesTheFirst) {
   EXPECT_EQ(third.status, 0) << third.err;
 }
 
+// A store another program keeps locked all run: the run plays on, its report says why nothing
+// was saved and how much waits, and the loss at exit is said.
+TEST_F(CommandLine, ARunOnALockedStoreSaysWhyProgressIsNotSaved) {
+  ASSERT_EQ(Game({"--headless", "--frames", "2"}).status, 0);  // the store exists
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(prefs_.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Outcome r = Game({"--headless", "--frames", "30", "--set", "普通过关=int:4", "--report", "-"});
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json report = Json::parse(r.out);
+  EXPECT_EQ(report["level"], 4) << "the run plays on with what it could not save";
+  EXPECT_EQ(report["store"]["trouble"], "locked by another program");
+  EXPECT_GT(report["store"]["waiting"].get<int>(), 0);
+  EXPECT_NE(r.err.find("could not be saved"), std::string::npos) << r.err;
+}
+
 TEST_F(CommandLine, ADataFolderCanBeNamed) {
   std::string data = dir_ + "/data";
   fs::create_directories(data);
