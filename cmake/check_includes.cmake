@@ -28,12 +28,8 @@ set(CYCLES_ALLOWED
   src/monsters/laser_boss src/monsters/monster_health src/monsters/monster_looks
   src/monsters/monster_movement src/monsters/monster_skills src/monsters/monster_status
   src/monsters/monster_templates
-  src/fight/player_hp src/fight/player_hp_links
   src/fight/field_skills src/fight/player_bullets src/fight/special_bullets src/fight/weapon_templates
-  src/fight/hero_controller src/fight/hero_system
   src/fight/companion_template src/fight/follow_player src/fight/shield_effects src/fight/weapon_shooter
-  src/rewards/hang_up_info_manager src/rewards/rewards_hooks src/rewards/server_time_manager
-  src/editor/level_editor src/editor/placement_tools src/editor/spawn_nodes
   src/ui/screens/game_over src/ui/screens/pause_panel src/ui/screens/settlement src/ui/screens/ui_main_normal)
 
 if(NOT ROOT)

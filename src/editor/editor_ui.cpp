@@ -286,6 +286,17 @@ void BuildSides(eng::Transform* canvas) {
 }  // namespace
 
 void RegisterTemplates() {
+  PlacementLinks::startNode = [](eng::GameObject& n) {
+    SpawnNode* node = n.GetComponent<SpawnNode>();
+    if (node) node->AllEdit = true;
+    return node != nullptr;
+  };
+  PlacementLinks::select = [](eng::GameObject* node, eng::GameObject* monster) {
+    SpawnNodeSettings* box = SpawnNodeSettings::_settings.get();
+    if (!box) return;
+    if (node) box->Select(node->GetComponent<SpawnNode>());
+    else if (monster) box->SelectMonster(monster);
+  };
   eng::Templates::Register(kEditMonCanvasTemplate, BuildBadge);
   eng::Templates::Register(kRingGuideTemplate, BuildRingGuide);
   eng::Templates::Register(kSpawnNodeTemplate, [](eng::GameObject& r) { BuildNode(r, true); });

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/number_inputs.h"
+#include "editor/placed_monsters.h"
 #include "editor/placement_tools.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -15,49 +17,7 @@
 #include "progression/normal_level_store.h"
 #include "monsters/monster_health.h"
 
-// [SECTION] number inputs   [SECTION] LevelEditor   [SECTION] LeavePlacedList   [SECTION] log strip
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] number inputs
-// ---------------------------------------------------------------------------------------------
-namespace editor {
-namespace {
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-}  // namespace
-
-std::optional<int> ParseInt(const std::string& text) {
-  const std::string t = Trim(text);
-  if (t.empty()) return std::nullopt;
-  const char* b = t.data() + (t[0] == '+' ? 1 : 0);
-  int v = 0;
-  auto [end, ec] = std::from_chars(b, t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return v;
-}
-
-std::optional<float> ParseFloat(const std::string& text) {
-  const std::string t = Trim(text);
-  if (t.empty()) return std::nullopt;
-  char* end = nullptr;
-  const float v = std::strtof(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::string InputText(const eng::Ref<eng::InputField>& field) {
-  const eng::InputField* f = field.get();
-  return f ? Trim(f->text()) : std::string();
-}
-
-std::string FloatText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", double(v));
-  return buf;
-}
-}  // namespace editor
+// [SECTION] LevelEditor   [SECTION] log strip
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] LevelEditor
@@ -109,17 +69,9 @@ void LevelEditor::HideWarning() {
   if (UnsavedWarning* w = toSaveClass.get()) w->WarningEnd();
 }
 
-std::vector<eng::GameObject*> LevelEditor::PlacedMonsters() {
-  std::vector<eng::GameObject*> out;
-  for (const auto& m : nowMonS)
-    if (eng::GameObject* g = m.get()) out.push_back(g);
-  return out;
-}
+std::vector<eng::GameObject*> LevelEditor::PlacedMonsters() { return editor::placed::Live(); }
 
-void LevelEditor::ClearPlacedMonsters() {
-  for (eng::GameObject* g : PlacedMonsters()) eng::Destroy(*g);
-  nowMonS.clear();
-}
+void LevelEditor::ClearPlacedMonsters() { editor::placed::Clear(); }
 
 void LevelEditor::ReadMaxLevel() {
   nowMaxLevel = 0;
@@ -377,14 +329,6 @@ void LevelEditor::TestThisLevel() {
 void LevelEditor::OverloadBackground(int k) {
   beijing = k;
   ShowBackground(k);
-}
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] LeavePlacedList
-// ---------------------------------------------------------------------------------------------
-void LeavePlacedList::OnDestroy() {
-  eng::GameObject* me = &gameObject();
-  std::erase_if(LevelEditor::nowMonS, [me](const eng::Ref<eng::GameObject>& r) { return !r || r.get() == me; });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,13 +10,15 @@
 //   refused with kReadOnlyNotice.
 // - A save that fails is logged as an error, never reported as saved.
 //
-// [SECTION] LevelEditor   [SECTION] LeavePlacedList   [SECTION] log strip   [SECTION] number inputs
+// [SECTION] LevelEditor   [SECTION] log strip
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/object.h"
+#include "editor/editor_notices.h"
+#include "editor/number_inputs.h"
 #include "levels/level_data.h"
 
 namespace eng {
@@ -27,7 +29,6 @@ class Text;
 class UnsavedWarning;
 
 namespace editor {
-inline constexpr const char* kReadOnlyNotice = "只读模式: 保存需要用 --dev 启动";
 inline constexpr int kHighestLevelScanned = 500;
 inline constexpr const char* kBackgroundParent = "===black===";
 // A new wave's wait when none is typed: what the shipped levels wait, well inside the runner's
@@ -50,7 +51,6 @@ class LevelEditor : public eng::Component {
 
   static inline int nowMaxLevel = 0;
   static inline int beijing = 1;
-  static inline std::vector<eng::Ref<eng::GameObject>> nowMonS;
   static inline eng::Ref<LevelEditor> _sysEditor;
 
   // texts
@@ -77,7 +77,7 @@ class LevelEditor : public eng::Component {
   void OverloadBackground_1() { OverloadBackground(1); }
   void OverloadBackground_2() { OverloadBackground(2); }
 
-  // Destroys every placed monster and empties nowMonS.
+  // Destroys every placed monster and empties the placed list (editor/placed_monsters.h).
   static void ClearPlacedMonsters();
   // The live placed monsters, in placement order.
   static std::vector<eng::GameObject*> PlacedMonsters();
@@ -90,15 +90,6 @@ class LevelEditor : public eng::Component {
   void ShowBackground(int k);
   bool Writable();
   void HideWarning();
-};
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] LeavePlacedList
-// ---------------------------------------------------------------------------------------------
-// On every placed monster: leaves LevelEditor::nowMonS when its object is destroyed.
-class LeavePlacedList : public eng::Component {
- public:
-  void OnDestroy() override;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -116,15 +107,3 @@ class EditorLogStrip : public eng::Component {
  private:
   size_t from_ = 0, seen_ = 0;
 };
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] number inputs
-// ---------------------------------------------------------------------------------------------
-namespace editor {
-// Whole-number text (surrounding blanks allowed): nullopt when empty or not a number in range.
-std::optional<int> ParseInt(const std::string& text);
-std::optional<float> ParseFloat(const std::string& text);
-std::string InputText(const eng::Ref<eng::InputField>& field);
-// "0.1", "999", "2.5": a float as the designer typed it.
-std::string FloatText(float v);
-}  // namespace editor

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "editor/spawn_nodes.h"
-#include "editor/level_editor.h"
+#include "editor/number_inputs.h"
+#include "editor/placed_monsters.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -104,7 +104,7 @@ eng::GameObject* PlaceMonster(int kind, eng::Vec2 at, eng::Transform* parent) {
   g->AddComponent<LeavePlacedList>();
   auto* watch = g->AddComponent<SpawnSettingsWatcher>();
   watch->monHP = g->GetComponent<MonsterHealth>();
-  LevelEditor::nowMonS.push_back(g);
+  editor::placed::monsters.push_back(g);
   if (eng::GameObject* badge = eng::Instantiate(kEditMonCanvasTemplate, &g->transform())) {
     eng::Transform* image = badge->transform().childCount() > 0 ? badge->transform().GetChild(0) : &badge->transform();
     image->SetLocalScale(monsters::KindRadius(kind));
@@ -246,7 +246,7 @@ void ClickBackground::Undo() {
   for (const auto& r : linshimonst) {
     eng::GameObject* g = r.get();
     if (!g) continue;
-    std::erase_if(LevelEditor::nowMonS, [g](const eng::Ref<eng::GameObject>& m) { return m.get() == g; });
+    editor::placed::Forget(g);
     eng::Destroy(*g);
   }
   linshimonst.clear();
@@ -254,7 +254,7 @@ void ClickBackground::Undo() {
 
 MonsterBadgeRemover* ClickBackground::BadgeAt(eng::Vec2 world) const {
   // the latest placed monster on top
-  const auto placed = LevelEditor::PlacedMonsters();
+  const auto placed = editor::placed::Live();
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
     eng::GameObject* m = *it;
     const MonsterHealth* hp = m->GetComponent<MonsterHealth>();
@@ -326,11 +326,10 @@ void ClickBackground::Place(eng::Vec2 world) {
     eng::Log::Error(shapePoints.error);
     return;
   }
-  SpawnNode* node = nullptr;
+  eng::GameObject* node = nullptr;
   if (shapePoints.node) {
     eng::GameObject* n = eng::Instantiate(nodeTemplate.empty() ? editor::kSpawnNodeTemplate : nodeTemplate, world);
-    node = n ? n->GetComponent<SpawnNode>() : nullptr;
-    if (node) node->AllEdit = true;
+    if (n && editor::PlacementLinks::startNode && editor::PlacementLinks::startNode(*n)) node = n;
   }
   eng::Transform* parent = node ? &node->transform() : nullptr;
   auto put = [&](eng::Vec2 p) {
@@ -354,10 +353,8 @@ void ClickBackground::Place(eng::Vec2 world) {
   } else {
     for (eng::Vec2 p : shapePoints.points) put(p);
   }
-  if (SpawnNodeSettings* box = SpawnNodeSettings::_settings.get()) {
-    if (node) box->Select(node);
-    else if (!linshimonst.empty()) box->SelectMonster(linshimonst.back().get());
-  }
+  if (editor::PlacementLinks::select && (node || !linshimonst.empty()))
+    editor::PlacementLinks::select(node, node ? nullptr : linshimonst.back().get());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -373,19 +370,19 @@ void MonsterBadgeRemover::OnBadgePress() {
   eng::GameObject* me = myfather.get();
   if (!me) return;
   if (eng::Input::GetKey("left ctrl")) {
-    std::erase_if(LevelEditor::nowMonS, [me](const eng::Ref<eng::GameObject>& m) { return m.get() == me; });
+    editor::placed::Forget(me);
     eng::Destroy(*me);
   } else if (eng::Input::GetKey("left shift")) {
     const MonsterHealth* mine = me->GetComponent<MonsterHealth>();
     const int kind = mine ? mine->id : 0;
-    for (eng::GameObject* g : LevelEditor::PlacedMonsters()) {
+    for (eng::GameObject* g : editor::placed::Live()) {
       const MonsterHealth* hp = g->GetComponent<MonsterHealth>();
       if (!hp || hp->id != kind) continue;
-      std::erase_if(LevelEditor::nowMonS, [g](const eng::Ref<eng::GameObject>& m) { return m.get() == g; });
+      editor::placed::Forget(g);
       eng::Destroy(*g);
     }
-  } else if (SpawnNodeSettings* box = SpawnNodeSettings::_settings.get()) {
-    box->SelectMonster(me);
+  } else if (editor::PlacementLinks::select) {
+    editor::PlacementLinks::select(nullptr, me);
   }
 }
 

@@ -16,6 +16,7 @@
 //
 // [SECTION] shapes   [SECTION] placing   [SECTION] components
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class MonsterBadgeRemover;
 class MonsterKindBar;
 
 namespace editor {
+// the spawn node a shape's monsters are placed under (registered with the editor's templates)
+inline constexpr const char* kSpawnNodeTemplate = "Prefab/EditMap/Jiedian";
 inline constexpr const char* kEditMonCanvasTemplate = "Prefab/EditMap/EditMonCanvas";
 inline constexpr const char* kRingGuideTemplate = "Prefab/EditMap/RingGuide";
 inline constexpr int kMaxPlacement = 400;
@@ -71,11 +74,21 @@ ShapePoints PointsOf(int shape, const ShapeParams& p, eng::Vec2 at);
 // [SECTION] placing
 // ---------------------------------------------------------------------------------------------
 // Creates an editor monster of `kind` at `at` (under `parent` when given): its MonsterHealth kind set,
-// standing still, with LeavePlacedList, SpawnSettingsWatcher and the edit badge, appended to LevelEditor::nowMonS.
+// standing still, with LeavePlacedList, SpawnSettingsWatcher and the edit badge, appended to the placed list.
 // nullptr (logged) for a kind outside 1..8.
 eng::GameObject* PlaceMonster(int kind, eng::Vec2 at, eng::Transform* parent = nullptr);
 // Sets the spawn settings of a placed monster.
 void SetSpawnSettings(eng::GameObject& monster, float waitTime, int count, float repeatTime);
+
+// What placing asks of the spawn nodes above it, plugged in with the editor's templates
+// (editor_ui.cpp); unplugged, a shape that wants a node places its monsters without one.
+struct PlacementLinks {
+  // A node just made from its template starts with every member editable; false when the
+  // object is no node.
+  static inline std::function<bool(eng::GameObject& node)> startNode;
+  // The settings box takes the node just placed, else the monster.
+  static inline std::function<void(eng::GameObject* node, eng::GameObject* monster)> select;
+};
 }  // namespace editor
 
 // ---------------------------------------------------------------------------------------------

@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "editor/editor_notices.h"
+#include "editor/number_inputs.h"
 #include "editor/placement_tools.h"
-#include "editor/level_editor.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"

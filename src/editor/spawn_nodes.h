@@ -16,6 +16,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "editor/placement_tools.h"
 #include "levels/level_data.h"
 
 namespace eng {
@@ -27,7 +28,6 @@ class Text;
 class MonsterHealth;
 
 namespace editor {
-inline constexpr const char* kSpawnNodeTemplate = "Prefab/EditMap/Jiedian";
 inline constexpr const char* kSpawnNodeImportTemplate = "Prefab/EditMap/JiedianZhuRu";
 inline constexpr const char* kPresetRowTemplate = "Prefab/EditMap/JiedianRow";
 inline constexpr float kPresetRowHeight = 60;

@@ -3,7 +3,7 @@
 #include "engine/animation.h"
 #include "engine/runtime.h"
 #include "fight/companion_look.h"
-#include "fight/hero_system.h"
+#include "fight/leader_tint.h"
 
 void CompanionController::Awake() {
   Expose("NowInvincible02", [this] { NowInvincible02(); });

@@ -9,6 +9,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "fight/hero_controller.h"
+#include "fight/leader_tint.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] maths
@@ -54,27 +55,6 @@ float RiseStep(int pass) {
   if (pass <= 20) return 0.12f;
   if (pass <= 30) return 0.18f;
   return 0.25f;
-}
-
-eng::Color SnakeColorFor(int id) {
-  switch (id) {
-    case 2: return eng::Color::Hex(0x1DBDF3);
-    case 3: return eng::Color::Hex(0x25D12B);
-    case 4: return eng::Color::Hex(0xC05DF5);
-    case 5: return eng::Color::Hex(0xFC2500);
-    default: return eng::Color::Hex(0xFFD100);
-  }
-}
-
-std::optional<eng::Color> HeadColorFor(int heroID) {
-  switch (heroID) {
-    case 1: return eng::Color::Hex(0xFFD100);
-    case 2: return eng::Color::Hex(0x1DBDF3);
-    case 3: return eng::Color::Hex(0xC05DF5);
-    case 4: return eng::Color::Hex(0xFC2500);
-    case 5: return eng::Color::Hex(0x25D12B);
-    default: return std::nullopt;
-  }
 }
 
 int ChainSortingOrder(size_t index) { return index == 0 ? 39 : std::max(18, 39 - int(index)); }
@@ -210,9 +190,5 @@ std::vector<ChainEntry> StoredQueue() {
   return out;
 }
 
-void SetLeaderTint(eng::Color c) {
-  if (eng::GameObject* leader = FightRegistry::playercq.get())
-    if (auto* r = leader->GetComponent<eng::SpriteRenderer>()) r->color = c;
-}
 
 }  // namespace fight::herochain

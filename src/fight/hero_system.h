@@ -15,6 +15,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "fight/leader_tint.h"
 
 // One queue entry as the chain reads it: its kind and its grade (1 to 3).
 struct ChainEntry {
@@ -41,10 +42,6 @@ std::deque<eng::Vec2> SeedTrack(size_t companions);
 constexpr int kRisePasses = 40;
 constexpr float kRiseInterval = 0.02f;
 float RiseStep(int pass);
-// Head colours: by the first queue entry's kind (chain build) and by a kind (endless start;
-// nothing for kinds outside 1..5).
-eng::Color SnakeColorFor(int id);
-std::optional<eng::Color> HeadColorFor(int heroID);
 // The draw order and the scale factor of the companion at `index` of the chain (the head is
 // drawn on top and 1.2 times larger; grades 2 and 3 are larger again; an unknown grade is 1).
 int ChainSortingOrder(size_t index);
@@ -100,6 +97,4 @@ class HeroSystem : public eng::Component {
 namespace fight::herochain {
 // The queue the chain is built from, head first (the collection store's queue).
 std::vector<ChainEntry> StoredQueue();
-// Sets the leader's tint (its sprite colour), if there is a leader.
-void SetLeaderTint(eng::Color c);
 }  // namespace fight::herochain

@@ -98,7 +98,19 @@ void PlayerHP::ResetHP() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] AttackSpeedButton
 // ---------------------------------------------------------------------------------------------
-void AttackSpeedButton::Awake() { fight::playerhp_links::BindButton(*this); }
+void AttackSpeedButton::Awake() {
+  MyButton = gameObject().GetComponent<eng::Button>();
+  for (eng::Transform* child : transform().children())
+    if (auto* image = child->gameObject().GetComponentInChildren<eng::Image>(true)) {
+      chidImage = image;
+      break;
+    }
+  eng::Ref<AttackSpeedButton> self = this;
+  if (eng::Button* button = MyButton.get())
+    button->onClick.AddListener([self] {
+      if (AttackSpeedButton* s = self.get()) s->OnMybutton();
+    });
+}
 
 void AttackSpeedButton::OnMybutton() {
   if (Onskill) return;
@@ -124,4 +136,6 @@ void AttackSpeedButton::Update() {
   ShowFill();
 }
 
-void AttackSpeedButton::ShowFill() { fight::playerhp_links::ShowFill(*this); }
+void AttackSpeedButton::ShowFill() {
+  if (eng::Image* image = chidImage.get()) image->SetFill(fill);
+}

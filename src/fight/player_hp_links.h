@@ -1,11 +1,9 @@
 // What the leader's health reaches outside itself: contacts, the monster's freeze, the hearts
-// display, the vibration setting, the screens that take over at death and the button.
+// display, the vibration setting and the screens that take over at death.
 #pragma once
 #include <functional>
 
 #include "engine/object.h"
-
-class AttackSpeedButton;
 
 namespace fight::playerhp_links {
 // The screens above the fight plug themselves in here when they come up (the hearts, the main
@@ -30,6 +28,4 @@ void VibrateOnce();
 eng::Transform* MainScreen();
 // Opens the endless game-over panel; false when there is none.
 bool EndlessGameOver();
-void BindButton(AttackSpeedButton& b);
-void ShowFill(AttackSpeedButton& b);
 }  // namespace fight::playerhp_links

@@ -12,7 +12,7 @@
 #include "framework/excel_data.h"
 #include "framework/web_client.h"
 #include "progression/money_controller.h"
-#include "rewards/rewards_hooks.h"
+#include "rewards/reward_tips.h"
 
 // [SECTION] server time request   [SECTION] table and state   [SECTION] gold
 

@@ -1,14 +1,9 @@
-// What the timed rewards need from the screens above them, plugged in by those screens, and
-// the one call that connects the rewards to the rest of the game at start-up.
+// The one call that connects the timed rewards to the rest of the game at start-up (and, through
+// reward_tips.h, the notices the screens above show for them).
 #pragma once
-#include <functional>
-#include <string>
+#include "rewards/reward_tips.h"
 
 namespace rewards {
-
-// Shows a one-line notice to the player (the banner). Unplugged: the text is only logged.
-inline std::function<void(const std::string&)> showTip;
-void ShowTip(const std::string& text);
 
 // Connects the rewards: the profile's start-up synchronises the server clock, and the version
 // check asks the game server ("server_url" + "/PlimVersion.txt").

@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "editor/editor_ui.h"
 #include "editor/level_editor.h"
+#include "editor/placed_monsters.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 
@@ -22,7 +23,7 @@ void BuildEditScene() {
   eng::CreateGameObject("AllmonsterS")->AddComponent<ObjectContainer>();
   eng::CreateGameObject("AllotherS")->AddComponent<ObjectContainer>();
   eng::CreateGameObject(editor::kBackgroundParent);
-  LevelEditor::nowMonS.clear();
+  editor::placed::monsters.clear();
   editor::BuildEditorUi();
 }
 

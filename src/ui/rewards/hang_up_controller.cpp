@@ -8,7 +8,7 @@
 #include "engine/time.h"
 #include "framework/vfx_util.h"
 #include "rewards/hang_up_info_manager.h"
-#include "rewards/rewards_hooks.h"
+#include "rewards/reward_tips.h"
 #include "ui/kit/banner_tips.h"
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/kit/ui_style.h"
