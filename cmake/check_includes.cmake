@@ -27,10 +27,7 @@ set(CYCLE_SCOPES src app engine)
 set(CYCLES_ALLOWED
   src/monsters/laser_boss src/monsters/monster_health src/monsters/monster_looks
   src/monsters/monster_movement src/monsters/monster_skills src/monsters/monster_status
-  src/monsters/monster_templates
-  src/fight/field_skills src/fight/player_bullets src/fight/special_bullets src/fight/weapon_templates
-  src/fight/companion_template src/fight/follow_player src/fight/shield_effects src/fight/weapon_shooter
-  src/ui/screens/game_over src/ui/screens/pause_panel src/ui/screens/settlement src/ui/screens/ui_main_normal)
+  src/monsters/monster_templates)
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_includes: pass -DROOT=<source dir>")

@@ -1,4 +1,4 @@
-// The companion template and the shield/charge effect's look.
+// The companion template.
 //
 // A companion ("hero(Clone)") is laid out as:
 //   root        Rigidbody2D (kinematic; the trail places it), CompanionController, FollowPlayer
@@ -30,15 +30,3 @@ void RegisterTemplate(const char* effectTemplate);
 void RegisterPickupTemplate();
 
 }  // namespace fight::companions
-
-// The shield and charge effect: draws whichever looks its animator has switched on.
-class ShieldEffectLook : public eng::Renderer, public eng::AnimatorLook {
- public:
-  void Draw(eng::DrawList& list) override;
-  void Animate(eng::Animator& animator, float dt) override;
-
- private:
-  bool shield_ = false, shine_ = false, glow_ = false, streak_ = false;
-  float shockTime_ = -1;  // seconds since the shock started (< 0: none)
-  float time_ = 0;
-};

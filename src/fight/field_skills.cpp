@@ -8,7 +8,7 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "core/fight_tables.h"
-#include "fight/player_bullets.h"
+#include "fight/bullet_helpers.h"
 #include "fight/skill_values.h"
 #include "monsters/monster_health.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/object.h"
-#include "fight/weapon_templates.h"
+#include "fight/weapon_paths.h"
 #include "engine/routine.h"
 #include "fight/special_bullets.h"
 

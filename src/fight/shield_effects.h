@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/animation.h"
 #include "engine/object.h"
+#include "engine/render.h"
 
 namespace fight::shieldfx {
 
@@ -26,3 +28,15 @@ void Clear(eng::Ref<eng::GameObject>& slot);
 void RegisterTemplate(const char* path);
 
 }  // namespace fight::shieldfx
+
+// The shield and charge effect: draws whichever looks its animator has switched on.
+class ShieldEffectLook : public eng::Renderer, public eng::AnimatorLook {
+ public:
+  void Draw(eng::DrawList& list) override;
+  void Animate(eng::Animator& animator, float dt) override;
+
+ private:
+  bool shield_ = false, shine_ = false, glow_ = false, streak_ = false;
+  float shockTime_ = -1;  // seconds since the shock started (< 0: none)
+  float time_ = 0;
+};

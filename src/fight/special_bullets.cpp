@@ -8,7 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "core/fight_tables.h"
-#include "fight/player_bullets.h"
+#include "fight/bullet_helpers.h"
 #include "core/weapon_sound.h"
 #include "monsters/monster_body.h"
 #include "monsters/monster_health.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "fight/weapon_templates.h"
+#include "fight/weapon_paths.h"
 #include "engine/routine.h"
 
 namespace eng {

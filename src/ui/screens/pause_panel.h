@@ -5,6 +5,7 @@
 // Stored keys: "音乐" and "音效" (1 on), "遥感" (1: the stick base stays where the touch went
 // down), "重力" (1: tilt steering), "震动" (1: vibrate on hits), "language" ("zh" or "en").
 #pragma once
+#include "ui/screens/screen_paths.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -83,7 +84,6 @@ class ApplyStoredSteering : public eng::Component {
 };
 
 namespace ui::pausepanel {
-inline constexpr const char* kPausePanelTemplate = "Prefab/ui/Pause_Panel";
 // Sets the leader's tilt flag.
 void SetTilt(bool on);
 void RegisterTemplates();

@@ -2,6 +2,7 @@
 // towards the next reward, hands out the reward when this level completes it, and on the pass
 // button flies stars and jewels to the currency bar and returns to the main screen.
 #pragma once
+#include "ui/screens/screen_paths.h"
 #include <optional>
 #include <string>
 
@@ -51,6 +52,5 @@ class SettlementPanel : public eng::Component {
 };
 
 namespace ui::settlement {
-inline constexpr const char* kSettlementTemplate = "Prefab/ui/Settlement-image";
 void RegisterTemplates();
 }
