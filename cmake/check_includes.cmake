@@ -13,8 +13,7 @@
 # - engine/ never includes src/ or app/.
 # - No cycle among components: a component is a header with its source (x.h and x.cpp counted
 #   as one; a header under engine/detail/ is a component of its own); the components' includes
-#   form a graph with no cycle, in src/, app/ and engine/ (CYCLE_SCOPES). CYCLES_ALLOWED lists
-#   the components of the cycles still being taken apart; it only shrinks.
+#   form a graph with no cycle, in src/, app/ and engine/ (CYCLE_SCOPES).
 # server/ is a separate program and not checked.
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 cmake_policy(SET CMP0012 NEW)  # if() knows numbers and ON/OFF
@@ -22,12 +21,6 @@ set(LAYERS core framework progression collection rewards monsters fight levels u
 set(UI_ROOMS kit hud collection rewards screens endless)
 # Where component cycles are refused: the game, its program and the engine.
 set(CYCLE_SCOPES src app engine)
-# Components still in a cycle of today's tree, waiting to be taken apart. A cycle is refused
-# unless every component in it is listed; remove the entries of a cycle once it is broken.
-set(CYCLES_ALLOWED
-  src/monsters/laser_boss src/monsters/monster_health src/monsters/monster_looks
-  src/monsters/monster_movement src/monsters/monster_skills src/monsters/monster_status
-  src/monsters/monster_templates)
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_includes: pass -DROOT=<source dir>")
@@ -230,19 +223,8 @@ foreach(c ${cycle_components})
   endif()
 endforeach()
 get_property(cycle_groups GLOBAL PROPERTY cycle_groups)
-set(cycles_left 0)
 foreach(joined ${cycle_groups})
   string(REPLACE "," ";" group "${joined}")
-  set(allowed TRUE)
-  foreach(c ${group})
-    if(NOT c IN_LIST CYCLES_ALLOWED)
-      set(allowed FALSE)
-    endif()
-  endforeach()
-  if(allowed)
-    math(EXPR cycles_left "${cycles_left} + 1")
-    continue()
-  endif()
   # name each member's includes inside the group, so the way round can be read
   set(ways "")
   foreach(c ${group})
@@ -268,4 +250,4 @@ if(n GREATER 0)
                       "the higher one plugs in, or by instantiating a registered template by its path.")
 endif()
 message(STATUS "House order: ${LAYERS}; ui rooms: ${UI_ROOMS}; every include follows it; "
-               "no component cycle in ${CYCLE_SCOPES} (${cycles_left} listed cycle(s) still being taken apart)")
+               "no component cycle in ${CYCLE_SCOPES}")

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/object.h"
-#include "monsters/monster_templates.h"
+#include "monsters/monster_paths.h"
 #include "engine/routine.h"
 
 namespace eng {

@@ -12,8 +12,7 @@
 #include "monsters/mode_links.h"
 #include "monsters/monster_body.h"
 #include "monsters/monster_kinds.h"
-#include "monsters/monster_movement.h"
-#include "monsters/monster_skills.h"
+#include "monsters/monster_part.h"
 
 namespace {
 constexpr const char* kNormalScene = "FightNormal";
@@ -174,7 +173,7 @@ eng::Routine MonsterHealth::ShieldFlash() {
 // ---------------------------------------------------------------------------------------------
 void MonsterHealth::ImGOtoDead() {
   if (Imdead) return;
-  if (auto* skills = GetComponent<MonsterSkills>()) skills->Myskill01();
+  for (MonsterPart* part : gameObject().GetComponents<MonsterPart>()) part->OnMonsterDying();
   // a demonstration monster (the battle preview) is no part of the fight: its death counts
   // for no wave, no kill and drops nothing
   if (scene_ == kNormalScene && !imYanshi) monsters::NormalMonsterDied();
@@ -204,7 +203,7 @@ void MonsterHealth::ImGOtoDead02() {
 
 void MonsterHealth::SwitchBodyOff() {
   monsters::SetBodyColliders(gameObject(), false);
-  if (auto* move = GetComponent<MonsterMovement>()) move->SetEnabled(false);
+  for (MonsterPart* part : gameObject().GetComponents<MonsterPart>()) part->OnBodySwitchedOff();
 }
 
 void MonsterHealth::SpawnDeathEffect() {

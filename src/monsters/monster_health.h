@@ -16,7 +16,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
-#include "monsters/monster_templates.h"
+#include "monsters/monster_paths.h"
 #include "engine/routine.h"
 
 namespace eng {

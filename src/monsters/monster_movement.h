@@ -11,6 +11,7 @@
 #pragma once
 #include "engine/math.h"
 #include "engine/object.h"
+#include "monsters/monster_part.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -21,8 +22,10 @@ class MonsterHealth;
 // ---------------------------------------------------------------------------------------------
 // [SECTION] MonsterMovement
 // ---------------------------------------------------------------------------------------------
-class MonsterMovement : public eng::Component {
+class MonsterMovement : public MonsterPart {
  public:
+  // a monster whose body is off moves no more
+  void OnBodySwitchedOff() override { SetEnabled(false); }
   int myAI = 1;
   float nowSpeed = 0;
   float conntSpeed = 1;

@@ -6,11 +6,14 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "monsters/monster_templates.h"
+#include "monsters/monster_part.h"
+#include "monsters/monster_paths.h"
 
 // On every monster template: the skill templates; the first is the death-skill object.
-class MonsterSkills : public eng::Component {
+class MonsterSkills : public MonsterPart {
  public:
+  // the death skill fires as the death begins
+  void OnMonsterDying() override { Myskill01(); }
   std::vector<std::string> Mskill{monsters::kDeadSkillTemplate};
   // creates the death-skill object where the monster stands, told the monster's kind
   void Myskill01();

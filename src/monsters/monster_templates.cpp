@@ -106,11 +106,6 @@ void BuildBullet(eng::GameObject& b, float dengdai) {
 
 }  // namespace
 
-std::string MonsterTemplate(int kind) {
-  const MonsterKind* k = FindMonsterKind(kind);
-  return k ? k->templatePath : "";
-}
-
 void RegisterMonsterTemplates() {
   for (const MonsterKind& k : MonsterKinds()) {
     const int kind = k.id;
