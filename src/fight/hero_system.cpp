@@ -150,7 +150,7 @@ void HeroSystem::ChangeSnakeColor() {
 
 eng::Routine HeroSystem::MakeHero01(float t) {
   CleanBugS();
-  co_await eng::WaitForSeconds(t);
+  if (t > 0) co_await eng::WaitForSeconds(t);  // at once otherwise: no frame without the chain
 
   const auto queue = fight::herochain::StoredQueue();
   const auto places = fight::herochain::LayOut(queue);

@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "core/fight_tables.h"
+#include "fight/hero_system.h"
 #include "fight/player_hp.h"
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
@@ -105,6 +106,27 @@ TEST_F(Flow, MainFightSettlementMainRaisesTheLevelAndPays) {
   ASSERT_TRUE(st->passBound);
   Press(Main().UISettlement.get(), "Card/passLevel");
   Press(Main().UISettlement.get(), "Card/passLevel");  // twice: closes once
+  {  // from the first frame the panel is gone, the main screen shows the new state
+    const size_t companions = fight::herochain::StoredQueue().size();
+    ASSERT_GT(companions, 0u);
+    int frames = 0;
+    while (Now() == Screen::Settlement && frames < 120) {
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_LE(frames, 30) << "the main screen waits behind a closed settlement";
+    ASSERT_EQ(Now(), Screen::Main);
+    eng::GameObject* strip = Main().UI_level_Image.get();
+    ASSERT_TRUE(strip && strip->activeInHierarchy());
+    EXPECT_FLOAT_EQ(strip->GetComponent<eng::CanvasGroup>()->alpha, 1.f) << "the strip is not faded";
+    EXPECT_NEAR(strip->transform().localScale().x, 1.f, 1e-3);
+    EXPECT_EQ(strip->GetComponent<LevelStrip>()->Textmain->text, "2") << "the strip marks the new level";
+    EXPECT_TRUE(Main().UI_logo_Image);
+    ASSERT_TRUE(HeroSystem::_me);
+    EXPECT_EQ(HeroSystem::_me->bugsList.size(), companions) << "the chain stands on the main screen";
+    if (eng::Transform* left = Main().transform().Find("Settlement-image(Clone)"))
+      EXPECT_FALSE(left->gameObject().GetComponent<eng::Image>()->raycastTarget) << "what is left takes no touches";
+  }
   Seconds(2);
   EXPECT_EQ(Now(), Screen::Main);
   EXPECT_NE(Panel("UI4button50C/5button(Clone)"), nullptr);

@@ -27,6 +27,7 @@ void StripLook(eng::GameObject& root, eng::Ref<eng::GameObject> current) {
   eng::Ref<eng::GameObject> self(&root);
   anim->AddLook([st, self, current](eng::Animator& a, float dt) {
     if (a.ConsumeTrigger("chuxian")) { st->pop = 0; st->ending = false; st->fade = 0; }
+    if (a.ConsumeTrigger("Shown")) { st->pop = 1; st->ending = false; st->fade = 0; st->flash = 0; }
     if (a.ConsumeTrigger("PassLevel")) st->flash = 1;
     if (a.ConsumeTrigger("EndLevel")) st->ending = true;
     st->pop = std::min(1.f, st->pop + dt * 4);

@@ -151,9 +151,6 @@ void SettlementPanel::OnPassLevel() {
   if (diamonds)
     VFXUtil::PlayJewel(from + "Diamonds_Image_txt", "Canvas-UIMain/Gold&Diamonds(Clone)/Diamonds-Image/Image", 1,
                        VFXUtil::MOVE_SPEED, nullptr);
-  if (UiMainNormal* m = UiMainNormal::_uiMain.get())
-    if (m->UI_level_Image)
-      if (auto* strip = m->UI_level_Image->GetComponent<LevelStrip>()) strip->ShowEndAnim();
   imEnd = true;
   if (anim) anim->SetTrigger("EndButton");
   if (passLevel) passLevel->gameObject().SetActive(false);
@@ -161,13 +158,21 @@ void SettlementPanel::OnPassLevel() {
 }
 
 eng::Routine SettlementPanel::Closing(bool diamonds) {
-  co_await eng::WaitForSeconds(0.5f);
+  // the panel fades out; the frame it is gone the main screen shows the new level (its strip,
+  // start panel, button bar and companions), while the stars land and the balances roll
+  co_await eng::WaitForSeconds(kFadeOut);
+  if (UiMainNormal* m = UiMainNormal::_uiMain.get()) {
+    if (m->UISettlement.get() == &gameObject()) m->UISettlement.reset();
+    m->StartNextLevel();
+  }
+  if (auto* shade = GetComponent<eng::Image>()) shade->raycastTarget = false;  // touches reach the main screen
+  for (eng::Transform* child : transform().children()) child->gameObject().SetActive(false);
+  co_await eng::WaitForSeconds(0.5f - kFadeOut);
   if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) {
     bar->GunGold();
     if (diamonds) bar->GunDiam();
   }
   co_await eng::WaitForSeconds(1.f);
-  if (UiMainNormal* m = UiMainNormal::_uiMain.get()) m->StartNextLevel();
   eng::Destroy(&gameObject());
 }
 
@@ -247,7 +252,7 @@ void BuildSettlement(eng::GameObject& root) {
   anim->AddLook([=](eng::Animator& a, float dt) {
     if (a.ConsumeTrigger("EndButton")) *leaving = 0;
     if (*leaving < 0) return;
-    *leaving = std::min(1.f, *leaving + dt / 0.35f);
+    *leaving = std::min(1.f, *leaving + dt / SettlementPanel::kFadeOut);
     const float k = *leaving;
     for (eng::GameObject* g : {cardRef.get(), moneyRef.get()})
       if (g) g->transform().SetLocalScale(std::max(0.01f, 1 - 0.15f * k));

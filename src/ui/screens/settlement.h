@@ -29,6 +29,7 @@ SettlementProgress ComputeProgress(int level);
 
 class SettlementPanel : public eng::Component {
  public:
+  static constexpr float kFadeOut = 0.35f;  // seconds the panel takes to fade out once closed
   int nowlevel = 0;
   std::optional<LevelCheckpointRow> levelstate;
   eng::Ref<eng::Text> gold, diamond, giftNameText, percentageText;

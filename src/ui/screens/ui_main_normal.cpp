@@ -330,13 +330,9 @@ void UiMainNormal::StartNextLevel() {
     if (runner->PrepareLevel() == LevelCheck::Finished) ShowFinished();  // the last level was just passed
   StopCoroutine(zoom_);
   SetLensSize(kMainLens);
-  StartCoroutine(ShowLevelLater());
-}
-
-eng::Routine UiMainNormal::ShowLevelLater() {
-  co_await eng::WaitForSeconds(0.5f);
+  // the strip marks the new current level from this frame on, whole and unfaded
   if (UI_level_Image)
-    if (auto* strip = UI_level_Image->GetComponent<LevelStrip>()) strip->ShowLevelText(NormalGameLevel::Level());
+    if (auto* strip = UI_level_Image->GetComponent<LevelStrip>()) strip->ShowLevelNow(NormalGameLevel::Level());
 }
 
 Screen UiMainNormal::CurrentScreen() const {
@@ -497,6 +493,14 @@ void LevelStrip::Start() {
   for (auto* g : {&boss, &boss_1, &boss1, &boss2}) Show(*g, false);
   Expose("ShowLater", [this] { ShowLater(); });
   if (NormalGameLevel::_NormalGameLevel) ShowLevelText(NormalGameLevel::Level());
+}
+
+void LevelStrip::ShowLevelNow(int i) {
+  ShowLevelText(i);
+  if (Myanimator) {
+    Myanimator->ResetTrigger("chuxian");
+    Myanimator->SetTrigger("Shown");
+  }
 }
 
 void LevelStrip::ShowLevelText(int i) {

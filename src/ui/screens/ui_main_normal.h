@@ -71,7 +71,6 @@ class UiMainNormal : public eng::Component {
  private:
   eng::Routine OrderedLoading();
   eng::Routine ZoomOut();
-  eng::Routine ShowLevelLater();
   eng::GameObject* Create(const std::string& path, eng::Transform* parent);
   void ResetLeader();
   eng::RoutineHandle zoom_;
@@ -138,7 +137,8 @@ class LevelStrip : public eng::Component {
   eng::Ref<eng::GameObject> boss, boss_1, boss1, boss2, image_1, gang2, gang3;
   eng::Ref<eng::Animator> Myanimator;
   void Start() override;
-  void ShowLevelText(int level);
+  void ShowLevelText(int level);  // pops in with the level's numbers
+  void ShowLevelNow(int level);   // the same numbers at once: whole, unfaded, no pop
   void ShowPassAnim();
   void ShowEndAnim();
   void ShowLater();  // shows the current level 0.3 s after it is called
