@@ -19,7 +19,12 @@ bool Shown(const eng::Ref<eng::Button>& b) { return b && b->gameObject().activeI
 }  // namespace
 
 void EndlessAutoplay::Start() {
-  if (auto* bot = GetComponent<AutoplayBot>()) bot->pickupRange = 6;
+  if (auto* bot = GetComponent<AutoplayBot>()) {
+    bot->pickupRange = 6;
+    // the endless field is crowded: keep more room (the chain trails the leader and fires
+    // from behind it)
+    bot->avoidRange = 2.f;
+  }
 }
 
 namespace {

@@ -21,15 +21,25 @@ std::vector<EdgeMarkers::Marker> EdgeMarkers::Markers(eng::Vec2 centre, eng::Vec
     int kind;
   };
   std::vector<Far> far;
+  std::vector<eng::Vec2> seen;
   for (MonsterHealth* m : box->GetComponentsInChildren<MonsterHealth>(false)) {
     if (m->Imdead) continue;
     const eng::Vec2 p = m->transform().position();
     const eng::Vec2 d = p - centre;
     // a monster whose body still shows at the edge needs no marker
     const float r = monsters::KindRadius(m->id) * m->transform().localScale().x;
-    if (std::fabs(d.x) < half.x + r && std::fabs(d.y) < half.y + r) continue;
+    if (std::fabs(d.x) < half.x + r && std::fabs(d.y) < half.y + r) {
+      seen.push_back(p);
+      continue;
+    }
     far.push_back({p, d.sqrMagnitude(), m->id});
   }
+  // nor does one just past the edge beside monsters in view: the player sees its group (a
+  // marker there would lie among the monsters it seems to point at)
+  std::erase_if(far, [&](const Far& f) {
+    return std::any_of(seen.begin(), seen.end(),
+                       [&](eng::Vec2 v) { return (v - f.p).sqrMagnitude() < kBesideSeen * kBesideSeen; });
+  });
   std::sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.d2 < b.d2; });
   if (int(far.size()) > kMaxMarkers) far.resize(kMaxMarkers);
   // the box the markers' centres may take: the view inset, clear of the HUD at the top

@@ -1,5 +1,6 @@
 // EdgeMarkers: small arrows at the edge of the fight's view pointing at monsters that are off
-// screen, each in its monster's colour, so the player always knows where the fight is.
+// screen (and not just past the edge beside monsters in view), each in its monster's colour, so
+// the player always knows where the fight is.
 //
 // Drawn by the fight camera's object in world space, above the field and under the screens.
 // The top band under the fight HUD (currency bar and hearts) is kept clear: markers sit below it.
@@ -10,6 +11,8 @@ class EdgeMarkers : public eng::Renderer {
  public:
   // at most this many markers, the nearest monsters first
   static constexpr int kMaxMarkers = 12;
+  // an off-screen monster this near (world units) to one in view gets no marker of its own
+  static constexpr float kBesideSeen = 2.5f;
   // world units between a marker's centre and the view's edge; more at the top for the HUD
   float inset = 0.7f;
   float topInset = 3.4f;

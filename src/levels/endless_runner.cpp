@@ -48,6 +48,9 @@ void EndlessRunner::Awake() {
   };
   monsters::EndlessLink::defeated = [self](int64_t hp) {
     ++FightRegistry::playerkill;
+    // the cap counts the monsters in the field: a defeated one makes room (counting every
+    // monster ever made stopped a long game's waves for good once 110 had been made)
+    if (EndlessRunner* r = self.get()) r->allMonster = std::max(0, r->allMonster - 1);
     if (EndlessRunner* r = self.get(); r && r->isEndlessLevel) r->HowMonsNow(hp);
   };
   BuffIcon::fieldCount = [self](int d) {

@@ -77,4 +77,18 @@ TEST_F(Markers, AGroupGetsOneMarkerAndTheDeadNone) {
   EXPECT_LE(int(Now().size()), EdgeMarkers::kMaxMarkers);
 }
 
+// A monster just past the edge beside one in view belongs to what the player sees: no marker
+// lies among visible monsters; one farther off still gets its marker.
+TEST_F(Markers, NoMarkerBesideMonstersInView) {
+  Monster({0, 9.6f});   // in view at the top edge (under the HUD band)
+  Monster({0.5f, 11});  // just above it
+  Monster({-6.5f, 2});  // just left of the view, beside one in view
+  Monster({-5.4f, 1.5f});
+  EXPECT_TRUE(Now().empty());
+  Monster({0, 14.5f});  // well above: its own marker
+  auto m = Now();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_NEAR(m[0].angle, 0, 1e-3);
+}
+
 }  // namespace

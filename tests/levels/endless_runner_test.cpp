@@ -2,6 +2,7 @@
 // replenishing brackets (one per report), level-ups and the checkpoint every 10 levels, the
 // formations and their edge warnings.
 #include "levels/endless_runner.h"
+#include "monsters/mode_links.h"
 
 #include <set>
 #include <string>
@@ -80,6 +81,23 @@ TEST_F(Endless, AWaveSchedulesNoMoreThanTheCapLeavesRoomFor) {
     Frames(1);
     runner->allMonster = 0;
   }
+}
+
+// A long game keeps its waves: every defeated monster makes room under the cap again.
+TEST_F(Endless, ADefeatedMonsterMakesRoomUnderTheCap) {
+  FightRegistry::randomMonRange = 1;
+  runner->allMonster = EndlessRegistry::theMaxMonsters;
+  runner->thisboMonster = 5;
+  runner->FillRegularWave();
+  EXPECT_EQ(runner->pendingSpawns, 0) << "the field is full";
+  for (int i = 0; i < 3; ++i) monsters::EndlessLink::defeated(10);
+  EXPECT_EQ(runner->allMonster, EndlessRegistry::theMaxMonsters - 3);
+  runner->FillRegularWave();
+  EXPECT_EQ(runner->pendingSpawns, 3);
+  runner->allMonster = 0;
+  monsters::EndlessLink::defeated(10);
+  EXPECT_EQ(runner->allMonster, 0) << "never below zero";
+  Seconds(1.2f);
 }
 
 TEST_F(Endless, AStoredLevelPastTheLastIsBroughtBackWithAnError) {
