@@ -273,13 +273,37 @@ void CoinDrops::DropTrophies(int id) {
   Drop(*kind->coinChance);
 }
 
+namespace {
+eng::Ref<MonsterCoin> g_newestCoin;  // the coin last dropped
+}  // namespace
+
+int CoinDrops::LiveCoins() {
+  int n = 0;
+  if (eng::GameObject* container = FightRegistry::AllotherS_Object.get())
+    for (eng::Transform* t : container->transform().children())
+      n += !t->gameObject().destroyPending() && t->gameObject().GetComponent<MonsterCoin>() ? 1 : 0;
+  return n;
+}
+
 void CoinDrops::Drop(int percentage) {
   if (eng::SceneManager::ActiveSceneName() != kEndlessScene) return;
   int tries = TriesAt(monsters::EndlessLevel().value_or(1));
+  int coins = 0;
+  for (int i = 0; i < tries; ++i)
+    if (eng::Random::Range(0, 101) < percentage) ++coins;
+  if (coins == 0) return;
+  // every try's coin lay where the monster died, so one coin worth them all pays the same
+  MonsterCoin* newest = g_newestCoin.get();
+  if (newest && newest->gameObject().destroyPending()) newest = nullptr;
+  if (newest && LiveCoins() >= kMaxLiveCoins) {
+    newest->Add(coins);
+    return;
+  }
   eng::GameObject* container = FightRegistry::AllotherS_Object.get();
-  for (int i = 0; i < tries; ++i) {
-    if (eng::Random::Range(0, 101) < percentage)
-      eng::Instantiate(coinTemplate, transform().position(), 0, container ? &container->transform() : nullptr);
+  eng::GameObject* coin = eng::Instantiate(coinTemplate, transform().position(), 0, container ? &container->transform() : nullptr);
+  if (MonsterCoin* c = coin ? coin->GetComponent<MonsterCoin>() : nullptr) {
+    c->Add(coins - 1);
+    g_newestCoin = c;
   }
 }
 
@@ -324,6 +348,14 @@ void MonsterCoin::OnTriggerEnter2D(eng::Collider2D& other) {
 void MonsterCoin::PickUp() {
   if (taken_) return;
   taken_ = true;
-  ++FightRegistry::playerCoins;
+  FightRegistry::playerCoins += value;
   eng::Destroy(gameObject());
+}
+
+void MonsterCoin::Add(int more) {
+  if (more <= 0) return;
+  value += more;
+  // one and a half times the size at five coins and more
+  const float size = 1.f + 0.125f * float(std::min(value - 1, 4));
+  transform().SetLocalScale(size);
 }

@@ -105,11 +105,17 @@ int64_t EndlessGrownHP(int64_t hp, int64_t maxHp, int endlessLevel);
 // ---------------------------------------------------------------------------------------------
 class CoinDrops : public eng::Component {
  public:
+  // A death's coins lie in one coin worth them all; with this many coins on the field a new
+  // death's coins join the newest one instead (a horde dying for minutes at a high endless
+  // level would otherwise leave thousands, each a live object).
+  static constexpr int kMaxLiveCoins = 300;
   std::string coinTemplate = monsters::kCoinTemplate;
   void DropTrophies(int id);
   void Drop(int percentage);
   // tries a death makes at endless level L
   static int TriesAt(int endlessLevel);
+  // the coin objects on the field now
+  static int LiveCoins();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -136,6 +142,7 @@ class RemoveWhenAnimationLeft : public eng::Component {
 // leader (by distance; it has no collider).
 class MonsterCoin : public eng::Component {
  public:
+  int value = 1;  // the gold it pays when picked up (a death's coins lie in one)
   float lifeTime = 12;
   float magnetRadius = 1.6f;
   float magnetSpeed = 7;
@@ -144,6 +151,8 @@ class MonsterCoin : public eng::Component {
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;
   void PickUp();
+  // Worth `more` coins besides its own; drawn a little larger the more it is worth.
+  void Add(int more);
 
  private:
   eng::Ref<eng::GameObject> face_;  // the turning face

@@ -18,6 +18,15 @@ namespace {
 
 using test::MonsterFight;
 
+// The gold the coins on the field would pay.
+int CoinGold() {
+  int gold = 0;
+  if (FightRegistry::AllotherS_Object)
+    for (eng::Transform* t : FightRegistry::AllotherS_Object->transform().children())
+      if (auto* c = t->gameObject().GetComponent<MonsterCoin>(); c && !t->gameObject().destroyPending()) gold += c->value;
+  return gold;
+}
+
 class MonsterHealthFight : public MonsterFight {};
 
 TEST_F(MonsterHealthFight, DamageEqualToWhatIsLeftKillsAndOneLessLeavesOne) {
@@ -184,7 +193,8 @@ TEST_F(MonsterHealthFight, CoinsDropOnlyInTheEndlessSceneWithOneTryPerLevelAndOn
     MonsterHealth* m = Spawn(1);
     Frames(1);
     m->ImGOtoDead();
-    EXPECT_EQ(CountUnder(FightRegistry::AllotherS_Object, "Coin"), c.coins) << c.scene << " at " << c.chance;
+    EXPECT_EQ(CoinGold(), c.coins) << c.scene << " at " << c.chance;
+    EXPECT_EQ(CountUnder(FightRegistry::AllotherS_Object, "Coin"), c.coins > 0 ? 1 : 0) << "a death's coins lie in one";
   }
   EXPECT_EQ(CoinDrops::TriesAt(3), 4);
   EndlessRegistry::passLevelupCoin = 2;
@@ -202,9 +212,29 @@ TEST_F(MonsterHealthFight, CoinDropsFollowTheChanceOfEachTry) {
     Frames(1);
     m->ImGOtoDead();
   }
-  total = CountUnder(FightRegistry::AllotherS_Object, "Coin");
+  total = CoinGold();
   EXPECT_GT(total, 140);
   EXPECT_LT(total, 260);
+}
+
+TEST_F(MonsterHealthFight, CoinsPastTheCapJoinTheNewestAndPayTheSameGold) {
+  monsters::EndlessLink::level = [] { return std::optional<int>(3); };  // 4 tries each
+  LoadFight("FightEndless");
+  FightRegistry::dropCoin01 = 101;  // every try drops
+  const int deaths = CoinDrops::kMaxLiveCoins + 40;
+  for (int i = 0; i < deaths; ++i) {
+    MonsterHealth* m = Spawn(1, {6, 12});  // far from the leader: nothing is picked up yet
+    Frames(1);
+    m->ImGOtoDead();
+  }
+  Frames(1);
+  EXPECT_EQ(CoinDrops::LiveCoins(), CoinDrops::kMaxLiveCoins);
+  EXPECT_EQ(CoinGold(), 4 * deaths) << "no coin's gold is lost to the cap";
+  // the leader picks up the field: the gold is every coin's worth
+  FightRegistry::playerCoins = 0;
+  for (eng::Transform* t : FightRegistry::AllotherS_Object->transform().children())
+    if (auto* c = t->gameObject().GetComponent<MonsterCoin>()) c->PickUp();
+  EXPECT_EQ(FightRegistry::playerCoins, 4 * deaths);
 }
 
 TEST_F(MonsterHealthFight, AnUnknownKindDropsNothingAndSaysSo) {
