@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/interpolation.h"
 #include "engine/physics.h"
 #include "engine/runtime.h"
 #include "core/layers.h"
@@ -60,6 +61,8 @@ void RegisterTemplate(const char* effectTemplate) {
     WeaponShooter::AttachTo(root);
     root.layer = core::layers::Hero;
     hit->layer = core::layers::Hero;
+    // placed on the leader's trail in fixed steps: drawn between their last two steps' poses
+    eng::Interpolation::Track(root);
   });
 }
 

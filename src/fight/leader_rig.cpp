@@ -2,6 +2,7 @@
 
 #include "core/arena.h"
 #include "core/registry.h"
+#include "engine/interpolation.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
@@ -51,6 +52,9 @@ eng::GameObject* BuildLeaderRig() {
   m->myAttMon = att;
   m->wudi_chong_effect = kEffectTemplate;
   leader->SetActive(true);
+  // the leader and its rig move in fixed steps: drawn between their last two steps' poses
+  eng::Interpolation::Track(*rig);
+  eng::Interpolation::Track(*leader);
   return leader;
 }
 

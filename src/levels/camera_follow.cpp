@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/registry.h"
+#include "engine/interpolation.h"
 #include "engine/runtime.h"
 
 // [SECTION] CameraBounds   [SECTION] confining   [SECTION] LeaderCamera   [SECTION] LeaderFollower
@@ -170,7 +171,7 @@ Vec2 LeaderCamera::ConfineField(const std::vector<Vec2>& polygon, Vec2 desired, 
 
 void LeaderCamera::Follow(float aspect, float dt) {
   if (!followEnabled) return;
-  Vec2 target = FightRegistry::playerPos;
+  Vec2 target = DrawnLeaderPosition();
   const float lens = lensOrthographicSize;
   if (confinerEnabled) target = ConfineField(shape_, target, lens, aspect, coveredTop);
   Vec2 now = transform().position();
@@ -188,7 +189,14 @@ void LeaderCamera::Follow(float aspect, float dt) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] LeaderFollower
 // ---------------------------------------------------------------------------------------------
+Vec2 DrawnLeaderPosition() {
+  // the registry's place, shifted by how far the drawing of the leader is from where it is
+  eng::GameObject* leader = FightRegistry::playercq.get();
+  if (!leader) return FightRegistry::playerPos;
+  return FightRegistry::playerPos + (eng::Interpolation::DrawnPosition(*leader) - leader->transform().position());
+}
+
 void LeaderFollower::Update() {
-  transform().SetPosition(FightRegistry::playerPos);
+  transform().SetPosition(DrawnLeaderPosition());
   transform().SetLocalZ(-10);
 }

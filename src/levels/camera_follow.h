@@ -66,7 +66,12 @@ class LeaderCamera : public eng::Component {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] LeaderFollower
 // ---------------------------------------------------------------------------------------------
-// Places its object over the leader every frame.
+// Where the leader is drawn this frame: between its last two fixed steps (it moves in fixed
+// steps only), so a camera following it moves evenly at any frame rate: the registry's place
+// (FightRegistry::playerPos) shifted by the leader's drawing offset, none without a leader.
+eng::Vec2 DrawnLeaderPosition();
+
+// Places its object over the leader every frame (where it is drawn).
 class LeaderFollower : public eng::Component {
  public:
   void Update() override;

@@ -58,7 +58,7 @@ void FightCamera::Update() {
     float pingPong = f2 - std::fabs(m - f2);
     transform().SetLocalRotation(pingPong - f2 / 2);
   }
-  transform().SetPosition(FightRegistry::playerPos);
+  transform().SetPosition(DrawnLeaderPosition());
   transform().SetLocalZ(-10);
   ChainZoom();
 }

@@ -5,10 +5,14 @@
 #include "boot.h"
 #include "collection/snake_info_manager.h"
 #include "core/registry.h"
+#include "engine/interpolation.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/storage.h"
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
+#include "bot/autoplay.h"
+#include "core/stick_state.h"
 #include "scenes/fight_normal.h"
 #include "support/headless.h"
 #include "ui/hud/joystick.h"
@@ -84,4 +88,44 @@ TEST_F(FightScene, BuildsTheFightAndTheBotSteersTheLeader) {
   EXPECT_EQ(report["companions"].get<int>(), 3);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(FightScene, TheLeaderAndTheCameraAreDrawnMovingEvenlyAt60Hz) {
+  eng::SceneManager::LoadScene("FightNormal");
+  double waited = 0;
+  while (FightRegistry::PlayerAllSpeed == 0 && waited < 12) {
+    Seconds(0.1);
+    waited += 0.1;
+  }
+  ASSERT_NE(FightRegistry::PlayerAllSpeed, 0) << "the fight runs";
+  // the thumb holds the stick still, pointing from where the leader is towards the middle
+  for (AutoplayBot* bot : eng::FindObjectsOfType<AutoplayBot>()) bot->SetEnabled(false);
+  eng::GameObject* leader = FightRegistry::playercq.get();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_TRUE(eng::Interpolation::IsTracked(*leader));
+  const eng::Vec2 toMiddle = (eng::Vec2{0, 0} - leader->transform().position()).normalized();
+  core::stick::Deflect((toMiddle.magnitude() > 0 ? toMiddle : eng::Vec2{0, 1}) * 0.8f);
+  Frames(30);  // up to speed, the camera caught up
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  std::vector<float> leaderSteps, cameraSteps;
+  eng::Vec2 lastLeader = eng::Interpolation::DrawnPosition(*leader), lastCamera = cam->transform().position();
+  for (int i = 0; i < 36; ++i) {
+    Frames(1);
+    const eng::Vec2 l = eng::Interpolation::DrawnPosition(*leader), c = cam->transform().position();
+    leaderSteps.push_back(eng::Vec2::Distance(l, lastLeader));
+    cameraSteps.push_back(eng::Vec2::Distance(c, lastCamera));
+    lastLeader = l;
+    lastCamera = c;
+  }
+  // each 60 Hz frame moves the drawn leader, and the camera following it, the same distance
+  for (const auto* steps : {&leaderSteps, &cameraSteps}) {
+    float mean = 0;
+    for (float d : *steps) mean += d / float(steps->size());
+    ASSERT_GT(mean, 0.02f) << "it moves";
+    for (size_t i = 0; i < steps->size(); ++i)
+      EXPECT_NEAR((*steps)[i], mean, 0.1f * mean) << (steps == &leaderSteps ? "leader" : "camera") << " frame " << i;
+  }
+}
 }  // namespace
