@@ -9,7 +9,7 @@
 // grows with the horde. BM_FightSpread is the same fight in an arena grown with the horde,
 // each monster keeping the room it has at 110, which shows how the cost grows when the
 // physics' work per monster stays the same.
-// BM_FightShots/110 is the fight with a long chain (200) of the fastest-firing kind at its top
+// BM_FightShots/110 is the fight with a long chain (240) of the fastest-firing kind at its top
 // grade, several hundred shots in flight.
 // Only frames where the fight runs are timed: the level's start delay is over (the run switch
 // at 1), the leader is alive (kept so), the bot steers it in the arena it is in. The first
@@ -114,7 +114,7 @@ enum class Kind { Fixed, Spread, Shots };
 // The fastest-firing kind for the shot-heavy chain: the fireball beetle (a shot every 0.35 s at
 // its top grade).
 const std::vector<int> kFastKinds = {1};
-constexpr int kShotChain = 200;   // companions in the shot-heavy fight
+constexpr int kShotChain = 240;   // companions in the shot-heavy fight
 constexpr int kShotsPromised = 300;
 constexpr int kWarmUpFrames = 60;  // after the horde is spawned: timed apart (spawn_worst_ms)
 
