@@ -138,7 +138,9 @@ TEST(GameServer, WritesOneAccessLinePerRequestAndStopsCleanlyOnSigterm) {
 
 TEST(GameServer, BadOptionsEndWithStatusTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--port", "70000"}, {"--port"}, {"--bogus"}, {"--version-file", "/no/such/file"}, {"--port", "-1"}};
+      {"--port", "70000"}, {"--port"}, {"--bogus"}, {"--version-file", "/no/such/file"}, {"--port", "-1"},
+      {"--max-connections", "0"}, {"--max-per-address", "many"}, {"--request-timeout", "0"},
+      {"--request-timeout", "3601"}, {"--log", "/"}};
   for (const auto& args : cases) {
     std::string out;
     EXPECT_EQ(test::RunServerToEnd(args, out), 2) << args[0];
