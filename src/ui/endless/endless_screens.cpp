@@ -188,13 +188,13 @@ void BuildGameOver(eng::GameObject& root) {
   offer->rectTransform().Stretch();
   p->gameOverUI = &offer->gameObject();
   eng::Transform* o = &Card(&offer->transform(), "Card", {0, 60}, {860, 900}, kCream, 0.08f)->transform();
-  Label(&Card(o, "Head", {0, 375}, {860, 150}, kRed, 0.3f)->transform(), "Title", {0, 0}, {800, 130}, "继续战斗？", 68,
+  Label(&Card(o, "Head", {0, 375}, {860, 150}, kRed, 0.3f)->transform(), "Title", {0, 0}, {800, 130}, core::text::Get("endless.revive_title"), 68,
         eng::Color::White());
   eng::Image* ring = Card(o, "Ring", {0, 140}, {260, 260}, kGold, 0.5f);
   p->timeDeadCountdown = Label(&ring->transform(), "timeDeadCountdown", {0, 0}, {260, 200}, "6s", 96, kInk);
-  Label(o, "Tip", {0, -50}, {760, 80}, "复活后冲击波会清空四周的怪物", 40, kInk);
-  p->tili_Button = Btn(o, "tili_Button", {0, -180}, {620, 140}, "▶ 看视频复活", kGreen, 54);
-  p->coin_Button = Btn(o, "coin_Button", {0, -340}, {620, 130}, "200 金币复活", kOrange, 50);
+  Label(o, "Tip", {0, -50}, {760, 80}, core::text::Get("endless.revive_tip"), 40, kInk);
+  p->tili_Button = Btn(o, "tili_Button", {0, -180}, {620, 140}, core::text::Get("gameover.revive_button"), kGreen, 54);
+  p->coin_Button = Btn(o, "coin_Button", {0, -340}, {620, 130}, core::text::Get("endless.revive_gold"), kOrange, 50);
   for (auto [field, text] : {std::pair{&p->noTili_image, "体力不足"}, std::pair{&p->noCoin_image, "金币不足"}}) {
     eng::Image* n = Card(o, text, {0, 20}, {520, 110}, kInk, 0.4f);
     Label(&n->transform(), "Text", {0, 0}, {500, 100}, text, 50, eng::Color::White());
@@ -207,7 +207,7 @@ void BuildGameOver(eng::GameObject& root) {
   res->rectTransform().Stretch();
   p->settlementUI = &res->gameObject();
   eng::Transform* r = &Card(&res->transform(), "Card", {0, 40}, {900, 1180}, kCream, 0.08f)->transform();
-  Label(&Card(r, "Head", {0, 500}, {900, 160}, kPurple, 0.3f)->transform(), "Title", {0, 0}, {840, 140}, "本局结算", 72,
+  Label(&Card(r, "Head", {0, 500}, {900, 160}, kPurple, 0.3f)->transform(), "Title", {0, 0}, {840, 140}, core::text::Get("endless.results_title"), 72,
         eng::Color::White());
   // one row a figure: the caption left, the value right, both inside the row's plate; a
   // record mark beside a value that beat the best
@@ -236,8 +236,8 @@ void BuildGameOver(eng::GameObject& root) {
   }
   eng::Image* flash = Card(r, "RecordFlash", {0, 0}, {900, 1180}, eng::Color(1, 1, 1, 0), 0.08f);
   flash->raycastTarget = false;
-  p->GuangGO_X3_button = Btn(r, "GuangGO_X3_button", {0, -390}, {640, 140}, "▶ 看视频 3 倍领取", kGreen, 52);
-  p->endGame_button = Btn(r, "endGame_button", {0, -520}, {480, 120}, "领取并返回", kOrange, 50);
+  p->GuangGO_X3_button = Btn(r, "GuangGO_X3_button", {0, -390}, {640, 140}, core::text::Get("endless.triple_video"), kGreen, 52);
+  p->endGame_button = Btn(r, "endGame_button", {0, -520}, {480, 120}, core::text::Get("endless.take_and_back"), kOrange, 50);
 }
 
 void BuildPause(eng::GameObject& root) {
@@ -250,20 +250,20 @@ void BuildPause(eng::GameObject& root) {
   menu->rectTransform().Stretch();
   p->PauseUI = &menu->gameObject();
   eng::Transform* m = &Card(&menu->transform(), "Card", {0, 0}, {800, 760}, kCream, 0.08f)->transform();
-  Label(&Card(m, "Head", {0, 310}, {800, 140}, kBlue, 0.3f)->transform(), "Title", {0, 0}, {760, 120}, "暂停", 68,
+  Label(&Card(m, "Head", {0, 310}, {800, 140}, kBlue, 0.3f)->transform(), "Title", {0, 0}, {760, 120}, core::text::Get("endless.pause_title"), 68,
         eng::Color::White());
-  p->backToGameButton = Btn(m, "backToGameButton", {0, 110}, {560, 140}, "继续游戏", kGreen, 54);
-  p->musicBack = Btn(m, "musicBack", {-150, -40}, {260, 110}, "音乐", kBlue, 44);
-  p->musicAtts = Btn(m, "musicAtts", {150, -40}, {260, 110}, "音效", kBlue, 44);
-  p->endGameButton = Btn(m, "endGameButton", {0, -200}, {560, 130}, "结束本局", kRed, 52);
+  p->backToGameButton = Btn(m, "backToGameButton", {0, 110}, {560, 140}, core::text::Get("pause.resume"), kGreen, 54);
+  p->musicBack = Btn(m, "musicBack", {-150, -40}, {260, 110}, core::text::Get("endless.music"), kBlue, 44);
+  p->musicAtts = Btn(m, "musicAtts", {150, -40}, {260, 110}, core::text::Get("pause.sound"), kBlue, 44);
+  p->endGameButton = Btn(m, "endGameButton", {0, -200}, {560, 130}, core::text::Get("pause.end_game"), kRed, 52);
   menu->gameObject().SetActive(false);
   eng::Image* confirm = eng::Ui::CreateImage("querenUI", t, {}, {1080, 1920}, kShade);
   confirm->rectTransform().Stretch();
   p->querenUI = &confirm->gameObject();
   eng::Transform* c = &Card(&confirm->transform(), "Card", {0, 0}, {800, 520}, kCream, 0.08f)->transform();
-  Label(c, "Text", {0, 110}, {720, 160}, "结束本局？\n本局拾取的金币不会保留", 46, kInk);
-  p->yes_button = Btn(c, "yes_button", {-170, -130}, {280, 130}, "结束", kRed, 50);
-  p->no_button = Btn(c, "no_button", {170, -130}, {280, 130}, "再想想", kGreen, 50);
+  Label(c, "Text", {0, 110}, {720, 160}, core::text::Get("endless.confirm_end"), 46, kInk);
+  p->yes_button = Btn(c, "yes_button", {-170, -130}, {280, 130}, core::text::Get("endless.end"), kRed, 50);
+  p->no_button = Btn(c, "no_button", {170, -130}, {280, 130}, core::text::Get("endless.not_yet"), kGreen, 50);
   confirm->gameObject().SetActive(false);
 }
 
@@ -304,8 +304,8 @@ void BuildPass(eng::GameObject& root) {
   eng::Image* shade = root.AddComponent<eng::Image>();
   shade->color = kShade;
   eng::Transform* c = &Card(&root.transform(), "Card", {0, 0}, {760, 480}, kCream, 0.08f)->transform();
-  Label(c, "Text", {0, 90}, {700, 120}, "通关！", 80, kInk);
-  Btn(c, "guoguan1", {0, -120}, {440, 130}, "继续", kGreen, 54);
+  Label(c, "Text", {0, 90}, {700, 120}, core::text::Get("endless.cleared"), 80, kInk);
+  Btn(c, "guoguan1", {0, -120}, {440, 130}, core::text::Get("endless.go_on"), kGreen, 54);
 }
 
 // The four edge warnings: a red glow along each side of the screen, transparent until flashed.
@@ -364,7 +364,7 @@ void BuildInterface() {
   flow->startScreen = start;
   if (start)
     if (EndlessStartScreen* ui = start->GetComponent<EndlessStartScreen>(); ui && ui->startScreen) {
-      eng::Button* back = Btn(&ui->startScreen->transform(), "backNormal", {0, 0}, {300, 110}, "◀ 闯关模式", kBlue, 42);
+      eng::Button* back = Btn(&ui->startScreen->transform(), "backNormal", {0, 0}, {300, 110}, core::text::Get("endless.back_to_levels"), kBlue, 42);
       Anchor(back->GetComponent<eng::RectTransform>(), {0, 1}, {40, -220});
       eng::Ref<EndlessFlow> f(flow);
       back->onClick.AddListener([f] {

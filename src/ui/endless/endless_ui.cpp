@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/registry.h"
+#include "core/texts.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
@@ -275,10 +276,10 @@ void BuildEndlessStart(GameObject& root) {
                                 look::Rounded(0.3f).WithColor(look::kHeader).WithOutline(0.025f, Color::Hex(0xB8501C)));
   logo->raycastTarget = false;
   logo->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
-  Text* title = look::Label("Title", &logo->transform(), {0, 20}, {720, 140}, "无尽模式", 110, Color::White());
+  Text* title = look::Label("Title", &logo->transform(), {0, 20}, {720, 140}, core::text::Get("main.button_endless"), 110, Color::White());
   title->outlineWidth = 5;
   title->outlineColor = Color::Hex(0xB8501C);
-  look::Label("Sub", &logo->transform(), {0, -80}, {720, 60}, "坚持越久，奖励越多", 40, Color(1, 1, 1, 0.9f));
+  look::Label("Sub", &logo->transform(), {0, -80}, {720, 60}, core::text::Get("endless.sub"), 40, Color(1, 1, 1, 0.9f));
   ui->logo = logo;
 
   // boards above the tabs
@@ -299,7 +300,7 @@ void BuildEndlessStart(GameObject& root) {
   // the button group: start and the four tabs
   RectTransform* group = Ui::CreateElement("allbutton", s, {0, -640}, {1080, 420});
   ui->allbutton = group;
-  ui->buttonStrat = Ui::CreateButton("buttonStrat", &group->transform(), {0, 110}, {560, 170}, "开始游戏", look::kGreen);
+  ui->buttonStrat = Ui::CreateButton("buttonStrat", &group->transform(), {0, 110}, {560, 170}, core::text::Get("main.start"), look::kGreen);
   const char* tabNames[4] = {"Playerbutton1", "Skillbutton2", "HeroSbutton3", "Moneybutton4"};
   const char* tabLabels[4] = {"角色", "技能", "伙伴", "金币"};
   std::array<Ref<Button>*, 4> tabs{&ui->Playerbutton1, &ui->Skillbutton2, &ui->HeroSbutton3, &ui->Moneybutton4};

@@ -1,5 +1,6 @@
 #include "ui/endless/new_gift.h"
 
+#include "core/texts.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/ui.h"
@@ -203,8 +204,8 @@ eng::GameObject* Gift(eng::Transform* parent, const char* name, const char* titl
   }
   Label(c, "title", {60, 80}, {520, 70}, title, 50, kInk);
   time = Label(c, "time", {60, 10}, {520, 70}, "", 56, kOrange);
-  take = Btn(c, "take", {60, -85}, {360, 110}, "领取", kGreen, 50);
-  notYet = Btn(c, "notime", {60, -85}, {360, 110}, "时间未到", kGrey, 46);
+  take = Btn(c, "take", {60, -85}, {360, 110}, core::text::Get("common.take"), kGreen, 50);
+  notYet = Btn(c, "notime", {60, -85}, {360, 110}, core::text::Get("gift.not_time"), kGrey, 46);
   eng::Image* fx = eng::Ui::CreateImage("taken", c, {-300, 10}, {300, 300}, kGold.WithAlpha(0.85f), ui::hud::look::Star());
   fx->raycastTarget = false;
   fx->gameObject().SetActive(false);
@@ -219,7 +220,7 @@ void RegisterTemplate() {
     rt->Stretch();
     auto* g = root.AddComponent<NewGift>();
     eng::Transform* t = &root.transform();
-    Label(t, "hint", {0, 150}, {860, 60}, "新手礼物：开着本页即可计时", 36, kGrey);
+    Label(t, "hint", {0, 150}, {860, 60}, core::text::Get("gift.hint"), 36, kGrey);
     g->linGold = Gift(t, "linGold", "3000 金币", true, g->mytimeText, g->getGoldbutton, g->notime01, g->goldTakenAnim);
     g->linHeroT = Gift(t, "linHeroT", "红色伙伴", false, g->mytimeHeroText, g->getHeroTbutton, g->notime02,
                        g->heroTakenAnim);

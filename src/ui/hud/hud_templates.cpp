@@ -44,7 +44,7 @@ class GalleryDriver : public Component {
           if (page == "forced") g->BroadcastMessage("MustUpate");
     if (page == "endless" || page == "skill")
       if (GameObject* g = Instantiate(ui::links::kTextFlyTemplate, main)) {
-        g->GetComponent<Text>()->text = "+120 金币";
+        g->GetComponent<Text>()->text = core::text::Format("hud.gold_plus", {"120"});
         g->transform().SetLocalPosition({0, 100});
       }
   }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/render.h"
+#include "core/texts.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
 #include "framework/ad_mediation_service.h"
@@ -27,7 +28,7 @@ void BuildAdvertOverlay(GameObject& root) {
   Image* tag = Ui::CreateImage("AdTag", &bar->transform(), {-420, 0}, {150, 72}, Color(1, 1, 1, 0.16f),
                                look::Rounded(0.5f));
   tag->raycastTarget = false;
-  look::Label("Text", &tag->transform(), {0, 2}, {150, 72}, "广告", 40, Color::White());
+  look::Label("Text", &tag->transform(), {0, 2}, {150, 72}, core::text::Get("advert.tag"), 40, Color::White());
   Image* ringBack = Ui::CreateImage("CountdownBack", &bar->transform(), {300, 0}, {112, 112}, Color(1, 1, 1, 0.15f),
                                     Sprite::Ring(0.16f));
   ringBack->raycastTarget = false;
@@ -65,10 +66,10 @@ void BuildAdvertOverlay(GameObject& root) {
   Image* bow = Ui::CreateImage("Bow", &gift->transform(), {0, 134}, {130, 70}, Color::Hex(0xFFD54F), Sprite::Capsule());
   bow->raycastTarget = false;
 
-  Text* head = look::Label("Headline", c, {0, -230}, {820, 90}, "精彩好礼 天天送", 64, look::kInk);
+  Text* head = look::Label("Headline", c, {0, -230}, {820, 90}, core::text::Get("advert.headline"), 64, look::kInk);
   head->outlineWidth = 0;
-  look::Label("Body", c, {0, -320}, {820, 70}, "轻松一点 · 惊喜无限", 40, look::kGrey);
-  Button* more = Ui::CreateButton("MoreButton", c, {0, -450}, {440, 120}, "了解更多", look::kGreen);
+  look::Label("Body", c, {0, -320}, {820, 70}, core::text::Get("advert.body"), 40, look::kGrey);
+  Button* more = Ui::CreateButton("MoreButton", c, {0, -450}, {440, 120}, core::text::Get("advert.more"), look::kGreen);
   Text* hint = look::Label("Hint", &root.transform(), {0, -760}, {1000, 80}, "", 42, Color(1, 1, 1, 0.85f));
 
   auto* o = root.AddComponent<AdvertOverlay>();

@@ -1,5 +1,6 @@
 #include "ui/kit/no_coin.h"
 
+#include "core/texts.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
 #include "ui/kit/flat_look.h"
@@ -64,8 +65,8 @@ Ref<GameObject> Notice(Transform* parent, const std::string& name, const std::st
 void BuildNoCoin(GameObject& root) {
   LayoutRoot(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {620, 120});
   // the notices are filled in before the component wakes, so it hides them at once
-  Ref<GameObject> money = Notice(&root.transform(), "gobShow", "金币不足", true);
-  Ref<GameObject> time = Notice(&root.transform(), "noTimeShow", "时间未到，请稍后再来", false);
+  Ref<GameObject> money = Notice(&root.transform(), "gobShow", core::text::Get("notice.no_gold"), true);
+  Ref<GameObject> time = Notice(&root.transform(), "noTimeShow", core::text::Get("notice.not_time_yet"), false);
   auto* n = root.AddComponent<NoCoin>();
   n->gobShow = money;
   n->noTimeShow = time;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "collection/snake_info_manager.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -93,7 +94,7 @@ void SettlementPanel::Start() {
       if (box) box->SetActive(true);
     }
   } else if (giftNameText) {
-    giftNameText->text = "更多奖励敬请期待";
+    giftNameText->text = core::text::Get("settle.more_rewards_soon");
   }
   if (giftJinduTiao) giftJinduTiao->transform().SetLocalScale({p.start, 1});
   // the button shows dimmed until the bar has filled and it works
@@ -197,7 +198,7 @@ void BuildSettlement(eng::GameObject& root) {
   auto* card = Card(t, "Card", {0, kCardY}, {880, 1120}, kCream, 0.08f);
   eng::Transform* c = &card->transform();
   auto* ribbon = Card(c, "Ribbon", {0, 560}, {720, 140}, kGreen, 0.4f);
-  Label(&ribbon->transform(), "Title", {0, 0}, {680, 130}, "闯关成功！", 76, eng::Color::White());
+  Label(&ribbon->transform(), "Title", {0, 0}, {680, 130}, core::text::Get("settle.title"), 76, eng::Color::White());
   for (int i = 0; i < 3; ++i)
     eng::Ui::CreateImage("Star" + std::to_string(i), c, {-165.f + 165 * i, i == 1 ? 380.f : 360.f},
                          {i == 1 ? 160.f : 120.f, i == 1 ? 160.f : 120.f}, kGold,
@@ -216,7 +217,7 @@ void BuildSettlement(eng::GameObject& root) {
   s->midpos = &eng::Ui::CreateElement("midpos", &money->transform(), {0, 0}, {10, 10})->gameObject();
   Card(c, "Divider", {0, 100}, {700, 6}, eng::Color::Hex(0xE8DCC4), 0.5f);
   // towards the next reward
-  Label(c, "Towards", {0, 45}, {760, 60}, "下一个奖励", 40, kGrey);
+  Label(c, "Towards", {0, 45}, {760, 60}, core::text::Get("settle.next_reward"), 40, kGrey);
   s->giftNameText = Label(c, "giftNameText", {0, -15}, {760, 70}, "", 50, kInk);
   // the reward ahead: the bug it gives (shown at 1.6 times its picture's size inside a holder
   // that fits it between the name and the bar) or the box it opens
@@ -242,7 +243,7 @@ void BuildSettlement(eng::GameObject& root) {
   s->percentageText = Label(c, "percentageText", {0, -290}, {300, 60}, "0%", 40, kInk);
   s->percentageText->outlineWidth = 3;
   s->percentageText->outlineColor = eng::Color(1, 1, 1, 0.7f);
-  s->passLevel = Btn(c, "passLevel", {0, -440}, {560, 150}, "领取并继续", kGreen, 60);
+  s->passLevel = Btn(c, "passLevel", {0, -440}, {560, 150}, core::text::Get("settle.take_and_go"), kGreen, 60);
   // once the button is pressed the card leaves with the payout flying off, so no empty card
   // stands while the balances roll
   eng::Ref<eng::GameObject> cardRef = &card->gameObject();

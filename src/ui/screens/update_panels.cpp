@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "core/texts.h"
 #include "engine/audio.h"
 #include "engine/runtime.h"
 #include "core/fight_tables.h"
@@ -73,8 +74,8 @@ void UpdatePanel::Start() {
     const std::string page = StorePage(PlayerProfile::Channel);
     if (!page.empty()) Application::OpenURL(page);
   });
-  if (newVersion) newVersion->text = "最新版本号:<color=yellow>" + NewestVersion() + "</color>";
-  if (nowVersion) nowVersion->text = "当前版本号:<color=yellow>" + PlayerProfile::AppVersion() + "</color>";
+  if (newVersion) newVersion->text = core::text::Format("update.newest", {"<color=yellow>" + NewestVersion() + "</color>"});
+  if (nowVersion) nowVersion->text = core::text::Format("update.current", {"<color=yellow>" + PlayerProfile::AppVersion() + "</color>"});
 }
 
 void UpdatePanel::MustUpdate() {
@@ -110,7 +111,7 @@ void BuildUpdatePanel(GameObject& root) {
   Backdrop(root);
   Image* panel = look::Panel("Panel", &root.transform(), {0, 40}, {880, 940});
   Transform* p = &panel->transform();
-  look::Title(p, "发现新版本", 560, 430);
+  look::Title(p, core::text::Get("update.title"), 560, 430);
   // an arrow rising out of a disc: "update"
   Image* disc = Ui::CreateImage("Icon", p, {0, 190}, {220, 220}, look::kBlue, Sprite::Circle());
   disc->raycastTarget = false;
@@ -123,9 +124,9 @@ void BuildUpdatePanel(GameObject& root) {
   for (Text* t : {fresh, now}) {
     t->outlineWidth = 0;
   }
-  look::Label("Note", p, {0, -150}, {760, 70}, "更新后可体验更多新内容", 38, look::kGrey);
-  Button* later = Ui::CreateButton("no", p, {-200, -330}, {330, 130}, "以后再说", look::kGrey);
-  Button* now_ = Ui::CreateButton("yes", p, {200, -330}, {330, 130}, "立即更新", look::kGreen);
+  look::Label("Note", p, {0, -150}, {760, 70}, core::text::Get("update.note"), 38, look::kGrey);
+  Button* later = Ui::CreateButton("no", p, {-200, -330}, {330, 130}, core::text::Get("update.later"), look::kGrey);
+  Button* now_ = Ui::CreateButton("yes", p, {200, -330}, {330, 130}, core::text::Get("update.now"), look::kGreen);
   auto* ui = root.AddComponent<UpdatePanel>();
   ui->newVersion = fresh;
   ui->nowVersion = now;
@@ -139,14 +140,14 @@ void BuildUpdateGift(GameObject& root) {
   Backdrop(root);
   Image* panel = look::Panel("Panel", &root.transform(), {0, 40}, {840, 900});
   Transform* p = &panel->transform();
-  look::Title(p, "更新奖励", 520, 410);
+  look::Title(p, core::text::Get("update.gift_title"), 520, 410);
   Image* rays = Ui::CreateImage("Rays", p, {0, 140}, {460, 460}, Color(1, 0.85f, 0.3f, 0.45f), Sprite::Glow());
   rays->raycastTarget = false;
   look::DiamondIcon("Diamond", p, {0, 150}, 230);
-  Text* amount = look::Label("Amount", p, {0, -20}, {600, 90}, "钻石 ×500", 64, look::kDiamondDark);
+  Text* amount = look::Label("Amount", p, {0, -20}, {600, 90}, core::text::Get("update.gift_amount"), 64, look::kDiamondDark);
   amount->outlineWidth = 0;
-  look::Label("Thanks", p, {0, -110}, {720, 70}, "感谢更新游戏，送上一份心意", 40, look::kGrey);
-  Button* take = Ui::CreateButton("lin500", p, {0, -290}, {420, 136}, "领取", look::kGreen);
+  look::Label("Thanks", p, {0, -110}, {720, 70}, core::text::Get("update.thanks"), 40, look::kGrey);
+  Button* take = Ui::CreateButton("lin500", p, {0, -290}, {420, 136}, core::text::Get("common.take"), look::kGreen);
   auto* gift = root.AddComponent<UpdateGiftPanel>();
   gift->lin500 = take;
 }
@@ -156,7 +157,7 @@ void BuildGroupInfo(GameObject& root) {
   Backdrop(root);
   Image* panel = look::Panel("Panel", &root.transform(), {0, 40}, {860, 820});
   Transform* p = &panel->transform();
-  look::Title(p, "玩家交流群", 560, 370);
+  look::Title(p, core::text::Get("group.title"), 560, 370);
   Image* bubble = Ui::CreateImage("Bubble", p, {0, 150}, {200, 150}, look::kGreen, look::Rounded(0.4f));
   bubble->raycastTarget = false;
   for (int i = -1; i <= 1; ++i) {
@@ -164,9 +165,9 @@ void BuildGroupInfo(GameObject& root) {
     dot->raycastTarget = false;
   }
   look::Label("Text", p, {0, -40}, {740, 200},
-              "欢迎加入玩家交流群！\n和大家一起分享合成心得、\n反馈问题、领取福利。", 44)
+              core::text::Get("group.body"), 44)
       ->lineSpacing = 1.15f;
-  Text* number = look::Label("Number", p, {0, -200}, {740, 70}, "群号：请在游戏公告中查看", 40, look::kHeader);
+  Text* number = look::Label("Number", p, {0, -200}, {740, 70}, core::text::Get("group.number"), 40, look::kHeader);
   number->outlineWidth = 0;
   auto* qq = root.AddComponent<GroupInfoPanel>();
   qq->closeButton = look::CloseButton("Close", p, {390, 370}, 96);
