@@ -41,7 +41,8 @@ std::array<BugCardData, 3> Deal(int32_t lv) {
   int32_t sum = 0;
   for (int32_t k : kinds) {
     const LuckyDrawData* d = s.GetLuckyDrawData(k);
-    weights.push_back(d ? std::max(0, d->probability) : 0);
+    // each weight is at most kMaxDrawWeight, so the sum of the eligible kinds stays far from 2^31
+    weights.push_back(d ? std::clamp(d->probability, 0, SnakeInfoManager::kMaxDrawWeight) : 0);
     sum += weights.back();
   }
   for (BugCardData& c : cards) {
@@ -51,11 +52,15 @@ std::array<BugCardData, 3> Deal(int32_t lv) {
   if (lv < 4) return cards;
   s.LuckyCount += 1;
   if (IsRareDraw(s.LuckyCount)) {
-    int32_t m = 0;
-    for (int32_t k : kinds) m = std::max(m, std::min(3, s.GetRoleUnlockData(k)->colour));
+    auto colour = [&](int32_t k) {
+      const RoleUnlockData* r = s.GetRoleUnlockData(k);
+      return r ? r->colour : 0;
+    };
+    int32_t m = INT32_MIN;
+    for (int32_t k : kinds) m = std::max(m, std::min(3, colour(k)));
     std::vector<int32_t> rare;
     for (int32_t k : kinds)
-      if (s.GetRoleUnlockData(k)->colour >= m) rare.push_back(k);
+      if (colour(k) >= m) rare.push_back(k);
     const int32_t kind = rare[size_t(eng::Random::Range(0, int(rare.size())))];
     std::vector<size_t> ones;
     for (size_t i = 0; i < cards.size(); ++i)
@@ -66,8 +71,12 @@ std::array<BugCardData, 3> Deal(int32_t lv) {
     c.videoFlag = true;
   } else if (eng::Random::Range(0, 100) <= 19) {
     size_t best = 0;
+    auto price = [&](size_t i) {
+      const LuckyDrawData* d = s.GetLuckyDrawData(cards[i].id);
+      return d ? d->gold : 0;
+    };
     for (size_t i = 1; i < cards.size(); ++i)
-      if (s.GetLuckyDrawData(cards[i].id)->gold > s.GetLuckyDrawData(cards[best].id)->gold) best = i;
+      if (price(i) > price(best)) best = i;
     cards[best].videoFlag = true;
   }
   return cards;

@@ -42,6 +42,7 @@ void SnakeInfoManager::LazyInit() {
   _luckyDrawDatas = ExcelData::ReadCSV<LuckyDrawData>("CSV/luck_draw");
   _bugCapacityDatas = ExcelData::ReadCSV<BugCapacityData>("CSV/queue_price");
   _rewardLvDatas = ExcelData::ReadCSV<RewardLvData>("CSV/reward_lv");
+  CheckTableRanges();
 
   _maxBugCapacity = int32_t(_bugCapacityDatas.size());
   // without its price table the queue would hold no bug at all: it keeps the starting places
@@ -53,6 +54,26 @@ void SnakeInfoManager::LazyInit() {
   eng::Prefs::SetDroppedChangeHook([] {
     if (HasInstance()) Instance().ReloadFromStore();
   });
+}
+
+// Fields that pick a picture, weigh a draw or price a bug are kept inside their range: a damaged
+// row is read with the nearest sound value and one error line naming the table, row and field.
+void SnakeInfoManager::CheckTableRanges() {
+  auto clampField = [](const char* table, int32_t id, const char* field, int32_t& v, int32_t lo, int32_t hi) {
+    if (v >= lo && v <= hi) return;
+    const int32_t was = v;
+    v = std::clamp(v, lo, hi);
+    eng::Log::Error(std::string(table) + ": row id=" + std::to_string(id) + ": " + field + " " + std::to_string(was) +
+                    " is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; read as " + std::to_string(v));
+  };
+  for (RoleUnlockData& r : _roleUnlockDatas) {
+    clampField("CSV/role_unlock", r.id, "colour", r.colour, kMinColour, kMaxColour);
+    clampField("CSV/role_unlock", r.id, "unlock", r.unlock, 0, 1'000'000);
+  }
+  for (LuckyDrawData& d : _luckyDrawDatas) {
+    clampField("CSV/luck_draw", d.id, "probability", d.probability, 0, kMaxDrawWeight);
+    clampField("CSV/luck_draw", d.id, "gold", d.gold, 0, 100'000'000);
+  }
 }
 
 void SnakeInfoManager::LoadStored() {

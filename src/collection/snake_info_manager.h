@@ -29,6 +29,10 @@
 class SnakeInfoManager : public framework::Singleton<SnakeInfoManager>, public framework::MessageSender {
  public:
   void LazyInit() override;
+  // The rarity tiers a kind's card frame exists for, and the largest weight a kind has in the
+  // draw (fifteen kinds at most weigh far less than 2^31 together).
+  static constexpr int32_t kMinColour = 0, kMaxColour = 4;
+  static constexpr int32_t kMaxDrawWeight = 1'000'000;
   // Reads the queue, the bag and the capacity again from the store (after the store dropped a
   // purchase it could not save) and tells the screens.
   void ReloadFromStore();
@@ -100,6 +104,7 @@ class SnakeInfoManager : public framework::Singleton<SnakeInfoManager>, public f
   void SaveBugDatas() const;
   void SaveBagDatas() const;
   void LoadStored();
+  void CheckTableRanges();
   void LoadBugDatas();
   void LoadBagDatas();
 

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 
 #include "collection/purchases.h"
 #include "collection/snake_info_manager.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/storage.h"
@@ -218,6 +222,40 @@ TEST_F(Rules, PaymentsIntoAFullPurseKeepItFull) {
     c.pay();
     EXPECT_EQ(c.balance(), INT32_MAX);
   }
+}
+
+// A damaged table never crashes a draw: a negative rarity tier, weights past 2^31 together,
+// a negative price; each bad field is one error line naming the table, the row and the field.
+TEST_F(Rules, DamagedTableFieldsAreReadInRangeWithAnError) {
+  namespace fs = std::filesystem;
+  const fs::path data = test::TempDir();
+  fs::copy(test::DataPath("collection"), data, fs::copy_options::recursive);
+  auto rewrite = [&](const char* table, const std::string& from, const std::string& to) {
+    const fs::path p = data / "CSV" / table;
+    std::ifstream in(p, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+  };
+  rewrite("role_unlock.csv", "small\",1,1,ant", "small\",-7,1,ant");
+  rewrite("role_unlock.csv", "small\",1,1,bee", "small\",-1,1,bee");
+  rewrite("luck_draw.csv", "1,ant,10,50", "1,ant,10,2147483647");
+  rewrite("luck_draw.csv", "2,bee,15,30", "2,bee,-15,2147483647");
+  eng::Resources::SetDataRoot(data.string());
+  SnakeInfoManager::ResetInstance();
+  eng::Log::ClearCapture();
+  ASSERT_GE(S().GetRoleUnlockDatas().size(), 2u);
+  EXPECT_EQ(S().GetRoleUnlockData(1)->colour, SnakeInfoManager::kMinColour);
+  EXPECT_EQ(S().GetLuckyDrawData(1)->probability, SnakeInfoManager::kMaxDrawWeight);
+  EXPECT_EQ(S().GetLuckyDrawData(2)->gold, 0);
+  const auto errors = eng::Log::Lines(eng::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 5u);
+  EXPECT_NE(errors[0].find("CSV/role_unlock: row id=1: colour -7"), std::string::npos) << errors[0];
+  // draws at a level past 4 reach the rare card, whose tier the damaged rows took part in
+  for (int i = 0; i < 40; ++i)
+    for (const BugCardData& c : collection::Deal(10)) EXPECT_GT(c.id, 0);
 }
 
 }  // namespace
