@@ -167,7 +167,9 @@ bool ReadInteger(const Json& j, I& out, const std::string& path) {
     // 3.0 reads as 3; 2.9999999 (float noise) as 3; 2.5 is cut towards zero like a cast
     double r = std::round(d);
     double v = std::abs(d - r) < 1e-6 ? r : std::trunc(d);
-    if (!std::isfinite(v) || v < double(L::min()) || v > double(L::max()))
+    // 2^digits is one past the largest value and exact as a double (double(max) of a 64-bit
+    // type rounds up to it, so a "> max" test would let 2^63 through to an undefined cast)
+    if (!std::isfinite(v) || v < double(L::min()) || v >= std::ldexp(1.0, L::digits))
       return Warn(path, "an integer in range", j), false;
     out = I(v);
     return true;

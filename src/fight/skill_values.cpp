@@ -1,6 +1,8 @@
 #include "fight/skill_values.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "progression/skill_info_manager.h"
 
@@ -10,10 +12,13 @@ std::function<float(const std::string&)> g_number;
 std::function<std::string(const std::string&)> g_text;
 }  // namespace
 
+// A skill's number sizes damage, counts and durations, and callers take it as a whole number: an
+// extreme or non-finite table value is held to what a whole number and a fight can bear.
 float SkillNumber(const std::string& id) {
-  if (g_number) return g_number(id);
-  const SkillData* d = SkillInfoManager::GetSkillData(id);
-  return d ? d->Number() : 0.f;
+  const SkillData* d = g_number ? nullptr : SkillInfoManager::GetSkillData(id);
+  const float v = g_number ? g_number(id) : (d ? d->Number() : 0.f);
+  if (!std::isfinite(v)) return 0.f;
+  return std::clamp(v, -kMaxSkillNumber, kMaxSkillNumber);
 }
 
 std::string SkillText(const std::string& id) {

@@ -6,6 +6,8 @@
 #include <string>
 
 namespace fight::fightskills {
+// The largest size a skill number takes (a table may hold anything).
+inline constexpr float kMaxSkillNumber = 1e6f;
 float SkillNumber(const std::string& id);
 // The raw text of a value that holds more than a number ("30|3").
 std::string SkillText(const std::string& id);

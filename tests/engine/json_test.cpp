@@ -121,6 +121,15 @@ TEST_F(JsonTest, TolerantReading) {
   }
 }
 
+TEST_F(JsonTest, FloatsPastA64BitIntegerAreRefused) {
+  // 2^63 as a double equals double(INT64_MAX): it must be refused, not cast
+  std::vector<int64_t> v;
+  eng::Log::ClearCapture();
+  EXPECT_TRUE(eng::FromJsonText("[9223372036854775808.0, 1e20, -1e20, -9223372036854775808.0, 7]", v));
+  EXPECT_EQ(v, (std::vector<int64_t>{0, 0, 0, INT64_MIN, 7}));
+  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Warning), 3);
+}
+
 TEST_F(JsonTest, BadElementsKeepTheirPlaceAndWarningsNameTheMember) {
   Spawn s;
   ASSERT_TRUE(eng::FromJsonText(R"({"tags":[1,"two",3],"at":{"x":"left","y":4}})", s));

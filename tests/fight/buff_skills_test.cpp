@@ -100,6 +100,20 @@ class Buffs : public test::Headless {
   }
 };
 
+TEST_F(Buffs, ExtremeSkillNumbersAreHeldToWhatAFightCanBear) {
+  struct Case {
+    const char* text;
+    float number;
+  };
+  for (Case c : {Case{"1e20", fight::fightskills::kMaxSkillNumber}, Case{"-1e20", -fight::fightskills::kMaxSkillNumber},
+                 Case{"inf", fight::fightskills::kMaxSkillNumber}, Case{"nan", 0.f}, Case{"7", 7.f}}) {
+    SCOPED_TRACE(c.text);
+    values["1001003"] = c.text;
+    EXPECT_EQ(fight::fightskills::SkillNumber("1001003"), c.number);
+    EXPECT_EQ(int(fight::fightskills::SkillNumber("1001003")), int(c.number));  // the callers' cast is defined
+  }
+}
+
 TEST_F(Buffs, FireMakesItsCountOfFlamesTheFirstFullSizeTheSecondAfterTwoWaits) {
   struct Case {
     const char* count;
