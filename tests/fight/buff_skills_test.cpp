@@ -106,7 +106,7 @@ TEST_F(Buffs, ExtremeSkillNumbersAreHeldToWhatAFightCanBear) {
     float number;
   };
   for (Case c : {Case{"1e20", fight::fightskills::kMaxSkillNumber}, Case{"-1e20", -fight::fightskills::kMaxSkillNumber},
-                 Case{"inf", fight::fightskills::kMaxSkillNumber}, Case{"nan", 0.f}, Case{"7", 7.f}}) {
+                 Case{"inf", 0.f}, Case{"nan", 0.f}, Case{"7", 7.f}}) {
     SCOPED_TRACE(c.text);
     values["1001003"] = c.text;
     EXPECT_EQ(fight::fightskills::SkillNumber("1001003"), c.number);

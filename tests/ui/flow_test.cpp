@@ -277,6 +277,10 @@ TEST_F(Flow, SettingsFromTheMainScreenAndTheirKeys) {
   Frames(1);
   EXPECT_FALSE(p->transform().Find("Card/endGameButton")->gameObject().activeSelf());
   EXPECT_EQ(eng::Time::timeScale, 1);
+  // the panel names the game's version
+  eng::Transform* version = p->transform().Find("Card/versionLabel");
+  ASSERT_NE(version, nullptr);
+  EXPECT_NE(version->gameObject().GetComponent<eng::Text>()->text.find(SWARMTAIL_VERSION), std::string::npos);
   eng::Prefs::SetInt("重力", 1);
   auto* s = p->GetComponent<NormalPausePanel>();
   s->ShowAll();

@@ -323,6 +323,8 @@ void BuildPausePanel(eng::GameObject& root) {
       Btn(c, "backToGameButton", {0, -400}, {620, 130}, core::text::Get("pause.resume"), kGreen, 58);
   p->endGameButton = Btn(c, "endGameButton", {0, -550}, {620, 120}, core::text::Get("pause.end_game"), kRed, 52);
   p->backToGameButton2 = Btn(t, "backToGameButton2", {360, 710}, {110, 110}, "×", kRed, 64);
+  // the game's version, small under the card's buttons
+  Label(c, "versionLabel", {0, -655}, {760, 40}, core::text::Format("pause.version", {SWARMTAIL_VERSION}), 30, kInk);
   // the confirmation
   auto* q = eng::Ui::CreateImage("querenUI", t, {0, 0}, {0, 0}, kShade);
   q->rectTransform().Stretch();
