@@ -19,4 +19,9 @@ void Report(const std::string& logLine, const std::string& playerLine) {
 
 std::vector<std::string> TakePlayerLines() { return std::exchange(g_waiting, {}); }
 
+void Forget() {
+  g_waiting.clear();
+  g_said.clear();
+}
+
 }  // namespace core::faults

@@ -11,5 +11,7 @@ namespace core::faults {
 void Report(const std::string& logLine, const std::string& playerLine);
 // The lines not yet shown, oldest first; taking them empties the list.
 std::vector<std::string> TakePlayerLines();
+// Forgets every line, shown or waiting, so each is shown again when next reported (tests only).
+void Forget();
 
 }  // namespace core::faults

@@ -54,35 +54,50 @@ bool ParseNumber(std::string_view cell, T& out) {
   return ec == std::errc() && end == cell.data() + cell.size();
 }
 
-// One row being read: reports the first bad cell with the table's name and the row's line.
+// One row being read: a bad cell is logged with the table's name, the row's line and the
+// column's position and header name, and the caller skips the row.
 class RowReader {
  public:
-  RowReader(std::string_view table, size_t line, std::string_view row)
-      : table_(table), line_(line), cells_(Split(row, ',')) {}
+  RowReader(std::string_view table, const std::vector<std::string_view>& header, size_t line, std::string_view row)
+      : table_(table), header_(header), line_(line), cells_(Split(row, ',')) {}
   size_t size() const { return cells_.size(); }
   template <class T>
   bool Number(size_t col, T& out) {
-    if (col >= cells_.size()) return Fail("column " + std::to_string(col) + " is missing");
+    if (col >= cells_.size()) return Fail(Column(col) + " is missing");
     if (!ParseNumber(cells_[col], out))
-      return Fail("column " + std::to_string(col) + " \"" + std::string(Trim(cells_[col])) + "\" is not a number");
+      return Fail(Column(col) + " \"" + std::string(Trim(cells_[col])) + "\" is not a number");
     return true;
   }
   bool Text(size_t col, std::string& out) {
-    if (col >= cells_.size()) return Fail("column " + std::to_string(col) + " is missing");
+    if (col >= cells_.size()) return Fail(Column(col) + " is missing");
     out = std::string(Trim(cells_[col]));
     return true;
   }
   bool Fail(const std::string& why) {
     eng::Log::Error("table " + std::string(table_) + ": line " + std::to_string(line_ + 1) + ": " + why +
-                    "; reading stopped");
+                    "; the row is skipped");
     return false;
   }
 
  private:
+  std::string Column(size_t col) const {
+    std::string out = "column " + std::to_string(col + 1);
+    if (col < header_.size()) out += " (" + std::string(Trim(header_[col])) + ")";
+    return out;
+  }
   std::string_view table_;
+  const std::vector<std::string_view>& header_;
   size_t line_;
   std::vector<std::string_view> cells_;
 };
+
+// The header's names, for naming the column of a bad cell.
+std::vector<std::string_view> HeaderOf(std::string_view text) {
+  const size_t end = text.find('\n');
+  return Split(text.substr(0, end), ',');
+}
+
+bool Blank(std::string_view row) { return Trim(row).empty(); }
 
 constexpr std::string_view kMonsterHPTable = "monster hit points";
 constexpr std::string_view kCheckpointTable = "level checkpoints";
@@ -108,15 +123,23 @@ bool FightTables::ReadTables(const std::optional<std::string>& monsterHP,
                                 const std::optional<std::string>& checkpoints,
                                 const std::optional<std::string>& rewards,
                                 const std::optional<std::string>& weapons) {
+  // every table is read even when an earlier one has bad rows: one bad cell costs its row only
   bool ok = true;
-  if (ok && monsterHP && MonsterHPTxtDictionary.empty()) ok = ReadMonsterHP(*monsterHP);
-  if (ok && checkpoints && LevelcheckpointList.empty()) ok = ReadCheckpoints(*checkpoints);
-  if (ok && rewards && levelRewardRows.empty()) ok = ReadRewards(*rewards);
-  if (ok && weapons && ReadBBAttackDictionary.empty()) ok = ReadWeapons(*weapons);
-  // a table read and found without rows leaves the fight unplayable or unpaid: say so (a bad
-  // row has already said why reading stopped)
-  const auto empty = [ok](const std::optional<std::string>& text, bool none, std::string_view table) {
-    if (ok && text && none)
+  const auto read = [&ok](const std::optional<std::string>& text, bool needed, bool (*reader)(std::string_view),
+                          std::string_view table) {
+    if (!text || !needed || reader(*text)) return;
+    ok = false;
+    core::faults::Report("table " + std::string(table) + " has bad rows; they were skipped and the rest was read",
+                         "Table " + std::string(table) + " is damaged: reinstall the game");
+  };
+  read(monsterHP, MonsterHPTxtDictionary.empty(), &ReadMonsterHP, kMonsterHPTable);
+  read(checkpoints, LevelcheckpointList.empty(), &ReadCheckpoints, kCheckpointTable);
+  read(rewards, levelRewardRows.empty(), &ReadRewards, kRewardTable);
+  read(weapons, ReadBBAttackDictionary.empty(), &ReadWeapons, kWeaponTable);
+  // a table read and found without rows leaves the fight unplayable or unpaid: say so, also
+  // when its only rows were bad
+  const auto empty = [](const std::optional<std::string>& text, bool none, std::string_view table) {
+    if (text && none)
       core::faults::Report("table " + std::string(table) + " has no rows; the fight cannot be played as designed without it",
                      "Table " + std::string(table) + " is missing or empty: reinstall the game");
   };
@@ -148,35 +171,48 @@ void FightTables::ClearTables() {
 }
 
 bool FightTables::ReadMonsterHP(std::string_view text) {
+  const auto header = HeaderOf(text);
   const auto rows = Rows(text, 1);
+  bool clean = true;
   for (size_t i = 0; i < rows.size(); ++i) {
-    RowReader r(kMonsterHPTable, i + 1, rows[i]);
+    if (Blank(rows[i])) continue;
+    RowReader r(kMonsterHPTable, header, i + 1, rows[i]);
     int level = 0;
-    if (!r.Number(0, level)) return false;
+    bool good = r.Number(0, level);
     std::map<int, MonsterHpRow> kinds;
-    for (size_t k = 1; k < r.size(); ++k) {
+    for (size_t k = 1; good && k < r.size(); ++k) {
       MonsterHpRow rec;
       rec.id = int(k);
       rec.level = level;
-      if (!r.Number(k, rec.hp)) return false;
+      good = r.Number(k, rec.hp);
       kinds[rec.id] = rec;
     }
-    if (MonsterHPTxtDictionary.count(level)) return r.Fail("level " + std::to_string(level) + " occurs twice");
+    if (good && MonsterHPTxtDictionary.count(level)) good = r.Fail("level " + std::to_string(level) + " occurs twice");
+    if (!good) {
+      clean = false;
+      continue;
+    }
     MonsterHPTxtDictionary[level] = std::move(kinds);
   }
-  return true;
+  return clean;
 }
 
 bool FightTables::ReadCheckpoints(std::string_view text) {
+  const auto header = HeaderOf(text);
   const auto rows = Rows(text, 1);
+  bool clean = true;
   for (size_t i = 0; i < rows.size(); ++i) {
-    RowReader r(kCheckpointTable, i + 1, rows[i]);
+    if (Blank(rows[i])) continue;
+    RowReader r(kCheckpointTable, header, i + 1, rows[i]);
     LevelCheckpointRow c;
-    if (!r.Number(0, c.LevelID) || !r.Text(1, c.name) || !r.Number(2, c.type) || !r.Number(3, c.gold) ||
-        !r.Number(4, c.diamond) || !r.Number(5, c.jiangli))
-      return false;
-    if (LevelcheckpointList.count(c.LevelID))
-      return r.Fail("LevelID " + std::to_string(c.LevelID) + " occurs twice");
+    bool good = r.Number(0, c.LevelID) && r.Text(1, c.name) && r.Number(2, c.type) && r.Number(3, c.gold) &&
+                r.Number(4, c.diamond) && r.Number(5, c.jiangli);
+    if (good && LevelcheckpointList.count(c.LevelID))
+      good = r.Fail("LevelID " + std::to_string(c.LevelID) + " occurs twice");
+    if (!good) {
+      clean = false;
+      continue;
+    }
     if (c.gold < 0 || c.diamond < 0) {  // a reward never takes money away
       eng::Log::Error("table " + std::string(kCheckpointTable) + ": line " + std::to_string(i + 2) +
                       ": a negative gold or diamond reward is read as 0");
@@ -185,17 +221,22 @@ bool FightTables::ReadCheckpoints(std::string_view text) {
     }
     LevelcheckpointList[c.LevelID] = std::move(c);
   }
-  return true;
+  return clean;
 }
 
 bool FightTables::ReadRewards(std::string_view text) {
+  const auto header = HeaderOf(text);
   const auto rows = Rows(text, 1);
+  bool clean = true;
   for (size_t i = 0; i < rows.size(); ++i) {
-    RowReader r(kRewardTable, i + 1, rows[i]);
+    if (Blank(rows[i])) continue;
+    RowReader r(kRewardTable, header, i + 1, rows[i]);
     LevelRewardRow w;
-    if (!r.Number(0, w.id) || !r.Text(1, w.miaoshu) || !r.Text(2, w.name) || !r.Number(3, w.type) ||
-        !r.Number(4, w.heroID) || !r.Number(5, w.count) || !r.Number(6, w.probability))
-      return false;
+    if (!(r.Number(0, w.id) && r.Text(1, w.miaoshu) && r.Text(2, w.name) && r.Number(3, w.type) &&
+          r.Number(4, w.heroID) && r.Number(5, w.count) && r.Number(6, w.probability))) {
+      clean = false;
+      continue;
+    }
     if (r.size() > 7) r.Text(7, w.icon);
     if (w.count < 0) {  // a reward never takes anything away
       eng::Log::Error("table " + std::string(kRewardTable) + ": line " + std::to_string(i + 2) +
@@ -204,56 +245,50 @@ bool FightTables::ReadRewards(std::string_view text) {
     }
     levelRewardRows.push_back(std::move(w));
   }
-  return true;
+  return clean;
 }
 
-// Rows are grouped into one entry per weapon kind, numbered by a counter from 1: a row whose
-// id differs from the counter closes the group in progress (stored under the counter) and
-// opens the next; the last row always joins the group in progress. Sorted ids 1, 2, 3 ...
-// with more than one row for the last kind therefore give each group the number of its id.
+// Rows are grouped into one entry per weapon kind, keyed by the row's id column, whatever the
+// order of the rows and however the ids are numbered.
 bool FightTables::ReadWeapons(std::string_view text) {
+  const auto header = HeaderOf(text);
   const auto rows = Rows(text, 1);
-  int counter = 1;
-  WeaponStats group;
-  const auto keep = [&] {
-    if (!group.levelToatt.empty()) ReadBBAttackDictionary[counter] = group;
-  };
+  bool clean = true;
   for (size_t i = 0; i < rows.size(); ++i) {
-    RowReader r(kWeaponTable, i + 1, rows[i]);
+    if (Blank(rows[i])) continue;
+    RowReader r(kWeaponTable, header, i + 1, rows[i]);
     int id = 0;
     WeaponLevelStats row;
-    if (!r.Number(0, id) || !r.Text(1, row.name) || !r.Number(2, row.level) || !r.Number(3, row.attPoint) ||
-        !r.Number(4, row.attSpeed) || !r.Number(5, row.shotRange) || !r.Number(6, row.aoe) ||
-        !r.Number(7, row.attCount)) {
-      keep();
-      return false;
+    bool good = r.Number(0, id) && r.Text(1, row.name) && r.Number(2, row.level) && r.Number(3, row.attPoint) &&
+                r.Number(4, row.attSpeed) && r.Number(5, row.shotRange) && r.Number(6, row.aoe) &&
+                r.Number(7, row.attCount);
+    if (good) {
+      const auto kind = ReadBBAttackDictionary.find(id);
+      if (kind != ReadBBAttackDictionary.end() && kind->second.levelToatt.count(row.level))
+        good = r.Fail("level " + std::to_string(row.level) + " of weapon " + std::to_string(id) + " occurs twice");
     }
-    const bool last = i + 1 == rows.size();
-    if (!last && id != counter) {
-      ReadBBAttackDictionary[counter] = group;
-      group = WeaponStats{};
-      ++counter;
+    if (!good) {
+      clean = false;
+      continue;
     }
-    if (group.levelToatt.count(row.level)) {
-      keep();
-      return r.Fail("level " + std::to_string(row.level) + " of weapon " + std::to_string(id) + " occurs twice");
-    }
-    if (group.levelToatt.empty()) group.id = id;
+    WeaponStats& group = ReadBBAttackDictionary[id];
+    group.id = id;
     group.levelToatt[row.level] = std::move(row);
-    if (last) ReadBBAttackDictionary[counter] = group;
   }
-  return true;
+  return clean;
 }
 
 void FightTables::ReadVersion(std::string_view text) {
+  static const std::vector<std::string_view> kNoHeader;
   const auto rows = Rows(text, 0);
   for (size_t i = 0; i < rows.size(); ++i) {
-    RowReader r(kVersionList, i, rows[i]);
+    if (Blank(rows[i])) continue;
+    RowReader r(kVersionList, kNoHeader, i, rows[i]);
     VersionEntry v;
-    if (!r.Text(0, v.version) || !r.Number(1, v.type)) return;
+    if (!r.Text(0, v.version) || !r.Number(1, v.type)) continue;
     if (ReadVersionDictionary.count(v.version)) {
       r.Fail("version " + v.version + " occurs twice");
-      return;
+      continue;
     }
     ReadVersionDictionary[v.version] = std::move(v);
   }

@@ -7,9 +7,12 @@
 // Reading rules:
 // - Line 0 is a header. Every later line is a row; a trailing piece after the final line
 //   feed is ignored when it is blank (a last row without a line feed is still read).
-// - A cell that should be a number and is not, or a key that occurs twice, stops the reading
-//   at that row: the rows read so far stay, and the tables that come later in the reading
-//   order (hit points, checkpoints, rewards, weapons) are not read by that controller.
+// - A cell that should be a number and is not, a missing cell, or a key that occurs twice
+//   skips that row with an error naming the table, the line and the column; the rest of the
+//   table and every other table are still read. A table with skipped rows is named in a
+//   fault notice the main screen shows (as is a table left without rows). Blank lines are
+//   not rows.
+// - Weapon rows are grouped by their id column (the weapon kind).
 // - Lookups of missing keys give empty records (weapons, hit points) or nothing.
 //
 // [SECTION] Records   [SECTION] FightTables
@@ -101,8 +104,8 @@ class FightTables : public eng::Component {
   // collection is still empty.
   void Awake() override;
 
-  // Reads table texts in the fixed order; a missing text (nullopt) skips its table. Returns
-  // false when a bad row stopped the reading. Each table is read only while empty.
+  // Reads table texts; a missing text (nullopt) skips its table. Returns false when any
+  // table had rows that were skipped. Each table is read only while empty.
   static bool ReadTables(const std::optional<std::string>& monsterHP,
                          const std::optional<std::string>& checkpoints,
                          const std::optional<std::string>& rewards,
@@ -121,7 +124,7 @@ class FightTables : public eng::Component {
   static std::optional<VersionEntry> GetVersion(const std::string& version);
 
  private:
-  // Each returns false when a bad cell or a repeated key stopped it.
+  // Each returns false when it skipped a row for a bad cell or a repeated key.
   static bool ReadMonsterHP(std::string_view text);
   static bool ReadCheckpoints(std::string_view text);
   static bool ReadRewards(std::string_view text);

@@ -16,6 +16,7 @@ class FightTableRows : public ::testing::Test {
   void SetUp() override {
     eng::Log::SetEcho(false);
     eng::Log::ClearCapture();
+    core::faults::Forget();
     FightTables::ClearTables();
   }
   void TearDown() override { FightTables::ClearTables(); }
@@ -28,16 +29,18 @@ std::string WeaponRow(int id, int level, int att) {
          ",0.5,2.5,100,2\n";
 }
 
-TEST_F(FightTableRows, WeaponRowsGroupByKindCounter) {
+TEST_F(FightTableRows, WeaponRowsGroupByTheirKindColumn) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, int>> rows;  // (id, level)
-    std::vector<std::pair<int, std::vector<int>>> groups;  // group number -> its levels
+    std::vector<std::pair<int, std::vector<int>>> groups;  // kind id -> its levels
   };
   const std::vector<Case> cases = {
       {"sorted kinds of two levels", {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}},
        {{1, {1, 2}}, {2, {1, 2}}, {3, {1, 2}}}},
-      {"a lone last row joins the group before it", {{1, 1}, {1, 2}, {2, 3}}, {{1, {1, 2, 3}}}},
+      {"a lone last row keeps its own kind", {{1, 1}, {1, 2}, {2, 3}}, {{1, {1, 2}}, {2, {3}}}},
+      {"a gap in the kind ids", {{1, 1}, {1, 2}, {3, 1}, {3, 2}, {7, 1}}, {{1, {1, 2}}, {3, {1, 2}}, {7, {1}}}},
+      {"kinds out of order and interleaved", {{2, 1}, {1, 1}, {2, 2}, {1, 2}}, {{1, {1, 2}}, {2, {1, 2}}}},
       {"a single row", {{1, 0}}, {{1, {0}}}},
   };
   for (const Case& c : cases) {
@@ -47,16 +50,18 @@ TEST_F(FightTableRows, WeaponRowsGroupByKindCounter) {
     for (auto [id, level] : c.rows) text += WeaponRow(id, level, id * 10 + level);
     EXPECT_TRUE(FightTables::ReadTables(std::nullopt, std::nullopt, std::nullopt, text));
     ASSERT_EQ(FightTables::ReadBBAttackDictionary.size(), c.groups.size());
-    for (const auto& [number, levels] : c.groups) {
-      const WeaponStats& g = FightTables::ReadBBAttackDictionary.at(number);
-      EXPECT_EQ(g.id, number);
+    for (const auto& [kind, levels] : c.groups) {
+      ASSERT_TRUE(FightTables::ReadBBAttackDictionary.count(kind));
+      const WeaponStats& g = FightTables::ReadBBAttackDictionary.at(kind);
+      EXPECT_EQ(g.id, kind);
       std::vector<int> got;
-      for (const auto& [lv, row] : g.levelToatt) got.push_back(lv);
+      for (const auto& [lv, row] : g.levelToatt) {
+        got.push_back(lv);
+        EXPECT_EQ(FightTables::GetBBAttack(kind, lv).attPoint, kind * 10 + lv);  // the row of that kind
+      }
       EXPECT_EQ(got, levels);
     }
   }
-  // the lone last row of kind 2 was filed under kind 1: kind 2 has nothing
-  EXPECT_EQ(FightTables::GetBBAttack(2, 3).attPoint, 0);
 }
 
 TEST_F(FightTableRows, WeaponLookupGivesTheRowOrZeros) {
@@ -121,44 +126,82 @@ TEST_F(FightTableRows, HitPointsCheckpointsAndRewards) {
   EXPECT_TRUE(FightTables::GetLevelRewardRows(7).empty());
 }
 
-TEST_F(FightTableRows, BadRowStopsItsTableAndTheLaterOnes) {
+TEST_F(FightTableRows, BadRowIsSkippedAndEveryTableIsStillRead) {
   const std::string hpHeader = "level,k1,k2\n", cpHeader = "LevelID,name,type,gold,diamond,jiangli\n",
                     rwHeader = "id,miaoshu,name,type,heroID,count,probability\n";
-  const std::string goodHp = hpHeader + "1,4,2\n2,5,3\n", goodCp = cpHeader + "1,a,1,10,0,0\n2,b,1,20,0,0\n",
-                    goodRw = rwHeader + "1,x,y,1,1,1,100\n2,x,y,1,2,1,100\n",
-                    goodWp = kWeaponHeader + WeaponRow(1, 1, 1) + WeaponRow(1, 2, 2);
+  const std::string goodHp = hpHeader + "1,4,2\n2,5,3\n3,6,4\n",
+                    goodCp = cpHeader + "1,a,1,10,0,0\n2,b,1,20,0,0\n3,c,1,30,0,0\n",
+                    goodRw = rwHeader + "1,x,y,1,1,1,100\n2,x,y,1,2,1,100\n3,x,y,1,3,1,100\n",
+                    goodWp = kWeaponHeader + WeaponRow(1, 1, 1) + WeaponRow(1, 2, 2) + WeaponRow(2, 1, 3);
   struct Case {
     const char* what;
     std::string hp, cp, rw, wp;
     size_t hpRows, cpRows, rwRows, wpLevels;
+    const char* table;  // the table named in the banner (nullptr: none)
+    const char* logged;  // what the error names: line and column
   };
   const std::vector<Case> cases = {
-      {"all good", goodHp, goodCp, goodRw, goodWp, 2, 2, 2, 2},
-      {"hit points: letter in a cell", hpHeader + "1,4,2\n2,five,3\n", goodCp, goodRw, goodWp, 1, 0, 0, 0},
-      {"hit points: level twice", hpHeader + "1,4,2\n1,5,3\n", goodCp, goodRw, goodWp, 1, 0, 0, 0},
-      {"hit points: blank line inside", hpHeader + "1,4,2\n\n2,5,3\n", goodCp, goodRw, goodWp, 1, 0, 0, 0},
-      {"checkpoints: empty gold", goodHp, cpHeader + "1,a,1,,0,0\n", goodRw, goodWp, 2, 0, 0, 0},
-      {"checkpoints: LevelID twice", goodHp, cpHeader + "1,a,1,10,0,0\n1,b,1,20,0,0\n", goodRw, goodWp, 2, 1, 0, 0},
-      {"rewards: short row", goodHp, goodCp, rwHeader + "1,x,y,1,1,1,100\n2,x,y\n", goodWp, 2, 2, 1, 0},
+      {"all good", goodHp, goodCp, goodRw, goodWp, 3, 3, 3, 3, nullptr, ""},
+      {"hit points: letter in a cell", hpHeader + "1,4,2\n2,five,3\n3,6,4\n", goodCp, goodRw, goodWp, 2, 3, 3, 3,
+       "monster hit points", "line 3: column 2 (k1) \"five\" is not a number"},
+      {"hit points: letter in the level", hpHeader + "x,4,2\n2,5,3\n3,6,4\n", goodCp, goodRw, goodWp, 2, 3, 3, 3,
+       "monster hit points", "line 2: column 1 (level) \"x\""},
+      {"hit points: level twice", hpHeader + "1,4,2\n1,5,3\n3,6,4\n", goodCp, goodRw, goodWp, 2, 3, 3, 3,
+       "monster hit points", "line 3: level 1 occurs twice"},
+      {"checkpoints: empty gold", goodHp, cpHeader + "1,a,1,,0,0\n2,b,1,20,0,0\n", goodRw, goodWp, 3, 1, 3, 3,
+       "level checkpoints", "line 2: column 4 (gold)"},
+      {"checkpoints: LevelID twice", goodHp, cpHeader + "1,a,1,10,0,0\n1,b,1,20,0,0\n", goodRw, goodWp, 3, 1, 3, 3,
+       "level checkpoints", "line 3: LevelID 1 occurs twice"},
+      {"rewards: short row", goodHp, goodCp, rwHeader + "1,x,y,1,1,1,100\n2,x,y\n3,x,y,1,3,1,100\n", goodWp, 3, 3,
+       2, 3, "level rewards", "line 3: column 4 (type) is missing"},
       {"weapons: fraction in an integer column", goodHp, goodCp, goodRw,
-       kWeaponHeader + WeaponRow(1, 1, 1) + "1,gun,2,2.5,0.5,2.5,100,2\n", 2, 2, 2, 1},
+       kWeaponHeader + WeaponRow(1, 1, 1) + "1,gun,2,2.5,0.5,2.5,100,2\n" + WeaponRow(2, 1, 3), 3, 3, 3, 2, "weapons",
+       "line 3: column 4 (attPoint) \"2.5\""},
       {"weapons: level twice in one kind", goodHp, goodCp, goodRw,
-       kWeaponHeader + WeaponRow(1, 1, 1) + WeaponRow(1, 1, 2) + WeaponRow(2, 1, 3), 2, 2, 2, 1},
+       kWeaponHeader + WeaponRow(1, 1, 1) + WeaponRow(1, 1, 2) + WeaponRow(2, 1, 3), 3, 3, 3, 2, "weapons",
+       "line 3: level 1 of weapon 1 occurs twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FightTables::ClearTables();
     eng::Log::ClearCapture();
+    core::faults::Forget();
     const bool ok = FightTables::ReadTables(c.hp, c.cp, c.rw, c.wp);
-    EXPECT_EQ(ok, std::string(c.what) == "all good");
-    EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), ok ? 0 : 1);
+    EXPECT_EQ(ok, c.table == nullptr);
     EXPECT_EQ(FightTables::MonsterHPTxtDictionary.size(), c.hpRows);
     EXPECT_EQ(FightTables::LevelcheckpointList.size(), c.cpRows);
     EXPECT_EQ(FightTables::levelRewardRows.size(), c.rwRows);
     size_t levels = 0;
     for (const auto& [id, g] : FightTables::ReadBBAttackDictionary) levels += g.levelToatt.size();
     EXPECT_EQ(levels, c.wpLevels);
+    const std::vector<std::string> banner = core::faults::TakePlayerLines();
+    if (!c.table) {
+      EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
+      EXPECT_TRUE(banner.empty());
+      continue;
+    }
+    EXPECT_TRUE(eng::Log::Contains(std::string("table ") + c.table + ": " + c.logged)) << c.logged;
+    EXPECT_TRUE(eng::Log::Contains("the row is skipped"));
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_NE(banner[0].find(c.table), std::string::npos) << banner[0];
   }
+  // the rows after a bad one are read, and so are the later tables: the last level still pays
+  FightTables::ClearTables();
+  FightTables::ReadTables(hpHeader + "1,4,2\n2,x,3\n3,6,4\n", goodCp, goodRw, goodWp);
+  EXPECT_EQ(FightTables::GetMonsterHP(3, 2).hp, 4);
+  EXPECT_EQ(FightTables::GetMonsterHP(2, 1).hp, 0);
+  ASSERT_TRUE(FightTables::GetLevelcheckpoint(3));
+  EXPECT_EQ(FightTables::GetLevelcheckpoint(3)->gold, 30);
+  EXPECT_EQ(FightTables::GetBBAttack(2, 1).attPoint, 3);
+}
+
+TEST_F(FightTableRows, ATableWhoseOnlyRowsAreBadIsNamedAsEmptyAndDamaged) {
+  core::faults::Forget();
+  EXPECT_FALSE(FightTables::ReadTables("level,k1\n1,x\n", std::nullopt, std::nullopt, std::nullopt));
+  const std::vector<std::string> banner = core::faults::TakePlayerLines();
+  ASSERT_EQ(banner.size(), 2u);
+  EXPECT_NE(banner[0].find("damaged"), std::string::npos) << banner[0];
+  EXPECT_NE(banner[1].find("missing or empty"), std::string::npos) << banner[1];
 }
 
 TEST_F(FightTableRows, EmptyTablesAreFaultsAndRewardsNeverTakeMoneyAway) {
@@ -202,9 +245,10 @@ TEST_F(FightTableRows, VersionList) {
   EXPECT_EQ(FightTables::GetVersion("1.0.1")->type, 1);
   EXPECT_EQ(FightTables::GetVersion("1.1.0")->type, 2);
   EXPECT_FALSE(FightTables::GetVersion("2.0"));
-  FightTables::ReadVersion("3.0,x\n4.0,1\n");  // a bad line stops the reading
+  FightTables::ReadVersion("3.0,x\n4.0,1\n");  // a bad line is skipped, the next is read
   EXPECT_FALSE(FightTables::GetVersion("3.0"));
-  EXPECT_FALSE(FightTables::GetVersion("4.0"));
+  ASSERT_TRUE(FightTables::GetVersion("4.0"));
+  EXPECT_EQ(FightTables::GetVersion("4.0")->type, 1);
 }
 
 }  // namespace
