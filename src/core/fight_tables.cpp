@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "core/fault_notice.h"
 #include "core/text_asset.h"
+#include "core/texts.h"
 
 // [SECTION] Cells and lines   [SECTION] Tables   [SECTION] Lookups
 
@@ -130,7 +131,7 @@ bool FightTables::ReadTables(const std::optional<std::string>& monsterHP,
     if (!text || !needed || reader(*text)) return;
     ok = false;
     core::faults::Report("table " + std::string(table) + " has bad rows; they were skipped and the rest was read",
-                         "Table " + std::string(table) + " is damaged: reinstall the game");
+                         core::text::Format("notice.table_damaged", {std::string(table)}));
   };
   read(monsterHP, MonsterHPTxtDictionary.empty(), &ReadMonsterHP, kMonsterHPTable);
   read(checkpoints, LevelcheckpointList.empty(), &ReadCheckpoints, kCheckpointTable);
@@ -141,7 +142,7 @@ bool FightTables::ReadTables(const std::optional<std::string>& monsterHP,
   const auto empty = [](const std::optional<std::string>& text, bool none, std::string_view table) {
     if (text && none)
       core::faults::Report("table " + std::string(table) + " has no rows; the fight cannot be played as designed without it",
-                     "Table " + std::string(table) + " is missing or empty: reinstall the game");
+                     core::text::Format("notice.table_empty", {std::string(table)}));
   };
   empty(monsterHP, MonsterHPTxtDictionary.empty(), kMonsterHPTable);
   empty(checkpoints, LevelcheckpointList.empty(), kCheckpointTable);

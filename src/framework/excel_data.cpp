@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "core/fault_notice.h"
+#include "core/texts.h"
 #include "framework/singleton.h"
 
 // ---- Csv -------------------------------------------------------------------------------------
@@ -92,7 +93,7 @@ std::string ExcelData::WithRecordEnds(std::string_view path, std::string text) {
 
 void ExcelData::ReportEmpty(std::string_view path) {
   core::faults::Report("table " + std::string(path) + " has no records; the game cannot be played as designed without it",
-                 "Table " + std::string(path) + " is missing or empty: reinstall the game");
+                 core::text::Format("notice.table_empty", {std::string(path)}));
 }
 
 // ---- cells -----------------------------------------------------------------------------------

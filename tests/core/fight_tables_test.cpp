@@ -1,5 +1,6 @@
 #include "core/fight_tables.h"
 #include "core/fault_notice.h"
+#include "core/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +201,9 @@ TEST_F(FightTableRows, ATableWhoseOnlyRowsAreBadIsNamedAsEmptyAndDamaged) {
   EXPECT_FALSE(FightTables::ReadTables("level,k1\n1,x\n", std::nullopt, std::nullopt, std::nullopt));
   const std::vector<std::string> banner = core::faults::TakePlayerLines();
   ASSERT_EQ(banner.size(), 2u);
-  EXPECT_NE(banner[0].find("damaged"), std::string::npos) << banner[0];
-  EXPECT_NE(banner[1].find("missing or empty"), std::string::npos) << banner[1];
+  EXPECT_EQ(banner[0], core::text::Format("notice.table_damaged", {"monster hit points"}));
+  EXPECT_EQ(banner[1], core::text::Format("notice.table_empty", {"monster hit points"}));
+  EXPECT_NE(banner[0], banner[1]);
 }
 
 TEST_F(FightTableRows, EmptyTablesAreFaultsAndRewardsNeverTakeMoneyAway) {
