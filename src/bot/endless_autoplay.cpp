@@ -24,6 +24,7 @@ void EndlessAutoplay::Start() {
     // the endless field is crowded: keep more room (the chain trails the leader and fires
     // from behind it)
     bot->avoidRange = 2.f;
+    bot->deflection = 1;
   }
 }
 

@@ -55,6 +55,9 @@ std::vector<EdgeMarkers::Marker> EdgeMarkers::Markers(eng::Vec2 centre, eng::Vec
     if (d.y < -1e-6f) t = std::min(t, bottom / d.y);
     if (t > 1e8f) continue;
     const eng::Vec2 at = centre + d * std::max(0.f, t);
+    // a marker would hide a monster in view and seem to point at it
+    if (std::any_of(seen.begin(), seen.end(), [&](eng::Vec2 v) { return (v - at).sqrMagnitude() < size * size; }))
+      continue;
     // a group off screen gets one marker, for its nearest monster
     const bool covered = std::any_of(out.begin(), out.end(), [&](const Marker& m) {
       return (m.at - at).sqrMagnitude() < size * size;

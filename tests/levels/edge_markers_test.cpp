@@ -89,6 +89,9 @@ TEST_F(Markers, NoMarkerBesideMonstersInView) {
   auto m = Now();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_NEAR(m[0].angle, 0, 1e-3);
+  // a monster in view where the marker would be drawn: the marker would hide it
+  Monster({0.2f, 10 - markers->topInset});
+  EXPECT_TRUE(Now().empty());
 }
 
 }  // namespace

@@ -64,11 +64,11 @@ TEST_F(EndlessBoards, TheShippedTablesAreSoundLaddersAndTheRecruitsCostWhatTheMa
 }
 
 TEST_F(EndlessBoards, APurchasePaysAndStoresTogetherAndARefusedOneChangesNothing) {
-  eng::Prefs::SetInt("金币", 2000);
+  eng::Prefs::SetInt("金币", 1000);
   const auto& hp = boards::Levels(Stat::Hp);
   // too little gold for the second level after the first
   EXPECT_EQ(boards::BuyNextLevel(Stat::Hp), Buy::Done);
-  EXPECT_EQ(eng::Prefs::GetInt("金币"), 2000 - hp[0].price);
+  EXPECT_EQ(eng::Prefs::GetInt("金币"), 1000 - hp[0].price);
   EXPECT_EQ(boards::Level(Stat::Hp), 1);
   std::string before = Stored();
   EXPECT_EQ(boards::BuyNextLevel(Stat::Hp), Buy::NotEnough);
@@ -78,7 +78,7 @@ TEST_F(EndlessBoards, APurchasePaysAndStoresTogetherAndARefusedOneChangesNothing
   EXPECT_EQ(boards::BuyRecruit(9), Buy::Unknown);
   EXPECT_EQ(Stored(), before);
   // a recruit is bought once
-  EXPECT_EQ(boards::BuyRecruit(0), Buy::NotEnough);  // 500 left, blue is 1000
+  EXPECT_EQ(boards::BuyRecruit(0), Buy::NotEnough);  // 600 left, blue is 1000
   eng::Prefs::SetInt("金币", 1500);
   EXPECT_EQ(boards::BuyRecruit(0), Buy::Done);
   EXPECT_EQ(eng::Prefs::GetInt("金币"), 500);

@@ -296,13 +296,13 @@ TEST_F(EndlessScene, TheBoardsSellAndTheNextRunUsesWhatWasBought) {
   EndlessBoard* leader = ui->playerUPbroad_Image->GetComponentInChildren<EndlessBoard>();
   ASSERT_NE(leader, nullptr);
   ASSERT_EQ(leader->rows.size(), 2u);
-  EXPECT_EQ(leader->rows[0]->priceText->text, PlayerProfile::ShortFormat(1500));
+  EXPECT_EQ(leader->rows[0]->priceText->text, PlayerProfile::ShortFormat(400));
   Press(leader->rows[0]->buyButton);
   ASSERT_EQ(banners.size(), 1u);
   EXPECT_EQ(banners[0], core::text::Get("notice.no_gold"));
   EXPECT_EQ(eng::Prefs::GetInt("角色生命"), 0);
 
-  eng::Prefs::SetInt("金币", 1500 + 600 + 1000 + 7);
+  eng::Prefs::SetInt("金币", 400 + 200 + 1000 + 7);
   Press(leader->rows[0]->buyButton);  // a heart
   Press(leader->rows[1]->buyButton);  // speed, level 1
   Press(ui->HeroSbutton3);
@@ -402,12 +402,12 @@ TEST_F(EndlessScene, TheFightBarNeverLiesOverTheMoneyRow) {
 // spends on skills only the gold it does not save for the next one.
 TEST_F(EndlessScene, TheBotBuysTheBoardsFirstAndSavesForTheNextItem) {
   namespace boards = progression::endlessboards;
-  eng::Prefs::SetInt("金币", 600 + 1000 + 350);
-  EXPECT_EQ(EndlessAutoplay::BuyBoards(), 2) << "speed (600), then blue (1000)";
+  eng::Prefs::SetInt("金币", 200 + 400 + 350);
+  EXPECT_EQ(EndlessAutoplay::BuyBoards(), 2) << "speed (200), then a heart (400)";
   EXPECT_EQ(boards::Level(boards::Stat::Speed), 1);
-  EXPECT_EQ(eng::Prefs::GetInt("蓝有"), 1);
+  EXPECT_EQ(boards::Level(boards::Stat::Hp), 1);
   EXPECT_EQ(eng::Prefs::GetInt("金币"), 350);
-  EXPECT_EQ(EndlessAutoplay::NextBoardPrice(), 1500) << "the first heart";
+  EXPECT_EQ(EndlessAutoplay::NextBoardPrice(), 500) << "the second speed level";
   EXPECT_EQ(EndlessAutoplay::BuyAffordableUpgrades(EndlessAutoplay::NextBoardPrice()), 0) << "saved for it";
   EXPECT_EQ(EndlessAutoplay::BuyAffordableUpgrades(), 1);
   EXPECT_EQ(eng::Prefs::GetInt("金币"), 50);
