@@ -132,6 +132,7 @@ TEST_F(EndlessScene, AGameRunsDiesRevivesOnceEndsAndPaysItsResultsOnce) {
   // 57 coins pay 5 gold (coins the chain earns meanwhile count too)
   const int paid = eng::Prefs::GetInt("金币");
   EXPECT_GE(paid, 805);
+  EXPECT_EQ(over->GameCoin->text, PlayerProfile::ShortFormat(paid)) << "the balance after the payout";
   EXPECT_EQ(eng::Prefs::GetInt("钻石"), 3);
   // the chain keeps firing through the explosion: monsters it downs meanwhile count too
   EXPECT_GE(eng::Prefs::GetInt("击杀"), 12);

@@ -240,8 +240,6 @@ eng::Routine GameOverPanel::FinalDeath() {
 }
 
 void GameOverPanel::GoTosettlementUI() {
-  if (GameCoin) GameCoin->text = PlayerProfile::ShortFormat(eng::Prefs::GetInt("金币"));
-  if (GameDiamonds) GameDiamonds->text = PlayerProfile::ShortFormat(eng::Prefs::GetInt("钻石"));
   const int g = EarnedGold(FightRegistry::playerCoins);
   if (levelcoin1) levelcoin1->text = std::to_string(g);
   if (settlementUI) settlementUI->SetActive(true);
@@ -265,6 +263,9 @@ void GameOverPanel::GoTosettlementUI() {
     if (eng::Prefs::GetInt("击杀") < FightRegistry::playerkill) eng::Prefs::SetInt("击杀", FightRegistry::playerkill);
     if (levelRecordNow) eng::Prefs::SetInt(kBestLevelKey, level);
   }
+  // the balances after this game's payout
+  if (GameCoin) GameCoin->text = PlayerProfile::ShortFormat(eng::Prefs::GetInt("金币"));
+  if (GameDiamonds) GameDiamonds->text = PlayerProfile::ShortFormat(eng::Prefs::GetInt("钻石"));
   FightRegistry::playerkill = 0;
   tripled_ = false;
 }
