@@ -204,6 +204,7 @@ nlohmann::ordered_json BuildReport(const RunLimits& limits, uint64_t seed) {
   // the store as the run leaves it, before its last try at close
   r["store"] = {{"trouble", eng::Prefs::TroubleName(eng::Prefs::CurrentTrouble())},
                 {"waiting", eng::Prefs::PendingWrites()}};
+  r["run_coins"] = game::RunCoins();
   return r;
 }
 

@@ -18,6 +18,7 @@
 #include "scenes/fight_endless.h"
 #include "scenes/fight_normal.h"
 #include "levels/endless_runner.h"
+#include "levels/normal_game_level.h"
 #include "progression/skill_info_manager.h"
 #include "ui/hud/hud_templates.h"
 #include "ui/endless/endless_ui.h"
@@ -93,6 +94,12 @@ void FillReport(nlohmann::ordered_json& report) {
   report["skill_levels"] = SkillInfoManager::TotalSubSkillLevels();
   const HeroSystem* chain = HeroSystem::_me.get();
   report["chain_gap"] = chain ? chain->ChainGap() : 0.f;
+}
+int RunCoins() {
+  const NormalGameLevel* normal = NormalGameLevel::_NormalGameLevel.get();
+  const EndlessRunner* endless = EndlessRunner::_endlessRunner.get();
+  const bool fighting = (normal && normal->InTheLevel) || (endless && endless->isEndlessLevel);
+  return fighting ? FightRegistry::playerCoins : 0;
 }
 bool RunFinished() {
   // a death that no panel took over ends an unattended run

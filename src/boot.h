@@ -13,5 +13,8 @@ void RegisterAll();
 void FillReport(nlohmann::ordered_json& report);
 // The run is over by the game's own decision (an autoplay run that finished its task).
 bool RunFinished();
+// Coins the leader picked up in the fight now running (a normal level being played or an
+// endless game going on); 0 outside a fight.
+int RunCoins();
 
 }  // namespace game

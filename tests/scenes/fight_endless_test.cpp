@@ -23,6 +23,7 @@
 #include "ui/hud/hp_bar.h"
 #include "fight/player_hp.h"
 #include "levels/endless_runner.h"
+#include "monsters/monster_paths.h"
 #include "progression/skill_info_manager.h"
 #include "support/headless.h"
 #include "bot/endless_autoplay.h"
@@ -230,6 +231,29 @@ TEST_F(EndlessScene, EscAndPPauseAndResumeTheRun) {
   EXPECT_EQ(eng::Time::timeScale, scale);
   EXPECT_FALSE(pause->PauseUI->activeSelf());
   eng::Input::Reset();
+}
+
+// Coins the leader picks up count for the run while it goes on, and nothing once it is over.
+TEST_F(EndlessScene, PickedUpCoinsCountForTheRunAndNotAfterIt) {
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  EXPECT_EQ(game::RunCoins(), 0) << "before a run";
+  StartRun();
+  Frames(2);
+  const eng::Vec2 leaderAt = FightRegistry::playercq->transform().position();
+  for (int i = 0; i < 3; ++i)
+    eng::Instantiate(monsters::kCoinTemplate, leaderAt, 0, &FightRegistry::AllotherS_Object->transform());
+  Seconds(1);
+  EXPECT_EQ(FightRegistry::playerCoins, 3);
+  EXPECT_EQ(game::RunCoins(), 3);
+
+  auto* pause = eng::FindObjectOfType<EndlessPauseControl>();
+  ASSERT_NE(pause, nullptr);
+  Press(pause->myPauseButton);
+  Press(pause->endGameButton);
+  Press(pause->yes_button);
+  Frames(2);
+  EXPECT_EQ(game::RunCoins(), 0) << "after the run";
 }
 
 // The run's companions are a chain: the start companion is its head on the leader, a picked-up
