@@ -2,7 +2,9 @@
 // background choice, the read-only editor and a failed save.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 #include "editor/editor_fixture.h"
 #include "editor/placement_tools.h"
@@ -258,9 +260,15 @@ TEST_F(LevelPanel, AFailedSaveIsAnErrorAndKeepsTheFile) {
   LoadWave("1");
   LevelEditor::ClearPlacedMonsters();
   Frames(1);
-  // the temporary file cannot be made
-  std::filesystem::create_directories(LevelJson::LevelPath(1) + ".tmp/x");
+  // the temporary file cannot be written: no file may grow past 0 bytes while saving
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit none{0, limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
   Sys().SaveBoButton();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, oldSignal);
   EXPECT_GE(eng::Log::Count(eng::LogLevel::Error), 1);
   EXPECT_FALSE(Logged("第 1 关,背景:0, 第 1 波,共加入 0  只怪"));
   EXPECT_EQ(*Level(1), before);

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/log.h"
 #include "support/headless.h"
@@ -53,14 +57,96 @@ TEST_F(Files, AKilledWriterLeavesTheOldTextOrTheNewWhole) {
   }
 }
 
-TEST_F(Files, AFailedWriteKeepsTheOldFileAndSaysSo) {
-  const std::string path = dir + "/Lv2.txt";
-  ASSERT_TRUE(eng::Files::WriteAtomic(path, "old"));
-  fs::create_directories(path + ".tmp/blocked");  // the temporary file cannot be made
-  EXPECT_FALSE(eng::Files::WriteAtomic(path, "new"));
-  EXPECT_EQ(eng::Files::ReadAll(path), "old");
-  EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
-  EXPECT_TRUE(eng::Log::Contains(path));
+// The entries of a folder whose names start with `prefix`.
+std::vector<std::string> Named(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(Files, AFailedWriteKeepsWhatWasThereAndSaysSo) {
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string kept;  // the file that was there and stays
+  };
+  const std::vector<Case> cases = {
+      {"the folder is a file", dir + "/plain/Lv2.txt", dir + "/plain"},
+      {"the target is a folder", dir + "/Lv2.txt", dir + "/Lv2.txt/inside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    ASSERT_TRUE(eng::Files::WriteAtomic(c.kept, "old"));
+    eng::Log::ClearCapture();
+    EXPECT_FALSE(eng::Files::WriteAtomic(c.path, "new"));
+    EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(eng::Log::Contains(c.path));
+    EXPECT_EQ(eng::Files::ReadAll(c.kept), "old");
+    EXPECT_TRUE(Named(dir, "Lv2.txt.tmp").empty()) << "no temporary file is left";
+  }
+}
+
+TEST_F(Files, TheTemporaryFileNeverFollowsALinkAndStraysAreRemoved) {
+  const std::string path = dir + "/Datas/Lv3.txt", victim = dir + "/victim";
+  ASSERT_TRUE(eng::Files::WriteAtomic(victim, "precious"));
+  // a process that has ended, for a stray of a writer no longer running
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  fs::create_directories(dir + "/Datas");
+  fs::create_symlink(victim, path + ".tmp");  // the old fixed name, pointing elsewhere
+  fs::create_symlink(victim, path + ".tmp." + std::to_string(gone) + ".0");
+  ASSERT_TRUE(eng::Files::WriteAtomic(path + ".tmp." + std::to_string(gone) + ".1", "half"));
+  ASSERT_TRUE(eng::Files::WriteAtomic(path + ".tmp.1.0", "a running writer's"));  // process 1 runs
+  fs::create_directories(path + ".tmp.folder");
+
+  ASSERT_TRUE(eng::Files::WriteAtomic(path, "new"));
+  EXPECT_EQ(eng::Files::ReadAll(path), "new");
+  EXPECT_EQ(eng::Files::ReadAll(victim), "precious") << "a link's target is never written";
+  EXPECT_EQ(Named(dir + "/Datas", "Lv3.txt.tmp"), (std::vector<std::string>{"Lv3.txt.tmp.1.0", "Lv3.txt.tmp.folder"}));
+  ASSERT_TRUE(eng::Files::WriteAtomic(path, "newer"));
+  EXPECT_EQ(eng::Files::ReadAll(path), "newer");
+}
+
+TEST_F(Files, ReadsOnlyRegularFilesOfBoundedSize) {
+  const std::string fifo = dir + "/fifo", big = dir + "/big", ten = dir + "/ten", link = dir + "/link";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer: a blocking read would wait for ever
+  ASSERT_TRUE(eng::Files::WriteAtomic(big, std::string(11, 'b')));
+  ASSERT_TRUE(eng::Files::WriteAtomic(ten, std::string(10, 't')));
+  fs::create_symlink(ten, link);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::optional<std::string> expect;
+    int errors;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", fifo, std::nullopt, 1},
+      {"an endless device", "/dev/zero", std::nullopt, 1},
+      {"a folder", dir, std::nullopt, 1},
+      {"over the limit", big, std::nullopt, 1},
+      {"at the limit", ten, std::string(10, 't'), 0},
+      {"a link to a regular file", link, std::string(10, 't'), 0},
+      {"missing", dir + "/none", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Log::ClearCapture();
+    EXPECT_EQ(eng::Files::ReadAll(c.path, 10), c.expect);
+    EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), c.errors);
+    if (c.errors) {
+      EXPECT_TRUE(eng::Log::Contains(c.path));
+    }
+  }
+  EXPECT_EQ(eng::Files::ReadAll(big), std::string(11, 'b'));  // the usual limit is far larger
 }
 
 TEST_F(Files, MovesNeverOverwrite) {

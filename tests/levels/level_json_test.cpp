@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "boot.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "support/headless.h"
@@ -115,7 +117,8 @@ TEST_F(LevelStore, SavesUnderTheRecordsOwnNumber) {
   ASSERT_TRUE(LevelJson::SaveLevelData(*read));
   EXPECT_EQ(*LevelJson::GetLevelData(5), five);  // unchanged
   EXPECT_EQ(*LevelJson::GetLevelData(7), *read);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/Datas/Lv7.txt.tmp"));
+  for (const auto& e : std::filesystem::directory_iterator(dir + "/Datas"))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
   // every read is a fresh record
   auto a = LevelJson::GetLevelData(5);
@@ -134,6 +137,24 @@ TEST_F(LevelStore, MissingOrMalformedFilesReadAsNoLevel) {
   ASSERT_TRUE(LevelJson::WriteFileAtomic(LevelJson::LevelPath(3), "{\"lv\":3,\"Mons\":[{]}"));
   EXPECT_FALSE(LevelJson::GetLevelData(3));
   EXPECT_TRUE(eng::Log::Contains("Lv3.txt"));
+}
+
+TEST_F(LevelStore, DevReadsTakeOnlyRegularFilesOfASaneSize) {
+  std::filesystem::create_directories(dir + "/Datas");
+  ASSERT_EQ(mkfifo(LevelJson::LevelPath(4).c_str(), 0600), 0);  // would block a plain read for ever
+  std::filesystem::create_symlink("/dev/zero", LevelJson::LevelPath(6));  // would read without end
+  ASSERT_TRUE(LevelJson::WriteFileAtomic(LevelJson::LevelPath(8), ""));
+  std::filesystem::resize_file(LevelJson::LevelPath(8), eng::Files::kReadLimit + 1);  // sparse, no disk used
+  for (int lv : {4, 6, 8}) {
+    SCOPED_TRACE(lv);
+    eng::Log::ClearCapture();
+    EXPECT_FALSE(LevelJson::GetLevelData(lv));
+    if (lv != 8) {
+      EXPECT_FALSE(LevelJson::IsExistLevelData(lv)) << "not a regular file";
+    }
+    EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(eng::Log::Contains(LevelJson::LevelPath(lv)));
+  }
 }
 
 TEST_F(LevelStore, PresetsKeepTheirOrder) {
