@@ -173,6 +173,12 @@ std::string Get(std::string_view key) {
   return other.empty() ? std::string(key) : other;
 }
 
+std::string GetOr(std::string_view key, std::string_view fallback) {
+  Table& t = Loaded();
+  if (t.index.find(std::string(key)) == t.index.end()) return std::string(fallback);
+  return Get(key);
+}
+
 std::string FormatText(std::string_view text, std::initializer_list<std::string> args) {
   std::string out;
   out.reserve(text.size());

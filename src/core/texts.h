@@ -34,6 +34,9 @@ int LanguageVersion();
 
 // The text of key in the chosen language.
 std::string Get(std::string_view key);
+// The text of key, or `fallback` (no error) when the table has no such key: for texts named by
+// design data (a bug's name is "bug.<id>.name", its table name when the key is absent).
+std::string GetOr(std::string_view key, std::string_view fallback);
 // The text of key with "{0}", "{1}", ... replaced by args in order.
 std::string Format(std::string_view key, std::initializer_list<std::string> args);
 // The same replacement on any text.

@@ -70,6 +70,31 @@ TEST_F(Texts, TheShippedTableHasEveryKeyInBothLanguages) {
   for (const std::string& key : named) EXPECT_TRUE(inTable.count(key)) << "the text table has no key " << key;
 }
 
+// Each bug of the collection table has its name in the text table, the Chinese one the table's.
+TEST_F(Texts, EveryBugOfTheCollectionTableHasItsNameInBothLanguages) {
+  std::ifstream in(eng::Resources::DefaultDataRoot() + "/CSV/role_unlock.csv");
+  std::string line;
+  std::getline(in, line);  // the header
+  int bugs = 0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const std::string id = line.substr(0, line.find(','));
+    const size_t nameStart = line.find(',') + 1;
+    const std::string name = line.substr(nameStart, line.find(',', nameStart) - nameStart);
+    ++bugs;
+    EXPECT_EQ(core::text::GetOr("bug." + id + ".name", "<none>"), name) << "bug " << id;
+    core::text::SetLanguage("en");
+    const std::string en = core::text::GetOr("bug." + id + ".name", "<none>");
+    EXPECT_NE(en, "<none>");
+    EXPECT_NE(en, name) << "bug " << id << " has no English name";
+    core::text::SetLanguage("zh");
+  }
+  EXPECT_GE(bugs, 15);
+  EXPECT_EQ(core::text::GetOr("bug.999.name", "fallback"), "fallback");
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(Texts, TheStoredLanguageChoosesTheColumn) {
   EXPECT_EQ(core::text::Language(), "zh");  // the default
   EXPECT_EQ(core::text::Get("notice.no_gold"), "金币不足");

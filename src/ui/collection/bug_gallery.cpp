@@ -6,6 +6,7 @@
 #include "collection/snake_info_manager.h"
 #include "core/containers.h"
 #include "core/registry.h"
+#include "core/texts.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -50,7 +51,7 @@ void Build() {
   for (size_t i = 0; i < roles.size(); ++i) {
     const int col = int(i % 5), band = int(i / 5);
     const float x = -420.f + 210.f * col, top = 880.f - 470.f * band;
-    ui::uistyle::Label(&canvas->transform(), "name" + std::to_string(i + 1), {x, top}, {210, 44}, roles[i].name, 28,
+    ui::uistyle::Label(&canvas->transform(), "name" + std::to_string(i + 1), {x, top}, {210, 44}, core::text::GetOr("bug." + std::to_string(roles[i].id) + ".name", roles[i].name), 28,
                    eng::Color::White());
     float y = top - 30;
     for (int g = 1; g <= 3; ++g) {

@@ -97,7 +97,7 @@ void BugCardItemController::SetData(const RoleUnlockData& data) {
     ui::bugfigure::PlayIdle(bugSkeleton.get(), data.id, 1);
     if (bugGradeController) bugGradeController->SetGrade(1);
   }
-  if (nameText) nameText->text = data.name;
+  if (nameText) nameText->text = core::text::GetOr("bug." + std::to_string(data.id) + ".name", data.name);
   const bool isLocked = locked();
   if (lockObj) lockObj->SetActive(isLocked);
   if (bugSkeleton) bugSkeleton->color = isLocked ? Color(1, 1, 1, 0.5f) : Color::White();

@@ -83,7 +83,7 @@ void BugCard::UpdateView() {
   Show(videoIconObj, c.videoFlag);
   Show(goldFrameObj, !c.videoFlag);
   if (cardFrameImage && role) ui::luckyart::SetImage(cardFrameImage.get(), "framekp_0" + std::to_string(role->colour));
-  if (nameText && role) nameText->text = role->name;
+  if (nameText && role) nameText->text = core::text::GetOr("bug." + std::to_string(role->id) + ".name", role->name);
   if (!c.videoFlag && goldNumText && draw) goldNumText->text = std::to_string(BugCardData::GetPrice(draw->gold, c.grade));
   if (cardFocusObj && c.focusFlag) transform().SetLocalScale(1.06f);
   else transform().SetLocalScale(1.f);

@@ -141,7 +141,7 @@ void RewardBugController::Init(int rewardId) {
   const RoleUnlockData* role = SnakeInfoManager::Instance().GetRoleUnlockData(rewardLvData.goods);
   ui::bugfigure::PlayIdle(bugSkeleton.get(), rewardLvData.goods, 1);
   if (bugGradeController) bugGradeController->SetGrade(1);
-  if (bugNameText) bugNameText->text = role ? role->name : rewardLvData.name;
+  if (bugNameText) bugNameText->text = role ? core::text::GetOr("bug." + std::to_string(role->id) + ".name", role->name) : rewardLvData.name;
   if (detailText) detailText->text = role ? role->miaoshu : rewardLvData.miaoshu;
 }
 
