@@ -173,9 +173,10 @@ std::string Get(std::string_view key) {
   return other.empty() ? std::string(key) : other;
 }
 
-std::string GetOr(std::string_view key, std::string_view fallback) {
+std::string GetOr(std::string_view key, std::string_view designText) {
   Table& t = Loaded();
-  if (t.index.find(std::string(key)) == t.index.end()) return std::string(fallback);
+  auto it = t.index.find(std::string(key));
+  if (it == t.index.end() || t.entries[it->second].zh != designText) return std::string(designText);
   return Get(key);
 }
 

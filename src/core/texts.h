@@ -34,9 +34,11 @@ int LanguageVersion();
 
 // The text of key in the chosen language.
 std::string Get(std::string_view key);
-// The text of key, or `fallback` (no error) when the table has no such key: for texts named by
-// design data (a bug's name is "bug.<id>.name", its table name when the key is absent).
-std::string GetOr(std::string_view key, std::string_view fallback);
+// A text of design data in the chosen language: the text of key when the table has that key
+// and its Chinese text is `designText` (the key translates that very text), else `designText`
+// itself, without an error (a bug's name is "bug.<id>.name"; another data folder's own names
+// show as they are).
+std::string GetOr(std::string_view key, std::string_view designText);
 // The text of key with "{0}", "{1}", ... replaced by args in order.
 std::string Format(std::string_view key, std::initializer_list<std::string> args);
 // The same replacement on any text.

@@ -83,11 +83,11 @@ TEST_F(Texts, EveryBugOfTheCollectionTableHasItsNameInBothLanguages) {
     const size_t nameStart = line.find(',') + 1;
     const std::string name = line.substr(nameStart, line.find(',', nameStart) - nameStart);
     ++bugs;
-    EXPECT_EQ(core::text::GetOr("bug." + id + ".name", "<none>"), name) << "bug " << id;
+    EXPECT_EQ(core::text::GetOr("bug." + id + ".name", name), name) << "bug " << id;
     core::text::SetLanguage("en");
-    const std::string en = core::text::GetOr("bug." + id + ".name", "<none>");
-    EXPECT_NE(en, "<none>");
-    EXPECT_NE(en, name) << "bug " << id << " has no English name";
+    const std::string en = core::text::GetOr("bug." + id + ".name", name);
+    EXPECT_NE(en, name) << "bug " << id << " has no English name (or its Chinese one is not the table's)";
+    EXPECT_EQ(core::text::GetOr("bug." + id + ".name", "另一个名字"), "另一个名字") << "a data folder's own name stays";
     core::text::SetLanguage("zh");
   }
   EXPECT_GE(bugs, 15);
