@@ -6,6 +6,10 @@
 
 namespace framework::notice {
 
+// Every short notice (the banner, "金币不足", "时间未到") stays on screen at least this long, in
+// real seconds, so it can be read; asked for again while it shows, it starts over.
+inline constexpr float kMinSeconds = 1.5f;
+
 void Show(const std::string& text);
 void SetShower(std::function<void(const std::string&)> shower);
 

@@ -21,6 +21,7 @@
 #include "support/headless.h"
 #include "ui/kit/back_key.h"
 #include "ui/hud/joystick.h"
+#include "ui/kit/ui_style.h"
 #include "ui/screens/settlement.h"
 #include "ui/screens/ui_main_normal.h"
 
@@ -281,8 +282,8 @@ TEST_F(DesktopInput, AFullScreenPanelTakesThePointersOverTheButtonBar) {
   EXPECT_TRUE(panelCanvas->overrideSorting);
 }
 
-// The settlement's button shows dimmed while it does not work yet, and lit once it does; the
-// currency bar shows no "+" that would do nothing.
+// The settlement's button shows only once it works (a click meanwhile finds nothing to press),
+// and lit; the currency bar shows no "+" that would do nothing.
 TEST_F(DesktopInput, ButtonsLookAliveOnlyWhileTheyWork) {
   EXPECT_EQ(Find(Main().UI_Gold_Diamonds.get(), "Gold-Image/Plus"), nullptr);
   EXPECT_EQ(Find(Main().UI_Gold_Diamonds.get(), "Diamonds-Image/Plus"), nullptr);
@@ -294,16 +295,19 @@ TEST_F(DesktopInput, ButtonsLookAliveOnlyWhileTheyWork) {
   auto* s = Main().UISettlement->GetComponent<SettlementPanel>();
   eng::Button* pass = ButtonAt(Main().UISettlement.get(), "Card/passLevel");
   ASSERT_NE(pass, nullptr);
-  auto* face = pass->GetComponent<eng::Image>();
-  const eng::Color waiting = face->color;
-  EXPECT_FALSE(pass->IsInteractable()) << "dimmed while the bar fills";
-  Click(pass);
-  Seconds(0.5);
-  EXPECT_FALSE(s->imEnd);
-  Seconds(2.5);
+  auto* face = dynamic_cast<eng::Image*>(pass->targetGraphic.get());
+  ASSERT_NE(face, nullptr);
+  for (double t : {0.0, 0.5, 1.0, 1.5}) {
+    SCOPED_TRACE(t);
+    EXPECT_FALSE(pass->gameObject().activeInHierarchy()) << "not offered while the bar fills";
+    Seconds(0.5);
+  }
+  Seconds(1);
   ASSERT_TRUE(s->passBound);
+  EXPECT_TRUE(pass->gameObject().activeInHierarchy()) << "shown once it works";
   EXPECT_TRUE(pass->IsInteractable());
-  EXPECT_NE(face->color, waiting) << "lit once it works";
+  EXPECT_EQ(face->color, ui::uistyle::kGreen) << "lit";
+  EXPECT_EQ(eng::EventSystem::RaycastTop(pass->transform().position()), &pass->gameObject());
   Click(pass);
   EXPECT_TRUE(s->imEnd);
 }

@@ -336,20 +336,16 @@ TEST_F(Hud, BannerPlaysWhileTheGameIsPausedAndFitsLongLines) {
 }
 
 // ---- notices --------------------------------------------------------------------------------
-TEST_F(Hud, NoticesShowHalfASecondAndIgnoreRequestsMeanwhile) {
+// (how long the notices show: tests/ui/notices_test.cpp)
+TEST_F(Hud, TheNoticesAreOneComponent) {
   Instantiate(NoCoin::kTemplate, &canvas->transform());
   ASSERT_TRUE(NoCoin::_noCoin);
   NoCoin& n = *NoCoin::_noCoin;
   EXPECT_FALSE(n.gobShow->activeSelf());
   EXPECT_FALSE(n.noTimeShow->activeSelf());
   n.ShowMeNoMoney();
-  n.ShowMeNoTime();  // ignored: a notice is on screen
-  EXPECT_TRUE(n.gobShow->activeSelf());
-  EXPECT_FALSE(n.noTimeShow->activeSelf());
-  Seconds(0.6);
+  n.ShowMeNoTime();  // the newer notice replaces the one on screen: never two at once
   EXPECT_FALSE(n.gobShow->activeSelf());
-  EXPECT_FALSE(n.imshow);
-  n.ShowMeNoTime();
   EXPECT_TRUE(n.noTimeShow->activeSelf());
 
   // a second notice component removes itself

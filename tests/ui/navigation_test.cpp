@@ -21,6 +21,7 @@
 #include "support/headless.h"
 #include "ui/collection/bug_map.h"
 #include "ui/kit/back_key.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/kit/ui_style.h"
 #include "ui/rewards/daily_sign_controller.h"
 #include "ui/screens/ui_main_normal.h"
@@ -260,6 +261,26 @@ TEST_F(Navigation, TheMainScreensSettingsCloseWithClose) {
   Seconds(3.5);
   Key("escape");
   EXPECT_EQ(ui::uistyle::ButtonLabel(ButtonAt(Main().UIPause_Panel.get(), "Card/backToGameButton"))->text, core::text::Get("pause.resume"));
+}
+
+// At level 1 the locked chips of the coming tabs answer a tap: they say when they open.
+TEST_F(Navigation, TheLockedChipsOfTheFirstLevelSayWhenTheyOpen) {
+  Load(1);
+  const char* tabs[] = {"main.button_map", "main.button_draw", "main.button_settings"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    eng::Button* chip = ButtonAt(Main().UI_logo_Image.get(), "NextUnlock/chip" + std::to_string(i + 1));
+    ASSERT_NE(chip, nullptr) << "a chip answers taps";
+    EXPECT_NE(chip->transform().Find("lock"), nullptr) << "drawn locked";
+    Click(chip);
+    ASSERT_TRUE(BannerTips::instance);
+    EXPECT_TRUE(BannerTips::instance->playing());
+    EXPECT_EQ(BannerTips::instance->tipsText->text,
+              BannerTips::NoBreak(core::text::Format("main.unlock_at_level2", {core::text::Get(tabs[i])})));
+    EXPECT_EQ(Now(), Screen::Main) << "and open nothing";
+    EXPECT_FALSE(BackKey::AnyOpen());
+  }
+  EXPECT_EQ(core::text::Format("main.unlock_at_level2", {"图鉴"}), "图鉴在第2关解锁");
 }
 
 }  // namespace

@@ -30,10 +30,22 @@ void BugDustbinController::Awake() {
   if (!rectRtf) rectRtf = GetComponent<eng::RectTransform>();
 }
 void BugDustbinController::SetShowBig(bool on) {
+  if (!on) dragged_.reset();
+  Light(on);
+}
+void BugDustbinController::Light(bool on) {
   if (on == showBig_) return;
   showBig_ = on;
   if (on) ToBig();
   else ToNormal();
+}
+void BugDustbinController::Track(eng::GameObject* dragged, bool canRecycle) {
+  dragged_ = dragged;
+  canRecycle_ = canRecycle;
+  Update();
+}
+void BugDustbinController::Update() {
+  if (eng::GameObject* g = dragged_.get()) Light(canRecycle_ && pointInRect(g->transform()));
 }
 void BugDustbinController::ToBig() {
   if (normalObj) normalObj->SetActive(false);
@@ -196,7 +208,7 @@ eng::Routine BagController::FitNextFrame() {
 }
 
 void BagController::OnBugDown(Bug* bug) {
-  if (bugDustbinController) bugDustbinController->SetShowBig(true);
+  if (bugDustbinController) bugDustbinController->Track(&bug->gameObject(), true);
   BagItem* found = nullptr;
   for (auto& i : items)
     if (i && i->showBug.get() == bug) found = i.get();

@@ -136,13 +136,21 @@ class BugDustbinController : public eng::Component {
   eng::Ref<eng::RectTransform> rectRtf;
   void Awake() override;
   bool ShowBig() const { return showBig_; }
+  // Lights the bin ("松手换金币") or puts it out; putting it out also ends a drag it follows.
   void SetShowBig(bool on);
+  // Follows a drag: the bin lights only while the dragged bug is over it and letting go there
+  // would recycle it (a reorder of the queue elsewhere leaves it dark).
+  void Track(eng::GameObject* dragged, bool canRecycle);
+  void Update() override;
   void ToBig();
   void ToNormal();
   bool pointInRect(const eng::Transform& t) const;
 
  private:
+  void Light(bool on);
   bool showBig_ = false;
+  bool canRecycle_ = false;
+  eng::Ref<eng::GameObject> dragged_;
 };
 
 class DustbinTipsController : public eng::Component {

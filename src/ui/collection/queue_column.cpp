@@ -276,11 +276,17 @@ void BugsController::DragMove(float offsetY) {
 }
 
 void BugsController::OnBugDown(Bug* bug) {
-  if (bugDustbinController && !bugDustbinController->ShowBig()) bugDustbinController->SetShowBig(true);
   dragBug = bug;
   auto it = std::find(bugList.begin(), bugList.end(), eng::Ref<Bug>(bug));
   prevIndex = it == bugList.end() ? -1 : int(it - bugList.begin());
   if (it != bugList.end()) bugList.erase(it);
+  // the bin lights only for a bug it would take: never the queue's last one, nor one a card
+  // still needs
+  if (bugDustbinController) {
+    const auto cards = S().ReadBugCardDataList().value_or(collection::Cards{});
+    const bool refused = collection::RecycleRefused(S().GetBugDatas(), cards, bug->bugData);
+    bugDustbinController->Track(&bug->gameObject(), !bugList.empty() && !refused);
+  }
   UpdateTotalLen();
   if (eng::Transform* gp = transform().parent() ? transform().parent()->parent() : nullptr) {
     bug->transform().SetParent(gp, true);

@@ -6,6 +6,7 @@
 #include "engine/storage.h"
 #include "engine/table_view.h"
 #include "engine/time.h"
+#include "framework/notice.h"
 #include "engine/ui.h"
 #include "core/run_options.h"
 #include "fight/buff_controller.h"
@@ -87,7 +88,7 @@ void SkillItem::ShowNoMoney(const std::string& text) {
 eng::Routine SkillItem::NoMoney(std::string text) {
   if (noMoneyText) noMoneyText->text = text;
   if (noMoney) noMoney->SetActive(true);
-  co_await eng::WaitForSecondsRealtime(0.2f);
+  co_await eng::WaitForSecondsRealtime(framework::notice::kMinSeconds);
   if (noMoney) noMoney->SetActive(false);
 }
 

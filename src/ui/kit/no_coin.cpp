@@ -27,10 +27,12 @@ void NoCoin::ShowMeNoMoney() { ShowFor(gobShow); }
 void NoCoin::ShowMeNoTime() { ShowFor(noTimeShow); }
 
 void NoCoin::ShowFor(const Ref<GameObject>& notice) {
-  if (imshow) return;
+  StopCoroutine(hide_);  // a repeated request starts the notice over
+  for (const Ref<GameObject>& other : {gobShow, noTimeShow})
+    if (other && other != notice) other->SetActive(false);
   imshow = true;
   if (notice) notice->SetActive(true);
-  StartCoroutine(Hide(notice));
+  hide_ = StartCoroutine(Hide(notice));
 }
 
 Routine NoCoin::Hide(Ref<GameObject> notice) {

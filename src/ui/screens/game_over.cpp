@@ -23,6 +23,7 @@
 #include "fight/player_hp.h"
 #include "fight/player_hp_links.h"
 #include "framework/ad_mediation_service.h"
+#include "framework/notice.h"
 #include "levels/endless_runner.h"
 #include "levels/normal_game_level.h"
 #include "progression/player_profile.h"
@@ -181,7 +182,8 @@ void GameOverPanel::Jixugame_coin() {
   {
     eng::Prefs::Transaction tx(eng::Prefs::Refused::Drop);  // a revive bought with gold
     if (resCoinNow >= eng::Prefs::GetInt("金币")) {
-      StartCoroutine(NoCoinFlash());
+      StopCoroutine(noCoinFlash_);  // a repeated tap starts the notice over
+      noCoinFlash_ = StartCoroutine(NoCoinFlash());
       return;
     }
     eng::Prefs::SetInt("金币", eng::Prefs::GetInt("金币") - resCoinNow);
@@ -196,7 +198,8 @@ void GameOverPanel::Jixugame_coin() {
 eng::Routine GameOverPanel::NoCoinFlash() {
   if (noTili_image) noTili_image->SetActive(false);
   if (noCoin_image) noCoin_image->SetActive(true);
-  co_await eng::WaitForSeconds(0.003f);
+  // real seconds: the panel may stand over a stopped game
+  co_await eng::WaitForSecondsRealtime(framework::notice::kMinSeconds);
   if (noCoin_image) noCoin_image->SetActive(false);
 }
 

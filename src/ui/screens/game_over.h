@@ -76,6 +76,7 @@ class GameOverPanel : public eng::Component {
   eng::Routine Countdown();
   eng::Routine FinalDeath();
   eng::Routine NoCoinFlash();
+  eng::RoutineHandle noCoinFlash_;
   eng::RoutineHandle countdown_;
   bool tripled_ = false;
 };

@@ -10,6 +10,8 @@
 #include "levels/normal_game_level.h"
 #include "ui/rewards/daily_sign_controller.h"
 #include "ui/rewards/hang_up_controller.h"
+#include "ui/kit/audio_controller.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/screens/ui_main_normal.h"
 #include "ui/kit/ui_style.h"
 
@@ -149,10 +151,27 @@ void BuildLogoImage(eng::GameObject& root) {
     const std::string names[] = {core::text::Get("main.button_map"), core::text::Get("main.button_draw"),
                                  core::text::Get("main.button_settings")};
     const eng::Color colors[] = {kGreen, kOrange, kBlue};
+    // the chips are drawn locked (faded, a padlock on each); a tap says when they open
     for (int i = 0; i < 3; ++i) {
-      auto* chip = Card(n, std::string("chip") + std::to_string(i + 1), {-10.f + 150.f * i, 0}, {126, 96}, colors[i],
+      const eng::Color faded = eng::Color::Lerp(colors[i], kGrey, 0.55f).WithAlpha(0.75f);
+      auto* chip = Card(n, std::string("chip") + std::to_string(i + 1), {-10.f + 150.f * i, 0}, {126, 96}, faded,
                         0.3f);
-      Label(&chip->transform(), "Text", {0, 0}, {116, 96}, names[i], 36, eng::Color::White());
+      Label(&chip->transform(), "Text", {0, 0}, {116, 96}, names[i], 36, eng::Color(1, 1, 1, 0.9f));
+      auto* lock = eng::Ui::CreateImage("lock", &chip->transform(), {50, 36}, {40, 40}, kInk, eng::Sprite::Circle());
+      lock->raycastTarget = false;
+      auto* body = eng::Ui::CreateImage("body", &lock->transform(), {0, -3}, {20, 15}, eng::Color::White(),
+                                        eng::Ui::RoundedSprite(0.2f));
+      body->raycastTarget = false;
+      auto* shackle = eng::Ui::CreateImage("shackle", &lock->transform(), {0, 6}, {14, 14}, eng::Color::White(),
+                                           eng::Sprite::Ring(0.3f));
+      shackle->raycastTarget = false;
+      auto* tap = chip->gameObject().AddComponent<eng::Button>();
+      tap->pressedScale = 0.96f;
+      const std::string notice = core::text::Format("main.unlock_at_level2", {names[i]});
+      tap->onClick.AddListener([notice] {
+        AudioController::Button01();
+        BannerTips::Show(notice);
+      });
     }
     Label(n, "Text", {-270, 0}, {300, 120}, core::text::Get("main.unlock_after_first"), 38, kInk);
   }

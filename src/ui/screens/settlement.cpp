@@ -97,10 +97,10 @@ void SettlementPanel::Start() {
     giftNameText->text = core::text::Get("settle.more_rewards_soon");
   }
   if (giftJinduTiao) giftJinduTiao->transform().SetLocalScale({p.start, 1});
-  // the button shows dimmed until the bar has filled and it works
+  // the button shows only once the bar has filled and it works: no press is ever lost on it
   if (passLevel) {
     passLevel->SetInteractable(false);
-    SetButtonColor(passLevel.get(), kGrey);
+    passLevel->gameObject().SetActive(false);
   }
   StartCoroutine(Progress(p.start, p.end));
 }
@@ -129,6 +129,7 @@ eng::Routine SettlementPanel::Progress(float start, float end) {
     passLevel->onClick.AddListener([this] { OnPassLevel(); });
     passLevel->SetInteractable(true);
     SetButtonColor(passLevel.get(), kGreen);
+    passLevel->gameObject().SetActive(true);
   }
   passBound = true;
 }

@@ -267,6 +267,54 @@ TEST_F(Lucky, RecyclingFromTheColumnPaysWithTheRemovalAndRefusesWhereItMust) {
   EXPECT_EQ(Column().Shown(), (Q{{1, 1}}));
 }
 
+// The bin says "松手换金币" only while letting go there would recycle: not during a reorder of
+// the queue, not away from the bin, not for the queue's last bug nor one a card needs.
+TEST_F(Lucky, TheBinLightsOnlyWhileLettingGoWouldRecycle) {
+  struct Case {
+    const char* name;
+    Q queue;
+    const char* cards;
+    bool lights;
+  };
+  const Case cases[] = {
+      {"a bug it takes", {{1, 1}, {2, 2}}, "", true},
+      {"the queue's last bug", {{1, 1}}, "", false},
+      {"a bug a card needs", {{2, 1}, {2, 1}, {2, 1}, {1, 1}},
+       R"([{"id":2,"grade":2,"focusFlag":false,"videoFlag":false},null,null])", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SnakeInfoManager::ResetInstance();  // each case reads its own store
+    Store(c.queue);
+    eng::Prefs::SetString("BUG_CARD_DATA_LIST", c.cards);
+    Open();
+    auto* binPart = At("dustbin")->GetComponent<BugDustbinController>();
+    ASSERT_NE(binPart, nullptr);
+    eng::GameObject* red = binPart->redObj.get();  // the lit bin, "松手换金币"
+    ASSERT_NE(red, nullptr);
+    const eng::Vec2 from = FigureAt(0), bin = At("dustbin")->transform().position();
+    eng::EventSystem::PointerDown(0, from);
+    Frames(1);
+    for (int i = 1; i <= 6; ++i) {  // along the column first, as a reorder does
+      eng::EventSystem::PointerMove(0, from + eng::Vec2{0, -20.f * i});
+      Frames(1);
+      EXPECT_FALSE(red->activeInHierarchy()) << "dark while reordering, step " << i;
+    }
+    for (int i = 1; i <= 8; ++i) {
+      eng::EventSystem::PointerMove(0, from + eng::Vec2{0, -120} + (bin - from - eng::Vec2{0, -120}) * (float(i) / 8.f));
+      Frames(1);
+    }
+    EXPECT_EQ(red->activeInHierarchy(), c.lights) << "over the bin";
+    eng::EventSystem::PointerMove(0, from);
+    Frames(1);
+    EXPECT_FALSE(red->activeInHierarchy()) << "dark again away from it";
+    eng::EventSystem::PointerUp(0, from);
+    Frames(1);
+    EXPECT_FALSE(red->activeInHierarchy());
+    Seconds(0.3);
+  }
+}
+
 TEST_F(Lucky, ACardThatNeedsTheBugsRefusesTheirRecycling) {
   Store({{2, 1}, {2, 1}, {2, 1}, {1, 1}});
   eng::Prefs::SetString("BUG_CARD_DATA_LIST", R"([{"id":2,"grade":2,"focusFlag":false,"videoFlag":false},null,null])");
