@@ -6,6 +6,7 @@
 #include "engine/storage.h"
 #include "engine/table_view.h"
 #include "engine/ui.h"
+#include "framework/notice.h"
 #include "progression/skill_info_manager.h"
 #include "support/headless.h"
 #include "ui/kit/flat_look.h"
@@ -74,6 +75,8 @@ TEST_F(SkillPanel, AnUpgradePaysTheExactPriceAndRefreshesTheRowOrSaysWhatIsMissi
   EXPECT_TRUE(fire->items[0]->noMoney->activeSelf());
   EXPECT_EQ(fire->items[0]->noMoneyText->text, "金币不足");
   Seconds(0.3);
+  EXPECT_TRUE(fire->items[0]->noMoney->activeSelf()) << "long enough to read";
+  Seconds(framework::notice::kMinSeconds);
   EXPECT_FALSE(fire->items[0]->noMoney->activeSelf());
   eng::Prefs::SetInt("金币", 300);
   fire->items[0]->upgradeButton->Press();
