@@ -259,13 +259,19 @@ void AdMediationService::Subscribe() {
   e.ended = [](const std::string& p) { Log::Info("RewardedVideo ended: " + p); };
   e.rewarded = [this](const std::string& p) {
     Log::Info("RewardedVideo rewarded: " + p);
+    paid_ = true;
     if (rewardedVideoAction) {
       auto action = rewardedVideoAction;  // the step may start another video
       action();
     }
   };
   e.clicked = [](const std::string& p) { Log::Info("RewardedVideo clicked: " + p); };
-  e.closed = [](const std::string& p) { Log::Info("RewardedVideo closed: " + p); };
+  e.closed = [this](const std::string& p) {
+    Log::Info("RewardedVideo closed: " + p);
+    auto unpaid = std::move(unpaidAction_);
+    unpaidAction_ = nullptr;
+    if (!paid_ && unpaid) unpaid();
+  };
   provider_->SetEvents(std::move(e));
 }
 
@@ -273,11 +279,14 @@ void AdMediationService::Update() { provider_->Tick(); }
 
 bool AdMediationService::IsRewardedVideoReady() { return provider_->IsRewardedVideoAvailable(); }
 
-void AdMediationService::ShowRewardedVideo(std::function<void()> rewardAction) {
+void AdMediationService::ShowRewardedVideo(std::function<void()> rewardAction, std::function<void()> unpaidAction) {
   if (!IsRewardedVideoReady()) {
     framework::notice::Show(core::text::Get(kNotReady));
+    if (unpaidAction) unpaidAction();
     return;
   }
   rewardedVideoAction = std::move(rewardAction);
+  unpaidAction_ = std::move(unpaidAction);
+  paid_ = false;
   provider_->ShowRewardedVideo(framework::ads::kPlacement);
 }

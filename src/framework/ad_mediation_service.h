@@ -145,12 +145,15 @@ class AdMediationService : public framework::SingletonComponent<AdMediationServi
   void Update() override;
   bool IsRewardedVideoReady();
   // Shows a video; rewardAction runs once the video has paid out (never for a video that is
-  // not ready, fails, or is closed before its end).
-  void ShowRewardedVideo(std::function<void()> rewardAction);
+  // not ready, fails, or is closed before its end). unpaidAction, when given, runs instead
+  // when the video paid nothing: not ready (after the not-ready notice) or closed early.
+  void ShowRewardedVideo(std::function<void()> rewardAction, std::function<void()> unpaidAction = nullptr);
 
   framework::ads::LocalRewardedVideo& provider() { return *provider_; }
 
  private:
   void Subscribe();
   std::unique_ptr<framework::ads::LocalRewardedVideo> provider_;
+  std::function<void()> unpaidAction_;  // of the video now being shown
+  bool paid_ = false;                   // the video now being shown has paid
 };

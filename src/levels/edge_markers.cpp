@@ -70,6 +70,9 @@ std::vector<EdgeMarkers::Marker> EdgeMarkers::Markers(eng::Vec2 centre, eng::Vec
 }
 
 void EdgeMarkers::Draw(eng::DrawList& list) {
+  // a fight stopped under a panel (the pause menu, the game over) shows no markers: they would
+  // stand out over the panel's dimmed field
+  if (eng::Time::timeScale == 0) return;
   FightCamera* fc = FightCamera::_fightCamera.get();
   eng::Camera* cam = fc ? fc->camera() : nullptr;
   if (!cam) return;

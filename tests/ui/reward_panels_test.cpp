@@ -14,6 +14,7 @@
 #include "collection/level_rewards.h"
 #include "collection/snake_info_manager.h"
 #include "core/fight_tables.h"
+#include "core/texts.h"
 #include "engine/animation.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
@@ -23,6 +24,7 @@
 #include "levels/normal_game_level.h"
 #include "progression/money_controller.h"
 #include "support/headless.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/screens/ui_main_normal.h"
 
 namespace {
@@ -174,10 +176,11 @@ TEST_F(RewardPanels, AnAdvertSlotPaysOnlyForAWatchedAdvertAndOnlyItself) {
   ASSERT_EQ(ads.size(), 2u);
   const int before = S().GoldNum() + S().GemNum();
 
-  // the first advert is closed early: nothing paid, and its button is spent
+  // the first advert is closed early: nothing paid, a banner says why, and the slot keeps its
+  // offer while adverts are ready
   ads[0]->adBtn->Press();
   ads[0]->adBtn->Press();  // pressed twice: one advert
-  EXPECT_FALSE(ads[0]->adBtn->interactable());
+  EXPECT_FALSE(ads[0]->adBtn->interactable()) << "one advert at a time";
   Seconds(1);
   auto* overlay = AdMediationService::Instance()->provider().overlay();
   ASSERT_NE(overlay, nullptr);
@@ -186,7 +189,10 @@ TEST_F(RewardPanels, AnAdvertSlotPaysOnlyForAWatchedAdvertAndOnlyItself) {
   EXPECT_EQ(S().GoldNum() + S().GemNum(), before);
   EXPECT_FALSE(ads[0]->data.take_flag);
   EXPECT_TRUE(ads[0]->adBtn->gameObject().activeInHierarchy());
-  EXPECT_FALSE(ads[0]->adBtn->interactable());
+  EXPECT_TRUE(ads[0]->adBtn->interactable()) << "the offer stays";
+  ASSERT_TRUE(BannerTips::instance);
+  EXPECT_EQ(BannerTips::instance->tipsText->text, BannerTips::NoBreak(core::text::Get("reward.advert_closed_early")));
+  EXPECT_TRUE(BannerTips::instance->playing());
 
   // the second is watched to its end: it pays its own row once
   ads[1]->adBtn->Press();

@@ -13,6 +13,7 @@
 #include "framework/ad_mediation_service.h"
 #include "framework/vfx_util.h"
 #include "ui/kit/audio_controller.h"
+#include "ui/kit/banner_tips.h"
 #include "ui/collection/bug_figure.h"
 #include "ui/kit/flat_look.h"
 #include "ui/kit/ui_style.h"
@@ -207,19 +208,28 @@ void RewardMoreItem::Redraw() {
 
 void RewardMoreItem::OnAdButton() {
   if (!adBtn || !adBtn->interactable() || data.take_flag) return;
-  adBtn->SetInteractable(false);  // one advert per slot, whatever it gives
+  adBtn->SetInteractable(false);  // one advert at a time for the slot
   AudioController::Button01();
   const RewardLvData row = data.rewardLvData;
   Ref<RewardMoreItem> self(this);
-  AdMediationService::Instance()->ShowRewardedVideo([row, self] {
-    // the advert was watched: its slot pays even if the panel has gone meanwhile
-    LevelRewards::PayRow(row);
-    if (RewardMoreItem* it = self.get()) {
-      it->data.take_flag = true;
-      it->Redraw();
-      if (it->rightObj) Pop(it->rightObj->transform());
-    }
-  });
+  AdMediationService::Instance()->ShowRewardedVideo(
+      [row, self] {
+        // the advert was watched: its slot pays even if the panel has gone meanwhile
+        LevelRewards::PayRow(row);
+        if (RewardMoreItem* it = self.get()) {
+          it->data.take_flag = true;
+          it->Redraw();
+          if (it->rightObj) Pop(it->rightObj->transform());
+        }
+      },
+      [self] {
+        // closed early (or no advert was ready): nothing paid, the slot keeps its offer
+        RewardMoreItem* it = self.get();
+        if (!it || it->data.take_flag || !it->adBtn) return;
+        it->adBtn->SetInteractable(true);
+        if (AdMediationService::Instance()->IsRewardedVideoReady())
+          BannerTips::Show(core::text::Get("reward.advert_closed_early"));
+      });
 }
 
 void RewardMoreController::Awake() {
