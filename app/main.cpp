@@ -220,7 +220,19 @@ bool WriteReport(const std::string& where, const nlohmann::ordered_json& report)
   return bool(out);
 }
 
+// The run in progress, for the page's status object (the web build's loop outlives main()).
+const RunLimits* g_limits = nullptr;
+uint64_t g_seed = 0;
+
 }  // namespace
+
+// The run report as it stands now (JSON text, "" before the first scene loads): the web page
+// reads it through its status object. The text lives until the next call.
+extern "C" const char* swarmtail_report() {
+  static std::string text;
+  text = g_limits ? BuildReport(*g_limits, g_seed).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : "";
+  return text.c_str();
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] main
@@ -229,7 +241,8 @@ int main(int argc, char** argv) {
   // an interrupted run ends at the next frame boundary and still writes its report
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
-  app::Options o;
+  // static: in the browser the frame loop runs on after main() has handed it over
+  static app::Options o;
   std::string problem;
   if (!app::ParseOptions(argc, argv, o, problem)) return BadArgument(problem);
   if (o.help) {
@@ -262,7 +275,9 @@ int main(int argc, char** argv) {
   game::RegisterAll();
   if (!eng::SceneManager::Has(o.scene)) return BadArgument("unknown scene " + o.scene);
 
-  RunLimits limits;
+  // static: in the browser the frame loop runs on after main() has handed it over
+  static RunLimits limits;
+  g_limits = &limits;
   limits.frames = FramesFor(o);
   if (o.seconds) limits.frameLimit = "seconds";
   bool windowed = !o.headless;
@@ -289,6 +304,7 @@ int main(int argc, char** argv) {
   uint64_t seed = o.seed ? *o.seed
                          : ((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()) & kSeedMask;
   eng::Random::InitState(seed);
+  g_seed = seed;
 
   for (const app::Setting& s : o.settings) {
     if (auto* i = std::get_if<int32_t>(&s.value)) eng::Prefs::SetInt(s.key, *i);

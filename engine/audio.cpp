@@ -27,6 +27,7 @@
 #include <map>
 #include <system_error>
 
+#include "engine/detail/platform.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
@@ -306,7 +307,7 @@ void AudioAccess::Upload(AudioClip& c) {
   if (!S().open || c.chunk_) return;
   if (!c.synth_.empty()) {
     if (c.job_) return;  // already being made
-    if (c.length_ > kBackgroundSeconds) {
+    if (c.length_ > kBackgroundSeconds && platform::BackgroundThreads()) {
       try {
         auto job = std::make_shared<AudioJob>();
         job->result = std::async(std::launch::async, MakeSynthChunk, c.synth_);

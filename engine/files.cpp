@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/detail/platform.h"
 #include "engine/log.h"
 
 namespace eng::Files {
@@ -142,7 +143,7 @@ MoveResult MoveNoReplace(const std::string& from, const std::string& to) {
   if (!fs::is_regular_file(from, ec)) return MoveResult::SourceMissing;
   const fs::path dest(to);
   if (dest.has_parent_path()) fs::create_directories(dest.parent_path(), ec);
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+  if (platform::RenameNoReplace(from.c_str(), to.c_str()) == 0) {
     SyncFolder(dest.parent_path());
     SyncFolder(fs::path(from).parent_path());
     return MoveResult::Moved;

@@ -15,11 +15,12 @@
 // - A routine waiting on WaitForSeconds or WaitForSecondsRealtime costs nothing per frame: it
 //   waits in a timer queue and rejoins the frame's list when due, in start order.
 #pragma once
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "engine/coroutine.h"
 
 namespace eng {
 

@@ -29,6 +29,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/detail/platform.h"
 #include "engine/log.h"
 
 namespace eng::Prefs {
@@ -285,7 +286,7 @@ OpenResult TryOpen(const std::string& target, int waitMs = 2000) {
     return fail(SQLITE_READONLY, "the file is read-only");
   std::string mode;
   if (target != ":memory:") {
-    rc = ExecFirst(conn->db, "PRAGMA journal_mode=WAL", &mode);
+    rc = ExecFirst(conn->db, (std::string("PRAGMA journal_mode=") + platform::StoreJournalMode()).c_str(), &mode);
     if (rc != SQLITE_OK) return fail(rc, ErrorText(conn->db, rc));
   }
   std::string check;
@@ -324,7 +325,8 @@ OpenResult TryOpen(const std::string& target, int waitMs = 2000) {
   // From here on the main thread never waits for a lock held elsewhere: a refused write is
   // kept in memory and retried (see failed writes).
   sqlite3_busy_timeout(conn->db, 0);
-  if (!conn->path.empty()) {
+  if (!conn->path.empty()) platform::WatchStoreCommits(conn->db);
+  if (!conn->path.empty() && platform::BackgroundThreads()) {
     conn->checkpointer = std::make_unique<Checkpointer>(conn->path);
     if (conn->checkpointer->Running()) sqlite3_wal_hook(conn->db, OnCommit, conn.get());
     else conn->checkpointer.reset();  // SQLite's own automatic checkpoint stays in place
@@ -839,6 +841,7 @@ size_t PendingWrites() {
 }
 
 std::string DefaultPath() {
+  if (std::string folder = platform::StoreFolder(); !folder.empty()) return folder + "prefs.sqlite";
   char* dir = SDL_GetPrefPath("swarmtail", "swarmtail");
   std::string out = dir ? std::string(dir) + "prefs.sqlite" : std::string("prefs.sqlite");
   SDL_free(dir);

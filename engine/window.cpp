@@ -24,6 +24,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/detail/input_internal.h"
+#include "engine/detail/platform.h"
 #include "engine/detail/render_internal.h"
 #include "engine/detail/sprite_internal.h"
 #include "engine/runtime.h"
@@ -547,17 +548,20 @@ void Display::RunLoop(const std::function<bool()>& stop, float fixedDt) {
   DisplayState& d = D();
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  while (!QuitRequested() && !(stop && stop())) {
+  // the browser's loop calls the step after this function has returned: it keeps its own copies
+  platform::RunLoop([&d, freq, last, stop, fixedDt]() mutable {
+    if (QuitRequested() || (stop && stop())) return false;
     PumpEvents();
-    if (QuitRequested()) break;
+    if (QuitRequested()) return false;
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = float(double(now - last) / double(freq));
     last = now;
     if (fixedDt > 0) dt = fixedDt;
     dt = std::clamp(dt, 0.f, 0.25f);
     RunFrame(dt);
-    if (d.window && d.minimized) SDL_Delay(16);  // vsync does not pace a hidden window
-  }
+    if (d.window && d.minimized && platform::LoopReturns()) SDL_Delay(16);  // vsync does not pace a hidden window
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
