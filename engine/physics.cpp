@@ -95,7 +95,57 @@ struct ColliderState {
   // an area's partners touching at the last pass (sequence number, touching shape pairs), by sequence
   std::vector<std::pair<uint64_t, int>> areaHits;
   std::vector<uint32_t> pairSlots;  // the slots of its pairs in the pair table (any order)
+  uintptr_t fixtureTag = 0;  // what its fixtures carry as user data (see FixtureTag)
 };
+
+// A fixture names its collider by the collider's 64-bit instance id (generation and slot), so a
+// stale fixture finds nothing. Where a pointer has 64 bits the id is the fixture's user data
+// itself; where it has 32 (wasm32, the web build) the user data is an index into a table of ids,
+// taken when the fixtures are built and given back when they go.
+struct FixtureIdTable {
+  std::vector<uint64_t> ids;
+  std::vector<uint32_t> unused;
+};
+FixtureIdTable& FixtureIds() {
+  static FixtureIdTable& t = *new FixtureIdTable;
+  return t;
+}
+constexpr bool kIdFitsPointer = sizeof(uintptr_t) >= sizeof(uint64_t);
+uintptr_t FixtureTag(uint64_t id) {
+  if constexpr (kIdFitsPointer) {
+    return uintptr_t(id);
+  } else {
+    FixtureIdTable& t = FixtureIds();
+    uint32_t at;
+    if (!t.unused.empty()) {
+      at = t.unused.back();
+      t.unused.pop_back();
+      t.ids[at] = id;
+    } else {
+      at = uint32_t(t.ids.size());
+      t.ids.push_back(id);
+    }
+    return uintptr_t(at) + 1;
+  }
+}
+uint64_t FixtureTagId(uintptr_t tag) {
+  if constexpr (kIdFitsPointer) {
+    return uint64_t(tag);
+  } else {
+    FixtureIdTable& t = FixtureIds();
+    return tag > 0 && tag <= t.ids.size() ? t.ids[tag - 1] : 0;
+  }
+}
+void ReleaseFixtureTag(uintptr_t& tag) {
+  if constexpr (!kIdFitsPointer) {
+    FixtureIdTable& t = FixtureIds();
+    if (tag > 0 && tag <= t.ids.size()) {
+      t.ids[tag - 1] = 0;
+      t.unused.push_back(uint32_t(tag - 1));
+    }
+  }
+  tag = 0;
+}
 
 // The shapes of a collider: an affine map from the collider's local frame to a target frame,
 // and the shapes written as floats ([0, cx, cy, r] circles, [1, n, x0, y0, ...] polygons).
@@ -409,7 +459,7 @@ uint64_t SeqOfBody(Rigidbody2D* r) { return PA::S(*r).seq; }
 uint64_t SeqOfCollider(Collider2D* c) { return PA::S(*c).seq; }
 
 Collider2D* FromFixture(b2Fixture* f) {
-  uint64_t id = f->GetUserData().pointer;
+  uint64_t id = FixtureTagId(f->GetUserData().pointer);
   Object* o = detail::LookupSlot(uint32_t(id & 0xffffffffu), uint32_t(id >> 32));
   return static_cast<Collider2D*>(o);
 }
@@ -722,6 +772,7 @@ void DestroyFixtures(Collider2D& c) {
     for (b2Fixture* f : s.fixtures) f->GetBody()->DestroyFixture(f);
   if (!s.fixtures.empty()) MarkMass(s);
   s.fixtures.clear();
+  ReleaseFixtureTag(s.fixtureTag);
   s.built.clear();
   s.body = nullptr;
 }
@@ -772,7 +823,8 @@ void BuildFixtures(Collider2D& c, b2Body* body, std::vector<float>& shapes) {
   fd.restitution = c.sharedMaterial.bounciness;
   fd.density = 1;
   fd.filter = FilterFor(s.builtLayer, s.area);
-  fd.userData.pointer = uintptr_t(c.instanceId());
+  if (!s.fixtureTag) s.fixtureTag = FixtureTag(c.instanceId());
+  fd.userData.pointer = s.fixtureTag;
   ForEachShape(
       s.built,
       [&](Vec2 center, float r) {

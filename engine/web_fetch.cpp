@@ -4,7 +4,9 @@
 // frame start, so a callback never runs in the middle of a frame.
 //
 // In the browser a request reaches only the page's own origin or a server that allows it
-// (CORS); a refused one ends as a network error like an unreachable server.
+// (CORS); a refused one ends as a network error like an unreachable server. The browser holds
+// the answer's headers to its own bounds and applies the whole-request deadline (timeoutMSecs);
+// the body's bound is checked when the answer is in (the browser has read it by then).
 //
 // [SECTION] state   [SECTION] one request   [SECTION] delivery   [SECTION] API
 #include "engine/web.h"
@@ -87,9 +89,10 @@ void OnDone(emscripten_fetch_t* f) {
   if (f->status == 0) {
     r.networkError = true;
     r.error = "no answer: could not connect, no answer within the time-out, or the browser refused the request";
-  } else if (job && job->request.maxBodyBytes > 0 && size_t(f->numBytes) > job->request.maxBodyBytes) {
+  } else if (size_t bound = job && job->request.maxBodyBytes > 0 ? job->request.maxBodyBytes : kDefaultMaxBodyBytes;
+             size_t(f->numBytes) > bound) {
     r.networkError = true;
-    r.error = "the answer is longer than " + std::to_string(job->request.maxBodyBytes) + " bytes";
+    r.error = "the answer is longer than " + std::to_string(bound) + " bytes";
   } else {
     r.status = f->status;
     r.body.assign(f->data, size_t(f->numBytes));
@@ -108,8 +111,17 @@ void Refuse(const std::shared_ptr<Job>& job, std::string why) {
   Finish(job, std::move(r));
 }
 
+// The whole request's deadline: a bad or missing time-out is the default, a huge one is cut.
+unsigned DeadlineMs(float seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) seconds = kDefaultTimeoutSeconds;
+  seconds = std::min(seconds, kMaxTimeoutSeconds);
+  return unsigned(std::max(1L, std::lround(seconds * 1000.f)));
+}
+
 void Start(const std::shared_ptr<Job>& job) {
   const Request& req = job->request;
+  if (int(g_inFlight.size()) > kMaxInFlight)
+    return Refuse(job, "too many requests in flight (" + std::to_string(kMaxInFlight) + ")");
   if (req.method != "GET" && req.method != "POST") return Refuse(job, "unsupported method \"" + req.method + "\"");
   std::string lower = req.url.substr(0, 8);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -128,6 +140,7 @@ void Start(const std::shared_ptr<Job>& job) {
     job->headerText.push_back(name);
     job->headerText.push_back(value);
   }
+  if (!CleanText(contentType)) return Refuse(job, "the content type holds characters a header cannot carry");
   if (req.method == "POST") {
     job->headerText.push_back("Content-Type");
     job->headerText.push_back(contentType.empty() ? "application/octet-stream" : contentType);
@@ -144,8 +157,7 @@ void Start(const std::shared_ptr<Job>& job) {
     attr.requestData = req.body.data();
     attr.requestDataSize = req.body.size();
   }
-  float t = std::isfinite(req.timeoutSeconds) && req.timeoutSeconds > 0 ? req.timeoutSeconds : 10.f;
-  attr.timeoutMSecs = unsigned(t * 1000.f);
+  attr.timeoutMSecs = DeadlineMs(req.timeoutSeconds);
   attr.userData = job.get();
   attr.onsuccess = OnDone;
   attr.onerror = OnDone;
