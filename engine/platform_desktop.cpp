@@ -12,6 +12,7 @@ bool BackgroundThreads() { return true; }
 const char* StoreJournalMode() { return "WAL"; }
 void WatchStoreCommits(sqlite3*) {}
 std::string StoreFolder() { return ""; }
+std::string StoreNotice(const std::string&) { return ""; }
 
 int RenameNoReplace(const char* from, const char* to) {
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);

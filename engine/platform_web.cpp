@@ -52,15 +52,14 @@ const char* StoreJournalMode() { return "DELETE"; }
 
 void WatchStoreCommits(sqlite3* db) { sqlite3_commit_hook(db, OnCommit, nullptr); }
 
-std::string StoreFolder() {
-  static bool told = false;
-  bool persistent = EM_ASM_INT({ return Module.swarmtail && Module.swarmtail.persistent ? 1 : 0; }) != 0;
-  if (!persistent && !told) {
-    told = true;
-    Log::Warning("This browser window cannot keep the game's progress (private browsing or storage turned off): "
-                 "it plays from memory, and a reload starts afresh");
-  }
-  return "/persist/";
+std::string StoreFolder() { return "/persist/"; }
+
+std::string StoreNotice(const std::string& path) {
+  if (path.rfind(StoreFolder(), 0) != 0) return "";
+  if (EM_ASM_INT({ return Module.swarmtail && Module.swarmtail.persistent ? 1 : 0; }) != 0) return "";
+  Log::Warning("This browser window cannot keep the game's progress (private browsing or storage turned off): "
+               "it plays from memory, and a reload starts afresh");
+  return "Progress cannot be saved in this window: the browser keeps no storage for it";
 }
 
 int RenameNoReplace(const char* from, const char* to) {

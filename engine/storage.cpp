@@ -744,6 +744,8 @@ bool Open(const std::string& path, Access access) {
   OpenResult r = TryOpen(path);
   if (r.conn) {
     g_conn = std::move(r.conn);
+    // a file the platform cannot keep (the browser's private window) still serves the run
+    g_notice = platform::StoreNotice(path);
     return true;
   }
   bool exists = fs::is_regular_file(path, ec);

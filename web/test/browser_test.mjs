@@ -9,7 +9,8 @@
 //  3. the bot passes level 1; the store's commits are written back to IndexedDB
 //  4. a reload shows the next level with the gold it stored
 //  5. the level-45 fight with 30 companions: frame times in the page (goals reported)
-//  6. everything the page downloaded, against the 8 MB goal
+//  6. a window without IndexedDB plays from memory and says so
+//  7. everything the page downloaded, against the 8 MB goal
 // The server listens on 127.0.0.1 only and stops with the test; every wait is bounded.
 import http from "node:http";
 import fs from "node:fs";
@@ -193,7 +194,20 @@ try {
           `${r?.monsters} monsters, ${r?.companions} companions`);
   }
 
-  // 6. the download
+  // 6. a window without storage (as a private window may be) plays from memory and says so
+  await page.addInitScript(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); });
+  const before = consoleLines.length;
+  await page.goto(base + "?" + args(["--seed", "9"]), { waitUntil: "load", timeout: 60000 });
+  const fromMemory = await waitFor("main without storage", () => {
+    const s = window.swarmtailModule?.swarmtail, r = s?.report?.();
+    return r && r.screen === "main" ? { persistent: s.persistent, level: r.level } : null;
+  }, 30000);
+  const told = consoleLines.slice(before).some((l) => l.includes("cannot keep the game's progress"));
+  check("without storage the game plays from memory and says so", fromMemory && !fromMemory.persistent && told &&
+        fromMemory.level === 1, JSON.stringify(fromMemory) + (told ? ", warned" : ", no warning"));
+  await page.screenshot({ path: path.join(shots, "web-no-storage.png") });
+
+  // 7. the download
   const files = fs.readdirSync(pageDir).map((f) => fs.statSync(path.join(pageDir, f)).size).reduce((a, b) => a + b, 0);
   figures.page_bytes = files;
   check("the page's files", files < 8 * 1024 * 1024, `${(files / 1048576).toFixed(2)} MB (goal < 8 MB); served ${(bytesServed / 1048576).toFixed(2)} MB in all`);
