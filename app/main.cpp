@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "boot.h"
+#include "core/texts.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/report.h"
@@ -231,6 +232,14 @@ uint64_t g_seed = 0;
 extern "C" const char* swarmtail_report() {
   static std::string text;
   text = g_limits ? BuildReport(*g_limits, g_seed).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : "";
+  return text.c_str();
+}
+
+// A text of the game's text table in the chosen language, for the page's own notes (the text
+// lives until the next call).
+extern "C" const char* swarmtail_text(const char* key) {
+  static std::string text;
+  text = key ? core::text::Get(key) : "";
   return text.c_str();
 }
 

@@ -12,7 +12,7 @@ bool BackgroundThreads() { return true; }
 const char* StoreJournalMode() { return "WAL"; }
 void WatchStoreCommits(sqlite3*) {}
 std::string StoreFolder() { return ""; }
-std::string StoreNotice(const std::string&) { return ""; }
+void NoteStoreOpened(const std::string&) {}
 
 int RenameNoReplace(const char* from, const char* to) {
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);

@@ -8,7 +8,8 @@
 //   starts (web/pre.js). Every committed transaction schedules one write-back of that file
 //   system for right after the frame (several commits in a frame share one); the page counts
 //   the write-backs done, so "durable" is a number a test or the page can read. A page that
-//   cannot persist (a private window) keeps the store in memory: one warning says so.
+//   cannot persist (a private window) keeps the store in memory: one warning says so, and the
+//   page shows the player the text table's "store.not_kept" once.
 #include "engine/detail/platform.h"
 
 #include <emscripten.h>
@@ -54,12 +55,11 @@ void WatchStoreCommits(sqlite3* db) { sqlite3_commit_hook(db, OnCommit, nullptr)
 
 std::string StoreFolder() { return "/persist/"; }
 
-std::string StoreNotice(const std::string& path) {
-  if (path.rfind(StoreFolder(), 0) != 0) return "";
-  if (EM_ASM_INT({ return Module.swarmtail && Module.swarmtail.persistent ? 1 : 0; }) != 0) return "";
+void NoteStoreOpened(const std::string& path) {
+  if (path.rfind(StoreFolder(), 0) != 0) return;
+  if (EM_ASM_INT({ return Module.swarmtail && Module.swarmtail.persistent ? 1 : 0; }) != 0) return;
   Log::Warning("This browser window cannot keep the game's progress (private browsing or storage turned off): "
                "it plays from memory, and a reload starts afresh");
-  return "Progress cannot be saved in this window: the browser keeps no storage for it";
 }
 
 int RenameNoReplace(const char* from, const char* to) {

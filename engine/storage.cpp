@@ -745,7 +745,7 @@ bool Open(const std::string& path, Access access) {
   if (r.conn) {
     g_conn = std::move(r.conn);
     // a file the platform cannot keep (the browser's private window) still serves the run
-    g_notice = platform::StoreNotice(path);
+    platform::NoteStoreOpened(path);
     return true;
   }
   bool exists = fs::is_regular_file(path, ec);

@@ -5,7 +5,8 @@
 // - The store's folder /persist lives on IndexedDB: it is read in before main() runs and written
 //   back after every committed transaction (Module.swarmtailPersist, called by the engine; the
 //   commits of one frame share one write-back). Where IndexedDB cannot be used (a private
-//   window, storage turned off) or does not answer within 3 s, the folder stays in memory.
+//   window, storage turned off) or does not answer within 3 s, the folder stays in memory, and
+//   at the first frame the page shows the text table's "store.not_kept" (Module.swarmtailShowNote).
 // - Module.swarmtail is the page's status object: persistent, commits and durable (commits
 //   written back), frames (count, first frame's time since navigation, the last frame times),
 //   and report() (the run report as the game would write it now).
@@ -70,7 +71,13 @@ Module.preRun.push(function () {
 })();
 
 Module.swarmtailFrame = function (ms) {
-  if (swarmtail.frameCount++ === 0) swarmtail.firstFrameMs = performance.now();
+  if (swarmtail.frameCount++ === 0) {
+    swarmtail.firstFrameMs = performance.now();
+    // once: a window that keeps nothing tells the player (the game's text, its language)
+    if (!swarmtail.persistent && Module.swarmtailShowNote) {
+      try { Module.swarmtailShowNote(Module.ccall("swarmtail_text", "string", ["string"], ["store.not_kept"])); } catch (e) {}
+    }
+  }
   swarmtail.frameTimes.push(ms);
   if (swarmtail.frameTimes.length > 4000) swarmtail.frameTimes.splice(0, 2000);
 };

@@ -74,7 +74,7 @@ function(swarmtail_web_page target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sLZ4=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_swarmtail_report']"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_swarmtail_report','_swarmtail_text']"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
     # what SDL2's own JavaScript calls (it resumes the page's sound at the first touch, click or key)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/js_library_funcs.json

@@ -19,9 +19,9 @@ const char* StoreJournalMode();
 void WatchStoreCommits(sqlite3* db);
 // The folder of the default store file, ending in '/' ("" where SDL's preference folder serves).
 std::string StoreFolder();
-// For a store file that opened: the one line the player is told when the platform will not keep
-// it beyond this run (the browser's private window; a warning is logged), else "".
-std::string StoreNotice(const std::string& path);
+// Called for a store file that opened: where the platform will not keep it beyond this run (the
+// browser's private window) one warning says so (the page tells the player).
+void NoteStoreOpened(const std::string& path);
 
 // rename() that refuses an existing target: 0 on success, else -1 with errno (EEXIST when the
 // target exists; EINVAL or ENOSYS when the file system cannot do it without replacing).

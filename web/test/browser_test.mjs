@@ -202,9 +202,11 @@ try {
     const s = window.swarmtailModule?.swarmtail, r = s?.report?.();
     return r && r.screen === "main" ? { persistent: s.persistent, level: r.level } : null;
   }, 30000);
-  const told = consoleLines.slice(before).some((l) => l.includes("cannot keep the game's progress"));
+  const warned = consoleLines.slice(before).some((l) => l.includes("cannot keep the game's progress"));
+  const note = await page.evaluate(() => document.getElementById("note").textContent);
+  const told = warned && note.length > 0;
   check("without storage the game plays from memory and says so", fromMemory && !fromMemory.persistent && told &&
-        fromMemory.level === 1, JSON.stringify(fromMemory) + (told ? ", warned" : ", no warning"));
+        fromMemory.level === 1, JSON.stringify(fromMemory) + (warned ? ", warned" : ", no warning") + `, the page says "${note}"`);
   await page.screenshot({ path: path.join(shots, "web-no-storage.png") });
 
   // 7. the download
