@@ -108,13 +108,13 @@ ToResult ToChars(char* first, char* last, double value, std::chars_format fmt, b
 
 ToResult ToCharsPrecise(char* first, char* last, double value, std::chars_format fmt, int precision) {
   if (precision < 0) precision = 6;
-  const char* spec = fmt == std::chars_format::fixed ? "%.*f"
+  const char* format = fmt == std::chars_format::fixed ? "%.*f"
                      : fmt == std::chars_format::scientific ? "%.*e"
                      : fmt == std::chars_format::hex ? "%.*a" : "%.*g";
-  int n = std::snprintf(nullptr, 0, spec, precision, value);
+  int n = std::snprintf(nullptr, 0, format, precision, value);
   if (n < 0) return {last, std::errc::value_too_large};
   std::string t(size_t(n) + 1, '\0');
-  std::snprintf(t.data(), t.size(), spec, precision, value);
+  std::snprintf(t.data(), t.size(), format, precision, value);
   t.resize(size_t(n));
   if (fmt == std::chars_format::hex)
     if (auto x = t.find("0x"); x != std::string::npos) t.erase(x, 2);

@@ -193,25 +193,6 @@ std::shared_ptr<const Response> Send(Request request, Callback done) {
   return job->out;
 }
 
-std::shared_ptr<const Response> Get(std::string url, Headers headers, Callback done, float timeoutSeconds) {
-  Request r;
-  r.url = std::move(url);
-  r.headers = std::move(headers);
-  r.timeoutSeconds = timeoutSeconds;
-  return Send(std::move(r), std::move(done));
-}
-
-std::shared_ptr<const Response> Post(std::string url, std::string body, Headers headers, Callback done,
-                                     float timeoutSeconds) {
-  Request r;
-  r.method = "POST";
-  r.url = std::move(url);
-  r.body = std::move(body);
-  r.headers = std::move(headers);
-  r.timeoutSeconds = timeoutSeconds;
-  return Send(std::move(r), std::move(done));
-}
-
 int InFlight() { return int(g_inFlight.size()); }
 
 int ReadyForDelivery() {
