@@ -1,8 +1,13 @@
 // swarmtail-server: the game server. It answers the time request of the timed rewards and serves
-// the version list of the update check; everything else is 404.
+// the version list of the update check; with --web it also serves the web page's files (one
+// process for the page and its server, same origin); everything else is 404.
 //
 //   POST /userapp/v1.Time/checkTime  ->  {"code":1,"data":{"time":<seconds since 1970 UTC>}}
 //   GET  /PlimVersion.txt            ->  the --version-file's text (404 when none is given)
+//   GET  /<file>                     ->  a file of the --web folder (static_files.h)
+//
+// A page served from elsewhere may call the API only from an origin named with --allow-origin
+// (service.h: CORS).
 //
 // Guarantees:
 // - It keeps no state between requests: any number of copies can run behind a load balancer.
@@ -41,6 +46,7 @@
 #include <thread>
 
 #include "service.h"
+#include "static_files.h"
 
 namespace {
 
@@ -55,16 +61,22 @@ struct Options {
   std::string versionFile;
   std::string log;
   server::Limits limits;
+  server::Site site;
 };
 
 const char* kUsage =
     "usage: swarmtail-server [--host ADDRESS] [--port N] [--version-file FILE] [--log FILE]\n"
+    "                        [--web DIR] [--allow-origin ORIGIN ...]\n"
     "                        [--max-connections N] [--max-per-address N] [--request-timeout S]\n"
     "  --host ADDRESS         address to listen on (default 127.0.0.1: loopback only;\n"
     "                         0.0.0.0 serves every network)\n"
     "  --port N               port (default 18620; 0 picks a free one and prints it)\n"
     "  --version-file FILE    the text served at /PlimVersion.txt (default: none, 404)\n"
     "  --log FILE             also append the access lines to FILE\n"
+    "  --web DIR              also serve the files of DIR (the web build's page, build/web):\n"
+    "                         GET / is DIR/index.html\n"
+    "  --allow-origin ORIGIN  let a page from ORIGIN (e.g. http://127.0.0.1:8620) call the API\n"
+    "                         across origins (CORS); repeat for more; none by default\n"
     "  --max-connections N    open connections in all (default 512)\n"
     "  --max-per-address N    open connections from one client address (default 32;\n"
     "                         0: no limit, for a server behind a reverse proxy)\n"
@@ -255,6 +267,14 @@ int main(int argc, char** argv) {
       if (!value(o.versionFile) || o.versionFile.empty()) return Bad("--version-file needs a file");
     } else if (a == "--log") {
       if (!value(o.log) || o.log.empty()) return Bad("--log needs a file");
+    } else if (a == "--web") {
+      if (!value(o.site.webFolder) || o.site.webFolder.empty()) return Bad("--web needs a folder");
+    } else if (a == "--allow-origin") {
+      if (!value(v)) return Bad("--allow-origin needs an origin");
+      auto origin = server::NormalOrigin(v);
+      if (!origin)
+        return Bad("--allow-origin needs an origin: http:// or https://, a host and maybe a port, nothing after, not \"" + v + "\"");
+      o.site.allowedOrigins.push_back(*origin);
     } else if (a == "--max-connections" || a == "--max-per-address" || a == "--request-timeout") {
       if (!value(v)) return Bad(a + " needs a number");
       const bool perAddress = a == "--max-per-address";
@@ -276,6 +296,11 @@ int main(int argc, char** argv) {
     if (!ReadVersionFile(o.versionFile, text, why)) return Cannot(why);
     versionList = std::move(text);
   }
+  if (!o.site.webFolder.empty()) {
+    server::StaticFiles files;
+    std::string why;
+    if (!files.Open(o.site.webFolder, why)) return Cannot(why);
+  }
   AccessLog log;
   if (!o.log.empty() && !log.Open(o.log)) return Cannot("cannot write the log file " + o.log);
   o.limits.maxConnections = FitToDescriptors(o.limits.maxConnections);
@@ -293,7 +318,7 @@ int main(int argc, char** argv) {
   std::string why;
   const int listenFd = Listen(o.host, port, why);
   if (listenFd < 0) return Cannot(why);
-  server::Service service(listenFd, o.limits, std::move(versionList), [&log](const std::string& line) { log.Line(line); });
+  server::Service service(listenFd, o.limits, std::move(versionList), o.site, [&log](const std::string& line) { log.Line(line); });
   if (!service.ok()) return Cannot(service.error());
 
   std::atomic<bool> stopped{false}, ended{false};

@@ -13,12 +13,16 @@
 // [SECTION] the service
 #include "service.h"
 
+#include "static_files.h"
+
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +34,9 @@ namespace server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// What a request is, once its head is whole.
+enum class Route { kNone, kTime, kVersion, kPreflight, kFile };
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] connections and requests
@@ -43,6 +50,8 @@ struct Exchange {
   size_t bodyBytes = 0;
   unsigned status = 0;      // a status written straight to the socket (408, or 413 mid-body)
   long long answerBytes = -1;  // the answer body's length when we made it; -1: the library's own
+  Route route = Route::kNone;
+  std::string origin;       // the request's Origin when it is one of the allowed ones
 };
 
 // One connection.
@@ -51,6 +60,7 @@ struct Peer {
   int fd = -1;
   std::string address;
   Clock::time_point start;  // the connection's start or its previous answer
+  std::chrono::seconds allowance{0};  // more time for the answer being sent (a file's)
   bool expired = false;
   Exchange exchange;        // connections carry one request at a time, pipelined ones in turn
   std::list<Peer>::iterator self;
@@ -116,6 +126,8 @@ void WriteRawAnswer(int fd, unsigned status) {
 struct Service::Impl {
   Limits limits;
   std::optional<std::string> versionList;
+  Site site;
+  StaticFiles files;
   LogLine log;
   std::list<Peer> peers;
 
@@ -131,7 +143,7 @@ struct Service::Impl {
   void ExpireOverdue() {
     const auto now = Clock::now();
     for (Peer& p : peers) {
-      if (p.expired || now - p.start < std::chrono::seconds(limits.requestSeconds)) continue;
+      if (p.expired || now - p.start < std::chrono::seconds(limits.requestSeconds) + p.allowance) continue;
       p.expired = true;
       if (p.exchange.active && !MHD_get_connection_info(p.connection, MHD_CONNECTION_INFO_HTTP_STATUS)) {
         WriteRawAnswer(p.fd, 408);
@@ -145,19 +157,83 @@ struct Service::Impl {
   // ------------------------------------------------------------------------------------------
   // [SECTION] answers
   // ------------------------------------------------------------------------------------------
+  using Extra = std::vector<std::pair<const char*, std::string>>;
   static MHD_Result Answer(MHD_Connection* c, Exchange& e, unsigned status, const std::string& body,
-                           const char* type) {
+                           const char* type, const Extra& extra = {}) {
     MHD_Response* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()),
                                                       MHD_RESPMEM_MUST_COPY);
     if (!r) return MHD_NO;
-    MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+    if (type) MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+    for (const auto& [name, value] : extra) MHD_add_response_header(r, name, value.c_str());
     const MHD_Result queued = MHD_queue_response(c, status, r);
     MHD_destroy_response(r);
     if (queued == MHD_YES) e.answerBytes = (long long)body.size();
     return queued;
   }
-  static MHD_Result Refuse(MHD_Connection* c, Exchange& e, unsigned status) {
-    return Answer(c, e, status, std::to_string(status) + "\n", "text/plain");
+  static MHD_Result Refuse(MHD_Connection* c, Exchange& e, unsigned status, const Extra& extra = {}) {
+    return Answer(c, e, status, std::to_string(status) + "\n", "text/plain", extra);
+  }
+
+  // The CORS headers of an API answer: only where origins are allowed at all.
+  Extra CorsHeaders(const Exchange& e) const {
+    Extra out;
+    if (site.allowedOrigins.empty()) return out;
+    out.emplace_back(MHD_HTTP_HEADER_VARY, "Origin");
+    if (!e.origin.empty()) out.emplace_back(MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, e.origin);
+    return out;
+  }
+
+  // A preflight: allowed only from an allowed origin, for the method of the path it names.
+  MHD_Result AnswerPreflight(MHD_Connection* c, Exchange& e, const std::string& url) {
+    const char* asked = MHD_lookup_connection_value(c, MHD_HEADER_KIND, "Access-Control-Request-Method");
+    const char* method = url == kTimePath ? "POST" : "GET";
+    if (e.origin.empty() || !asked || std::strcmp(asked, method) != 0)
+      return Refuse(c, e, 403, {{MHD_HTTP_HEADER_VARY, "Origin"}});
+    Extra extra = CorsHeaders(e);
+    extra.emplace_back(MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_METHODS, method);
+    extra.emplace_back("Access-Control-Allow-Headers", "Content-Type, Token");
+    extra.emplace_back("Access-Control-Max-Age", std::to_string(kPreflightMaxAgeSeconds));
+    return Answer(c, e, 204, "", nullptr, extra);
+  }
+
+  // Whether an If-None-Match header names this ETag (or is "*").
+  static bool Unchanged(MHD_Connection* c, const std::string& etag) {
+    const char* list = MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+    if (!list) return false;
+    const std::string_view l(list);
+    if (l.find_first_not_of(" \t") != std::string_view::npos && l.find_first_not_of(" \t*") == std::string_view::npos)
+      return true;
+    return l.find(etag) != std::string_view::npos;  // weak comparison: a "W/" before it is fine
+  }
+
+  // A file of the page folder.
+  MHD_Result AnswerFile(MHD_Connection* c, Exchange& e) {
+    StaticFiles::File f;
+    switch (files.Find(e.target, f)) {
+      case StaticFiles::Found::kBadRequest: return Refuse(c, e, 400);
+      case StaticFiles::Found::kNotFound: return Refuse(c, e, 404);
+      case StaticFiles::Found::kFile: break;
+    }
+    const Extra common = {{MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache"}, {MHD_HTTP_HEADER_ETAG, f.etag},
+                          {"X-Content-Type-Options", "nosniff"}};
+    if (Unchanged(c, f.etag)) {
+      close(f.fd);
+      return Answer(c, e, 304, "", nullptr, common);
+    }
+    MHD_Response* r = MHD_create_response_from_fd64(f.size, f.fd);  // takes the descriptor
+    if (!r) {
+      close(f.fd);
+      return MHD_NO;
+    }
+    MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, f.type);
+    for (const auto& [name, value] : common) MHD_add_response_header(r, name, value.c_str());
+    const MHD_Result queued = MHD_queue_response(c, 200, r);
+    MHD_destroy_response(r);
+    if (queued == MHD_YES) {
+      e.answerBytes = (long long)f.size;
+      if (Peer* p = PeerOf(c)) p->allowance = std::chrono::seconds(f.size / kMinSendBytesPerSecond + 1);
+    }
+    return queued;
   }
 
   // ------------------------------------------------------------------------------------------
@@ -193,9 +269,27 @@ struct Service::Impl {
       const unsigned long long n = std::strtoull(h.length ? h.length : "0", nullptr, 10);
       if (n > kMaxBody) return refuse(413);
     }
-    const bool time = e.method == "POST" && url == kTimePath;
-    const bool version = e.method == "GET" && url == kVersionPath && versionList;
-    if (!time && !version) return refuse(404);
+    const bool timePath = url == kTimePath, versionPath = url == kVersionPath && versionList;
+    const bool read = e.method == "GET" || e.method == "HEAD";
+    if (const char* origin = MHD_lookup_connection_value(c, MHD_HEADER_KIND, "Origin")) {
+      const auto& allowed = site.allowedOrigins;
+      if (std::find(allowed.begin(), allowed.end(), origin) != allowed.end()) e.origin = origin;
+    }
+    if (e.method == "OPTIONS" && (timePath || versionPath) &&
+        MHD_lookup_connection_value(c, MHD_HEADER_KIND, "Access-Control-Request-Method"))
+      e.route = Route::kPreflight;
+    else if (e.method == "POST" && timePath)
+      e.route = Route::kTime;
+    else if (read && versionPath)
+      e.route = Route::kVersion;
+    else if (read && !site.webFolder.empty())
+      e.route = Route::kFile;
+    else if (!site.webFolder.empty() && !timePath && !versionPath) {
+      result = Refuse(c, e, 405, {{MHD_HTTP_HEADER_ALLOW, "GET, HEAD"}});
+      return true;
+    } else {
+      return refuse(404);
+    }
     return false;
   }
 
@@ -223,12 +317,19 @@ struct Service::Impl {
       *size = 0;
       return MHD_YES;
     }
-    if (e->method == "POST") {
-      const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
-      return Answer(c, *e, 200, "{\"code\":1,\"data\":{\"time\":" + std::to_string(now) + "}}", "application/json");
+    switch (e->route) {
+      case Route::kTime: {
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch()).count();
+        return Answer(c, *e, 200, "{\"code\":1,\"data\":{\"time\":" + std::to_string(now) + "}}",
+                      "application/json", CorsHeaders(*e));
+      }
+      case Route::kVersion: return Answer(c, *e, 200, *versionList, "text/plain; charset=utf-8", CorsHeaders(*e));
+      case Route::kPreflight: return AnswerPreflight(c, *e, url ? url : "");
+      case Route::kFile: return AnswerFile(c, *e);
+      case Route::kNone: break;
     }
-    return Answer(c, *e, 200, *versionList, "text/plain; charset=utf-8");
+    return Refuse(c, *e, 404);
   }
 
   // ------------------------------------------------------------------------------------------
@@ -266,6 +367,7 @@ struct Service::Impl {
     self.AccessLine(*p, status);
     p->exchange.active = false;
     p->start = Clock::now();  // the next request's time starts now
+    p->allowance = std::chrono::seconds(0);
     *requestContext = nullptr;
   }
 
@@ -292,11 +394,50 @@ struct Service::Impl {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] the service
 // ---------------------------------------------------------------------------------------------
-Service::Service(int listenFd, Limits limits, std::optional<std::string> versionList, LogLine log)
+std::optional<std::string> NormalOrigin(std::string_view text) {
+  std::string t(text);
+  for (char& ch : t) ch = char(std::tolower((unsigned char)ch));
+  std::string scheme, defaultPort;
+  if (t.rfind("http://", 0) == 0) scheme = "http", defaultPort = "80";
+  else if (t.rfind("https://", 0) == 0) scheme = "https", defaultPort = "443";
+  else return std::nullopt;
+  const std::string rest = t.substr(scheme.size() + 3);
+  size_t hostEnd = 0;
+  if (!rest.empty() && rest[0] == '[') {  // [IPv6]
+    hostEnd = rest.find(']');
+    if (hostEnd == std::string::npos || hostEnd < 2 || rest.find_first_not_of("0123456789abcdef:.", 1) != hostEnd)
+      return std::nullopt;
+    ++hostEnd;
+  } else {
+    hostEnd = std::min(rest.find(':'), rest.size());
+    if (hostEnd == 0 || rest.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-") < hostEnd ||
+        rest[0] == '.' || rest[0] == '-')
+      return std::nullopt;
+  }
+  const std::string host = rest.substr(0, hostEnd), after = rest.substr(hostEnd);
+  std::string port;
+  if (!after.empty()) {
+    port = after.substr(1);
+    if (after[0] != ':' || port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    const long n = std::stol(port);
+    if (n < 1 || n > 65535) return std::nullopt;
+    port = std::to_string(n);
+    if (port == defaultPort) port.clear();
+  }
+  return scheme + "://" + host + (port.empty() ? "" : ":" + port);
+}
+
+Service::Service(int listenFd, Limits limits, std::optional<std::string> versionList, Site site, LogLine log)
     : impl_(std::make_unique<Impl>()) {
   impl_->limits = limits;
   impl_->versionList = std::move(versionList);
   impl_->log = std::move(log);
+  if (!site.webFolder.empty() && !impl_->files.Open(site.webFolder, error_)) {
+    close(listenFd);
+    return;
+  }
+  impl_->site = std::move(site);
   daemon_ = MHD_start_daemon(
       MHD_USE_EPOLL, 0, nullptr, nullptr, &Impl::OnRequest, impl_.get(),
       MHD_OPTION_LISTEN_SOCKET, listenFd,

@@ -19,6 +19,16 @@
 //   order.
 // - One access line per request (UTC time, peer address, method and path, status, body length),
 //   the refused and timed-out ones included; header values are never written.
+// - With a page folder (Site::webFolder) every other GET or HEAD is a file from that folder
+//   (static_files.h says which ones); other methods there get 405. A file's answer may take
+//   longer than the request deadline to send: kMinSendBytesPerSecond more seconds per byte, so a
+//   slow phone gets the whole page while a client that stops reading is still cut off.
+// - Cross-origin calls (CORS) are answered only for the origins named (Site::allowedOrigins),
+//   never for any origin and never with credentials: an API answer to such an origin carries
+//   "Access-Control-Allow-Origin: <that origin>" and "Vary: Origin"; a preflight (OPTIONS with
+//   Access-Control-Request-Method) of an API path from such an origin, for that path's method,
+//   gets 204 with the methods and the game's request headers (Content-Type, Token); any other
+//   preflight gets 403. Same-origin pages (the page folder's) need none of this.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -26,6 +36,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct MHD_Daemon;
 
@@ -37,6 +49,8 @@ inline constexpr size_t kMaxBody = 4096;           // request bodies: the time r
 inline constexpr size_t kHeaderMemory = 16 * 1024;  // a connection's whole request head
 inline constexpr unsigned kMaxHeaders = 64;
 inline constexpr unsigned kIdleTimeoutSeconds = 5;
+inline constexpr unsigned kMinSendBytesPerSecond = 32 * 1024;
+inline constexpr unsigned kPreflightMaxAgeSeconds = 600;
 
 struct Limits {
   unsigned maxConnections = 512;  // open connections in all
@@ -44,11 +58,22 @@ struct Limits {
   unsigned requestSeconds = 10;   // the whole-request deadline
 };
 
+// What the service offers besides its API.
+struct Site {
+  std::string webFolder;                    // the page's files ("": none)
+  std::vector<std::string> allowedOrigins;  // pages elsewhere that may call the API, as NormalOrigin gives them
+};
+
+// An origin as a browser sends it ("http://127.0.0.1:8620": scheme and host lower-case, a
+// default port dropped), or nullopt when `text` is not an http(s) origin (a path, "*", "null",
+// user info or a bad port).
+std::optional<std::string> NormalOrigin(std::string_view text);
+
 class Service {
  public:
   using LogLine = std::function<void(const std::string&)>;
   // listenFd: a bound, listening socket; the service takes it over.
-  Service(int listenFd, Limits limits, std::optional<std::string> versionList, LogLine log);
+  Service(int listenFd, Limits limits, std::optional<std::string> versionList, Site site, LogLine log);
   ~Service();
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
