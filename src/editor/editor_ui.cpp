@@ -7,6 +7,7 @@
 #include "editor/spawn_nodes.h"
 #include "editor/level_editor.h"
 #include "editor/level_file_migration.h"
+#include "core/texts.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
@@ -117,8 +118,8 @@ void BuildPresetRow(eng::GameObject& root) {
   row->myTxt = eng::Ui::CreateText("myTxt", &root.transform(), {-26, 0}, {80, 50}, "", 22, kInk,
                                    eng::TextAnchor::MiddleLeft);
   row->myTxt->wrap = false;
-  row->loadPresetButton = eng::Ui::CreateButton("Loadjiedian", &root.transform(), {40, 0}, {40, 44}, "读", kGreen);
-  row->deletePresetButton = eng::Ui::CreateButton("DelthisJiedian", &root.transform(), {80, 0}, {38, 44}, "删", kRed);
+  row->loadPresetButton = eng::Ui::CreateButton("Loadjiedian", &root.transform(), {40, 0}, {40, 44}, core::text::Get("editor.preset_load"), kGreen);
+  row->deletePresetButton = eng::Ui::CreateButton("DelthisJiedian", &root.transform(), {80, 0}, {38, 44}, core::text::Get("editor.preset_delete"), kRed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,40 +137,40 @@ void BuildLevelPanel(eng::Transform* canvas) {
   sys->toSaveClass = warn;
 
   const Vec2 text{260, 50};
-  sys->maxLevel = Label(p, "maxLevel", 16, 8, text, "最大关卡:0", 30, kGold);
-  sys->nowLevel = Label(p, "nowLevel", 280, 8, text, "当前关卡:0", 30);
-  sys->maxBO = Label(p, "maxBO", 540, 8, text, "总共波数:0", 30);
-  sys->nowBO = Label(p, "nowBO", 800, 8, text, "当前波次:0", 30);
+  sys->maxLevel = Label(p, "maxLevel", 16, 8, text, core::text::Format("editor.max_level", {"0"}), 30, kGold);
+  sys->nowLevel = Label(p, "nowLevel", 280, 8, text, core::text::Format("editor.level", {"0"}), 30);
+  sys->maxBO = Label(p, "maxBO", 540, 8, text, core::text::Format("editor.wave_count", {"0"}), 30);
+  sys->nowBO = Label(p, "nowBO", 800, 8, text, core::text::Format("editor.wave", {"0"}), 30);
 
   const Vec2 in{170, 68}, btn{170, 68};
-  sys->inputLevel = Input(p, "inputLevel", 12, 66, in, "关卡号");
-  sys->readGuanka = Btn(p, "readGuanka", 190, 66, btn, "读取关卡", kBlue);
-  sys->inputBo = Input(p, "inputBo", 372, 66, {150, 68}, "波次");
-  sys->readBO = Btn(p, "readBO", 530, 66, btn, "读取波次", kBlue);
-  Label(p, "levelCaption", 720, 66, {60, 68}, "关", 30, kGrey);
+  sys->inputLevel = Input(p, "inputLevel", 12, 66, in, core::text::Get("editor.level_hint"));
+  sys->readGuanka = Btn(p, "readGuanka", 190, 66, btn, core::text::Get("editor.read_level"), kBlue);
+  sys->inputBo = Input(p, "inputBo", 372, 66, {150, 68}, core::text::Get("editor.wave_hint"));
+  sys->readBO = Btn(p, "readBO", 530, 66, btn, core::text::Get("editor.read_wave"), kBlue);
+  Label(p, "levelCaption", 720, 66, {60, 68}, core::text::Get("editor.level_caption"), 30, kGrey);
   sys->nowleve2 = Label(p, "nowleve2", 770, 62, {120, 76}, "0", 56, kGold);
-  Label(p, "waveCaption", 890, 66, {60, 68}, "波", 30, kGrey);
+  Label(p, "waveCaption", 890, 66, {60, 68}, core::text::Get("editor.wave_caption"), 30, kGrey);
   sys->nowbo2 = Label(p, "nowbo2", 940, 62, {130, 76}, "0", 56, kGreen);
 
-  sys->inputTxtTime = Input(p, "inputTxtTime", 12, 144, {200, 68}, "等待时间", eng::InputField::ContentType::DecimalNumber);
+  sys->inputTxtTime = Input(p, "inputTxtTime", 12, 144, {200, 68}, core::text::Get("editor.wait_hint"), eng::InputField::ContentType::DecimalNumber);
   sys->inputTime = Label(p, "inputTime", 222, 144, {230, 68}, "", 28, kLight);
-  sys->inputWarning = Input(p, "inputWarring", 455, 144, {170, 68}, "警告波");
-  Label(p, "warningCaption", 635, 144, {80, 68}, "警告", 28, kGrey);
+  sys->inputWarning = Input(p, "inputWarring", 455, 144, {170, 68}, core::text::Get("editor.warning_hint"));
+  Label(p, "warningCaption", 635, 144, {80, 68}, core::text::Get("editor.warning_caption"), 28, kGrey);
   sys->warningWave = Label(p, "WarringBO", 705, 144, {100, 68}, "", 34, kOrange);
-  sys->saveBo = Btn(p, "saveBo", 810, 144, {258, 68}, "保存波次", kGreen);
+  sys->saveBo = Btn(p, "saveBo", 810, 144, {258, 68}, core::text::Get("editor.save_wave"), kGreen);
 
-  sys->delBo = Btn(p, "delBo", 12, 224, {190, 68}, "删除末波", kRed);
-  sys->testThisLevel = Btn(p, "testThisLevel", 210, 224, {190, 68}, "试玩本关", kOrange);
-  sys->BackGround0 = Btn(p, "BackGround0", 410, 224, {140, 68}, "背景0", Color::Hex(0x6A994E));
-  sys->BackGround1 = Btn(p, "BackGround1", 558, 224, {140, 68}, "背景1", Color::Hex(0xC9A227));
-  sys->BackGround2 = Btn(p, "BackGround2", 706, 224, {140, 68}, "背景2", Color::Hex(0x355070));
-  Label(p, "mode", 860, 224, {210, 68}, LevelJson::DevRun() ? "开发模式" : "只读 (需 --dev)", 28,
+  sys->delBo = Btn(p, "delBo", 12, 224, {190, 68}, core::text::Get("editor.delete_last_wave"), kRed);
+  sys->testThisLevel = Btn(p, "testThisLevel", 210, 224, {190, 68}, core::text::Get("editor.test_play"), kOrange);
+  sys->BackGround0 = Btn(p, "BackGround0", 410, 224, {140, 68}, core::text::Format("editor.background", {"0"}), Color::Hex(0x6A994E));
+  sys->BackGround1 = Btn(p, "BackGround1", 558, 224, {140, 68}, core::text::Format("editor.background", {"1"}), Color::Hex(0xC9A227));
+  sys->BackGround2 = Btn(p, "BackGround2", 706, 224, {140, 68}, core::text::Format("editor.background", {"2"}), Color::Hex(0x355070));
+  Label(p, "mode", 860, 224, {210, 68}, LevelJson::DevRun() ? core::text::Get("editor.dev_mode") : core::text::Get("editor.read_only"), 28,
         LevelJson::DevRun() ? kGreen : kRed, eng::TextAnchor::MiddleCenter);
 
   // the unsaved-changes warning, just under the panel
   eng::Image* w = eng::Ui::CreateImage("Warring", p, At(340, 340, {400, 64}), {400, 64}, kRed, eng::Ui::RoundedSprite(0.4f));
   w->raycastTarget = false;
-  eng::Text* wt = eng::Ui::CreateText("Text", &w->transform(), {}, {400, 64}, "有改动, 记得保存波次!", 30, Color::White());
+  eng::Text* wt = eng::Ui::CreateText("Text", &w->transform(), {}, {400, 64}, core::text::Get("editor.unsaved"), 30, Color::White());
   wt->rectTransform().Stretch();
   warn->myText = &w->gameObject();
   w->gameObject().SetActive(false);
@@ -194,7 +195,7 @@ void BuildBottom(eng::Transform* canvas, ClickBackground* click) {
     kinds->Mons.push_back(kind.templatePath);
     const float l = 10 + float(k - 1) * step;
     eng::Button* b = Btn(&kindsRt->transform(), ("b" + std::to_string(k)).c_str(), l, 1470, {step - 9.5f, 80},
-                         "怪" + std::to_string(k), monsters::KindColor(k));
+                         core::text::Format("editor.kind", {std::to_string(k)}), monsters::KindColor(k));
     kinds->b.push_back(b);
   }
   kinds->xuankuang = frame;
@@ -206,19 +207,19 @@ void BuildBottom(eng::Transform* canvas, ClickBackground* click) {
   auto* shapes = shapesRt->gameObject().AddComponent<FormationEditor>();
   eng::Transform* s = &shapesRt->transform();
   const Vec2 sb{204, 66};
-  shapes->Dange = Btn(s, "Dange", 10, 1560, sb, "单个 U", Color::White(), kInk);
-  shapes->Hang = Btn(s, "Hang", 224, 1560, sb, "横排 I", Color::White(), kInk);
-  shapes->lie = Btn(s, "lie", 438, 1560, sb, "竖列 O", Color::White(), kInk);
-  shapes->Zhenlie = Btn(s, "Zhenlie", 652, 1560, sb, "阵列 P", Color::White(), kInk);
-  shapes->Quan = Btn(s, "Quan", 866, 1560, sb, "圆环 [", Color::White(), kInk);
+  shapes->Dange = Btn(s, "Dange", 10, 1560, sb, core::text::Get("editor.shape_single"), Color::White(), kInk);
+  shapes->Hang = Btn(s, "Hang", 224, 1560, sb, core::text::Get("editor.shape_row"), Color::White(), kInk);
+  shapes->lie = Btn(s, "lie", 438, 1560, sb, core::text::Get("editor.shape_column"), Color::White(), kInk);
+  shapes->Zhenlie = Btn(s, "Zhenlie", 652, 1560, sb, core::text::Get("editor.shape_grid"), Color::White(), kInk);
+  shapes->Quan = Btn(s, "Quan", 866, 1560, sb, core::text::Get("editor.shape_ring"), Color::White(), kInk);
   const Vec2 si{170, 60};
   using CT = eng::InputField::ContentType;
-  shapes->count = Input(s, "count", 10, 1636, si, "数量 5");
-  shapes->interval = Input(s, "interval", 188, 1636, si, "间距 0.5", CT::DecimalNumber);
-  shapes->heng = Input(s, "heng", 366, 1636, si, "列 3");
-  shapes->shu = Input(s, "shu", 544, 1636, si, "行 3");
-  shapes->jiaodu = Input(s, "jiaodu", 722, 1636, si, "角度 30", CT::DecimalNumber);
-  shapes->banjin = Input(s, "banjin", 900, 1636, si, "半径 3", CT::DecimalNumber);
+  shapes->count = Input(s, "count", 10, 1636, si, core::text::Get("editor.count_hint"));
+  shapes->interval = Input(s, "interval", 188, 1636, si, core::text::Get("editor.gap_hint"), CT::DecimalNumber);
+  shapes->heng = Input(s, "heng", 366, 1636, si, core::text::Get("editor.columns_hint"));
+  shapes->shu = Input(s, "shu", 544, 1636, si, core::text::Get("editor.rows_hint"));
+  shapes->jiaodu = Input(s, "jiaodu", 722, 1636, si, core::text::Get("editor.angle_hint"), CT::DecimalNumber);
+  shapes->banjin = Input(s, "banjin", 900, 1636, si, core::text::Get("editor.radius_hint"), CT::DecimalNumber);
 
   // the chosen node's spawn settings
   eng::RectTransform* setRt = eng::Ui::CreateElement("Settings", canvas);
@@ -226,12 +227,12 @@ void BuildBottom(eng::Transform* canvas, ClickBackground* click) {
   auto* box = setRt->gameObject().AddComponent<SpawnNodeSettings>();
   eng::Transform* t = &setRt->transform();
   box->prev = Btn(t, "prev", 10, 1706, {70, 60}, "<", kGrey);
-  box->title = Label(t, "title", 86, 1706, {290, 60}, "未选节点", 26, kLight, eng::TextAnchor::MiddleCenter);
+  box->title = Label(t, "title", 86, 1706, {290, 60}, core::text::Get("editor.no_node"), 26, kLight, eng::TextAnchor::MiddleCenter);
   box->next = Btn(t, "next", 380, 1706, {70, 60}, ">", kGrey);
-  box->waitTime = Input(t, "waitTime", 458, 1706, {170, 60}, "延迟秒", CT::DecimalNumber);
-  box->count = Input(t, "count", 636, 1706, {130, 60}, "只数");
-  box->repeatTime = Input(t, "repeatTime", 774, 1706, {150, 60}, "间隔秒", CT::DecimalNumber);
-  box->apply = Btn(t, "apply", 932, 1706, {138, 60}, "应用", kBlue);
+  box->waitTime = Input(t, "waitTime", 458, 1706, {170, 60}, core::text::Get("editor.delay_hint"), CT::DecimalNumber);
+  box->count = Input(t, "count", 636, 1706, {130, 60}, core::text::Get("editor.copies_hint"));
+  box->repeatTime = Input(t, "repeatTime", 774, 1706, {150, 60}, core::text::Get("editor.interval_hint"), CT::DecimalNumber);
+  box->apply = Btn(t, "apply", 932, 1706, {138, 60}, core::text::Get("editor.apply"), kBlue);
 
   // the log strip
   eng::Image* strip = eng::Ui::CreateImage("LogStrip", canvas, At(10, 1776, {1060, 136}), {1060, 136},
@@ -253,32 +254,32 @@ void BuildSides(eng::Transform* canvas) {
   impRt->Stretch();
   eng::Transform* i = &impRt->transform();
   Back(i, 6, 430, {218, 300});
-  Label(i, "title", 16, 436, {200, 50}, "导入波次", 30, kGold, eng::TextAnchor::MiddleCenter);
+  Label(i, "title", 16, 436, {200, 50}, core::text::Get("editor.import_title"), 30, kGold, eng::TextAnchor::MiddleCenter);
   auto* imp = impRt->gameObject().AddComponent<WaveImport>();
-  imp->level = Input(i, "level", 16, 492, {198, 62}, "关卡");
-  imp->bo = Input(i, "bo", 16, 562, {198, 62}, "波次");
-  imp->importButton = Btn(i, "zhuru", 16, 640, {198, 74}, "导入", kBlue);
+  imp->level = Input(i, "level", 16, 492, {198, 62}, core::text::Get("editor.import_level"));
+  imp->bo = Input(i, "bo", 16, 562, {198, 62}, core::text::Get("editor.wave_hint"));
+  imp->importButton = Btn(i, "zhuru", 16, 640, {198, 74}, core::text::Get("editor.import"), kBlue);
 
   // the migration of level files
   eng::RectTransform* migRt = eng::Ui::CreateElement("Migration", canvas);
   migRt->Stretch();
   eng::Transform* m = &migRt->transform();
   Back(m, 6, 750, {218, 300});
-  Label(m, "title", 16, 756, {200, 50}, "old → new", 30, kGold, eng::TextAnchor::MiddleCenter);
+  Label(m, "title", 16, 756, {200, 50}, core::text::Get("editor.migration_title"), 30, kGold, eng::TextAnchor::MiddleCenter);
   auto* mig = migRt->gameObject().AddComponent<LevelFileMigration>();
-  mig->add = Input(m, "add", 16, 812, {198, 62}, "加 0");
-  mig->jian = Input(m, "jian", 16, 882, {198, 62}, "减 0");
-  mig->button = Btn(m, "button", 16, 960, {198, 74}, "迁移", kOrange);
+  mig->add = Input(m, "add", 16, 812, {198, 62}, core::text::Get("editor.add_hint"));
+  mig->jian = Input(m, "jian", 16, 882, {198, 62}, core::text::Get("editor.sub_hint"));
+  mig->button = Btn(m, "button", 16, 960, {198, 74}, core::text::Get("editor.migrate"), kOrange);
 
   // the spawn-node presets
   eng::RectTransform* preRt = eng::Ui::CreateElement("Presets", canvas);
   preRt->Stretch();
   eng::Transform* p = &preRt->transform();
   Back(p, 856, 430, {218, 700});
-  Label(p, "title", 866, 436, {200, 50}, "节点预设", 30, kGold, eng::TextAnchor::MiddleCenter);
+  Label(p, "title", 866, 436, {200, 50}, core::text::Get("editor.presets_title"), 30, kGold, eng::TextAnchor::MiddleCenter);
   auto* presets = preRt->gameObject().AddComponent<SpawnNodePresets>();
-  presets->presetName = Input(p, "jiedianName", 866, 492, {198, 62}, "名称", CT::Standard);
-  presets->savePresetsButton = Btn(p, "SaveJiedianButton", 866, 562, {198, 70}, "保存节点", kGreen);
+  presets->presetName = Input(p, "jiedianName", 866, 492, {198, 62}, core::text::Get("editor.preset_name_hint"), CT::Standard);
+  presets->savePresetsButton = Btn(p, "SaveJiedianButton", 866, 562, {198, 70}, core::text::Get("editor.save_node"), kGreen);
   eng::ScrollRect* list = eng::Ui::CreateScrollView("List", p, At(862, 640, {206, 480}), {206, 480}, 0);
   presets->presetList = list->content;
 }

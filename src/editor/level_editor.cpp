@@ -9,6 +9,7 @@
 #include "editor/number_inputs.h"
 #include "editor/placed_monsters.h"
 #include "editor/placement_tools.h"
+#include "core/texts.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
@@ -81,15 +82,15 @@ void LevelEditor::ReadMaxLevel() {
       break;
     }
   }
-  Show(maxLevel, "最大关卡:" + N(nowMaxLevel));
+  Show(maxLevel, core::text::Format("editor.max_level", {N(nowMaxLevel)}));
 }
 
 void LevelEditor::Clear() {
   levelData.reset();
   ClearPlacedMonsters();
-  Show(nowLevel, "当前关卡:0");
-  Show(maxBO, "总共波数:0");
-  Show(nowBO, "当前波数:0");
+  Show(nowLevel, core::text::Format("editor.level", {"0"}));
+  Show(maxBO, core::text::Format("editor.wave_count", {"0"}));
+  Show(nowBO, core::text::Format("editor.wave_cleared", {"0"}));
   Show(nowleve2, "0");
   Show(nowbo2, "0");
   Show(warningWave, "");
@@ -137,9 +138,9 @@ void LevelEditor::ShowLevel(int n) {
 void LevelEditor::ShowLevelData() {
   if (!levelData) return;
   const int n = selectLevel;
-  Show(nowLevel, "当前关卡:" + N(n));
+  Show(nowLevel, core::text::Format("editor.level", {N(n)}));
   Show(nowleve2, N(n));
-  Show(maxBO, "总共波数:" + N(int(levelData->lv_bo.size())));
+  Show(maxBO, core::text::Format("editor.wave_count", {N(int(levelData->lv_bo.size()))}));
   Show(warningWave, N(levelData->warningWave));
   beijing = levelData->beijing;
   ShowBackground(beijing);
@@ -181,7 +182,7 @@ void LevelEditor::ReadBOButton() {
     eng::Log::Info("关卡未输入,或波次未输入");
     return;
   }
-  Show(nowBO, "当前波次:0");
+  Show(nowBO, core::text::Format("editor.wave", {"0"}));
   Show(nowbo2, "0");
   LevelFileData& d = *levelData;
   const int w = int(d.lv_bo.size());
@@ -192,7 +193,7 @@ void LevelEditor::ReadBOButton() {
     const std::optional<float> t = editor::ParseFloat(time);
     if (!time.empty() && !t) eng::Log::Error("等待时间无法读取: " + time + ", 用默认" + editor::FloatText(editor::kDefaultWaveWait));
     selectBO = *b;
-    Show(nowBO, "当前波次:" + N(*b));
+    Show(nowBO, core::text::Format("editor.wave", {N(*b)}));
     Show(nowbo2, N(*b));
     if (t) {
       d.lv_bo.push_back(*t);
@@ -201,20 +202,20 @@ void LevelEditor::ReadBOButton() {
       d.lv_bo.push_back(editor::kDefaultWaveWait);
       eng::Log::Info("新建波次,等待时间默认" + editor::FloatText(editor::kDefaultWaveWait));
     }
-    Show(inputTime, "等待时间:" + editor::FloatText(d.lv_bo.back()));
+    Show(inputTime, core::text::Format("editor.wait", {editor::FloatText(d.lv_bo.back())}));
     // the new wave is written with the level when the designer saves it
   } else if (b && *b > w) {
     eng::Log::Info("超出最大波数");
   } else if (!b || *b <= 0) {
     eng::Log::Info("别瞎几把填了????");
   } else {
-    Show(nowBO, "当前波次:" + N(*b));
+    Show(nowBO, core::text::Format("editor.wave", {N(*b)}));
     Show(nowbo2, N(*b));
     selectBO = *b;
-    Show(inputTime, "等待时间:" + editor::FloatText(d.lv_bo[size_t(*b - 1)]));
+    Show(inputTime, core::text::Format("editor.wait", {editor::FloatText(d.lv_bo[size_t(*b - 1)])}));
     LoadMonBo();
   }
-  Show(maxBO, "总共波数:" + N(int(d.lv_bo.size())));
+  Show(maxBO, core::text::Format("editor.wave_count", {N(int(d.lv_bo.size()))}));
 }
 
 void LevelEditor::LoadMonBo() {
@@ -277,7 +278,7 @@ void LevelEditor::SaveBoButton() {
     eng::Log::Error("第 " + N(selectLevel) + " 关,第 " + N(selectBO) + " 波保存失败, 文件未改动");
     return;
   }
-  Show(inputTime, "等待时间:" + editor::FloatText(wait));
+  Show(inputTime, core::text::Format("editor.wait", {editor::FloatText(wait)}));
   ReadMaxLevel();  // a new level counts once it is saved
   eng::Log::Info("第 " + N(selectLevel) + " 关,背景:" + N(beijing) + ", 第 " + N(selectBO) + " 波,共加入 " + N(count) +
                  "  只怪");

@@ -7,6 +7,7 @@
 #include "editor/editor_notices.h"
 #include "editor/number_inputs.h"
 #include "editor/placement_tools.h"
+#include "core/texts.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -369,13 +370,13 @@ std::string SpawnNodeSettings::Title() const {
     int at = 0;
     for (size_t i = 0; i < all.size(); ++i)
       if (all[i] == n) at = int(i) + 1;
-    return "节点 " + N(at) + "/" + N(int(all.size())) + " · " + N(n->transform().childCount()) + " 只";
+    return core::text::Format("editor.node_title", {N(at), N(int(all.size())), N(n->transform().childCount())});
   }
   if (eng::GameObject* m = monster_.get()) {
     const MonsterHealth* hp = m->GetComponent<MonsterHealth>();
-    return "单个怪物 · 种类 " + N(hp ? hp->id : 0);
+    return core::text::Format("editor.monster_title", {N(hp ? hp->id : 0)});
   }
-  return "未选节点";
+  return core::text::Get("editor.no_node");
 }
 
 void SpawnNodeSettings::LateUpdate() {

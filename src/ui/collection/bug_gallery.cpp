@@ -15,6 +15,7 @@
 #include "ui/collection/bug_figure.h"
 #include "ui/collection/mini_fight.h"
 #include "ui/kit/ui_style.h"
+#include "ui/kit/design_texts.h"
 
 namespace ui::buggallery {
 namespace {
@@ -51,7 +52,7 @@ void Build() {
   for (size_t i = 0; i < roles.size(); ++i) {
     const int col = int(i % 5), band = int(i / 5);
     const float x = -420.f + 210.f * col, top = 880.f - 470.f * band;
-    ui::uistyle::Label(&canvas->transform(), "name" + std::to_string(i + 1), {x, top}, {210, 44}, core::text::GetOr("bug." + std::to_string(roles[i].id) + ".name", roles[i].name), 28,
+    ui::uistyle::Label(&canvas->transform(), "name" + std::to_string(i + 1), {x, top}, {210, 44}, ui::designtext::BugName(roles[i].id, roles[i].name), 28,
                    eng::Color::White());
     float y = top - 30;
     for (int g = 1; g <= 3; ++g) {

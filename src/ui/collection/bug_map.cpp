@@ -16,6 +16,7 @@
 #include "ui/kit/flat_look.h"
 #include "ui/kit/screen_links.h"
 #include "ui/kit/ui_style.h"
+#include "ui/kit/design_texts.h"
 
 using namespace eng;
 
@@ -97,7 +98,7 @@ void BugCardItemController::SetData(const RoleUnlockData& data) {
     ui::bugfigure::PlayIdle(bugSkeleton.get(), data.id, 1);
     if (bugGradeController) bugGradeController->SetGrade(1);
   }
-  if (nameText) nameText->text = core::text::GetOr("bug." + std::to_string(data.id) + ".name", data.name);
+  if (nameText) nameText->text = ui::designtext::BugName(data.id, data.name);
   const bool isLocked = locked();
   if (lockObj) lockObj->SetActive(isLocked);
   if (bugSkeleton) bugSkeleton->color = isLocked ? Color(1, 1, 1, 0.5f) : Color::White();
@@ -134,8 +135,8 @@ void BugDetailController::Awake() {
 
 void BugDetailController::SetData(int bugId) {
   if (const RoleUnlockData* r = SnakeInfoManager::Instance().GetRoleUnlockData(bugId)) {
-    if (nameText) nameText->text = r->name;
-    if (detailText) detailText->text = r->miaoshu;
+    if (nameText) nameText->text = ui::designtext::BugName(r->id, r->name);
+    if (detailText) detailText->text = ui::designtext::BugAbout(r->id, r->miaoshu);
   }
   MiniFightControl::ShowBattleIn(bugId, 1, battleRect.get());
 }

@@ -18,6 +18,7 @@
 #include "ui/collection/mini_fight.h"
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/kit/screen_links.h"
+#include "ui/kit/design_texts.h"
 
 using framework::ECustomMessageType;
 
@@ -83,7 +84,7 @@ void BugCard::UpdateView() {
   Show(videoIconObj, c.videoFlag);
   Show(goldFrameObj, !c.videoFlag);
   if (cardFrameImage && role) ui::luckyart::SetImage(cardFrameImage.get(), "framekp_0" + std::to_string(role->colour));
-  if (nameText && role) nameText->text = core::text::GetOr("bug." + std::to_string(role->id) + ".name", role->name);
+  if (nameText && role) nameText->text = ui::designtext::BugName(role->id, role->name);
   if (!c.videoFlag && goldNumText && draw) goldNumText->text = std::to_string(BugCardData::GetPrice(draw->gold, c.grade));
   if (cardFocusObj && c.focusFlag) transform().SetLocalScale(1.06f);
   else transform().SetLocalScale(1.f);

@@ -17,6 +17,7 @@
 #include "ui/collection/bug_figure.h"
 #include "ui/kit/flat_look.h"
 #include "ui/kit/ui_style.h"
+#include "ui/kit/design_texts.h"
 
 using namespace eng;
 
@@ -142,8 +143,8 @@ void RewardBugController::Init(int rewardId) {
   const RoleUnlockData* role = SnakeInfoManager::Instance().GetRoleUnlockData(rewardLvData.goods);
   ui::bugfigure::PlayIdle(bugSkeleton.get(), rewardLvData.goods, 1);
   if (bugGradeController) bugGradeController->SetGrade(1);
-  if (bugNameText) bugNameText->text = role ? core::text::GetOr("bug." + std::to_string(role->id) + ".name", role->name) : rewardLvData.name;
-  if (detailText) detailText->text = role ? role->miaoshu : rewardLvData.miaoshu;
+  if (bugNameText) bugNameText->text = role ? ui::designtext::BugName(role->id, role->name) : rewardLvData.name;
+  if (detailText) detailText->text = role ? ui::designtext::BugAbout(role->id, role->miaoshu) : rewardLvData.miaoshu;
 }
 
 void RewardBugController::Close() { Destroy(&gameObject()); }
@@ -198,7 +199,7 @@ void RewardMoreItem::Redraw() {
   if (adBtn) adBtn->gameObject().SetActive(data.video_flag && !data.take_flag);
   if (nameText) {
     if (r.type == 1)
-      nameText->text = r.name;
+      nameText->text = ui::designtext::BugName(r.goods, r.name);
     else if (r.type == 2 || r.type == 3)
       nameText->text = "x" + std::to_string(r.reward);
     else

@@ -195,9 +195,16 @@ void BuildGameOver(eng::GameObject& root) {
   Label(o, "Tip", {0, -50}, {760, 80}, core::text::Get("endless.revive_tip"), 40, kInk);
   p->tili_Button = Btn(o, "tili_Button", {0, -180}, {620, 140}, core::text::Get("gameover.revive_button"), kGreen, 54);
   p->coin_Button = Btn(o, "coin_Button", {0, -340}, {620, 130}, core::text::Get("endless.revive_gold"), kOrange, 50);
-  for (auto [field, text] : {std::pair{&p->noTili_image, "体力不足"}, std::pair{&p->noCoin_image, "金币不足"}}) {
-    eng::Image* n = Card(o, text, {0, 20}, {520, 110}, kInk, 0.4f);
-    Label(&n->transform(), "Text", {0, 0}, {500, 100}, text, 50, eng::Color::White());
+  struct Notice {
+    eng::Ref<eng::GameObject>* field;
+    const char* name;
+    std::string text;
+  };
+  for (const Notice& notice : {Notice{&p->noTili_image, "noTili", core::text::Get("endless.no_stamina")},
+                               Notice{&p->noCoin_image, "noCoin", core::text::Get("notice.no_gold")}}) {
+    eng::Ref<eng::GameObject>* field = notice.field;
+    eng::Image* n = Card(o, notice.name, {0, 20}, {520, 110}, kInk, 0.4f);
+    Label(&n->transform(), "Text", {0, 0}, {500, 100}, notice.text, 50, eng::Color::White());
     n->gameObject().SetActive(false);
     *field = &n->gameObject();
   }
@@ -212,21 +219,25 @@ void BuildGameOver(eng::GameObject& root) {
   // one row a figure: the caption left, the value right, both inside the row's plate; a
   // record mark beside a value that beat the best
   struct Row {
-    const char* caption;
+    const char* name;  // the row's objects: "row" + name, "cap" + name, "val" + name, "new" + name
+    std::string caption;
     eng::Ref<eng::Text>* field;
     eng::Ref<eng::GameObject>* record;
   };
-  const Row rows[] = {{"最高击杀", &p->topkill_text, nullptr},   {"本局击杀", &p->nowkill_text, &p->killRecord},
-                      {"到达等级", &p->level_text, &p->levelRecord}, {"获得金币", &p->levelcoin1, nullptr},
-                      {"获得钻石", &p->zuanshi_text_JS, nullptr},  {"当前金币", &p->GameCoin, nullptr},
-                      {"当前钻石", &p->GameDiamonds, nullptr}};
+  const Row rows[] = {{"TopKill", core::text::Get("endless.row_best_kills"), &p->topkill_text, nullptr},
+                      {"Kills", core::text::Get("endless.row_kills"), &p->nowkill_text, &p->killRecord},
+                      {"Level", core::text::Get("endless.row_level"), &p->level_text, &p->levelRecord},
+                      {"Gold", core::text::Get("endless.row_gold"), &p->levelcoin1, nullptr},
+                      {"Diamonds", core::text::Get("endless.row_diamonds"), &p->zuanshi_text_JS, nullptr},
+                      {"GameCoin", core::text::Get("endless.row_gold_now"), &p->GameCoin, nullptr},
+                      {"GameDiamonds", core::text::Get("endless.row_diamonds_now"), &p->GameDiamonds, nullptr}};
   float y = 350;
   for (const Row& row : rows) {
-    Card(r, std::string("row") + row.caption, {0, y}, {760, 92}, eng::Color::Hex(0xF3E6CC), 0.4f);
-    Label(r, std::string("cap") + row.caption, {-170, y}, {340, 86}, row.caption, 44, kInk, eng::TextAnchor::MiddleLeft);
-    *row.field = Label(r, std::string("val") + row.caption, {190, y}, {300, 86}, "0", 50, kInk, eng::TextAnchor::MiddleRight);
+    Card(r, std::string("row") + row.name, {0, y}, {760, 92}, eng::Color::Hex(0xF3E6CC), 0.4f);
+    Label(r, std::string("cap") + row.name, {-170, y}, {340, 86}, row.caption, 44, kInk, eng::TextAnchor::MiddleLeft);
+    *row.field = Label(r, std::string("val") + row.name, {190, y}, {300, 86}, "0", 50, kInk, eng::TextAnchor::MiddleRight);
     if (row.record) {
-      eng::Image* mark = Card(r, std::string("new") + row.caption, {40, y}, {170, 64}, kRed, 0.5f);
+      eng::Image* mark = Card(r, std::string("new") + row.name, {40, y}, {170, 64}, kRed, 0.5f);
       mark->raycastTarget = false;
       Label(&mark->transform(), "Text", {0, 0}, {160, 60}, core::text::Get("endless.new_record"), 34, eng::Color::White());
       mark->gameObject().SetActive(false);
@@ -286,7 +297,7 @@ class LevelBanner : public eng::Component {
   }
 };
 
-void Banner(eng::GameObject& root, const char* title, const char* sub, eng::Color color) {
+void Banner(eng::GameObject& root, const std::string& title, const std::string& sub, eng::Color color) {
   auto* rt = root.AddComponent<eng::RectTransform>();
   rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420}, {820, 220});
   root.AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
@@ -328,9 +339,9 @@ void RegisterTemplates() {
   eng::Templates::Register(kEndlessPauseTemplate, BuildPause);
   eng::Templates::Register(kEndlessPassTemplate, BuildPass);
   eng::Templates::Register(kEndlessLevelUpTemplate,
-                           [](eng::GameObject& r) { Banner(r, "等级提升！", "怪物更强了，伙伴们加油", kOrange); });
+                           [](eng::GameObject& r) { Banner(r, core::text::Get("endless.level_up"), core::text::Get("endless.level_up_sub"), kOrange); });
   eng::Templates::Register(kEndlessLevelSavedTemplate,
-                           [](eng::GameObject& r) { Banner(r, "进度已保存", "下次从这一关开始", kPurple); });
+                           [](eng::GameObject& r) { Banner(r, core::text::Get("endless.level_saved"), core::text::Get("endless.level_saved_sub"), kPurple); });
 }
 
 void BuildInterface() {

@@ -176,7 +176,7 @@ void EndlessStartScreen::UIreduction() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] SkillLevelUp
 // ---------------------------------------------------------------------------------------------
-std::string SkillLevelUp::PointsText(int points) { return "技能点：" + std::to_string(points) + " 点"; }
+std::string SkillLevelUp::PointsText(int points) { return core::text::Format("endless.skill_points", {std::to_string(points)}); }
 
 void SkillLevelUp::Start() {
   if (_LevelupForSkill && _LevelupForSkill.get() != this) {
@@ -266,10 +266,10 @@ void BuildEndlessStart(GameObject& root) {
   Transform* s = &screen->transform();
 
   // money, best kills and stamina along the top
-  ui->coinTxt = Stat(s, "coinTxt", {-390, 850}, "金币", 0);
-  ui->DiamondsTxt = Stat(s, "DiamondsTxt", {-130, 850}, "钻石", 1);
-  ui->topKill = Stat(s, "topKill", {130, 850}, "最高击杀", 2);
-  ui->vitalityTxt = Stat(s, "vitalityTxt", {390, 850}, "体力", 3);
+  ui->coinTxt = Stat(s, "coinTxt", {-390, 850}, core::text::Get("endless.stat_gold"), 0);
+  ui->DiamondsTxt = Stat(s, "DiamondsTxt", {-130, 850}, core::text::Get("endless.stat_diamonds"), 1);
+  ui->topKill = Stat(s, "topKill", {130, 850}, core::text::Get("endless.stat_best_kills"), 2);
+  ui->vitalityTxt = Stat(s, "vitalityTxt", {390, 850}, core::text::Get("endless.stat_stamina"), 3);
 
   // the logo: a title plate that fades as the run starts
   Image* logo = Ui::CreateImage("Logo", s, {0, 520}, {760, 250}, Color::White(),
@@ -283,9 +283,10 @@ void BuildEndlessStart(GameObject& root) {
   ui->logo = logo;
 
   // boards above the tabs
-  const char* boardTitles[4] = {"角色强化", "技能升级", "伙伴招募", "金币商店"};
-  const char* boardTexts[4] = {"提升生命与移动速度", "冰冻 · 风球 · 射击 · 冲锋 · 黑洞", "蓝 · 绿 · 紫 · 红 四色伙伴",
-                               "看广告领取金币"};
+  const std::string boardTitles[4] = {core::text::Get("endless.board_player_title"), core::text::Get("endless.board_skill_title"),
+                                      core::text::Get("endless.board_hero_title"), core::text::Get("endless.board_money_title")};
+  const std::string boardTexts[4] = {core::text::Get("endless.board_player_text"), core::text::Get("endless.board_skill_text"),
+                                     core::text::Get("endless.board_hero_text"), core::text::Get("endless.board_money_text")};
   std::array<Ref<GameObject>*, 4> boards{&ui->playerUPbroad_Image, &ui->skillUPbroad_Image, &ui->heroUPbroad_Image,
                                          &ui->moneyUPbroad_Image};
   const char* boardNames[4] = {"playerUPbroad_Image", "skillUPbroad_Image", "heroUPbroad_Image", "moneyUPbroad_Image"};
@@ -302,7 +303,8 @@ void BuildEndlessStart(GameObject& root) {
   ui->allbutton = group;
   ui->buttonStrat = Ui::CreateButton("buttonStrat", &group->transform(), {0, 110}, {560, 170}, core::text::Get("main.start"), look::kGreen);
   const char* tabNames[4] = {"Playerbutton1", "Skillbutton2", "HeroSbutton3", "Moneybutton4"};
-  const char* tabLabels[4] = {"角色", "技能", "伙伴", "金币"};
+  const std::string tabLabels[4] = {core::text::Get("endless.tab_player"), core::text::Get("endless.tab_skill"),
+                                    core::text::Get("endless.tab_hero"), core::text::Get("endless.tab_money")};
   std::array<Ref<Button>*, 4> tabs{&ui->Playerbutton1, &ui->Skillbutton2, &ui->HeroSbutton3, &ui->Moneybutton4};
   std::array<Sprite*, 4> spriteA{&ui->PlayerSpriteA, &ui->SkillSpriteA, &ui->HeroSpriteA, &ui->MoneySpriteA};
   std::array<Sprite*, 4> spriteB{&ui->PlayerSpriteB, &ui->SkillSpriteB, &ui->HeroSpriteB, &ui->MoneySpriteB};
@@ -349,7 +351,8 @@ void BuildLevelupForSkill(GameObject& root) {
   Transform* b = &board->transform();
   panel->text_skillpoint = look::Label("text_skillpoint", b, {0, 150}, {800, 70}, SkillLevelUp::PointsText(0), 48);
   const char* names[3] = {"button1", "button2", "button3"};
-  const char* labels[3] = {"攻击", "速度", "生命"};
+  const std::string labels[3] = {core::text::Get("endless.skill_attack"), core::text::Get("endless.skill_speed"),
+                                 core::text::Get("endless.skill_life")};
   const Color colours[3] = {look::kHeart, look::kBlue, look::kGreen};
   std::array<Ref<Button>*, 3> buttons{&panel->button1, &panel->button2, &panel->button3};
   for (int i = 0; i < 3; ++i)

@@ -176,7 +176,7 @@ void NewGift::OnBtnGetRewordClick() {
   signData = today;
   if (text_Getcoin && text_Getcoin->transform().childCount() > 0) {
     eng::Transform* first = text_Getcoin->transform().GetChild(0);
-    if (auto* t = first->gameObject().GetComponent<eng::Text>()) t->text = "Get " + std::to_string(3 * signNum) + " coins";
+    if (auto* t = first->gameObject().GetComponent<eng::Text>()) t->text = core::text::Format("gift.streak_coins", {std::to_string(3 * signNum)});
     first->SetLocalScale(1);
   }
   if (text_Getcoin) text_Getcoin->SetActive(false);
@@ -188,7 +188,7 @@ void NewGift::OnBtnGetRewordClick() {
 namespace ui::newgift {
 namespace {
 // One gift: its picture, name, countdown, take button, "not yet" button and taken burst.
-eng::GameObject* Gift(eng::Transform* parent, const char* name, const char* title, bool gold, eng::Ref<eng::Text>& time,
+eng::GameObject* Gift(eng::Transform* parent, const char* name, const std::string& title, bool gold, eng::Ref<eng::Text>& time,
                       eng::Ref<eng::Button>& take, eng::Ref<eng::Button>& notYet, eng::Ref<eng::GameObject>& burst) {
   eng::Image* card = Card(parent, name, {0, -20}, {860, 300}, eng::Color::Hex(0xFDF2DA), 0.2f);
   eng::Transform* c = &card->transform();
@@ -221,8 +221,8 @@ void RegisterTemplate() {
     auto* g = root.AddComponent<NewGift>();
     eng::Transform* t = &root.transform();
     Label(t, "hint", {0, 150}, {860, 60}, core::text::Get("gift.hint"), 36, kGrey);
-    g->linGold = Gift(t, "linGold", "3000 金币", true, g->mytimeText, g->getGoldbutton, g->notime01, g->goldTakenAnim);
-    g->linHeroT = Gift(t, "linHeroT", "红色伙伴", false, g->mytimeHeroText, g->getHeroTbutton, g->notime02,
+    g->linGold = Gift(t, "linGold", core::text::Format("gift.gold", {std::to_string(rewards::giftclock::kGoldGift)}), true, g->mytimeText, g->getGoldbutton, g->notime01, g->goldTakenAnim);
+    g->linHeroT = Gift(t, "linHeroT", core::text::Get("gift.red_companion"), false, g->mytimeHeroText, g->getHeroTbutton, g->notime02,
                        g->heroTakenAnim);
     eng::Image* streak = eng::Ui::CreateImage("text_Getcoin", t, {0, -220}, {600, 70}, eng::Color(0, 0, 0, 0));
     Label(&streak->transform(), "Text", {}, {600, 70}, "", 40, kInk);

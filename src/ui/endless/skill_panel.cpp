@@ -16,6 +16,7 @@
 #include "ui/kit/banner_tips.h"
 #include "ui/kit/flat_look.h"
 #include "ui/kit/ui_style.h"
+#include "ui/kit/design_texts.h"
 
 using namespace ui::uistyle;
 
@@ -52,10 +53,10 @@ void SkillItem::Awake() {
 void SkillItem::UpdateView() {
   if (!data || !data->currentSkillData) return;
   const SkillData& cur = *data->currentSkillData;
-  if (nameText) nameText->text = cur.name;
-  if (descText) descText->text = cur.miaoshu;
+  if (nameText) nameText->text = ui::designtext::SkillName(cur.id, cur.name);
+  if (descText) descText->text = ui::designtext::SkillAbout(cur.id, cur.miaoshu);
   if (numberText) numberText->text = cur.number;
-  if (priceText) priceText->text = data->nextSkillData ? PlayerProfile::ShortFormat(cur.gold) : "满级";
+  if (priceText) priceText->text = data->nextSkillData ? PlayerProfile::ShortFormat(cur.gold) : core::text::Get("endless.board_top");
   if (currency) {
     const bool jewel = cur.goldtype == 2;  // "jewel", else "gold"
     currency->sprite = jewel ? ui::hud::look::Diamond() : ui::hud::look::Coin();
@@ -69,7 +70,7 @@ void SkillItem::OnClickUpgrade() {
   if (!data || !data->currentSkillData || !data->nextSkillData) return;
   const SkillData& cur = *data->currentSkillData;
   switch (SkillInfoManager::BuyNextLevel(cur)) {
-    case SkillInfoManager::Upgrade::NotEnough: ShowNoMoney(cur.CurrencyKey() + "不足"); return;
+    case SkillInfoManager::Upgrade::NotEnough: ShowNoMoney(core::text::Get(cur.goldtype == 2 ? "notice.no_diamonds" : "notice.no_gold")); return;
     case SkillInfoManager::Upgrade::NotSaved: BannerTips::ShowNotSaved(); return;
     case SkillInfoManager::Upgrade::Done: break;
     default: return;
@@ -116,9 +117,10 @@ void SkillCell::UpdateArrow() {
 void SkillCell::UpdateView() {
   if (!data || !data->mainSkillData) return;
   const SkillData& m = *data->mainSkillData;
-  if (nameText) nameText->text = m.name;
-  if (nameText2) nameText2->text = m.name;
-  if (tipsText) tipsText->text = m.miaoshu;
+  const std::string name = ui::designtext::SkillName(m.id, m.name);
+  if (nameText) nameText->text = name;
+  if (nameText2) nameText2->text = name;
+  if (tipsText) tipsText->text = ui::designtext::SkillAbout(m.id, m.miaoshu);
   if (icon) icon->sprite = SkillSprite(m.icon);
   if (badge) badge->color = SkillColor(m.icon);
   UpdateArrow();

@@ -22,6 +22,7 @@
 #include "ui/rewards/reward_bug_figure.h"
 #include "ui/kit/screen_links.h"
 #include "ui/kit/ui_style.h"
+#include "ui/kit/design_texts.h"
 
 using namespace ui::uistyle;
 
@@ -174,8 +175,8 @@ void DailySignRewardController::Init(int day, int num) {
   if (type == 3) {
     if (bugSkeleton) bugSkeleton->SetBugData(row->bugbao, 1);
     const RoleUnlockData* kind = SnakeInfoManager::Instance().GetRoleUnlockData(row->bugbao);
-    if (nameText) nameText->SetText(kind ? kind->name : "");
-    if (detailText) detailText->SetText(kind ? kind->miaoshu : "");
+    if (nameText) nameText->SetText(kind ? ui::designtext::BugName(kind->id, kind->name) : "");
+    if (detailText) detailText->SetText(kind ? ui::designtext::BugAbout(kind->id, kind->miaoshu) : "");
     if (numText) numText->SetText(std::to_string(num));
   } else {
     if (numText) numText->SetText(std::to_string(int64_t(row->num) * num));

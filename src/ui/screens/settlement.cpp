@@ -21,6 +21,7 @@
 #include "ui/kit/flat_look.h"
 #include "ui/screens/ui_main_normal.h"
 #include "ui/kit/ui_style.h"
+#include "ui/kit/design_texts.h"
 
 using namespace ui::uistyle;
 
@@ -80,7 +81,7 @@ void SettlementPanel::Start() {
   const auto rows = FightTables::GetLevelRewardRows(target);
   if (!rows.empty()) {
     const LevelRewardRow& row = rows.front();
-    if (giftNameText) giftNameText->text = row.miaoshu;
+    if (giftNameText) giftNameText->text = ui::designtext::RewardAbout(row.id, row.heroID, row.miaoshu);
     if (row.id < 2000) {
       if (ShowImage) {
         ShowImage->gameObject().SetActive(true);
