@@ -206,6 +206,7 @@ nlohmann::ordered_json BuildReport(const RunLimits& limits, uint64_t seed) {
   r["store"] = {{"trouble", eng::Prefs::TroubleName(eng::Prefs::CurrentTrouble())},
                 {"waiting", eng::Prefs::PendingWrites()}};
   r["run_coins"] = game::RunCoins();
+  r["hints_shown"] = game::HintsShown();
   return r;
 }
 

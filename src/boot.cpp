@@ -21,6 +21,7 @@
 #include "levels/normal_game_level.h"
 #include "progression/skill_info_manager.h"
 #include "ui/hud/hud_templates.h"
+#include "ui/kit/first_hints.h"
 #include "ui/endless/endless_ui.h"
 #include "ui/screens/update_panels.h"
 #include "ui/kit/flat_look.h"
@@ -101,6 +102,7 @@ int RunCoins() {
   const bool fighting = (normal && normal->InTheLevel) || (endless && endless->isEndlessLevel);
   return fighting ? FightRegistry::playerCoins : 0;
 }
+int HintsShown() { return ui::hints::ShownThisRun(); }
 bool RunFinished() {
   // a death that no panel took over ends an unattended run
   return core::game::Options().autoplay && PlayerHP::deathUnhandled;

@@ -16,5 +16,7 @@ bool RunFinished();
 // Coins the leader picked up in the fight now running (a normal level being played or an
 // endless game going on); 0 outside a fight.
 int RunCoins();
+// First-time hints shown in this run (the first fight's, the lucky-draw screen's).
+int HintsShown();
 
 }  // namespace game

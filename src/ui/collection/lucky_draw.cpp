@@ -17,10 +17,13 @@
 #include "ui/collection/lucky_screen.h"
 #include "ui/collection/mini_fight.h"
 #include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/kit/first_hints.h"
+#include "ui/kit/price_tag.h"
 #include "ui/kit/screen_links.h"
 #include "ui/kit/design_texts.h"
 
 using framework::ECustomMessageType;
+using ui::price::Purse;
 
 namespace {
 SnakeInfoManager& S() { return SnakeInfoManager::Instance(); }
@@ -47,6 +50,7 @@ void BugCard::Awake() {
   if (cardBtn) cardBtn->onClick.AddListener([self] {
     if (self && self->data && self->clickAction) self->clickAction(self.get());
   });
+  priceTag = PriceTag::Attach(gameObject(), goldNumText.get(), Purse::Gold);
   UpdateView();
 }
 
@@ -60,6 +64,7 @@ void BugCard::UpdateView() {
   Show(cardFrameObj, bool(data));
   if (!data) {
     Show(cardFocusObj, false);
+    if (priceTag) priceTag->SetPrice(std::nullopt);
     return;
   }
   const BugCardData& c = *data;
@@ -86,6 +91,7 @@ void BugCard::UpdateView() {
   if (cardFrameImage && role) ui::luckyart::SetImage(cardFrameImage.get(), "framekp_0" + std::to_string(role->colour));
   if (nameText && role) nameText->text = ui::designtext::BugName(role->id, role->name);
   if (!c.videoFlag && goldNumText && draw) goldNumText->text = std::to_string(BugCardData::GetPrice(draw->gold, c.grade));
+  if (priceTag) priceTag->SetPrice(c.videoFlag ? std::nullopt : std::optional<int64_t>(collection::CardPrice(c)));
   if (cardFocusObj && c.focusFlag) transform().SetLocalScale(1.06f);
   else transform().SetLocalScale(1.f);
 }
@@ -98,6 +104,7 @@ void BugLuckyController::Awake() {
   fxList.clear();
   detail_flag = false;
   if (costNumText) costNumText->text = std::to_string(COST_NUM);
+  if (luckyStartBtn) PriceTag::Attach(luckyStartBtn->gameObject(), costNumText.get(), Purse::Gold)->SetPrice(COST_NUM);
   eng::Ref<BugLuckyController> self(this);
   for (auto& c : bugCards)
     if (c) c->clickAction = [self](BugCard* s) { if (self) self->OnClickBugCard(s); };
@@ -116,6 +123,31 @@ void BugLuckyController::Awake() {
   if (zoomInBtn) zoomInBtn->gameObject().SetActive(false);
   if (zoomOutBtn) zoomOutBtn->gameObject().SetActive(false);
   UpdateView();
+  ShowFirstHints();
+}
+
+// The first time the screen opens: one bubble over the draw button, one under the merge tips
+// (stored as seen as they show; each goes when tapped or when what it points at is used).
+void BugLuckyController::ShowFirstHints() {
+  eng::Transform* screen = transform().parent();
+  if (!screen) return;
+  using ui::hints::Arrow;
+  if (ui::hints::Due(ui::hints::kLuckyDraw) && luckyStartBtn) {
+    const eng::Vec2 at = luckyStartBtn->GetComponent<eng::RectTransform>()->anchoredPosition();
+    HintBubble::Create("hintDraw", screen, at + eng::Vec2{0, 130}, 640, core::text::Get("hint.draw"), Arrow::Down,
+                       ui::hints::kLuckyDraw);
+    ui::hints::MarkSeen(ui::hints::kLuckyDraw);
+    ui::hints::CountShown();
+  }
+  if (ui::hints::Due(ui::hints::kLuckyMerge))
+    if (eng::Transform* tips = screen->Find("hechengTips/window")) {
+      const eng::RectTransform* window = tips->gameObject().GetComponent<eng::RectTransform>();
+      const eng::Vec2 at = tips->parent()->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition() +
+                           window->anchoredPosition() - eng::Vec2{0, window->sizeDelta().y / 2 + 70};
+      HintBubble::Create("hintMerge", screen, at, 500, core::text::Get("hint.merge"), Arrow::Up, ui::hints::kLuckyMerge);
+      ui::hints::MarkSeen(ui::hints::kLuckyMerge);
+      ui::hints::CountShown();
+    }
 }
 
 void BugLuckyController::OnDestroy() {
@@ -192,10 +224,7 @@ void BugLuckyController::HandleBuy(BugCard* slot) {
     return;
   }
   const int price = collection::CardPrice(card);
-  if (S().GoldNum() < price) {
-    BannerTips::Show(core::text::Get("notice.no_gold"));
-    return;
-  }
+  if (ui::price::RefuseShort(Purse::Gold, price)) return;
   HandOver(slot, price);
 }
 
@@ -233,16 +262,14 @@ void BugLuckyController::HandOver(BugCard* slot, int price) {
 }
 
 void BugLuckyController::OnClickLuckyStart() {
+  ui::hints::Used(ui::hints::kLuckyDraw);
   const double now = eng::Time::realtimeSinceStartup;
   if (now - touchDownLuckyTime < 0.8) {
     BannerTips::Show(core::text::Get("notice.click_too_fast"));
     return;
   }
   touchDownLuckyTime = now;
-  if (S().GoldNum() <= 99) {
-    BannerTips::Show(core::text::Get("notice.no_gold"));
-    return;
-  }
+  if (ui::price::RefuseShort(Purse::Gold, COST_NUM)) return;
   const std::array<BugCardData, 3> cards = collection::Deal(S().CurrentLv());
   if (const collection::Result r = collection::Draw(cards); r != collection::Result::Done) {
     ShowBanner(r);
@@ -303,6 +330,7 @@ void MergeTipsItem::Awake() {
   eng::Ref<MergeTipsItem> self(this);
   if (itemBtn) itemBtn->onClick.AddListener([self] {
     if (!self) return;
+    ui::hints::Used(ui::hints::kLuckyMerge);
     eng::GameObject* root = eng::Find("bugLucky");
     if (eng::GameObject* d = eng::Instantiate(MergeDetailController::kTemplate, root ? &root->transform() : nullptr))
       d->GetComponent<MergeDetailController>()->SetData(self->bugData);
@@ -325,6 +353,7 @@ void MergeTipsController::Awake() {
   if (frameRTf) frameStartY = frameRTf->transform().localPosition().y;
   eng::Ref<MergeTipsController> self(this);
   if (mergeBtn) mergeBtn->onClick.AddListener([self] {
+    ui::hints::Used(ui::hints::kLuckyMerge);
     if (self && self->eyeToggle) self->eyeToggle->SetIsOn(!self->eyeToggle->isOn());
   });
   if (eyeToggle) eyeToggle->onValueChanged.AddListener([self](bool on) {
@@ -397,15 +426,13 @@ void MergeDetailController::SetData(const BugData& d) {
       }
   goldPrice = collection::MergePrice(d.id, d.grade);
   if (goldText) goldText->text = std::to_string(goldPrice);
+  if (goldBtn) PriceTag::Attach(goldBtn->gameObject(), goldText.get(), Purse::Gold)->SetPrice(goldPrice);
 }
 
 // Pays and merges in one stored change, then the column shows the merge.
 void MergeDetailController::OnGold() {
   if (busy_ || goldPrice <= 0) return;
-  if (S().GoldNum() < goldPrice) {
-    BannerTips::Show(core::text::Get("notice.no_gold"));
-    return;
-  }
+  if (ui::price::RefuseShort(Purse::Gold, goldPrice)) return;
   std::array<int32_t, 3> at{};
   const collection::Result r = collection::Merge(bugData, goldPrice, &at);
   if (r == collection::Result::NoMerge) {
@@ -451,11 +478,12 @@ void BuyBugCapacityController::OnEnable() {
   const auto price = collection::NextCapacityPrice();
   costNum = price.value_or(0);
   if (costText) costText->text = std::to_string(costNum);
+  if (buyBtn) PriceTag::Attach(buyBtn->gameObject(), costText.get(), Purse::Diamonds)->SetPrice(price);
 }
 void BuyBugCapacityController::Buy() {
   if (!gameObject().activeSelf()) return;
-  const collection::Result r = collection::BuyCapacity();
-  ShowBanner(r);
+  // too few diamonds: the banner says so and nothing is paid
+  if (!ui::price::RefuseShort(Purse::Diamonds, costNum)) ShowBanner(collection::BuyCapacity());
   gameObject().SetActive(false);
 }
 

@@ -34,6 +34,7 @@
 class Bug;
 class BugDustbinController;
 class BugLuckyController;
+class PriceTag;
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] queue column
@@ -298,6 +299,7 @@ class BugCard : public eng::Component {
   std::function<void(BugCard*)> clickAction;
   std::optional<BugCardData> data;
   eng::Ref<class BugGradeController> bugGradeController;
+  eng::Ref<PriceTag> priceTag;  // the card dims while its price cannot be paid
   void Awake() override;
   void SetData(const std::optional<BugCardData>& d);
   void UpdateView();
@@ -323,6 +325,8 @@ class BugLuckyController : public eng::Component {
   void OnClickBugCard(BugCard* slot);
   void OnClickGreyBg();
   void UpdateView();
+  // The first-time hints of the screen (the draw button, the merge tips), when due.
+  void ShowFirstHints();
   // The cards on the table, slot order (for tests and whatever plays the screen).
   std::vector<std::optional<BugCardData>> Cards() const;
   bool dealing() const { return dealing_; }

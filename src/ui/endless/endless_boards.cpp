@@ -15,6 +15,7 @@
 #include "ui/kit/audio_controller.h"
 #include "ui/kit/banner_tips.h"
 #include "ui/kit/flat_look.h"
+#include "ui/kit/price_tag.h"
 #include "ui/kit/ui_style.h"
 
 namespace boards = progression::endlessboards;
@@ -55,6 +56,9 @@ void ShowPrice(BoardRow& r, bool buyable, int price, const std::string& done) {
   if (r.buyButton) {
     r.buyButton->SetInteractable(buyable);
     SetButtonColor(r.buyButton.get(), buyable ? kGreen : kGrey);
+    // dimmed with its price in red while the gold does not reach it
+    PriceTag::Attach(r.buyButton->gameObject(), r.priceText.get(), ui::price::Purse::EndlessGold)
+        ->SetPrice(buyable ? std::optional<int64_t>(price) : std::nullopt);
   }
 }
 
@@ -111,6 +115,8 @@ void EndlessBoard::Refresh() {
 }
 
 void EndlessBoard::Press(size_t row) {
+  if (row < rows.size() && rows[row] && rows[row]->buyButton)
+    if (PriceTag* tag = rows[row]->buyButton->GetComponent<PriceTag>(); tag && tag->RefuseTap()) return;
   boards::Buy result = boards::Buy::Unknown;
   if (kind == Kind::Leader) {
     if (row < 2) result = boards::BuyNextLevel(row == 0 ? boards::Stat::Hp : boards::Stat::Speed);

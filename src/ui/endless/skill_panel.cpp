@@ -15,6 +15,7 @@
 #include "ui/endless/endless_ui.h"
 #include "ui/kit/banner_tips.h"
 #include "ui/kit/flat_look.h"
+#include "ui/kit/price_tag.h"
 #include "ui/kit/ui_style.h"
 #include "ui/kit/design_texts.h"
 
@@ -63,7 +64,14 @@ void SkillItem::UpdateView() {
     currency->color = jewel ? ui::hud::look::kDiamond : ui::hud::look::kGold;
     currency->gameObject().SetActive(data->nextSkillData != nullptr);
   }
-  if (upgradeButton) upgradeButton->SetInteractable(data->nextSkillData != nullptr);
+  if (upgradeButton) {
+    upgradeButton->SetInteractable(data->nextSkillData != nullptr);
+    // dimmed with its price in red while the purse does not reach it (a tap says so and pays nothing)
+    const auto purse = cur.goldtype == 2 ? ui::price::Purse::EndlessDiamonds : ui::price::Purse::EndlessGold;
+    const bool priced = data->nextSkillData && (cur.goldtype == 1 || cur.goldtype == 2);
+    PriceTag::Attach(upgradeButton->gameObject(), priceText.get(), purse)
+        ->SetPrice(priced ? std::optional<int64_t>(cur.gold) : std::nullopt);
+  }
 }
 
 void SkillItem::OnClickUpgrade() {

@@ -28,6 +28,7 @@
 #include "levels/normal_game_level.h"
 #include "progression/player_profile.h"
 #include "ui/kit/banner_tips.h"
+#include "ui/kit/price_tag.h"
 #include "ui/kit/screen_links.h"
 #include "ui/screens/ui_main_normal.h"
 #include "ui/kit/ui_style.h"
@@ -157,6 +158,11 @@ void GameOverPanel::UiGameOver() {
   if (timeDeadCountdown) timeDeadCountdown->text = std::to_string(countDownTime) + "s";
   eng::Time::timeScale = 0.01f;
   resCoinNow = RevivePrice(resCoinCount, ResurrectedrOne);
+  // dimmed with its price in red while the gold does not pay it (a gold revive needs more gold
+  // than its price, so the tag asks one coin more)
+  if (coin_Button)
+    PriceTag::Attach(coin_Button->gameObject(), ui::uistyle::ButtonLabel(coin_Button.get()), ui::price::Purse::EndlessGold)
+        ->SetPrice(int64_t(resCoinNow) + 1);
   countdown_ = StartCoroutine(Countdown());
   if (noTili_image) noTili_image->SetActive(false);
   if (noCoin_image) noCoin_image->SetActive(false);

@@ -38,6 +38,7 @@
 #include "ui/hud/joystick.h"
 #include "ui/rewards/daily_sign_controller.h"
 #include "ui/screens/screen_paths.h"
+#include "ui/screens/steer_hint.h"
 #include "ui/kit/ui_style.h"
 #include "ui/screens/update_panels.h"
 #include "ui/kit/screen_links.h"
@@ -206,6 +207,7 @@ bool UiMainNormal::StartGame() {
   if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->SendMessage("NowInvincible");
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->myNowMeHP = FightRegistry::playerhp;
   if (runner) runner->NormalLevelStart();
+  if (runner && runner->InTheLevel) SteerHint::ShowIfDue();  // the first fight teaches
   return true;
 }
 
