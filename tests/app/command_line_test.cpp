@@ -173,7 +173,7 @@ TEST_F(CommandLine, SetValuesAreWrittenToTheStore) {
 // Looks belong to the run: they reach the game, the store never sees them, --help lists them.
 TEST_F(CommandLine, LooksAreRunOptionsThatTheStoreNeverKeeps) {
   Outcome r = Game({"--scene", "FightEndless", "--show", "endless_tab=skill", "--show=skill_panel_open=2",
-                    "--show", "endless_look", "--headless", "--frames", "3"});
+                    "--show", "endless_look", "--show", "hints=always", "--headless", "--frames", "3"});
   ASSERT_EQ(r.status, 0) << r.err;
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(prefs_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -185,7 +185,7 @@ TEST_F(CommandLine, LooksAreRunOptionsThatTheStoreNeverKeeps) {
   sqlite3_close(db);
   EXPECT_FALSE(keys.empty()) << "the run stores its progress";
   const char* looks[] = {"lucky_showcase", "hud_gallery",  "endless_look",   "endless_tab",
-                         "skill_panel_open", "bug_gallery_kind", "autoplay_map", "autoplay_pause"};
+                         "skill_panel_open", "bug_gallery_kind", "autoplay_map", "autoplay_pause", "hints"};
   Outcome help = Game({"--help"});
   for (const char* look : looks) {
     EXPECT_EQ(std::count(keys.begin(), keys.end(), look), 0) << look;
@@ -240,6 +240,26 @@ TEST_F(CommandLine, BadArgumentsExitTwoWithOneLineNamingTheProblem) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_FALSE(fs::exists(dir_ + "/missing")) << "a store's folder is never made for it";
+}
+
+// The first fight's hint shows on a fresh store (the bot steers without a drag, so it stays due
+// and shows in the next run too); a store that saw it, or the look "off", shows none.
+TEST_F(CommandLine, TheReportCountsTheFirstTimeHintsOfTheRun) {
+  struct Case {
+    std::vector<std::string> extra;
+    int shown;
+  };
+  const Case cases[] = {{{}, 1}, {{}, 1}, {{"--show", "hints=off"}, 0}, {{"--set", "hint_steer=int:1"}, 0}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--seconds", "5", "--autoplay", "--seed", "3", "--report", "-"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    SCOPED_TRACE(c.extra.empty() ? "plain" : c.extra[1]);
+    Outcome r = Game(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json report = Json::parse(r.out);
+    EXPECT_EQ(report["screen"], "fight");
+    EXPECT_EQ(report["hints_shown"], c.shown);
+  }
 }
 
 TEST_F(CommandLine, TheReportsKeysComeInTheOrderTheReadmeLists) {

@@ -268,8 +268,9 @@ void BugLuckyController::OnClickLuckyStart() {
     BannerTips::Show(core::text::Get("notice.click_too_fast"));
     return;
   }
-  touchDownLuckyTime = now;
+  // a draw refused for its price does not hold the next press off
   if (ui::price::RefuseShort(Purse::Gold, COST_NUM)) return;
+  touchDownLuckyTime = now;
   const std::array<BugCardData, 3> cards = collection::Deal(S().CurrentLv());
   if (const collection::Result r = collection::Draw(cards); r != collection::Result::Done) {
     ShowBanner(r);
