@@ -123,13 +123,21 @@ void BuildLogoImage(eng::GameObject& root) {
   Big(Label(t, "Title", {0, 370}, {700, 150}, "SWARMTAIL", 104, eng::Color::White()), 7);
   Label(t, "Subtitle", {0, 275}, {800, 64}, core::text::Get("main.subtitle"), 40, eng::Color::White())->outlineWidth = 3;
   t->Find("Subtitle")->gameObject().GetComponent<eng::Text>()->outlineColor = eng::Color(0, 0, 0, 0.35f);
-  auto* hint = Card(t, "Hint", {0, -280}, {640, 96}, eng::Color(0, 0, 0, 0.35f), 0.5f);
-  Label(&hint->transform(), "Text", {0, 0}, {640, 96}, core::text::Get("main.start_hint"), 44, eng::Color::White());
+  // the start sheet: an opaque card from the foot of the screen up to above the start button.
+  // The companions' chain hangs straight down from the leader and dives under it, so no
+  // companion is drawn through the hint or the button (the button bar lies on it).
+  auto* startSheet = Card(t, "StartSheet", {0, -680}, {1080, 700}, kCream, 0.08f);
+  startSheet->raycastTarget = false;
+  Card(&startSheet->transform(), "Edge", {0, 346}, {1080, 8}, kOrange.WithAlpha(0.55f), 0.5f)->raycastTarget = false;
+  // the hint under the button, on the sheet
+  auto* hint = Card(t, "Hint", {0, -602}, {640, 72}, eng::Color(0, 0, 0, 0), 0.5f);
+  hint->raycastTarget = false;
+  Label(&hint->transform(), "Text", {0, 0}, {620, 72}, core::text::Get("main.start_hint"), 38, kInk.WithAlpha(0.75f));
   struct Bobber : eng::Component {
     void Start() override { rest_ = transform().localPosition(); }
     void Update() override {
       t_ += eng::Time::unscaledDeltaTime;
-      transform().SetLocalPosition(rest_ + eng::Vec2{0, 12 * std::sin(t_ * 3)});
+      transform().SetLocalPosition(rest_ + eng::Vec2{0, 5 * std::sin(t_ * 3)});
     }
     eng::Vec2 rest_;
     float t_ = 0;
@@ -156,7 +164,7 @@ void BuildLogoImage(eng::GameObject& root) {
       const eng::Color faded = eng::Color::Lerp(colors[i], kGrey, 0.55f).WithAlpha(0.75f);
       auto* chip = Card(n, std::string("chip") + std::to_string(i + 1), {-10.f + 150.f * i, 0}, {126, 96}, faded,
                         0.3f);
-      Label(&chip->transform(), "Text", {0, 0}, {116, 96}, names[i], 36, eng::Color(1, 1, 1, 0.9f));
+      Label(&chip->transform(), "Text", {0, 0}, {116, 50}, names[i], 36, eng::Color(1, 1, 1, 0.9f));
       auto* lock = eng::Ui::CreateImage("lock", &chip->transform(), {50, 36}, {40, 40}, kInk, eng::Sprite::Circle());
       lock->raycastTarget = false;
       auto* body = eng::Ui::CreateImage("body", &lock->transform(), {0, -3}, {20, 15}, eng::Color::White(),
