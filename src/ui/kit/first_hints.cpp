@@ -60,9 +60,16 @@ eng::Vec2 Towards(Arrow a) {
 HintBubble* HintBubble::Create(const std::string& name, eng::Transform* parent, eng::Vec2 pos, float width,
                                const std::string& text, Arrow arrow, const char* key) {
   namespace look = ui::hud::look;
-  constexpr float kHeight = 96, kArrow = 30;
+  constexpr float kArrow = 30, kFont = 34, kPad = 48;
   const eng::Color plate = eng::Color::Hex(0xFFE066);
-  eng::RectTransform* root = eng::Ui::CreateElement(name, parent, pos, {width, kHeight});
+  eng::RectTransform* root = eng::Ui::CreateElement(name, parent, pos, {width, 96});
+  // one line, or two when the text (in the player's language) is longer than the bubble
+  eng::Text* label = ui::uistyle::Label(&root->transform(), "text", {0, 2}, {width - kPad, 84}, text, kFont, look::kInk);
+  label->wrap = false;
+  const bool twoLines = label->preferredWidth() * 0.85f > width - kPad;  // a little smaller fits one line
+  if (!twoLines) ui::uistyle::FitLine(label, width - kPad);
+  const float kHeight = twoLines ? 136 : 96;
+  root->SetSizeDelta({width, kHeight});
   eng::GameObject& g = root->gameObject();
   auto* hit = g.AddComponent<eng::Image>();
   hit->color = eng::Color::Clear();  // the whole bubble takes the tap that puts it away
@@ -88,9 +95,12 @@ HintBubble* HintBubble::Create(const std::string& name, eng::Transform* parent, 
   auto* face = eng::Ui::CreateImage("plate", t, {}, {width, kHeight}, plate,
                                     look::Rounded(0.5f).WithOutline(0.04f, eng::Color::Hex(0xE0A100)));
   face->raycastTarget = false;
-  eng::Text* label = ui::uistyle::Label(t, "text", {0, 2}, {width - 48, kHeight - 12}, text, 34, look::kInk);
-  label->wrap = false;
-  ui::uistyle::FitLine(label, width - 48);
+  label->rectTransform().SetSizeDelta({width - kPad, kHeight - 12});
+  label->transform().SetAsLastSibling();  // over the plate
+  if (twoLines) {
+    label->fontSize = 31;
+    label->wrap = true;
+  }
   bubble->text = label;
   auto* button = g.AddComponent<eng::Button>();
   button->pressedScale = 0.97f;

@@ -18,6 +18,8 @@ namespace {
 namespace look = ui::hud::look;
 
 constexpr float kTrack = 150;  // the finger slides this far each side of the middle
+// The box's height over the middle: under the leader, above where the stick waits for a thumb.
+constexpr float kBoxY = -280;
 
 eng::Image* Plain(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size, eng::Color c,
                   const eng::Sprite& s) {
@@ -36,7 +38,7 @@ SteerHint* SteerHint::ShowIfDue() {
   hint->fade = root->AddComponent<eng::CanvasGroup>();
   hint->fade->blocksRaycasts = false;
   eng::RectTransform* box = eng::Ui::CreateElement("box", &root->transform(), {}, {820, 300});
-  box->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -540}, {820, 300});
+  box->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kBoxY}, {820, 300});
   eng::Transform* b = &box->transform();
   Plain("plate", b, {}, {820, 300}, look::kPill, look::Rounded(0.2f));
   // the finger's track: a faint bar with arrow heads, the finger sliding along it
