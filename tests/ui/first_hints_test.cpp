@@ -169,6 +169,10 @@ TEST_F(FirstHints, TheLuckyScreenPointsAtTheDrawAndTheMergeTipsTheFirstTimeItOpe
   EXPECT_GT(draw->transform().position().y, button.y);
   EXPECT_NEAR(draw->transform().position().x, button.x, 1);
   EXPECT_LT(merge->transform().position().y, tips.y);
+  // over the cards, under the queue's panels
+  const int drawAt = draw->transform().GetSiblingIndex();
+  EXPECT_GT(drawAt, eng::Find("bugLucky/cards")->transform().GetSiblingIndex());
+  EXPECT_LT(drawAt, eng::Find("bugLucky")->transform().Find("buyBugCapacity")->GetSiblingIndex()) << "(the panel waits hidden)";
 
   // a tap on the bubble puts it away; using the tips puts theirs away
   draw->GetComponent<eng::Button>()->Press();
@@ -196,6 +200,15 @@ TEST_F(FirstHints, ABubbleGoesWhenWhatItPointsAtIsUsed) {
   Seconds(HintBubble::kFadeSeconds + 0.1);
   EXPECT_EQ(Bubble("hintDraw"), nullptr) << "the draw was used";
   EXPECT_NE(Bubble("hintMerge"), nullptr) << "the other hint stays";
+  // a card's preview covers the screen: the bubble steps aside meanwhile
+  Seconds(1.5);
+  ASSERT_TRUE(lucky->bugCards[0]->data) << "dealt";
+  lucky->bugCards[0]->cardBtn->Press();
+  Frames(1);
+  EXPECT_FLOAT_EQ(Bubble("hintMerge")->fade->alpha, 0);
+  lucky->OnClickGreyBg();
+  Frames(1);
+  EXPECT_FLOAT_EQ(Bubble("hintMerge")->fade->alpha, 1);
 }
 
 // The look is a run option: it shows or hides the hints and leaves the store as it was.

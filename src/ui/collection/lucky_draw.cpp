@@ -148,6 +148,13 @@ void BugLuckyController::ShowFirstHints() {
       ui::hints::MarkSeen(ui::hints::kLuckyMerge);
       ui::hints::CountShown();
     }
+  // over the cards, under the queue panels and the blocker; away while a card is previewed
+  eng::Transform* panels = screen->Find("buyBugCapacity");
+  for (const char* name : {"hintDraw", "hintMerge"})
+    if (eng::Transform* bubble = screen->Find(name)) {
+      if (panels) bubble->SetSiblingIndex(panels->GetSiblingIndex());
+      bubble->gameObject().GetComponent<HintBubble>()->hiddenWhile = greyBgObj;
+    }
 }
 
 void BugLuckyController::OnDestroy() {

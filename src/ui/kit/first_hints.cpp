@@ -114,6 +114,9 @@ HintBubble* HintBubble::Create(const std::string& name, eng::Transform* parent, 
 
 void HintBubble::Update() {
   if (dismissed_) return;
+  const bool aside = hiddenWhile && hiddenWhile->activeInHierarchy();
+  if (fade) fade->alpha = aside ? 0.f : 1.f;
+  if (auto* hit = GetComponent<eng::Image>()) hit->raycastTarget = !aside;
   time_ += eng::Time::unscaledDeltaTime;
   const float s = 0.5f + 0.5f * std::sin(time_ * 4.f);
   if (auto* rt = GetComponent<eng::RectTransform>()) rt->SetAnchoredPosition(home + Towards(arrow) * (kBob * s));

@@ -48,6 +48,7 @@ class HintBubble : public eng::Component {
   eng::Vec2 home{};
   eng::Ref<eng::CanvasGroup> fade;
   eng::Ref<eng::Text> text;
+  eng::Ref<eng::GameObject> hiddenWhile;  // the bubble steps aside while this shows (a backdrop over its target)
 
   // A bubble at `pos` under `parent` (a canvas element), `width` wide, with the text of the
   // hint and its arrow on the side facing its target.
