@@ -207,6 +207,7 @@ nlohmann::ordered_json BuildReport(const RunLimits& limits, uint64_t seed) {
                 {"waiting", eng::Prefs::PendingWrites()}};
   r["run_coins"] = game::RunCoins();
   r["hints_shown"] = game::HintsShown();
+  r["server_clock"] = game::ServerClock();
   return r;
 }
 

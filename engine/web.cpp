@@ -207,4 +207,7 @@ void CancelAll() {
 
 bool HttpsSupported() { return transport::Https(); }
 
+// a program on the desktop has no page
+std::string PageOrigin() { return ""; }
+
 }  // namespace eng::Web

@@ -61,6 +61,9 @@ int ReadyForDelivery();
 void CancelAll();
 // Whether https URLs can be used in this build.
 bool HttpsSupported();
+// The origin of the page the game runs in ("http://127.0.0.1:8620", as the browser names it)
+// when the page came over http or https; "" on the desktop and for a page opened from a file.
+std::string PageOrigin();
 
 }  // namespace Web
 }  // namespace eng

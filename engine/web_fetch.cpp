@@ -11,6 +11,7 @@
 // [SECTION] state   [SECTION] one request   [SECTION] delivery   [SECTION] API
 #include "engine/web.h"
 
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -216,5 +217,22 @@ void CancelAll() {
 
 // the browser speaks https itself
 bool HttpsSupported() { return true; }
+
+std::string PageOrigin() {
+  // (no regular expressions or backslashes in EM_ASM: its text loses them) the page says its
+  // origin, the check of its form is here
+  char text[512] = "";
+  const int ok = EM_ASM_INT({
+    var o = (typeof location !== "undefined" && location.origin) ? String(location.origin) : "";
+    if (lengthBytesUTF8(o) >= $1) return 0;
+    stringToUTF8(o, $0, $1);
+    return 1;
+  }, text, int(sizeof text));
+  const std::string origin = ok ? text : "";
+  const size_t host = origin.rfind("https://", 0) == 0 ? 8 : origin.rfind("http://", 0) == 0 ? 7 : 0;
+  if (!host || origin.size() == host || origin.find_first_of("/?#@ ", host) != std::string::npos || !CleanText(origin))
+    return "";
+  return origin;
+}
 
 }  // namespace eng::Web

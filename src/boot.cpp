@@ -30,6 +30,8 @@
 #include "ui/rewards/daily_sign_controller.h"
 #include "rewards/daily_sign_info_manager.h"
 #include "rewards/hang_up_info_manager.h"
+#include "rewards/server_time_manager.h"
+#include "framework/web_client.h"
 
 namespace game {
 void RegisterAll() {
@@ -103,6 +105,13 @@ int RunCoins() {
   return fighting ? FightRegistry::playerCoins : 0;
 }
 int HintsShown() { return ui::hints::ShownThisRun(); }
+nlohmann::ordered_json ServerClock() {
+  // read without asking: the report never sends a request
+  const bool synced = ServerTimeManager::HasInstance() && ServerTimeManager::Instance().InitServerFlag();
+  return {{"server", WebClient::HOST()},
+          {"synced", synced},
+          {"time", synced ? nlohmann::ordered_json(ServerTimeManager::Instance().CurrentStamp()) : nlohmann::ordered_json()}};
+}
 bool RunFinished() {
   // a death that no panel took over ends an unattended run
   return core::game::Options().autoplay && PlayerHP::deathUnhandled;

@@ -18,5 +18,8 @@ bool RunFinished();
 int RunCoins();
 // First-time hints shown in this run (the first fight's, the lucky-draw screen's).
 int HintsShown();
+// The game server's clock as the game sees it: {"server": the address asked, "synced": whether
+// a time reply has come, "time": the server's time now (seconds since 1970 UTC), null before}.
+nlohmann::ordered_json ServerClock();
 
 }  // namespace game

@@ -41,6 +41,11 @@ double WebClient::RetryIn(const std::string& api) const {
   return std::max(0.0, it->second.retryAt - eng::Time::realtimeSinceStartup);
 }
 
+std::string WebClient::DefaultServerUrl() {
+  const std::string page = eng::Web::PageOrigin();
+  return page.empty() ? kDefaultServerUrl : page;
+}
+
 std::string WebClient::HOST() {
   std::string url = eng::Prefs::GetString(kServerUrlSetting);
   if (url.empty()) url = defaultHost;

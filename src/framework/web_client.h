@@ -50,9 +50,11 @@ class WebClient : public framework::SingletonComponent<WebClient> {
   static constexpr double kFirstPauseSeconds = 1;
   static constexpr double kMaxPauseSeconds = 30;
 
-  // The address used when the setting is absent. Tests that name no server clear it: then
-  // every request fails at once (errorAction) with an info line, not an error.
-  static inline std::string defaultHost = kDefaultServerUrl;
+  // The address used when the setting is absent: in the browser the page's own origin (the game
+  // server serving the page answers there), else kDefaultServerUrl. Tests that name no server
+  // clear it: then every request fails at once (errorAction) with an info line, not an error.
+  static std::string DefaultServerUrl();
+  static inline std::string defaultHost = DefaultServerUrl();
   // The game server's base address now (the setting, else defaultHost).
   static std::string HOST();
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game_run.h"
+#include "support/game_server.h"
 #include "support/headless.h"
 #include "support/hostile_server.h"
 
@@ -50,6 +52,34 @@ TEST(NetworkRun, TheBotPlaysOnWhenTheJackpotHasStartedAndTheServerIsDownOrSlow) 
     EXPECT_LE(r["log_errors"].size(), 6u) << r["log_errors"].dump();
     EXPECT_EQ(r["idle_gold"], 0);
     if (server) EXPECT_LE(server->connections(), 6);
+  }
+}
+
+// The report tells whether the game's clock has heard from the server it asks.
+TEST(NetworkRun, TheReportSaysWhetherTheServerClockIsSynchronised) {
+  test::GameServer server;
+  ASSERT_TRUE(server.running());
+  struct Case {
+    const char* name;
+    std::string url;
+    bool synced;
+  } cases[] = {
+      {"the real server", server.url(), true},
+      {"nothing listens", "http://127.0.0.1:1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json r = apptest::RunGameReport({"--prefs", test::TempDir() + "/prefs.sqlite", "--seed", "3", "--realtime",
+                                           "--seconds", "1.5", "--set", "server_url=str:" + c.url});
+    ASSERT_TRUE(r.is_object());
+    const Json& clock = r["server_clock"];
+    EXPECT_EQ(clock["server"], c.url) << r.dump();
+    EXPECT_EQ(clock["synced"], c.synced) << r.dump();
+    if (c.synced) {
+      EXPECT_NEAR(clock["time"].get<double>(), double(std::time(nullptr)), 3.0) << r.dump();
+    } else {
+      EXPECT_TRUE(clock["time"].is_null()) << r.dump();
+    }
   }
 }
 

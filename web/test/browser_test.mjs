@@ -1,18 +1,23 @@
-// The browser test of the web build: headless Chromium plays the page from a local server.
+// The browser test of the web build: headless Chromium plays the page served by the game server.
 //
-//   node web/test/browser_test.mjs PAGE_DIR [--shots DIR]
+//   node web/test/browser_test.mjs PAGE_DIR --server SWARMTAIL_SERVER [--shots DIR]
 //
 // Steps (each one line of output, then "N passed, N failed"):
-//  1. the main screen: first frame within the goal, the report says "main", the screenshot is
-//     the main screen (many colours, the start button's orange where it belongs)
+//  1. the main screen, from the game server (swarmtail-server --web PAGE_DIR): first frame
+//     within the goal, the report says "main", the screenshot is the main screen (many colours,
+//     the start button's orange where it belongs), and the game's clock has the server's time
+//     (the page's default server is its own origin)
 //  2. a tap on start (a touch event) begins the fight
 //  3. the bot passes level 1; the store's commits are written back to IndexedDB
 //  4. a reload shows the next level with the gold it stored
 //  5. the level-45 fight with 30 companions: frame times in the page (goals reported)
-//  6. a window without IndexedDB plays from memory and says so
+//  6. a window without IndexedDB, the page from a plain file server (no game server there),
+//     plays offline from memory and says so; named the game server (allowed for that page's
+//     origin), the same page gets its time across origins
 //  7. everything the page downloaded, against the 8 MB goal
-// The server listens on 127.0.0.1 only and stops with the test; every wait is bounded.
+// Both servers listen on 127.0.0.1 only and stop with the test; every wait is bounded.
 import http from "node:http";
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -25,6 +30,9 @@ const pageDir = path.resolve(process.argv[2] || "build/web");
 const shotsAt = process.argv.indexOf("--shots");
 const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : fs.mkdtempSync(path.join(os.tmpdir(), "swarmtail-shots-"));
 fs.mkdirSync(shots, { recursive: true });
+const serverAt = process.argv.indexOf("--server");
+const serverBinary = serverAt > 0 ? path.resolve(process.argv[serverAt + 1]) : null;
+const versionList = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../server/PlimVersion.txt");
 
 // ------------------------------------------------------------------ the page's server
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -45,7 +53,30 @@ const server = http.createServer((req, res) => {
   res.end(body);
 });
 await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const base = `http://127.0.0.1:${server.address().port}/`;
+const fileBase = `http://127.0.0.1:${server.address().port}/`;
+const fileOrigin = fileBase.slice(0, -1);
+
+// ------------------------------------------------------------------ the game server
+// It serves the page (same origin: the page's requests go to it) and lets the plain file
+// server's page call it across origins. Started on a free port; its listening line gives it.
+async function startGameServer() {
+  if (!serverBinary || !fs.existsSync(serverBinary)) throw new Error("no game server binary (--server " + serverBinary + ")");
+  const child = spawn(serverBinary, ["--port", "0", "--web", pageDir, "--version-file", versionList,
+                                     "--allow-origin", fileOrigin], { stdio: ["ignore", "pipe", "pipe"] });
+  let out = "", err = "";
+  child.stderr.on("data", (d) => { err = (err + d).slice(-20000); });
+  const url = await new Promise((ok, fail) => {
+    const timer = setTimeout(() => fail(new Error("the game server did not start within 15 s: " + err)), 15000);
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/listening on (http:\/\/127\.0\.0\.1:\d+)/);
+      if (m) { clearTimeout(timer); ok(m[1]); }
+    });
+    child.on("exit", (code) => { clearTimeout(timer); fail(new Error("the game server ended (" + code + "): " + err)); });
+  });
+  return { child, url, log: () => err };
+}
+let game = null;
 
 // ------------------------------------------------------------------ the browser
 function findChromium() {
@@ -119,8 +150,18 @@ async function lookAt(png, box, rgb) {
 }
 
 const args = (list) => list.map((a) => "arg=" + encodeURIComponent(a)).join("&");
+const clock = () => page.evaluate(() => window.swarmtailModule?.swarmtail?.report?.()?.server_clock || null);
+// waits until the game's clock has heard from the server it asks (null when not within ms)
+const synced = (ms) => waitFor("server clock", () => {
+  const c = window.swarmtailModule?.swarmtail?.report?.()?.server_clock;
+  return c && c.synced ? c : null;
+}, ms);
+const nearNow = (c) => c && typeof c.time === "number" && Math.abs(c.time - Date.now() / 1000) < 5;
 const figures = {};
+let base = null;
 try {
+  game = await startGameServer();
+  base = game.url + "/";
   // 1. the main screen
   const t0 = Date.now();
   await page.goto(base + "?" + args(["--seed", "9"]), { waitUntil: "load", timeout: 60000 });
@@ -138,6 +179,11 @@ try {
         `${look.width}x${look.height}, ${look.colours} colours, start-button orange ${(100 * look.share).toFixed(1)} %`);
   const r1 = await report();
   const level1 = r1?.level;
+  figures.first_load_bytes = await page.evaluate(() => performance.getEntriesByType("navigation")
+    .concat(performance.getEntriesByType("resource")).reduce((a, e) => a + (e.transferSize || 0), 0));
+  const c1 = await synced(10000);
+  check("the page gets the time from the game server that serves it", c1 && c1.server === game.url && nearNow(c1),
+        JSON.stringify(c1 || (await clock())));
 
   // 2. a touch on start begins the fight
   await page.touchscreen.tap(270, 960 * 0.73);
@@ -194,10 +240,11 @@ try {
           `${r?.monsters} monsters, ${r?.companions} companions`);
   }
 
-  // 6. a window without storage (as a private window may be) plays from memory and says so
+  // 6. a window without storage (as a private window may be) plays from memory and says so;
+  // from a plain file server its default server (its own origin) has no clock: it plays offline
   await page.addInitScript(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); });
   const before = consoleLines.length;
-  await page.goto(base + "?" + args(["--seed", "9"]), { waitUntil: "load", timeout: 60000 });
+  await page.goto(fileBase + "?" + args(["--seed", "9"]), { waitUntil: "load", timeout: 60000 });
   const fromMemory = await waitFor("main without storage", () => {
     const s = window.swarmtailModule?.swarmtail, r = s?.report?.();
     return r && r.screen === "main" ? { persistent: s.persistent, level: r.level } : null;
@@ -207,12 +254,25 @@ try {
   const told = warned && note.length > 0;
   check("without storage the game plays from memory and says so", fromMemory && !fromMemory.persistent && told &&
         fromMemory.level === 1, JSON.stringify(fromMemory) + (warned ? ", warned" : ", no warning") + `, the page says "${note}"`);
+  await sleep(3000);  // its time request has been answered (404) by now
+  const offline = await clock();
+  const offlineReport = await report();
+  check("without a game server the page plays offline", offline && !offline.synced && offline.server === fileOrigin &&
+        offlineReport?.screen === "main", JSON.stringify(offline));
   await page.screenshot({ path: path.join(shots, "web-no-storage.png") });
+  // the same page named the game server: the server allows this page's origin (CORS)
+  await page.goto(fileBase + "?" + args(["--seed", "9", "--set", "server_url=str:" + game.url]),
+                  { waitUntil: "load", timeout: 60000 });
+  const across = await synced(15000);
+  check("a page from another origin gets the time from a game server that allows it", across &&
+        across.server === game.url && nearNow(across), JSON.stringify(across || (await clock())));
 
   // 7. the download
   const files = fs.readdirSync(pageDir).map((f) => fs.statSync(path.join(pageDir, f)).size).reduce((a, b) => a + b, 0);
   figures.page_bytes = files;
-  check("the page's files", files < 8 * 1024 * 1024, `${(files / 1048576).toFixed(2)} MB (goal < 8 MB); served ${(bytesServed / 1048576).toFixed(2)} MB in all`);
+  check("the page's files", files < 8 * 1024 * 1024, `${(files / 1048576).toFixed(2)} MB (goal < 8 MB); ` +
+        `the first load moved ${((figures.first_load_bytes || 0) / 1048576).toFixed(2)} MB from the game server, ` +
+        `the file server served ${(bytesServed / 1048576).toFixed(2)} MB`);
   figures.seconds = Math.round((Date.now() - t0) / 1000);
 } catch (e) {
   check("browser test", false, String(e && e.stack || e));
@@ -223,6 +283,11 @@ try {
   console.log("screenshots: " + shots);
   await context.close().catch(() => {});
   server.close();
+  if (game) {
+    game.child.kill("SIGTERM");
+    await new Promise((ok) => { const t = setTimeout(() => { game.child.kill("SIGKILL"); ok(); }, 5000);
+                                game.child.on("exit", () => { clearTimeout(t); ok(); }); });
+  }
   fs.rmSync(profile, { recursive: true, force: true });
 }
 console.log(`${passed} passed, ${failed} failed`);
