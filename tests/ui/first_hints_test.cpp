@@ -163,11 +163,11 @@ TEST_F(FirstHints, TheLuckyScreenPointsAtTheDrawAndTheMergeTipsTheFirstTimeItOpe
   EXPECT_EQ(ui::hints::ShownThisRun(), shown + 2);
   EXPECT_EQ(eng::Prefs::GetInt(ui::hints::kLuckyDraw), 1) << "stored as it shows";
   EXPECT_EQ(eng::Prefs::GetInt(ui::hints::kLuckyMerge), 1);
-  // the draw bubble sits over the draw button, the merge bubble under the tips' list
+  // the draw bubble sits beside the draw button, the merge bubble under the tips' list
   const eng::Vec2 button = eng::Find("bugLucky/luckyStartBtn")->transform().position();
   const eng::Vec2 tips = eng::Find("bugLucky/hechengTips/window")->transform().position();
-  EXPECT_GT(draw->transform().position().y, button.y);
-  EXPECT_NEAR(draw->transform().position().x, button.x, 1);
+  EXPECT_GT(draw->transform().position().x, button.x);
+  EXPECT_NEAR(draw->transform().position().y, button.y, HintBubble::kBob + 1);
   EXPECT_LT(merge->transform().position().y, tips.y);
   // over the cards, under the queue's panels
   const int drawAt = draw->transform().GetSiblingIndex();

@@ -126,16 +126,18 @@ void BugLuckyController::Awake() {
   ShowFirstHints();
 }
 
-// The first time the screen opens: one bubble over the draw button, one under the merge tips
+// The first time the screen opens: one bubble beside the draw button, one under the merge tips
 // (stored as seen as they show; each goes when tapped or when what it points at is used).
 void BugLuckyController::ShowFirstHints() {
   eng::Transform* screen = transform().parent();
   if (!screen) return;
   using ui::hints::Arrow;
   if (ui::hints::Due(ui::hints::kLuckyDraw) && luckyStartBtn) {
-    const eng::Vec2 at = luckyStartBtn->GetComponent<eng::RectTransform>()->anchoredPosition();
-    HintBubble::Create("hintDraw", screen, at + eng::Vec2{0, 130}, 640, core::text::Get("hint.draw"), Arrow::Down,
-                       ui::hints::kLuckyDraw);
+    // beside the button, pointing at it (above it, the cards' prices must stay readable)
+    const eng::RectTransform* button = luckyStartBtn->GetComponent<eng::RectTransform>();
+    constexpr float kWidth = 260;
+    const eng::Vec2 at = button->anchoredPosition() + eng::Vec2{button->sizeDelta().x / 2 + 30 + kWidth / 2, 0};
+    HintBubble::Create("hintDraw", screen, at, kWidth, core::text::Get("hint.draw"), Arrow::Left, ui::hints::kLuckyDraw);
     ui::hints::MarkSeen(ui::hints::kLuckyDraw);
     ui::hints::CountShown();
   }
@@ -144,7 +146,7 @@ void BugLuckyController::ShowFirstHints() {
       const eng::RectTransform* window = tips->gameObject().GetComponent<eng::RectTransform>();
       const eng::Vec2 at = tips->parent()->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition() +
                            window->anchoredPosition() - eng::Vec2{0, window->sizeDelta().y / 2 + 70};
-      HintBubble::Create("hintMerge", screen, at, 500, core::text::Get("hint.merge"), Arrow::Up, ui::hints::kLuckyMerge);
+      HintBubble::Create("hintMerge", screen, at, 480, core::text::Get("hint.merge"), Arrow::Up, ui::hints::kLuckyMerge);
       ui::hints::MarkSeen(ui::hints::kLuckyMerge);
       ui::hints::CountShown();
     }
