@@ -51,6 +51,8 @@ const char* Usage() {
          "      bug_gallery_kind=KIND       the BugGallery scene's battle preview kind (from 1)\n"
          "      autoplay_map[=map|KIND]     the bot stops on the collection map (and a kind's card)\n"
          "      autoplay_pause=SECONDS      the bot opens the pause menu that far into the fight\n"
+         "      autoplay_gameover[=revive|restart]  the leader falls in the fight; the bot stays on the\n"
+         "                       game-over panel (bare: revive; restart: after one revive)\n"
          "      hints=off|always            first-time hints: none, or each again although seen\n"
          "  --headless            no window and no sound, frames of 1/60 s; needs --seconds or --frames\n"
          "  --seconds S, --frames N  how long the run lasts\n"

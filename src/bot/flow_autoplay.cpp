@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "core/run_options.h"
+#include "fight/player_hp.h"
 #include "framework/ad_mediation_service.h"
 #include "ui/collection/bug_map.h"
 #include "ui/collection/reward_panels.h"
@@ -123,6 +124,7 @@ bool FlowAutoplay::CloseRewardPanels(UiMainNormal& m, float dt) {
 void FlowAutoplay::Start() {
   pauseAfter = core::game::ShowFloat("autoplay_pause");
   showMap = core::game::Show("autoplay_map");
+  showGameOver = core::game::Show("autoplay_gameover");
 }
 
 bool FlowAutoplay::ShowMap(UiMainNormal& m) {
@@ -180,6 +182,8 @@ void FlowAutoplay::Update() {
           if (st->passBound && onSettlement_ > 0.5f) PressIfShown(st->passLevel);
       break;
     case Screen::GameOver:
+      // the game-over look: the panel stays, after one revive for "restart"
+      if (!showGameOver.empty() && !(showGameOver == "restart" && falls_ == 1)) break;
       if (onGameOver_ > 1.f)
         if (eng::Transform* t = m->transform().Find("GameOver-Image(Clone)"))
           if (auto* gg = t->gameObject().GetComponent<ReviveAdvertPanel>()) {
@@ -194,6 +198,13 @@ void FlowAutoplay::Update() {
       break;
     case Screen::Fight:
       inFight_ += dt;
+      sinceFall_ += dt;
+      if (!showGameOver.empty() && falls_ < (showGameOver == "restart" ? 2 : 1) && sinceFall_ >= kFallAfter)
+        if (PlayerHP* hp = PlayerHP::_playerHP.get(); hp && !hp->ImDead) {
+          ++falls_;
+          sinceFall_ = 0;
+          hp->Fall();
+        }
       if (pauseAfter > 0 && !pausedOnce_ && inFight_ >= pauseAfter) {
         pausedOnce_ = true;
         m->PauseButton();

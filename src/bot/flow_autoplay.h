@@ -29,6 +29,11 @@ class FlowAutoplay : public eng::Component {
   // The look "autoplay_map" (--show): "map" makes the bot open the collection map on the main
   // screen and stay there; a kind's number also opens that kind's card (for looking at them).
   std::string showMap;
+  // The look "autoplay_gameover" (--show): "revive" makes the leader fall 3 s into the first
+  // fight and the bot stay on the game-over panel with its revive offer; "restart" makes the
+  // bot revive once and the leader fall again 3 s later, the panel then offering only restart.
+  std::string showGameOver;
+  static constexpr float kFallAfter = 3.f;
   void Start() override;
   void Update() override;
 
@@ -61,4 +66,6 @@ class FlowAutoplay : public eng::Component {
   float onGameOver_ = 0;
   float inFight_ = 0;
   bool pausedOnce_ = false;
+  float sinceFall_ = 0;  // fight seconds since the start or the last revive (the game-over look)
+  int falls_ = 0;
 };

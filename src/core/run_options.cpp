@@ -32,6 +32,7 @@ bool Valid(const std::string& name, const std::string& v) {
   if (name == "skill_panel_open" || name == "bug_gallery_kind") return SmallWhole(v);
   if (name == "autoplay_map") return v == "map" || SmallWhole(v);
   if (name == "autoplay_pause") return PositiveSeconds(v);
+  if (name == "autoplay_gameover") return OneOf(v, {"revive", "restart"});
   if (name == "hints") return OneOf(v, {"off", "always"});
   return false;
 }
@@ -50,6 +51,7 @@ const std::vector<Look>& Looks() {
       {"bug_gallery_kind", "KIND (from 1)", "", "the BugGallery scene's battle preview kind"},
       {"autoplay_map", "map|KIND", "map", "the bot stops on the collection map (and a kind's card)"},
       {"autoplay_pause", "SECONDS", "", "the bot opens the pause menu that far into the fight"},
+      {"autoplay_gameover", "revive|restart", "revive", "the leader falls in the fight; the bot stays on the game-over panel"},
       {"hints", "off|always", "", "first-time hints: none, or each again although seen"},
   };
   return looks;

@@ -86,6 +86,14 @@ void PlayerHP::HandOver() {
   }
 }
 
+void PlayerHP::Fall() {
+  if (ImDead) return;
+  myNowMeHP = 0;
+  ImDead = true;
+  HandOver();
+  fight::playerhp_links::RefreshHearts();
+}
+
 int PlayerHP::FullHP() const { return FightRegistry::playerhp + extraHP; }
 
 void PlayerHP::ResetHP() {

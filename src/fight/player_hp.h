@@ -39,6 +39,9 @@ class PlayerHP : public eng::Component {
   void OnContact(eng::GameObject& other);
   // revive and restart: full health, alive again
   void ResetHP();
+  // The leader falls at once (every hit point gone) and the mode's game-over panel takes over,
+  // as after the last hit (the look that shows the game-over panel).
+  void Fall();
 
  private:
   void StartImmune();

@@ -185,7 +185,7 @@ TEST_F(CommandLine, LooksAreRunOptionsThatTheStoreNeverKeeps) {
   sqlite3_close(db);
   EXPECT_FALSE(keys.empty()) << "the run stores its progress";
   const char* looks[] = {"lucky_showcase", "hud_gallery",  "endless_look",   "endless_tab",
-                         "skill_panel_open", "bug_gallery_kind", "autoplay_map", "autoplay_pause", "hints"};
+                         "skill_panel_open", "bug_gallery_kind", "autoplay_map", "autoplay_pause", "autoplay_gameover", "hints"};
   Outcome help = Game({"--help"});
   for (const char* look : looks) {
     EXPECT_EQ(std::count(keys.begin(), keys.end(), look), 0) << look;
@@ -229,6 +229,7 @@ TEST_F(CommandLine, BadArgumentsExitTwoWithOneLineNamingTheProblem) {
       {{"--show", "skill_panel_open=0"}, "skill_panel_open=0"},
       {{"--show", "autoplay_pause=-1"}, "autoplay_pause=-1"},
       {{"--show", "autoplay_map=3x"}, "3x"},
+      {{"--show", "autoplay_gameover=later"}, "later"},
       {{"--set", "lucky_showcase=str:cards"}, "--show lucky_showcase"},
   };
   for (const Case& c : cases) {
