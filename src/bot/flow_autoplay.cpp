@@ -75,7 +75,7 @@ bool FlowAutoplay::PlayRewards(UiMainNormal& m) {
       if (auto* jackpot = h->gameObject().GetComponent<HangUpController>()) {
         const HangUpData* row = hm.GetHangUpData();
         if (row && hm.IsShowHangUp() && jackpot->takeBtn && jackpot->takeBtn->IsInteractable() &&
-            HangUpInfoManager::NowTimeOfLocal() - hm.StartLocalTime() > row->time) {
+            hm.GetDiffTime() > row->time) {
           jackpot->takeBtn->Press();
           collect_ = {true, HangUpInfoManager::paidThisRun, 0, collect_.failures, 0};
           return true;

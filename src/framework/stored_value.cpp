@@ -28,6 +28,26 @@ int32_t SaturatedFromDouble(double value) {
   return int32_t(value);
 }
 
+int64_t SaturatedAdd64(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t SaturatedSub64(int64_t a, int64_t b) {
+  int64_t difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t SaturatedSeconds(double seconds) {
+  if (std::isnan(seconds)) return 0;
+  // 2^63 is exact as a double; every double below it converts
+  if (seconds >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (seconds <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return int64_t(seconds);
+}
+
 int32_t ReadInt(std::string_view key, int32_t lo, int32_t hi, int32_t absent, int32_t fallback) {
   if (!eng::Prefs::HasKey(key)) return absent;
   // the smallest integer doubles as "not an integer": it is outside every range read here

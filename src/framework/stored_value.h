@@ -14,6 +14,12 @@ int32_t Saturated(int64_t value);                // clamped into the 32-bit rang
 int32_t SaturatedAdd(int32_t a, int64_t b);      // a + b, clamped into the 32-bit range
 int32_t SaturatedFromDouble(double value);       // rounded toward zero and clamped; NaN is 0
 
+// Time stamps (seconds since 1970) come from servers and the store: their sums and differences
+// stop at the 64-bit limits instead of wrapping.
+int64_t SaturatedAdd64(int64_t a, int64_t b);
+int64_t SaturatedSub64(int64_t a, int64_t b);
+int64_t SaturatedSeconds(double seconds);        // rounded toward zero and clamped; NaN is 0
+
 // The integer stored under key, within [lo, hi]. Absent: `absent` (not written). Another type
 // than an integer: `fallback`; out of range: the nearest bound. Both log an error naming the
 // key and store the value returned.

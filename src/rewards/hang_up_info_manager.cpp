@@ -10,6 +10,8 @@
 #include "engine/log.h"
 #include "engine/storage.h"
 #include "framework/excel_data.h"
+#include "framework/stored_json.h"
+#include "framework/stored_value.h"
 #include "framework/web_client.h"
 #include "progression/money_controller.h"
 #include "rewards/reward_tips.h"
@@ -44,6 +46,10 @@ std::optional<int64_t> HangUpInfoManager::ParseTimeReply(const std::string& text
     eng::Log::Error("the server time reply's \"time\" is not a positive integer: " + shown);
     return std::nullopt;
   }
+  if (time->get<int64_t>() > kLastTime) {
+    eng::Log::Error("the server time reply's \"time\" lies past the year 9999: " + shown);
+    return std::nullopt;
+  }
   return time->get<int64_t>();
 }
 
@@ -70,6 +76,16 @@ void HangUpInfoManager::LazyInit() {
   _hangUpStartServerTime = std::max<int64_t>(0, eng::Prefs::GetInt64(kServerKey));
   _hangUpStartLocalTime = std::max<int64_t>(0, eng::Prefs::GetInt64(kLocalKey));
   if (_hangUpStartServerTime == 0) _hangUpStartLocalTime = 0;
+  _startsLeftBehind.clear();
+  if (const auto list = ReadStoredJson(kLeftBehindKey, StoredShape::Array)) {
+    for (const eng::Json& e : *list) {
+      if (!e.is_number_integer() || (e.is_number_unsigned() && e.get<uint64_t>() > uint64_t(INT64_MAX)) || e.get<int64_t>() <= 0) {
+        LogDroppedStoredEntry(kLeftBehindKey, e, "not a time above 0");
+        continue;
+      }
+      LeaveBehind(e.get<int64_t>());
+    }
+  }
 }
 
 const HangUpData* HangUpInfoManager::GetHangUpData(int32_t grade) const {
@@ -85,9 +101,14 @@ int64_t HangUpInfoManager::NowTimeOfLocal() {
   return int64_t(std::time(nullptr));
 }
 
+int64_t HangUpInfoManager::GetDiffTime() const {
+  return framework::stored::SaturatedSub64(NowTimeOfLocal(), _hangUpStartLocalTime);
+}
+
 void HangUpInfoManager::Store() const {
   eng::Prefs::SetInt64(kServerKey, _hangUpStartServerTime);
   eng::Prefs::SetInt64(kLocalKey, _hangUpStartLocalTime);
+  eng::Prefs::SetString(kLeftBehindKey, nlohmann::json(_startsLeftBehind).dump());
 }
 
 void HangUpInfoManager::InitServerTime(std::function<void()> action) {
@@ -151,20 +172,7 @@ void HangUpInfoManager::TakeGold(std::function<void(int32_t)> successAction) {
       [successAction = std::move(successAction)](int64_t now) {
         HangUpInfoManager& m = Instance();
         m.takeInFlight_ = false;
-        const HangUpData* row = m.GetHangUpData();
-        if (!row) return;
-        const int64_t d = now - m._hangUpStartServerTime;  // below 0: a reply older than the start
-        const int32_t g = d > 0 ? m.CalGold(d) : 0;
-        if (g < 1) {
-          rewards::ShowTip(SecondsLeftText(row->time - std::clamp<int64_t>(d, 0, row->time)));
-          return;
-        }
-        eng::Prefs::Transaction tx;  // the restart and the gold land together
-        m._hangUpStartServerTime = now;
-        m._hangUpStartLocalTime = NowTimeOfLocal();
-        m.Store();
-        paidThisRun += g;
-        if (successAction) successAction(g);
+        m.CollectAt(now, successAction);
       },
       [] {
         Instance().takeInFlight_ = false;
@@ -172,6 +180,52 @@ void HangUpInfoManager::TakeGold(std::function<void(int32_t)> successAction) {
       },
       // a reply of another form: the press is answered and nothing happens
       [] { Instance().takeInFlight_ = false; });
+}
+
+int32_t HangUpInfoManager::CollectAt(int64_t now, const std::function<void(int32_t)>& pay) {
+  using framework::stored::SaturatedSub64;
+  const HangUpData* row = GetHangUpData();
+  if (!row || !IsShowHangUp()) return 0;
+  if (now < _hangUpStartServerTime) {
+    // the start lies in this reply's future (a server that was ahead, or is behind now): the
+    // accumulation restarts here, paying nothing, so later replies pay again; the start left
+    // behind is kept, so a reply past it counts from there (that time was paid)
+    eng::Log::Warning("idle income: the server's time " + std::to_string(now) + " lies before the start " +
+                      std::to_string(_hangUpStartServerTime) + "; the accumulation restarts there");
+    LeaveBehind(_hangUpStartServerTime);
+    eng::Prefs::Transaction tx;
+    _hangUpStartServerTime = now;
+    _hangUpStartLocalTime = NowTimeOfLocal();
+    Store();
+    rewards::ShowTip(SecondsLeftText(row->time));
+    return 0;
+  }
+  // a reply past a start left behind counts from the latest such start
+  int64_t from = _hangUpStartServerTime;
+  for (int64_t s : _startsLeftBehind)
+    if (s <= now) from = std::max(from, s);
+  const int64_t d = SaturatedSub64(now, from);
+  const int32_t g = d > 0 ? CalGold(d) : 0;
+  if (g < 1) {
+    rewards::ShowTip(SecondsLeftText(row->time - std::clamp<int64_t>(d, 0, row->time)));
+    return 0;
+  }
+  eng::Prefs::Transaction tx;  // the restart and the gold land together
+  _hangUpStartServerTime = now;
+  _hangUpStartLocalTime = NowTimeOfLocal();
+  std::erase_if(_startsLeftBehind, [now](int64_t s) { return s <= now; });  // paid through
+  Store();
+  paidThisRun += g;
+  if (pay) pay(g);  // within the change: the gold lands with the restart
+  return g;
+}
+
+void HangUpInfoManager::LeaveBehind(int64_t start) {
+  if (start <= 0 || std::find(_startsLeftBehind.begin(), _startsLeftBehind.end(), start) != _startsLeftBehind.end()) return;
+  _startsLeftBehind.push_back(start);
+  std::sort(_startsLeftBehind.begin(), _startsLeftBehind.end());
+  if (_startsLeftBehind.size() > kStartsLeftBehind)  // the earliest go first
+    _startsLeftBehind.erase(_startsLeftBehind.begin(), _startsLeftBehind.end() - kStartsLeftBehind);
 }
 
 int32_t HangUpInfoManager::GoldNum() const { return MoneyController::AllGold(); }

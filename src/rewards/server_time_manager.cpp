@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/time.h"
+#include "framework/stored_value.h"
 #include "framework/vfx_util.h"
 #include "rewards/hang_up_info_manager.h"
 
@@ -28,7 +29,9 @@ void ServerTimeManager::OnServerTime(int64_t time) {
 }
 
 int64_t ServerTimeManager::CurrentStamp() const {
-  return stamp + int64_t(std::trunc(eng::Time::realtimeSinceStartup - realtimeSinceStartup));
+  // saturating: a stamp near the 64-bit limit stays there instead of wrapping to the past
+  const int64_t elapsed = framework::stored::SaturatedSeconds(std::trunc(eng::Time::realtimeSinceStartup - realtimeSinceStartup));
+  return framework::stored::SaturatedAdd64(stamp, elapsed);
 }
 
 std::tm ServerTimeManager::CurrentDateTime() const { return DateTimeExtend::UnixTimeStamp2DateTime(CurrentStamp()); }

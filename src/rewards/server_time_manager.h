@@ -7,7 +7,11 @@
 // Rules:
 // - Unsynchronised (InitServerFlag false, stamp 0) until the first good time reply; then
 //   synchronised for the rest of the run. Nothing is stored.
-// - After a reply carrying s0 at real time r0, CurrentStamp at real time r is s0 + trunc(r - r0).
+// - After a reply carrying s0 at real time r0, CurrentStamp at real time r is s0 + trunc(r - r0),
+//   the sum saturating at the 64-bit limits.
+// - A reply is trusted when it passed the reply's checks (HangUpInfoManager::ParseTimeReply); it
+//   may still lie, so what is stored from it is guarded where it is stored (the idle income and
+//   the sign-in bring a start in the future of a later reply back to it).
 // - InitServerTime(action) before the first reply sends a request and runs action when (and
 //   only if) its reply comes; after synchronisation it runs action at once and sends nothing.
 //   A later reply re-synchronises.

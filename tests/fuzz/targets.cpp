@@ -1,5 +1,7 @@
 #include "fuzz/targets.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "collection/snake_info_manager.h"
@@ -85,8 +87,28 @@ int JsonHelpers(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// A reply that passes the checks reaches the idle income over a store holding an honest state;
+// an honest reply after it must find no start in its future, and the two together never pay
+// more than two full jackpots.
 int TimeReply(const uint8_t* data, size_t size) {
-  HangUpInfoManager::ParseTimeReply(std::string(Text(data, size)));
+  const std::optional<int64_t> time = HangUpInfoManager::ParseTimeReply(std::string(Text(data, size)));
+  if (time) {
+    constexpr int64_t honest = 1'798'000'000;
+    eng::Prefs::DeleteAll();
+    eng::Prefs::SetInt64(HangUpInfoManager::kServerKey, honest - 600);
+    eng::Prefs::SetInt64(HangUpInfoManager::kLocalKey, honest - 600);
+    HangUpInfoManager::ResetInstance();
+    HangUpInfoManager& m = HangUpInfoManager::Instance();
+    const HangUpData* row = m.GetHangUpData();
+    const int64_t paid = int64_t(m.CollectAt(*time)) + m.CollectAt(honest);
+    if (m.StartServerTime() > honest || (row && paid > 2 * int64_t(m.CalGold(row->maxtime)))) {
+      std::fprintf(stderr, "time reply %lld: start %lld after the honest reply, %lld paid\n", (long long)*time,
+                   (long long)m.StartServerTime(), (long long)paid);
+      std::abort();
+    }
+    HangUpInfoManager::ResetInstance();
+    eng::Prefs::DeleteAll();
+  }
   eng::Log::ClearCapture();
   return 0;
 }

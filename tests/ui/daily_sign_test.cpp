@@ -162,7 +162,8 @@ TEST_F(DailySign, BugDaysFillTheQueueHeadThenTheBag) {
 }
 
 TEST_F(DailySign, CyclesRestartWhenANewWeekBeginsAcrossTheTurnOfTheYearToo) {
-  // weeks begin on the player's first day (Monday = 0; -1: not fixed yet, the cycle's own day)
+  // weeks begin on the player's first day (Monday = 0; -1: not fixed yet, the cycle's own day);
+  // a clock earlier than the start brings the start back to it and keeps the taken days
   struct Case { int64_t flush, now; int first; bool sameWeek; } cases[] = {
       {Utc(2025, 3, 10), Utc(2025, 3, 16, 23, 59), -1, true},   // Monday to Sunday night
       {Utc(2025, 3, 10), Utc(2025, 3, 17, 0, 1), -1, false},    // the next Monday
@@ -173,6 +174,7 @@ TEST_F(DailySign, CyclesRestartWhenANewWeekBeginsAcrossTheTurnOfTheYearToo) {
       {Utc(2026, 12, 29), Utc(2027, 1, 5, 0, 1), 1, false},     // ... ends on Monday 4 January
       {Utc(2025, 3, 10, 23, 0), Utc(2025, 3, 10, 1, 0), -1, true},
       {Utc(2025, 3, 10), Utc(2025, 2, 1), -1, true},            // a clock that reads earlier starts no cycle
+      {Utc(2058, 3, 10), Utc(2025, 3, 12), 0, true},            // ... nor does a start stored by a server far ahead
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.now);
@@ -185,7 +187,7 @@ TEST_F(DailySign, CyclesRestartWhenANewWeekBeginsAcrossTheTurnOfTheYearToo) {
     bool answered = false, finish = true;
     M().IsTakeFinish([&](bool f) { answered = true, finish = f; });
     EXPECT_TRUE(answered);
-    EXPECT_EQ(M().FlushTimeStamp(), c.sameWeek ? c.flush : c.now);
+    EXPECT_EQ(M().FlushTimeStamp(), c.sameWeek ? std::min(c.flush, c.now) : c.now);
     EXPECT_EQ(eng::Prefs::GetString("DAILY_SIGN_TAKE_STATES"), c.sameWeek ? "[1,1,0,1,0,0,0]" : "[0,0,0,0,0,0,0]");
     if (!c.sameWeek) {
       EXPECT_FALSE(finish);

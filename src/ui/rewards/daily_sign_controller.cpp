@@ -107,11 +107,7 @@ void DailySignController::Update() {
     ShowChildren(true);
     Draw();
   }
-  DailySignInfoManager& m = DailySignInfoManager::Instance();
-  if (!m.IsSameWeek()) {
-    m.ResetData();
-    Draw();
-  }
+  if (DailySignInfoManager::Instance().FollowClock()) Draw();
 }
 
 void DailySignController::Draw() {

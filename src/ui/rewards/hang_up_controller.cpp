@@ -1,5 +1,6 @@
 #include "ui/rewards/hang_up_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -76,8 +77,8 @@ void HangUpController::OnTake() {
   HangUpInfoManager& m = HangUpInfoManager::Instance();
   const HangUpData* row = m.GetHangUpData();
   if (!row) return;
-  const int64_t now = HangUpInfoManager::NowTimeOfLocal();
-  if (now - m.StartLocalTime() > row->time) {
+  const int64_t gone = m.GetDiffTime();
+  if (gone > row->time) {
     eng::Ref<HangUpController> self(this);
     m.TakeGold([self](int32_t g) {
       // the gold is paid even when the panel has gone meanwhile (the player started a fight)
@@ -87,7 +88,7 @@ void HangUpController::OnTake() {
     });
   } else {
     // a phone clock set back counts as no time gone: at most one whole interval is left
-    const int64_t left = std::min<int64_t>(m.StartLocalTime() + row->time - now, row->time);
+    const int64_t left = row->time - std::clamp<int64_t>(gone, 0, row->time);
     rewards::ShowTip(HangUpInfoManager::SecondsLeftText(left));
   }
 }
