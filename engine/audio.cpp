@@ -183,7 +183,8 @@ struct SynthSpec {
 };
 constexpr SynthSpec kSynth[] = {{"click", 0.06f}, {"click2", 0.08f}, {"shot", 0.12f}, {"shot2", 0.18f},
                                 {"shot3", 0.2f},  {"shot4", 0.22f},  {"shot5", 0.14f}, {"hit", 0.1f},
-                                {"blast", 0.7f},  {"coin", 0.28f},   {"music", kMusicSeconds}};
+                                {"blast", 0.7f},  {"coin", 0.28f},   {"alarm", 0.96f},
+                                {"music", kMusicSeconds}};
 const SynthSpec* FindSynth(std::string_view name) {
   for (const SynthSpec& sp : kSynth)
     if (name == sp.name) return &sp;
@@ -490,6 +491,13 @@ std::vector<float> SynthesiseRaw(std::string_view name) {
       float f = t < 0.07f ? 987.77f : 1318.51f;
       float env = t < 0.07f ? 1.f : std::exp(-9 * (t - 0.07f));
       return (Square(f * t) * 0.16f + Sine(f * t) * 0.14f) * env;
+    });
+  if (name == "alarm")  // a warning siren: three rising wails over a low pulse
+    return Tone(sec, [](float t, float k) {
+      const float u = std::fmod(t, 0.32f), beat = u / 0.32f;
+      const float phase = Glide(u, 0.32f, 520, 900);
+      const float env = std::min(1.f, beat * 12) * (1 - beat * 0.6f) * (1 - k * 0.4f);
+      return (Square(phase) * 0.14f + Sine(phase * 0.5f) * 0.22f + Sine(70 * t) * 0.12f) * env;
     });
   if (name == "music") return Music();
   return {};

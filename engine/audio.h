@@ -7,8 +7,8 @@
 //   (unscaled) time exactly as with a device. The device is opened only with a window open
 //   (Audio::Init(true) forces it).
 // - Named clips come from data/audio/<name>.wav or .ogg when the file is there, otherwise they
-//   are synthesised for the known names (clicks, shots, hits, blasts, coins and a short music
-//   loop). An unknown name logs one error and gives nullptr.
+//   are synthesised for the known names (clicks, shots, hits, blasts, coins, an alarm and a
+//   short music loop). An unknown name logs one error and gives nullptr.
 // - Synthesis costs nothing until a device needs the sound: a synthesised clip knows its length
 //   from the sample count alone, so without a device no samples are ever made. With a device a
 //   short clip is made when it is first asked for, a long one (the music) on a background
@@ -81,7 +81,7 @@ bool available();
 void Shutdown();
 
 // A named clip, cached: data/audio/<name>.wav|.ogg, else synthesised ("click", "click2", "shot",
-// "shot2" .. "shot5", "hit", "blast", "coin", "music").
+// "shot2" .. "shot5", "hit", "blast", "coin", "alarm", "music").
 AudioClipPtr Clip(std::string_view name);
 std::vector<std::string> SynthesisedNames();
 // Mono samples of a synthesised clip at 22050 Hz (empty for unknown names).

@@ -10,7 +10,7 @@
 void ChargeHitArea::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.gameObject().CompareTag("Monster")) return;
   if (auto* hp = other.gameObject().GetComponentInParent<MonsterHealth>())
-    hp->Hpless(static_cast<int>(fight::chargeskill::Number("1005001")));
+    hp->Hpless(static_cast<int>(fight::chargeskill::Number("1005001")), HitLook::Strong);
 }
 
 namespace fight::chargeskill {

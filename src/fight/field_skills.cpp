@@ -79,14 +79,14 @@ void FieldSkill::OnTriggerEnter2D(eng::Collider2D& other) {
     case 1: {
       if (spent_) return;
       spent_ = true;
-      m->Hpless(int(fight::fightskills::SkillNumber("1004001")));
+      m->Hpless(int(fight::fightskills::SkillNumber("1004001")), HitLook::Strong);
       Collider(gameObject(), false);
       if (eng::GameObject* b = eng::Instantiate(smallBlast, transform().position(), 0, fight::bullets::Container()))
         if (auto* s = b->GetComponent<FieldSkill>()) s->ID = 11;
       eng::Destroy(&gameObject());
       break;
     }
-    case 2: m->Hpless(FightTables::GetBBAttack(6, level).attPoint * (100 + damageBonus) / 100); break;
+    case 2: m->Hpless(FightTables::GetBBAttack(6, level).attPoint * (100 + damageBonus) / 100, HitLook::Strong); break;
     case 4:
       m->gameObject().SendMessage("OnSkill04IceBlock", FightTables::GetBBAttack(7, level).attPoint * (100 + damageBonus) / 100);
       break;
@@ -116,6 +116,6 @@ eng::Routine BlackHole::Life() {
 void BlackHole::OnTriggerEnter2D(eng::Collider2D& other) {
   MonsterHealth* m = fight::bullets::MonsterOf(other);
   if (!m || !monss.Add(m->gameObject())) return;
-  if (m->imBoss) m->Hpless(FightTables::GetBBAttack(15, level).attPoint * (100 + damageBonus) / 100);
+  if (m->imBoss) m->Hpless(FightTables::GetBBAttack(15, level).attPoint * (100 + damageBonus) / 100, HitLook::Strong);
   else m->startONheidong(myStartPos.x, myStartPos.y);
 }

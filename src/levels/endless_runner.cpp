@@ -266,7 +266,14 @@ void EndlessRunner::MakeAmonster(eng::SpriteRenderer* point) {
 }
 
 eng::Routine EndlessRunner::RandomMonTime(std::string tmpl, float f, int iD, eng::Vec2 at) {
+  // the warning shows where the monster comes while it is on its way, and goes as it arrives
+  // (drawn on after, it would stay over the monster, inside a boss's whole body)
+  eng::Ref<eng::GameObject> shown = eng::Instantiate(warning, at, 0, Under(FightRegistry::AllotherS_Object));
+  if (eng::GameObject* w = shown.get())
+    for (eng::SpriteRenderer* r : w->GetComponentsInChildren<eng::SpriteRenderer>())
+      r->color = eng::Color(1, 0.25f, 0.2f, r->color.a);
   co_await eng::WaitForSeconds(f);
+  if (eng::GameObject* w = shown.get()) eng::Destroy(w);
   pendingSpawns = std::max(0, pendingSpawns - 1);
   eng::GameObject* m = eng::Instantiate(tmpl, at, 0, Under(FightRegistry::AllmonsterS_Object));
   if (!m) co_return;
@@ -277,9 +284,6 @@ eng::Routine EndlessRunner::RandomMonTime(std::string tmpl, float f, int iD, eng
     co_return;
   }
   if (iD == 6) boss_ = m;
-  if (eng::GameObject* w = eng::Instantiate(warning, at, 0, Under(FightRegistry::AllotherS_Object)))
-    for (eng::SpriteRenderer* r : w->GetComponentsInChildren<eng::SpriteRenderer>())
-      r->color = eng::Color(1, 0.25f, 0.2f, r->color.a);
 }
 
 void EndlessRunner::Place(const std::string& tmpl) {

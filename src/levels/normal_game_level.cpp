@@ -17,6 +17,7 @@
 #include "levels/level_json.h"
 #include "monsters/mode_links.h"
 #include "monsters/monster_health.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_skills.h"
 #include "progression/normal_level_store.h"
 
@@ -254,14 +255,15 @@ eng::Routine NormalGameLevel::ShuaMon(SpawnEntry m) {
 
 eng::Routine NormalGameLevel::SHuafushuMon(SpawnEntry m, float delay) {
   if (delay > 0) co_await eng::WaitForSeconds(delay);
+  eng::Ref<eng::GameObject> warning;
   if (!spawnWarning.empty()) {
     eng::GameObject* box = FightRegistry::AllmonsterS_Object.get();
-    eng::Instantiate(spawnWarning, {m.x, m.y}, 0, box ? &box->transform() : nullptr);
+    warning = eng::Instantiate(spawnWarning, {m.x, m.y}, 0, box ? &box->transform() : nullptr);
   }
-  StartCoroutine(MakeMonster03(m));
+  StartCoroutine(MakeMonster03(m, warning));
 }
 
-eng::Routine NormalGameLevel::MakeMonster03(SpawnEntry m) {
+eng::Routine NormalGameLevel::MakeMonster03(SpawnEntry m, eng::Ref<eng::GameObject> warning) {
   const eng::Vec2 at{m.x, m.y};
   co_await eng::WaitForSeconds(FightRegistry::makeMonWaitTime);
   // a field already at its cap makes the spawn wait for room (the wave stays outstanding)
@@ -270,7 +272,26 @@ eng::Routine NormalGameLevel::MakeMonster03(SpawnEntry m) {
   eng::GameObject* mon = eng::Instantiate(MonS[size_t(m.MonID - 1)], at, 0, box ? &box->transform() : nullptr);
   if (mon)
     if (auto* hp = mon->GetComponent<MonsterHealth>()) hp->id = m.MonID;
+  // the warning has said where the monster comes: it goes as the monster arrives, rather than
+  // staying drawn over it (inside a boss, whose body covers the whole ring)
+  if (eng::GameObject* w = warning.get()) eng::Destroy(w);
   boClear = true;
+}
+
+int NormalGameLevel::WavesCleared() const {
+  const int waves = WaveCount();
+  // after the pass the runner stands on the last wave, out of the level
+  if (!InTheLevel && waves > 0 && boci >= waves) return waves;
+  return std::clamp(boci - 1, 0, waves);
+}
+
+bool NormalGameLevel::IsBossWave(int w) const {
+  if (w < 1) return false;
+  if (thisLevel.warningWave == w) return true;
+  for (const SpawnEntry& m : thisLevel.Mons)
+    if (m.bo_ID == w)
+      if (const monsters::MonsterKind* k = monsters::FindMonsterKind(m.MonID); k && k->boss) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

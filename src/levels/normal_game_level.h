@@ -4,7 +4,8 @@
 // - 3 s after the start the leader may move and wave 1 starts.
 // - A wave starts one spawn routine per entry of its number: after the entry's `BirthTime`
 //   the entry's copies are counted as outstanding and their warnings appear, one every
-//   `repeatCountTime`; each monster follows its warning after `makeMonWaitTime`.
+//   `repeatCountTime`; each monster follows its warning after `makeMonWaitTime`, and the
+//   warning goes as its monster arrives.
 // - Every 0.1 s the runner looks at the field. A wave counts as cleared when no monster is
 //   left, none is outstanding, at least one was created since the last clear, and this still
 //   holds 0.8 s later; clearing stops every pending routine of the runner (timers, spawns,
@@ -112,6 +113,13 @@ class NormalGameLevel : public eng::Component {
   void MakeMonsss();
   // The 0.1 s field check.
   void Update2();
+  // The loaded level's waves.
+  int WaveCount() const { return int(thisLevel.lv_bo.size()); }
+  // Waves over: those before the running one, and every one once the level is passed.
+  int WavesCleared() const;
+  // Whether wave w (from 1) brings a boss: an entry of a boss kind, or the wave the level's
+  // designer marked as its warning wave in the editor (`warningWave`).
+  bool IsBossWave(int w) const;
   // Monster health components on active objects under the monster container.
   static int CountMonsters();
   // Death skills under the container of other objects whose split is still due: the monsters
@@ -127,7 +135,7 @@ class NormalGameLevel : public eng::Component {
   eng::Routine WaveRoutine(int w);
   eng::Routine ShuaMon(SpawnEntry m);
   eng::Routine SHuafushuMon(SpawnEntry m, float delay);
-  eng::Routine MakeMonster03(SpawnEntry m);
+  eng::Routine MakeMonster03(SpawnEntry m, eng::Ref<eng::GameObject> warning);
   eng::Routine Update3();
   void PassLevel();
   void Notice(const std::string& text);

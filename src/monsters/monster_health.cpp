@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "core/fight_tables.h"
+#include "monsters/hit_numbers.h"
 #include "monsters/mode_links.h"
 #include "monsters/monster_body.h"
 #include "monsters/monster_kinds.h"
@@ -109,28 +110,41 @@ void MonsterHealth::ShowHP() { monsters::SetText(hpText(), std::to_string(myHP))
 // ---------------------------------------------------------------------------------------------
 // the damage entry
 // ---------------------------------------------------------------------------------------------
-void MonsterHealth::Hpless(int reduceHP) {
+void MonsterHealth::Hpless(int reduceHP, HitLook look) {
   monsters::PlayHitSound(gameObject());
   StartCoroutine(HitPulse());
   if (ImProtect && Mon04protectME) {
     MonsterHealth* protector = Mon04protectME->GetComponentInParent<MonsterHealth>();
     // a protector that has died already no longer takes hits for others
     if (protector && protector != this && !protector->Imdead) {
-      protector->Hplessprotect(reduceHP);
+      protector->Hplessprotect(reduceHP, look);
       ShowHP();
       if (gameObject().name == "NewMonster04(Clone)") StartCoroutine(ShieldFlash());
       return;
     }
   }
+  ShowHit(reduceHP, look);
   LoseHP(reduceHP);
   ShowHP();
   if (gameObject().name == "NewMonster04(Clone)") StartCoroutine(ShieldFlash());
 }
 
-void MonsterHealth::Hplessprotect(int reduceHP) {
+void MonsterHealth::Hplessprotect(int reduceHP, HitLook look) {
   StartCoroutine(ShieldFlash());
+  ShowHit(reduceHP, look);
   LoseHP(reduceHP);
   ShowHP();
+}
+
+void MonsterHealth::ShowHit(int reduceHP, HitLook look) {
+  // a dead monster's hits change nothing, so they show nothing either
+  if (Imdead || reduceHP <= 0) return;
+  monsters::SetAnimTrigger(myAnim, "flash");
+  // a demonstration monster (the battle preview) is no part of the field
+  if (imYanshi) return;
+  const monsters::MonsterKind* kind = monsters::FindMonsterKind(id);
+  const float head = (kind ? kind->radius : 0.4f) * std::fabs(transform().localScale().y);
+  HitNumbers::Report(gameObject(), transform().position(), head, reduceHP, look);
 }
 
 void MonsterHealth::LoseHP(int reduceHP) {

@@ -16,6 +16,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "monsters/hit_look.h"
 #include "monsters/monster_paths.h"
 #include "engine/routine.h"
 
@@ -55,10 +56,11 @@ class MonsterHealth : public eng::Component {
   int64_t MyHP() const { return myHP; }
   void SetMyHP(int64_t v) { myHP = v < 0 ? 0 : (v > MaxmyHP ? MaxmyHP : v); }
 
-  // the damage entry
-  void Hpless(int reduceHP);
+  // the damage entry; a living monster that loses hit points flashes white and shows the damage
+  // over its head (`look`: how the hit looks)
+  void Hpless(int reduceHP, HitLook look = HitLook::Normal);
   // damage taken by a protector for a monster under its shield
-  void Hplessprotect(int reduceHP);
+  void Hplessprotect(int reduceHP, HitLook look = HitLook::Normal);
   void ImGOtoDead();
   // the quiet death of the shock wave that clears the field
   void ImGOtoDead02();
@@ -84,6 +86,8 @@ class MonsterHealth : public eng::Component {
   eng::GameObject* hpTextObject() const;
   void AfterSpawn();  // 0.1 s after creation
   void LoseHP(int reduceHP);
+  // the white flash and the damage number of a hit that counts
+  void ShowHit(int reduceHP, HitLook look);
   void SwitchBodyOff();
   void SpawnDeathEffect();
   eng::Routine HitPulse();

@@ -41,11 +41,16 @@ eng::SpriteRenderer* Part(eng::GameObject& parent, const char* name, const eng::
 
 eng::Sprite Outlined(const eng::Sprite& s) { return s.WithOutline(0.07f, kInk); }
 
+constexpr float kHitFlashSeconds = 0.1f;
+constexpr float kHitFlashEvery = 0.3f;
+
 // the body's moving parts, kept by the look
 struct BodyParts {
   eng::Ref<eng::GameObject> shape;
   std::vector<eng::Ref<eng::SpriteRenderer>> tinted;  // take the hit, freeze and attack tints
   std::vector<eng::Color> base;
+  std::vector<eng::Sprite> sprite, white;  // each tinted part's own sprite and its white copy
+  std::vector<eng::Color> fill;            // ... and that sprite's colour
   std::vector<eng::Ref<eng::GameObject>> pupils;
   std::vector<eng::Vec2> pupilRest;
   eng::Ref<eng::SpriteRenderer> glow;  // the boss's charging glow
@@ -54,6 +59,9 @@ struct BodyParts {
   float t = 0;
   float freezeLeft = 0;
   float rayLeft = 0;
+  float flashLeft = 0;  // the white flash of a hit
+  bool flashing = false;  // the tinted parts show their white copies
+  float sinceFlash = 1;
   bool mirrored = false;
 };
 
@@ -72,9 +80,14 @@ void Eye(eng::GameObject& body, BodyParts& parts, eng::Vec2 at, float r, bool an
   }
 }
 
-void Tinted(BodyParts& parts, eng::SpriteRenderer* r) {
+// A part that takes the tints; `fill` is its sprite's own colour (a hit draws it white for a moment,
+// fading back to that colour).
+void Tinted(BodyParts& parts, eng::SpriteRenderer* r, eng::Color fill) {
   parts.tinted.push_back(r);
   parts.base.push_back(r->color);
+  parts.sprite.push_back(r->sprite);
+  parts.white.push_back(r->sprite.WithColor(eng::Color::White()));
+  parts.fill.push_back(fill);
 }
 
 // The per-kind silhouette and details under the body's "shape" child.
@@ -86,14 +99,14 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
   const MonsterKind* k = FindMonsterKind(kind);
   switch (k ? k->shape : BodyShape::RoundedSquare) {
     case BodyShape::TwinBlob:  // two fused blobs: it splits in two
-      Tinted(parts, Part(shape, "left", Outlined(eng::Sprite::Circle(c)), {r * 1.3f, r * 1.3f}, {-r * 0.42f, 0}));
-      Tinted(parts, Part(shape, "right", Outlined(eng::Sprite::Circle(c)), {r * 1.3f, r * 1.3f}, {r * 0.42f, 0}));
+      Tinted(parts, Part(shape, "left", Outlined(eng::Sprite::Circle(c)), {r * 1.3f, r * 1.3f}, {-r * 0.42f, 0}), c);
+      Tinted(parts, Part(shape, "right", Outlined(eng::Sprite::Circle(c)), {r * 1.3f, r * 1.3f}, {r * 0.42f, 0}), c);
       Part(shape, "seam", eng::Sprite::Box(dark, 0.5f), {r * 0.08f, r * 0.9f}, {0, -r * 0.05f}, kOrderBody);
       Eye(body, parts, {-r * 0.42f, r * 0.12f}, r * 0.24f, false);
       Eye(body, parts, {r * 0.42f, r * 0.12f}, r * 0.24f, false);
       break;
     case BodyShape::Triangle:  // a small triangle, point forward
-      Tinted(parts, Part(shape, "tri", Outlined(eng::Sprite::Polygon(3, c)), {r * 2.3f, r * 2.3f}, {0, r * 0.1f}));
+      Tinted(parts, Part(shape, "tri", Outlined(eng::Sprite::Polygon(3, c)), {r * 2.3f, r * 2.3f}, {0, r * 0.1f}), c);
       Eye(body, parts, {0, 0}, r * 0.38f, false);
       break;
     case BodyShape::HornedDiamond:  // a horned diamond
@@ -103,18 +116,18 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
            {r * 0.7f, r * 0.9f}, {r * 0.5f, r * 0.8f}, kOrderBody - 1);
       Tinted(parts, Part(shape, "diamond",
                          Outlined(eng::Sprite::FreePolygon({{0, 0.5f}, {0.5f, 0}, {0, -0.5f}, {-0.5f, 0}}, c)),
-                         {r * 2.2f, r * 2.4f}));
+                         {r * 2.2f, r * 2.4f}), c);
       Eye(body, parts, {-r * 0.3f, r * 0.1f}, r * 0.22f, true);
       Eye(body, parts, {r * 0.3f, r * 0.1f}, r * 0.22f, true);
       break;
     case BodyShape::Hexagon:  // a sturdy hexagon with a plated belly
-      Tinted(parts, Part(shape, "hex", Outlined(eng::Sprite::Polygon(6, c)), {r * 2.2f, r * 2.2f}));
+      Tinted(parts, Part(shape, "hex", Outlined(eng::Sprite::Polygon(6, c)), {r * 2.2f, r * 2.2f}), c);
       Part(shape, "plate", eng::Sprite::Box(light, 0.3f), {r * 1.0f, r * 0.45f}, {0, -r * 0.45f}, kOrderBody + 1);
       Eye(body, parts, {-r * 0.35f, r * 0.22f}, r * 0.22f, false);
       Eye(body, parts, {r * 0.35f, r * 0.22f}, r * 0.22f, false);
       break;
     case BodyShape::Healer: {  // a round healer with a cross
-      Tinted(parts, Part(shape, "ball", Outlined(eng::Sprite::Circle(c)), {r * 2.1f, r * 2.1f}));
+      Tinted(parts, Part(shape, "ball", Outlined(eng::Sprite::Circle(c)), {r * 2.1f, r * 2.1f}), c);
       const eng::Color cross = eng::Color::Hex(0x3ddc84);
       Part(shape, "crossV", eng::Sprite::Box(cross, 0.2f).WithOutline(0.08f, kWhite), {r * 0.28f, r * 0.8f},
            {0, -r * 0.38f}, kOrderBody + 1);
@@ -130,19 +143,19 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
       glow->color = eng::Color(1, 1, 1, 0);
       parts.glow = glow;
       Tinted(parts, Part(shape, "spikes", Outlined(eng::Sprite::Star(10, 0.72f, dark)), {r * 2.5f, r * 2.5f}, {},
-                         kOrderBody - 1));
-      Tinted(parts, Part(shape, "core", Outlined(eng::Sprite::Polygon(8, c)), {r * 2.0f, r * 2.0f}));
+                         kOrderBody - 1), dark);
+      Tinted(parts, Part(shape, "core", Outlined(eng::Sprite::Polygon(8, c)), {r * 2.0f, r * 2.0f}), c);
       Part(shape, "cannon", Outlined(eng::Sprite::Box(kInk, 0.25f)), {r * 0.42f, r * 0.6f}, {0, r * 1.0f},
            kOrderBody - 1);
       Eye(body, parts, {0, r * 0.05f}, r * 0.48f, true);
       break;
     }
     case BodyShape::Star:  // a five-point star, quick and bright
-      Tinted(parts, Part(shape, "star", Outlined(eng::Sprite::Star(5, 0.5f, c)), {r * 2.6f, r * 2.6f}));
+      Tinted(parts, Part(shape, "star", Outlined(eng::Sprite::Star(5, 0.5f, c)), {r * 2.6f, r * 2.6f}), c);
       Eye(body, parts, {0, -r * 0.02f}, r * 0.3f, false);
       break;
     case BodyShape::RoundedSquare:  // a rounded square with a stripe
-      Tinted(parts, Part(shape, "square", Outlined(eng::Sprite::Box(c, 0.28f)), {r * 2.0f, r * 2.0f}));
+      Tinted(parts, Part(shape, "square", Outlined(eng::Sprite::Box(c, 0.28f)), {r * 2.0f, r * 2.0f}), c);
       Part(shape, "stripe", eng::Sprite::Box(light, 0.5f), {r * 1.4f, r * 0.22f}, {0, -r * 0.5f}, kOrderBody + 1);
       Eye(body, parts, {-r * 0.36f, r * 0.2f}, r * 0.24f, false);
       Eye(body, parts, {r * 0.36f, r * 0.2f}, r * 0.24f, false);
@@ -154,7 +167,15 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
   p.t += dt;
   if (a.ConsumeTrigger("freeze")) p.freezeLeft = 2.4f;
   if (a.ConsumeTrigger("Ray")) p.rayLeft = 4.5f;
+  // a body under a stream of hits blinks rather than staying white: a new flash waits until the
+  // last one has been gone a moment
+  p.sinceFlash += dt;
+  if (a.ConsumeTrigger("flash") && p.sinceFlash >= kHitFlashEvery) {
+    p.flashLeft = kHitFlashSeconds;
+    p.sinceFlash = 0;
+  }
   p.freezeLeft = std::max(0.f, p.freezeLeft - dt);
+  p.flashLeft = std::max(0.f, p.flashLeft - dt);
   p.rayLeft = std::max(0.f, p.rayLeft - dt);
 
   const bool attackState = a.state() == "Attack";
@@ -178,8 +199,13 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
     if (p.freezeLeft > 0) c = eng::Color::Lerp(c, kIce, 0.6f);
     if (hit) c = eng::Color::Lerp(c, kWhite, 0.5f);
     if (attacking) c = eng::Color::Lerp(c, eng::Color::Hex(0xff5a5f), 0.25f);
+    // a hit turns the body white for a moment: its white copy, tinted back to its colour
+    const bool flashing = p.flashLeft > 0;
+    if (flashing) c = eng::Color::Lerp(c * p.fill[i], eng::Color::White(), p.flashLeft / kHitFlashSeconds);
+    if (flashing != p.flashing) r->sprite = flashing ? p.white[i] : p.sprite[i];
     r->color = c;
   }
+  p.flashing = p.flashLeft > 0;
   if (eng::SpriteRenderer* g = p.glow.get()) {
     float alpha = p.rayLeft > 0 ? 0.35f + 0.3f * std::fabs(std::sin(p.t * 9.f)) : 0.f;
     g->color = eng::Color(1, 1, 1, alpha);

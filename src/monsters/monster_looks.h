@@ -20,7 +20,8 @@ float KindRadius(int kind);
 eng::Color KindColor(int kind);
 
 // The body's look under `body` (which carries the animator): shape, details and eyes; the
-// look reads "x", "y", "Attack", "Hit", "freeze", "canAttack" and the boss's "Ray".
+// look reads "x", "y", "Attack", "Hit", "freeze", "canAttack", "flash" (a hit: the body turns
+// white for 0.1 s, at most every 0.3 s) and the boss's "Ray".
 void BuildBodyLook(eng::GameObject& body, int kind, eng::Animator& anim);
 // The HP text under the monster (sorting order 10).
 void BuildHPText(eng::GameObject& text, float radius);

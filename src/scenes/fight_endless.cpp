@@ -30,6 +30,7 @@
 #include "fight/hero_system.h"
 #include "fight/leader_rig.h"
 #include "fight/player_bullets.h"
+#include "monsters/hit_numbers.h"
 #include "levels/camera_follow.h"
 #include "levels/endless_runner.h"
 #include "levels/level_scene.h"
@@ -130,6 +131,7 @@ const std::vector<ScenePart>& FightEndlessParts() {
       {"tables", levels::BuildTables},
       {"background holder", levels::BuildBackgroundHolder},
       {"fight camera", levels::BuildFightCamera},
+      {"hit numbers", monsters::BuildHitNumbers},
       {"ground", BuildGround},
       {"endless runner", levels::BuildEndlessRunner},
       {"sound player", BuildSoundPlayer},

@@ -42,6 +42,7 @@
 #include "fight/hero_system.h"
 #include "fight/leader_movement.h"
 #include "fight/leader_rig.h"
+#include "monsters/hit_numbers.h"
 #include "levels/level_scene.h"
 #include "levels/normal_game_level.h"
 #include "progression/player_profile.h"
@@ -109,6 +110,7 @@ const std::vector<ScenePart>& FightNormalParts() {
       {"tables", levels::BuildTables},
       {"background holder", levels::BuildBackgroundHolder},
       {"fight camera", levels::BuildFightCamera},
+      {"hit numbers", monsters::BuildHitNumbers},
       {"level runner", levels::BuildLevelRunner},
       {"sound player", BuildSoundPlayer},
       {"main screen", ui::mainscreen::BuildMainScreen},

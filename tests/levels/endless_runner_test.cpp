@@ -15,6 +15,7 @@
 #include "engine/storage.h"
 #include "engine/ui.h"
 #include "fight/buff_controller.h"
+#include "levels/level_scene.h"
 #include "support/fight_fixture.h"
 
 namespace {
@@ -27,6 +28,7 @@ class Endless : public test::MonsterFight {
     MonsterFight::SetUp();
     eng::Prefs::OpenInMemory();
     fight::buffs::RegisterTemplates();
+    levels::RegisterTemplates();  // the spawn warning shown while a monster is on its way
     eng::Templates::Register(kEndlessLevelUpTemplate, [this](eng::GameObject&) { ++levelUps; });
     eng::Templates::Register(kEndlessLevelSavedTemplate, [this](eng::GameObject&) { ++saves; });
     LoadFight("FightEndless");

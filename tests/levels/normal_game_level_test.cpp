@@ -191,6 +191,28 @@ TEST_F(Runner, CopiesFollowBirthTimeAndRepeatTime) {
   for (const auto& a : g_seen) EXPECT_EQ(a.where, (eng::Vec2{2, 3}));
 }
 
+// A warning shows where its monster comes and goes as the monster arrives: it is never left
+// drawn over the monster (inside a boss, whose body covers it whole).
+TEST_F(Runner, AWarningGoesAsItsMonsterArrives) {
+  WriteLevel(1, {0}, {Entry(1, 1, 0), Entry(1, 2, 0.5f, 0, 0, {-4, 1})});
+  NormalGameLevel* r = MakeRunner();
+  Start(r);
+  auto warnings = [] {
+    int n = 0;
+    for (eng::Transform* t : FightRegistry::AllmonsterS_Object->transform().children())
+      n += t->gameObject().GetComponent<TimedFollowEffect>() && !t->gameObject().destroyPending() ? 1 : 0;
+    return n;
+  };
+  Until(3.6);
+  EXPECT_EQ(warnings(), 2);
+  Until(4.05);
+  ExpectTimes(Times("monster1"), {4});
+  EXPECT_EQ(warnings(), 1) << "the first monster's warning went with its arrival";
+  Until(4.55);
+  ExpectTimes(Times("monster2"), {4.5});
+  EXPECT_EQ(warnings(), 0);
+}
+
 TEST_F(Runner, AWaveClearsPointEightSecondsAfterTheFieldEmpties) {
   WriteLevel(1, {0, 60, 60}, {Entry(1, 1, 0), Entry(2, 2, 0), Entry(3, 1, 0)});
   NormalGameLevel* r = MakeRunner();

@@ -29,6 +29,7 @@
 #include "ui/endless/endless_ui.h"
 #include "ui/hud/exp_bar_levels.h"
 #include "ui/screens/game_over.h"
+#include "ui/hud/fight_progress.h"
 #include "ui/hud/hp_bar.h"
 #include "ui/kit/flat_look.h"
 #include "ui/hud/joystick.h"
@@ -103,6 +104,7 @@ void EndlessFlow::StartRun() {
       if (auto* hc = c->GetComponent<CompanionController>()) hc->heroID = kind;
   if (joystick) joystick->SetActive(true);
   if (hearts) hearts->SetActive(true);
+  if (fightHud) fightHud->SetActive(true);
   if (pause) pause->SetActive(true);
   if (EndlessRunner* runner = EndlessRunner::_endlessRunner.get()) {
     runner->StopRunner();
@@ -160,6 +162,7 @@ void EndlessFlow::BackToStart() {
   if (joystick) joystick->SetActive(false);
   if (pause) pause->SetActive(false);
   if (hearts) hearts->SetActive(false);
+  if (fightHud) fightHud->SetActive(false);
   if (EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get()) {
     if (ui->fightUI) ui->fightUI->SetActive(false);
     ui->UIreduction();
@@ -367,6 +370,9 @@ void BuildInterface() {
   // hearts and the joystick appear when a run starts
   flow->hearts = eng::Instantiate(HeartsBar::kTemplate, c);
   if (flow->hearts) flow->hearts->SetActive(false);
+  // the run's coins and the boss watch, with the hearts
+  flow->fightHud = eng::Instantiate(ui::hud::kEndlessFightHudTemplate, c);
+  if (flow->fightHud) flow->fightHud->SetActive(false);
   flow->joystick = eng::Instantiate(ui::joystickui::kCanvasTemplate);
   if (flow->joystick) flow->joystick->SetActive(false);
 

@@ -19,6 +19,7 @@ class EndlessFlow : public eng::Component {
  public:
   static inline eng::Ref<EndlessFlow> _me;
   eng::Ref<eng::GameObject> joystick, hearts, pause, startScreen;
+  eng::Ref<eng::GameObject> fightHud;  // the run's coins and the boss watch
 
   void Awake() override;
   void Start() override;

@@ -16,6 +16,8 @@
 #include "ui/kit/banner_tips.h"
 #include "ui/kit/currency_bars.h"
 #include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/hud/boss_watch.h"
+#include "ui/hud/fight_progress.h"
 #include "ui/hud/hp_bar.h"
 #include "ui/kit/no_coin.h"
 #include "ui/kit/screen_links.h"
@@ -108,6 +110,9 @@ void RegisterHudTemplates() {
   Templates::Register(BannerTips::kTemplate, BuildBannerTips);
   Templates::Register(GoldDiamondShowUI::kTemplate, BuildGoldDiamonds);
   Templates::Register(HeartsBar::kTemplate, BuildHPImage);
+  Templates::Register(FightProgress::kTemplate, BuildFightProgress);
+  Templates::Register(BossWatch::kTemplate, BuildBossWatch);
+  Templates::Register(kEndlessFightHudTemplate, BuildEndlessFightHud);
   Templates::Register(GoldBar::kTemplate, BuildGoldBar);
   Templates::Register(GemBar::kTemplate, BuildGemBar);
   Templates::Register(NoCoin::kTemplate, BuildNoCoin);

@@ -55,6 +55,10 @@ void AudioController::Button02() {
   if (AudioController* a = _myAUD.get()) a->Button02Mp3Play();
 }
 
+void AudioController::Alarm() {
+  if (AudioController* a = _myAUD.get(); a && eng::Prefs::GetInt("音效") == 1) PlayClip(a->alarm);
+}
+
 void AudioController::PlayClip(const std::string& clip) {
   if (clip.empty()) return;
   ++clipsPlayed;

@@ -11,7 +11,8 @@ class AudioController : public eng::Component {
   eng::Ref<eng::GameObject> backMp3;  // plays the background music while shown
   // clip names: data/audio/<name>.wav|.ogg when present, else the engine's synthesised sounds
   std::string bullet01 = "shot", bullet02 = "shot2", bullet03 = "shot3", bullet04 = "shot4", bullet05 = "shot5",
-              MonOnHit = "hit", button01 = "click", button02 = "click2", music = "music";
+              MonOnHit = "hit", button01 = "click", button02 = "click2", music = "music",
+              alarm = "alarm";
 
   void Awake() override;
   // button01 / button02, only while sound effects are on
@@ -24,6 +25,8 @@ class AudioController : public eng::Component {
   // Convenience for callers that may run without a sound player.
   static void Button01();
   static void Button02();
+  // The boss warning's siren, only while sound effects are on.
+  static void Alarm();
   // Plays a clip by name on the shared effect channel (silent without an audio device).
   static void PlayClip(const std::string& clip);
   // The clips asked for so far (tests).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/texts.h"
 #include "engine/runtime.h"
 #include "progression/money_controller.h"
 #include "ui/kit/flat_look.h"
@@ -32,6 +33,12 @@ void GoldDiamondShowUI::Write(bool gold, int value) {
 void GoldDiamondShowUI::ShowMoneyLIKE() {
   Write(true, MoneyController::AllGold());
   Write(false, MoneyController::AllDiamonds());
+}
+
+void GoldDiamondShowUI::ShowFightGold(int gold) {
+  StopCoroutine(goldRoll_);
+  shownGold_ = gold;
+  if (mygold) mygold->text = core::text::Format("hud.run_gold", {std::to_string(gold)});
 }
 
 void GoldDiamondShowUI::Pulse(RectTransform* icon) {

@@ -23,6 +23,9 @@ class GoldDiamondShowUI : public eng::Component {
   void OnDestroy() override;
   // Both balances at once.
   void ShowMoneyLIKE();
+  // The fight's gold: what this fight's settlement will pay, as "+N", until a balance is shown
+  // again.
+  void ShowFightGold(int gold);
   // Rolls one counter up to its balance.
   void GunGold();
   void GunDiam();

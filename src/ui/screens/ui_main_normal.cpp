@@ -34,6 +34,8 @@
 #include "ui/collection/mini_fight.h"
 #include "ui/screens/finished_game.h"
 #include "ui/kit/gold_diamond_show_ui.h"
+#include "ui/hud/boss_watch.h"
+#include "ui/hud/fight_progress.h"
 #include "ui/hud/hp_bar.h"
 #include "ui/hud/joystick.h"
 #include "ui/rewards/daily_sign_controller.h"
@@ -202,6 +204,11 @@ bool UiMainNormal::StartGame() {
   // the level strip belongs to the main screen: the fight keeps the top of the field clear
   if (UI_level_Image) UI_level_Image->SetActive(false);
   if (!UI_HP) UI_HP = Create(kHP, &transform());
+  if (!UI_Progress) UI_Progress = Create(FightProgress::kTemplate, &transform());
+  if (!UI_Boss) UI_Boss = Create(BossWatch::kTemplate, &transform());
+  // the gold counter shows what this level's settlement will pay (the normal fight drops no
+  // coins: the pass pays the level's table gold); the balance comes back with the main screen
+  if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) bar->ShowFightGold(LevelGold());
   StopCoroutine(zoom_);
   zoom_ = StartCoroutine(ZoomOut());
   if (eng::GameObject* leader = FightRegistry::playercq.get()) leader->SendMessage("NowInvincible");
@@ -209,6 +216,13 @@ bool UiMainNormal::StartGame() {
   if (runner) runner->NormalLevelStart();
   if (runner && runner->InTheLevel) SteerHint::ShowIfDue();  // the first fight teaches
   return true;
+}
+
+int UiMainNormal::LevelGold() {
+  // a test play from the editor pays nothing into the player's store
+  if (progression::testplay::Active()) return 0;
+  const auto row = FightTables::GetLevelcheckpoint(NormalGameLevel::Level());
+  return row ? std::max(0, row->gold) : 0;
 }
 
 void UiMainNormal::ShowFinished() {
@@ -296,6 +310,8 @@ void UiMainNormal::Update() {
 
 void UiMainNormal::OutLevel() {
   DestroyIf(UI_HP);
+  DestroyIf(UI_Progress);
+  DestroyIf(UI_Boss);
   if (eng::GameObject* leader = FightRegistry::playercq.get())
     if (auto* mv = leader->GetComponent<LeaderMovement>()) mv->CancelCharge();
   if (NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get()) {
@@ -316,6 +332,8 @@ void UiMainNormal::DestroyAllCloneS() { core::fightreg::ClearContainers(); }
 void UiMainNormal::StartNextLevel() {
   DestroyAllCloneS();
   DestroyIf(UI_HP);
+  DestroyIf(UI_Progress);
+  DestroyIf(UI_Boss);
   if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) bar->ShowMoneyLIKE();
   if (HeroSystem* hs = HeroSystem::_me.get()) hs->ToMakebugS(0);
   DestroyIf(UI_logo_Image);

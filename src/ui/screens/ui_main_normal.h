@@ -37,6 +37,7 @@ class UiMainNormal : public eng::Component {
 
   eng::Ref<eng::GameObject> Start_Image, UI_level_Image, UI_logo_Image, UI_Gold_Diamonds, UI_5buttonS, UI_Joy, UI_HP,
       UISettlement, UIPause_Panel, CMvcam1, UI4button50C, UI_Finished;
+  eng::Ref<eng::GameObject> UI_Progress, UI_Boss;  // the fight's level and waves, and its boss watch
 
   void Awake() override;
   void Start() override;
@@ -49,6 +50,9 @@ class UiMainNormal : public eng::Component {
   // main screen is taken down: a notice says why, or the finished-game screen shows when every
   // level is passed; the start stays ready. Returns whether the fight started.
   bool StartGame();
+  // The gold the pass of the stored level pays (the checkpoint table's), what the fight's gold
+  // counter shows.
+  static int LevelGold();
   // Shows the finished-game screen over the main screen (once).
   void ShowFinished();
   void PassLevel();
