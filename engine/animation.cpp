@@ -15,8 +15,10 @@ namespace eng {
 // [SECTION] Animator
 // ---------------------------------------------------------------------------------------------
 Animator::Param* Animator::FindSlot(std::string_view name) {
+  // a look asks for several parameters a tick: the length and first letter tell most apart
+  const size_t size = name.size();
   for (auto& [n, p] : params_)
-    if (n == name) return &p;
+    if (n.size() == size && (size == 0 || (n[0] == name[0] && n.compare(0, size, name) == 0))) return &p;
   return nullptr;
 }
 const Animator::Param* Animator::Find(std::string_view name) const { return const_cast<Animator*>(this)->FindSlot(name); }

@@ -55,6 +55,7 @@ inline Vec2 HeadingToDir(float deg) {
 // Heading of a direction (0 = up, counter-clockwise positive), in (-180, 180].
 inline float DirToHeading(Vec2 d) { return std::atan2(-d.x, d.y) * kRad2Deg; }
 inline Vec2 Rotate(Vec2 v, float deg) {
+  if (deg == 0.f) return v;  // what the turn below gives for any finite v, without its sine and cosine
   float r = deg * kDeg2Rad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }

@@ -323,6 +323,15 @@ class GameObject final : public Object {
   // Depth-first visit of this object and its descendants; the visitor returns false to stop.
   void VisitHierarchy(bool includeInactive, const std::function<bool(GameObject&)>& fn) const;
 
+  // How many enabled rigid bodies this object carries, kept by the physics layer: a collider
+  // finds the body it rides by walking up to the first object with one, asking nothing more of
+  // the objects in between.
+  int rigidbodies2D() const { return rigidbodies2D_; }
+  void NoteRigidbody2D(int delta) {
+    const int n = int(rigidbodies2D_) + delta;
+    rigidbodies2D_ = uint16_t(n < 0 ? 0 : n);
+  }
+
  private:
   friend class Transform;
   friend struct RuntimeAccess;
@@ -348,6 +357,7 @@ class GameObject final : public Object {
   bool activeH_ = true;  // cached: active and every ancestor active
   bool destroyPending_ = false;
   bool dontDestroy_ = false;
+  uint16_t rigidbodies2D_ = 0;
   uint32_t order_ = 0;  // index in the runtime's object list
   std::vector<std::unique_ptr<Component>> components_;
   mutable uint16_t typeKeys_[kKeptTypes] = {};  // 0: free

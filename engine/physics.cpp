@@ -790,6 +790,7 @@ Rigidbody2D* FindRigidbody(const Collider2D& c) {
   auto& of = P().bodyOf;
   if (of.empty()) return nullptr;
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    if (!t->gameObject().rigidbodies2D()) continue;
     auto it = of.find(&t->gameObject());
     if (it != of.end()) return it->second;
   }
@@ -1560,6 +1561,7 @@ void Unregister(Rigidbody2D& rb) {
   auto& v = p.bodies;
   v.erase(std::remove(v.begin(), v.end(), &rb), v.end());
   PA::S(rb).registered = false;
+  rb.gameObject().NoteRigidbody2D(-1);
   auto it = p.bodyOf.find(&rb.gameObject());
   if (it == p.bodyOf.end() || it->second != &rb) return;
   p.bodyOf.erase(it);
@@ -1583,6 +1585,7 @@ void Rigidbody2D::OnEnable() {
   state_->registered = true;
   InsertBySeq(P().bodies, this, state_->seq, SeqOfBody);
   P().bodyOf.emplace(&gameObject(), this);
+  gameObject().NoteRigidbody2D(+1);
 }
 
 void Rigidbody2D::OnDisable() {

@@ -258,11 +258,25 @@ namespace {
 class HPLabelShow : public eng::Component {
  public:
   void Update() override {
-    auto* t = GetComponent<eng::WorldText>();
-    const MonsterHealth* hp = transform().parent() ? transform().parent()->gameObject().GetComponent<MonsterHealth>() : nullptr;
+    // the label and the health it shows, looked up again only when the label moves to another
+    // monster or either of them goes
+    eng::Transform* parent = transform().parent();
+    eng::WorldText* t = text_.get();
+    const MonsterHealth* hp = hp_.get();
+    if (!t || parent != parent_ || !hp) {
+      parent_ = parent;
+      text_ = t = GetComponent<eng::WorldText>();
+      hp_ = parent ? parent->gameObject().GetComponent<MonsterHealth>() : nullptr;
+      hp = hp_.get();
+    }
     if (!t || !hp) return;
     t->SetEnabled(hp->imBoss || hp->myHP < hp->MaxmyHP);
   }
+
+ private:
+  eng::Ref<eng::WorldText> text_;
+  eng::Ref<MonsterHealth> hp_;
+  eng::Transform* parent_ = nullptr;
 };
 }  // namespace
 
