@@ -28,6 +28,10 @@ void Setup() {
   // and a horde holds hundreds of them: the engine tests them itself rather than keeping a
   // contact for every monster near one
   eng::Physics2D::SetAreaLayer(MonsterArea);
+  // so does a companion's search circle, which grows over the crowd while it looks for a target
+  // (and a long chain whose target died looks again all at once); its triggers then need no
+  // moving body of their own either
+  eng::Physics2D::SetAreaLayer(Hero);
   // monster shots meet the leader (and nothing of their own side)
   for (int other : {MonsterBullet, Wall, Pickup}) IgnoreLayerCollision(MonsterBullet, other, true);
 }
