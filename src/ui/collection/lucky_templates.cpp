@@ -300,16 +300,18 @@ void BuildDustbinTip(eng::GameObject& root) {
   auto* tip = root.AddComponent<DustbinTipsController>();
   tip->bgBtn = root.AddComponent<eng::Button>();
   tip->bgBtn->pressedScale = 1;
-  auto* frame = Card(&root.transform(), "frame", {0, 80}, {700, 640}, kCream, 0.1f);
+  // from the top, each in a band of its own: the question, the bug (a grade-3 figure reaches
+  // about 160 above its foot point), the gold it gives, the choice
+  auto* frame = Card(&root.transform(), "frame", {0, 80}, {700, 720}, kCream, 0.1f);
   frame->gameObject().AddComponent<eng::Button>()->pressedScale = 1;  // presses on the card stay on it
   eng::Transform* f = &frame->transform();
-  Label(f, "title", {0, 250}, {660, 80}, core::text::Get("lucky.recycle_title"), 54, kInk);
-  tip->bugSkeleton = ui::bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 80}, {200, 200});
-  Coin(f, "gold", {-70, -90}, 70);
-  tip->goldNumText = Label(f, "goldNum", {40, -90}, {200, 80}, "x0", 56, kOrange);
+  Label(f, "title", {0, 300}, {660, 70}, core::text::Get("lucky.recycle_title"), 54, kInk);
+  tip->bugSkeleton = ui::bugfigure::CreateSkeleton(f, "bugSkeleton", {0, 70}, {200, 200});
+  Coin(f, "gold", {-70, -110}, 70);
+  tip->goldNumText = Label(f, "goldNum", {40, -110}, {200, 80}, "x0", 56, kOrange);
   // the choice side by side: keep it (as a tap outside the card does) or recycle it
-  tip->cancelBtn = Btn(f, "cancelBtn", {-160, -220}, {280, 110}, core::text::Get("common.cancel"), kGrey, 50);
-  tip->sureBtn = Btn(f, "sureBtn", {160, -220}, {280, 110}, core::text::Get("lucky.recycle"), kRed, 52);
+  tip->cancelBtn = Btn(f, "cancelBtn", {-160, -250}, {280, 110}, core::text::Get("common.cancel"), kGrey, 50);
+  tip->sureBtn = Btn(f, "sureBtn", {160, -250}, {280, 110}, core::text::Get("lucky.recycle"), kRed, 52);
 }
 
 void BuildNoDustbinTip(eng::GameObject& root) {
