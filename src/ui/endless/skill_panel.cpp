@@ -33,6 +33,17 @@ int KindOfIcon(const std::string& icon) {
 }
 }  // namespace
 
+namespace {
+// Shows `text` in a one-line room at its designed size, smaller when a longer translation needs it.
+void ShowLine(const eng::Ref<eng::Text>& t, const std::string& text, float designedSize) {
+  if (!t) return;
+  t->text = text;
+  t->fontSize = designedSize;
+  FitLine(t.get(), t->rectTransform().sizeDelta().x);
+}
+constexpr float kCellNameSize = 50, kCellTipsSize = 30, kItemNameSize = 38, kItemDescSize = 28;
+}  // namespace
+
 eng::Sprite SkillSprite(const std::string& icon) { return fight::buffs::Glyph(KindOfIcon(icon)); }
 eng::Color SkillColor(const std::string& icon) { return BuffIcon::KindColor(KindOfIcon(icon)); }
 
@@ -54,8 +65,8 @@ void SkillItem::Awake() {
 void SkillItem::UpdateView() {
   if (!data || !data->currentSkillData) return;
   const SkillData& cur = *data->currentSkillData;
-  if (nameText) nameText->text = ui::designtext::SkillName(cur.id, cur.name);
-  if (descText) descText->text = ui::designtext::SkillAbout(cur.id, cur.miaoshu);
+  ShowLine(nameText, ui::designtext::SkillName(cur.id, cur.name), kItemNameSize);
+  ShowLine(descText, ui::designtext::SkillAbout(cur.id, cur.miaoshu), kItemDescSize);
   if (numberText) numberText->text = cur.number;
   if (priceText) priceText->text = data->nextSkillData ? PlayerProfile::ShortFormat(cur.gold) : core::text::Get("endless.board_top");
   if (currency) {
@@ -126,9 +137,9 @@ void SkillCell::UpdateView() {
   if (!data || !data->mainSkillData) return;
   const SkillData& m = *data->mainSkillData;
   const std::string name = ui::designtext::SkillName(m.id, m.name);
-  if (nameText) nameText->text = name;
+  ShowLine(nameText, name, kCellNameSize);
   if (nameText2) nameText2->text = name;
-  if (tipsText) tipsText->text = ui::designtext::SkillAbout(m.id, m.miaoshu);
+  ShowLine(tipsText, ui::designtext::SkillAbout(m.id, m.miaoshu), kCellTipsSize);
   if (icon) icon->sprite = SkillSprite(m.icon);
   if (badge) badge->color = SkillColor(m.icon);
   UpdateArrow();
@@ -293,8 +304,8 @@ void BuildCell(eng::GameObject& root) {
   eng::Transform* h = &header->transform();
   cell->badge = eng::Ui::CreateImage("badge", h, {-370, 0}, {112, 112}, eng::Color::White(), ui::hud::look::Rounded(0.3f));
   cell->icon = eng::Ui::CreateImage("icon", &cell->badge->transform(), {}, {72, 72}, eng::Color::White());
-  cell->nameText = Label(h, "name", {-40, 26}, {500, 64}, "", 50, kInk, eng::TextAnchor::MiddleLeft);
-  cell->tipsText = Label(h, "tips", {10, -30}, {600, 50}, "", 30, kGrey, eng::TextAnchor::MiddleLeft);
+  cell->nameText = Label(h, "name", {-40, 26}, {500, 64}, "", kCellNameSize, kInk, eng::TextAnchor::MiddleLeft);
+  cell->tipsText = Label(h, "tips", {10, -30}, {600, 50}, "", kCellTipsSize, kGrey, eng::TextAnchor::MiddleLeft);
   cell->nameText2 = Label(h, "name2", {0, 0}, {10, 10}, "", 2, eng::Color(0, 0, 0, 0));
   cell->arrow = eng::Ui::CreateImage("arrow", h, {380, 0}, {56, 40}, kInk,
                                      eng::Sprite::FreePolygon({{-0.5f, 0.3f}, {0.5f, 0.3f}, {0, -0.4f}}));
@@ -314,9 +325,9 @@ void BuildCell(eng::GameObject& root) {
     si->lvText = Label(r, "lv", {-370, -52}, {120, 36}, "Lv1", 28, kInk);
     cell->icons[size_t(i)] = si;
     auto* it = row->gameObject().AddComponent<SkillItem>();
-    it->nameText = Label(r, "name", {-150, 30}, {260, 50}, "", 38, kInk, eng::TextAnchor::MiddleLeft);
+    it->nameText = Label(r, "name", {-150, 30}, {260, 50}, "", kItemNameSize, kInk, eng::TextAnchor::MiddleLeft);
     it->numberText = Label(r, "number", {90, 30}, {200, 50}, "", 38, kOrange, eng::TextAnchor::MiddleLeft);
-    it->descText = Label(r, "desc", {-40, -30}, {480, 44}, "", 28, kGrey, eng::TextAnchor::MiddleLeft);
+    it->descText = Label(r, "desc", {-40, -30}, {480, 44}, "", kItemDescSize, kGrey, eng::TextAnchor::MiddleLeft);
     eng::Button* up = Btn(r, "upgrade", {330, 0}, {200, 104}, "", kGreen, 36);
     it->upgradeButton = up;
     it->currency = eng::Ui::CreateImage("currency", &up->transform(), {-58, 2}, {44, 44}, eng::Color::White());

@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "engine/time.h"
+#include "ui/kit/ui_style.h"
 
 using namespace eng;
 
@@ -106,6 +107,7 @@ Text* Title(Transform* panel, const std::string& text, float width, float y) {
   Image* face = Ui::CreateImage("Face", &ribbon->transform(), {0, 3}, {width, 112}, kHeader, Rounded(0.5f));
   face->raycastTarget = false;
   Text* t = Label("Title", &ribbon->transform(), {0, 4}, {width - 40, 100}, text, 56, Color::White());
+  ui::uistyle::FitLine(t, width - 40);  // one line in either language
   t->outlineWidth = 3;
   t->outlineColor = Color::Hex(0xB8501C);
   return t;
