@@ -78,6 +78,7 @@ void EndlessRunner::FixedUpdate() { time1 += 0.02f; }
 void EndlessRunner::LevelmakeEndless() {
   allMonster = 0;
   pendingSpawns = 0;
+  bossComing_ = false;
   isEndlessLevel = true;
   gameEndlessLevel = std::max(1, eng::Prefs::GetInt(kStoredLevel, 1));
   if (gameEndlessLevel > kMaxEndlessLevel) {
@@ -100,6 +101,7 @@ void EndlessRunner::LevelmakeEndless() {
 
 void EndlessRunner::StopRunner() {
   StopAllCoroutines();
+  bossComing_ = false;
   isEndlessLevel = false;
 }
 
@@ -259,8 +261,12 @@ void EndlessRunner::MakeAmonster(eng::SpriteRenderer* point) {
   const std::vector<int> kinds = KindsAt(gameEndlessLevel);
   int kind = kinds[size_t(eng::Random::Range(0, int(kinds.size())))];
   // from level 4 on, now and then a boss (one at a time)
-  if (gameEndlessLevel >= 4 && !boss_ && eng::Random::Range(0, 100) < 2) kind = 6;
-  const float delay = eng::Random::Range(0.2f, 1.0f);
+  if (gameEndlessLevel >= 4 && !boss_ && !bossComing_ && eng::Random::Range(0, 100) < 2) kind = 6;
+  float delay = eng::Random::Range(0.2f, 1.0f);
+  if (kind == 6) {
+    delay += kBossLead;
+    bossComing_ = true;
+  }
   ++pendingSpawns;
   StartCoroutine(RandomMonTime(monsters::MonsterTemplate(kind), delay, kind, point->transform().position()));
 }
@@ -274,6 +280,7 @@ eng::Routine EndlessRunner::RandomMonTime(std::string tmpl, float f, int iD, eng
       r->color = eng::Color(1, 0.25f, 0.2f, r->color.a);
   co_await eng::WaitForSeconds(f);
   if (eng::GameObject* w = shown.get()) eng::Destroy(w);
+  if (iD == 6) bossComing_ = false;
   pendingSpawns = std::max(0, pendingSpawns - 1);
   eng::GameObject* m = eng::Instantiate(tmpl, at, 0, Under(FightRegistry::AllmonsterS_Object));
   if (!m) co_return;

@@ -91,6 +91,10 @@ class EndlessRunner : public eng::Component {
   // Fills the regular wave (one call, possibly several passes).
   void FillRegularWave();
   bool AtCap() const;  // live and scheduled monsters fill the field
+  // A boss is on its way: its warning shows this long before it comes (others 0.2 to 1 s), and
+  // no second boss is picked meanwhile.
+  static constexpr float kBossLead = 2.5f;
+  bool BossOnItsWay() const { return bossComing_; }
   // Fills a replenishing wave of the current bracket.
   void FillReplenishWave();
 
@@ -105,6 +109,7 @@ class EndlessRunner : public eng::Component {
   void Place(const std::string& tmpl);
   void StartLevelPool();
   eng::Ref<eng::GameObject> boss_;
+  bool bossComing_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "engine/ui.h"
 #include "fight/hero_system.h"
 #include "fight/player_hp.h"
+#include "levels/endless_runner.h"
 #include "levels/level_json.h"
 #include "levels/normal_game_level.h"
 #include "monsters/hit_numbers.h"
@@ -31,6 +32,7 @@
 #include "ui/endless/endless_ui.h"
 #include "ui/hud/boss_watch.h"
 #include "ui/hud/fight_progress.h"
+#include "ui/kit/audio_controller.h"
 #include "ui/kit/gold_diamond_show_ui.h"
 #include "ui/screens/ui_main_normal.h"
 
@@ -151,12 +153,14 @@ TEST_F(FightLooks, TheBannerWarnsOfABossWaveAsItBegins) {
     ASSERT_EQ(runner->boci, 1);
     EXPECT_FALSE(watch->bannerShowing()) << "wave 1 brings no boss";
     EXPECT_FALSE(watch->banner->activeSelf());
+    const int sirens = AudioController::alarmsPlayed;
     for (int i = 0; i < 20 && runner->boci == 1; ++i) {
       ClearField();
       Seconds(0.5);
     }
     ASSERT_EQ(runner->boci, 2);
     Frames(1);
+    EXPECT_EQ(AudioController::alarmsPlayed - sirens, c.warned ? 1 : 0) << "the siren sounds with the banner";
     EXPECT_EQ(watch->bannerShowing(), c.warned);
     EXPECT_EQ(watch->banner->activeSelf(), c.warned);
     EXPECT_EQ(watch->announced(), c.warned ? 1 : 0);
@@ -350,6 +354,35 @@ TEST_F(FightLooks, TheEndlessCounterShowsTheCoinsPickedUpInTheRun) {
   EXPECT_EQ(counter->shown(), FightRegistry::playerCoins);
   EXPECT_EQ(counter->number->text, core::text::Format("hud.run_gold", {std::to_string(FightRegistry::playerCoins)}));
   EXPECT_GE(counter->shown(), 3);
+}
+
+// The endless fight has no waves: the banner comes while its runner's boss is on its way, a few
+// seconds before it arrives (once), and the bar follows it once it is in.
+TEST_F(FightLooks, TheEndlessBannerWarnsWhileABossIsOnItsWay) {
+  eng::SceneManager::LoadScene("FightEndless");
+  Frames(2);
+  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
+  ASSERT_NE(ui, nullptr);
+  ui->buttonStrat->Press();
+  Seconds(1);
+  if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
+  EndlessRunner* runner = EndlessRunner::_endlessRunner.get();
+  ASSERT_NE(runner, nullptr);
+  ASSERT_FALSE(runner->posS.empty());
+  BossWatch* watch = Watch();
+  ASSERT_NE(watch, nullptr);
+  EXPECT_FALSE(watch->bannerShowing());
+  runner->gameEndlessLevel = 4;  // bosses come from level 4 on, now and then
+  for (int i = 0; i < 3000 && !runner->BossOnItsWay(); ++i) runner->MakeAmonster(runner->posS[size_t(i) % runner->posS.size()].get());
+  ASSERT_TRUE(runner->BossOnItsWay());
+  Frames(1);
+  EXPECT_TRUE(watch->bannerShowing());
+  EXPECT_EQ(watch->bannerName->text, core::text::Get("monster.6.name"));
+  EXPECT_FALSE(watch->barShowing()) << "the boss is not in yet";
+  Seconds(EndlessRunner::kBossLead + 1.2);
+  EXPECT_FALSE(runner->BossOnItsWay());
+  ASSERT_TRUE(watch->barShowing()) << "the boss is in";
+  EXPECT_EQ(watch->announced(), 1) << "announced once, not again as it arrives";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/texts.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
+#include "levels/endless_runner.h"
 #include "levels/normal_game_level.h"
 #include "monsters/monster_health.h"
 #include "monsters/monster_kinds.h"
@@ -57,6 +58,13 @@ void BossWatch::Announce(int kind) {
 }
 
 void BossWatch::WatchWaves() {
+  // the endless fight has no waves: its runner says when a boss is on its way
+  if (const EndlessRunner* endless = EndlessRunner::_endlessRunner.get(); endless && endless->isEndlessLevel) {
+    const bool coming = endless->BossOnItsWay();
+    if (coming && !comingAnnounced_) Announce(6);
+    if (coming) comingAnnounced_ = true;
+    return;
+  }
   const NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
   if (!runner) return;
   if (!runner->InTheLevel) {
@@ -82,7 +90,8 @@ void BossWatch::FindBoss() {
     // where no wave announced it (the endless fight), the banner comes with the boss
     const NormalGameLevel* runner = NormalGameLevel::_NormalGameLevel.get();
     const bool wavesAnnounce = runner && runner->InTheLevel;
-    if (!wavesAnnounce && announcedBoss_ != boss_) Announce(m->id);
+    if (!wavesAnnounce && !comingAnnounced_ && announcedBoss_ != boss_) Announce(m->id);
+    comingAnnounced_ = false;
     announcedBoss_ = boss_;
     return;
   }

@@ -2,8 +2,9 @@
 //
 // - The banner shows for `kBannerSeconds` (fight time), with the siren, when a wave that brings a
 //   boss begins in the normal fight (a boss kind among the wave's monsters, or the wave the
-//   designer marked as the level's warning wave), and, where no wave announced it (the endless
-//   fight), when a boss first appears.
+//   designer marked as the level's warning wave); in the endless fight when its runner sends a
+//   boss on its way (`EndlessRunner::kBossLead` before it comes); and when a boss appears that
+//   nothing announced.
 // - The bar sits at the top under the HUD's rows while a living boss is in the field: the boss's
 //   name from the text table ("monster.<kind>.name"), its hit points as a filled bar and a
 //   number; it follows the hit points every frame and goes the moment the boss dies or leaves.
@@ -45,6 +46,7 @@ class BossWatch : public eng::Component {
   float bannerLeft_ = 0, look_ = 0;
   int wave_ = 0, announced_ = 0, kind_ = 0;
   int64_t shownHP_ = -1;
+  bool comingAnnounced_ = false;  // the endless runner's boss on its way was announced
 };
 
 namespace ui::hud {

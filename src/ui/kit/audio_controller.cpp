@@ -56,7 +56,10 @@ void AudioController::Button02() {
 }
 
 void AudioController::Alarm() {
-  if (AudioController* a = _myAUD.get(); a && eng::Prefs::GetInt("音效") == 1) PlayClip(a->alarm);
+  if (AudioController* a = _myAUD.get(); a && eng::Prefs::GetInt("音效") == 1) {
+    ++alarmsPlayed;
+    PlayClip(a->alarm);
+  }
 }
 
 void AudioController::PlayClip(const std::string& clip) {

@@ -29,6 +29,7 @@ class AudioController : public eng::Component {
   static void Alarm();
   // Plays a clip by name on the shared effect channel (silent without an audio device).
   static void PlayClip(const std::string& clip);
-  // The clips asked for so far (tests).
+  // The clips asked for so far, and the sirens among them (tests).
   static inline int clipsPlayed = 0;
+  static inline int alarmsPlayed = 0;
 };
