@@ -81,6 +81,11 @@ function(swarmtail_web_page target)
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${font}@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html)
+  # the page itself, copied whenever it changes (a link step alone would miss an edit of it)
+  add_custom_command(OUTPUT ${out}/index.html
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+    COMMENT "Copying the page's index.html")
+  add_custom_target(web_index ALL DEPENDS ${out}/index.html)
 endfunction()
