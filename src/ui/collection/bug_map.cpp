@@ -26,6 +26,7 @@ namespace {
 constexpr int kColumns = 3;
 constexpr Vec2 kCardSize{300, 400};
 constexpr float kCardGapX = 330, kCardGapY = 440, kContentTop = 30;
+constexpr float kCardNameSize = 40;  // a card's name, smaller for a longer one
 constexpr float kBarStrip = 250;  // the button bar's height at the bottom of the screen
 }  // namespace
 
@@ -98,7 +99,7 @@ void BugCardItemController::SetData(const RoleUnlockData& data) {
     ui::bugfigure::PlayIdle(bugSkeleton.get(), data.id, 1);
     if (bugGradeController) bugGradeController->SetGrade(1);
   }
-  if (nameText) nameText->text = ui::designtext::BugName(data.id, data.name);
+  ui::uistyle::SetLine(nameText.get(), ui::designtext::BugName(data.id, data.name), kCardNameSize);
   const bool isLocked = locked();
   if (lockObj) lockObj->SetActive(isLocked);
   if (bugSkeleton) bugSkeleton->color = isLocked ? Color(1, 1, 1, 0.5f) : Color::White();
@@ -222,7 +223,7 @@ void BuildCard(GameObject& root) {
   Image* glow = Ui::CreateImage("Glow", t, {0, 38}, {230, 230}, Color(1, 0.9f, 0.6f, 0.55f), Sprite::Glow());
   glow->raycastTarget = false;
   card->bugSkeleton = ui::bugfigure::CreateSkeleton(t, "bugSkeleton", {0, 28}, {180, 180});
-  card->nameText = Label(t, "nameText", {0, -152}, {290, 60}, "", 40, Color::White());
+  card->nameText = Label(t, "nameText", {0, -152}, {290, 60}, "", kCardNameSize, Color::White());
   card->nameText->outlineWidth = 3;
   card->nameText->outlineColor = Color(0, 0, 0, 0.3f);
   Padlock(t, {0, 40}, 110);

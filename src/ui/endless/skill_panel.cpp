@@ -34,13 +34,7 @@ int KindOfIcon(const std::string& icon) {
 }  // namespace
 
 namespace {
-// Shows `text` in a one-line room at its designed size, smaller when a longer translation needs it.
-void ShowLine(const eng::Ref<eng::Text>& t, const std::string& text, float designedSize) {
-  if (!t) return;
-  t->text = text;
-  t->fontSize = designedSize;
-  FitLine(t.get(), t->rectTransform().sizeDelta().x);
-}
+void ShowLine(const eng::Ref<eng::Text>& t, const std::string& text, float designedSize) { SetLine(t.get(), text, designedSize); }
 constexpr float kCellNameSize = 50, kCellTipsSize = 30, kItemNameSize = 38, kItemDescSize = 28;
 }  // namespace
 

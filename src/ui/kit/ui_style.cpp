@@ -47,6 +47,13 @@ void FitLine(eng::Text* text, float width) {
   text->fontSize = std::max(text->fontSize * 0.6f, std::floor(text->fontSize * width / natural));
 }
 
+void SetLine(eng::Text* text, const std::string& line, float designedSize) {
+  if (!text) return;
+  text->text = line;
+  text->fontSize = designedSize;
+  FitLine(text, text->rectTransform().sizeDelta().x);
+}
+
 void Anchor(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 pos) {
   rt->Set(anchor, anchor, anchor, pos, rt->sizeDelta());
 }

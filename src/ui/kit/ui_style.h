@@ -31,6 +31,9 @@ eng::Button* Btn(eng::Transform* parent, std::string name, eng::Vec2 pos, eng::V
 // Shrinks a label's font size until its widest line fits the width (to 60 % of its size at
 // most). Btn fits its label so; Label fits a one-line text to its rectangle.
 void FitLine(eng::Text* text, float width);
+// Shows `line` in a label of one line at its designed size, fitted to the label's width (for
+// texts set after the label was made, such as names of design data in either language).
+void SetLine(eng::Text* text, const std::string& line, float designedSize);
 // Recolours a button made by Btn (its face, and its lip a shade darker).
 void SetButtonColor(eng::Button* b, eng::Color c);
 eng::Text* ButtonLabel(eng::Button* b);
