@@ -6,6 +6,7 @@
 
 #include "core/registry.h"
 #include "core/texts.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "levels/endless_runner.h"
@@ -50,6 +51,7 @@ float BossWatch::barShare() const {
 
 void BossWatch::Announce(int kind) {
   ++announced_;
+  eng::Log::Debug("boss warning: kind " + std::to_string(kind) + " at " + std::to_string(eng::Time::time) + " s");
   kind_ = kind;
   bannerLeft_ = kBannerSeconds;
   if (Text* t = bannerName.get()) t->text = kind > 0 ? KindName(kind) : core::text::Get("hud.boss_sub");
