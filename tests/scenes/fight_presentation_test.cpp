@@ -120,6 +120,19 @@ TEST_F(FightLooks, TheHudCountsTheLevelsWavesAndShowsTheGoldTheSettlementPays) {
   // the row sits in the HUD's band at the top, never over the field's middle
   const eng::Rect box = progress->GetComponent<eng::RectTransform>()->worldBounds();
   EXPECT_GT(box.y, eng::kReferenceHeight * 0.8f);
+
+  // the pass pays; the settlement shows the same pay the counter showed, and back on the main
+  // screen the bar stands at the balance before the pay and rolls up to the new one
+  UiMainNormal::_uiMain->PassLevel();
+  Frames(1);
+  EXPECT_EQ(eng::Prefs::GetInt("新金币"), pay);
+  EXPECT_EQ(GoldDiamondShowUI::_me->mygold->text, core::text::Format("hud.run_gold", {std::to_string(pay)}));
+  UiMainNormal::_uiMain->StartNextLevel();
+  EXPECT_EQ(GoldDiamondShowUI::_me->mygold->text, "0");
+  GoldDiamondShowUI::_me->GunGold();
+  Seconds(1.5);
+  EXPECT_EQ(GoldDiamondShowUI::_me->mygold->text, std::to_string(pay));
+  EXPECT_EQ(eng::FindObjectOfType<FightProgress>(), nullptr) << "the row leaves with the fight";
 }
 
 // A wave announces its boss when it begins: a boss kind among its monsters, or the wave the

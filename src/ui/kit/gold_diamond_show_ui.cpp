@@ -2,6 +2,7 @@
 
 #include "framework/stored_value.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/texts.h"
@@ -39,6 +40,13 @@ void GoldDiamondShowUI::ShowFightGold(int gold) {
   StopCoroutine(goldRoll_);
   shownGold_ = gold;
   if (mygold) mygold->text = core::text::Format("hud.run_gold", {std::to_string(gold)});
+}
+
+void GoldDiamondShowUI::ShowBalancesBefore(int gold, int diamonds) {
+  StopCoroutine(goldRoll_);
+  StopCoroutine(diamRoll_);
+  Write(true, std::max(0, MoneyController::AllGold() - std::max(0, gold)));
+  Write(false, std::max(0, MoneyController::AllDiamonds() - std::max(0, diamonds)));
 }
 
 void GoldDiamondShowUI::Pulse(RectTransform* icon) {

@@ -26,6 +26,8 @@ class GoldDiamondShowUI : public eng::Component {
   // The fight's gold: what this fight's settlement will pay, as "+N", until a balance is shown
   // again.
   void ShowFightGold(int gold);
+  // The balances less a payout just made (never below 0), for GunGold and GunDiam to roll up.
+  void ShowBalancesBefore(int gold, int diamonds);
   // Rolls one counter up to its balance.
   void GunGold();
   void GunDiam();

@@ -252,6 +252,8 @@ void UiMainNormal::PassLevel() {
     if (row) {
       MoneyController::AddGold(row->gold);
       MoneyController::AddDiamonds(row->diamond);
+      paidGold_ = std::max(0, row->gold);
+      paidDiamonds_ = std::max(0, row->diamond);
     }
     LevelRewards::PayAtPass(row ? row->jiangli : 0);
   }
@@ -334,7 +336,10 @@ void UiMainNormal::StartNextLevel() {
   DestroyIf(UI_HP);
   DestroyIf(UI_Progress);
   DestroyIf(UI_Boss);
-  if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) bar->ShowMoneyLIKE();
+  // after a pass the bars stand at the balances before its pay, which the settlement's stars then
+  // roll up to the new ones
+  if (GoldDiamondShowUI* bar = GoldDiamondShowUI::_me.get()) bar->ShowBalancesBefore(paidGold_, paidDiamonds_);
+  paidGold_ = paidDiamonds_ = 0;
   if (HeroSystem* hs = HeroSystem::_me.get()) hs->ToMakebugS(0);
   DestroyIf(UI_logo_Image);
   UI_logo_Image = Create(kLogoImage, &transform());

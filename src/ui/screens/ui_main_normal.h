@@ -78,6 +78,7 @@ class UiMainNormal : public eng::Component {
   eng::GameObject* Create(const std::string& path, eng::Transform* parent);
   void ResetLeader();
   eng::RoutineHandle zoom_;
+  int paidGold_ = 0, paidDiamonds_ = 0;  // what the last pass paid, until the main screen is back
 };
 
 // ---------------------------------------------------------------------------------------------
