@@ -27,6 +27,7 @@ constexpr int kColumns = 3;
 constexpr Vec2 kCardSize{300, 400};
 constexpr float kCardGapX = 330, kCardGapY = 440, kContentTop = 30;
 constexpr float kCardNameSize = 40;  // a card's name, smaller for a longer one
+constexpr float kDetailSize = 40;    // the detail's description, smaller for a longer one
 constexpr float kBarStrip = 250;  // the button bar's height at the bottom of the screen
 }  // namespace
 
@@ -137,7 +138,7 @@ void BugDetailController::Awake() {
 void BugDetailController::SetData(int bugId) {
   if (const RoleUnlockData* r = SnakeInfoManager::Instance().GetRoleUnlockData(bugId)) {
     if (nameText) nameText->text = ui::designtext::BugName(r->id, r->name);
-    if (detailText) detailText->text = ui::designtext::BugAbout(r->id, r->miaoshu);
+    ui::uistyle::SetBlock(detailText.get(), ui::designtext::BugAbout(r->id, r->miaoshu), kDetailSize);
   }
   MiniFightControl::ShowBattleIn(bugId, 1, battleRect.get());
 }
@@ -257,7 +258,7 @@ void BuildDetail(GameObject& root) {
                                   look::Rounded(0.05f));
   screen->raycastTarget = false;
   d->battleRect = Ui::CreateElement("battleRect", &rim->transform(), {0, 0}, {780, 650});
-  d->detailText = Label(f, "detailText", {0, -290}, {800, 190}, "", 40, look::kInk);
+  d->detailText = Label(f, "detailText", {0, -290}, {800, 190}, "", kDetailSize, look::kInk);
   d->detailText->lineSpacing = 1.15f;
   Text* hint = Label(f, "touchTips", {0, -470}, {800, 60}, core::text::Get("common.tap_to_close"), 38, Color::Hex(0x8A7A63));
   (void)hint;

@@ -28,6 +28,8 @@ using namespace eng;
 // ---------------------------------------------------------------------------------------------
 namespace {
 
+constexpr float kDetailSize = 38;  // a bug's description, smaller for a longer one
+
 // Turns its object slowly (the light rays behind a reward), on real time.
 class Spin : public Component {
  public:
@@ -144,7 +146,7 @@ void RewardBugController::Init(int rewardId) {
   ui::bugfigure::PlayIdle(bugSkeleton.get(), rewardLvData.goods, 1);
   if (bugGradeController) bugGradeController->SetGrade(1);
   if (bugNameText) bugNameText->text = role ? ui::designtext::BugName(role->id, role->name) : rewardLvData.name;
-  if (detailText) detailText->text = role ? ui::designtext::BugAbout(role->id, role->miaoshu) : rewardLvData.miaoshu;
+  ui::uistyle::SetBlock(detailText.get(), role ? ui::designtext::BugAbout(role->id, role->miaoshu) : rewardLvData.miaoshu, kDetailSize);
 }
 
 void RewardBugController::Close() { Destroy(&gameObject()); }
@@ -345,7 +347,7 @@ void BuildRewardBug(GameObject& root) {
   c->bugNameText = Label(&plate->transform(), "bugNameText", {0, 2}, {540, 100}, "", 60, Color::White());
   c->bugNameText->outlineWidth = 3;
   c->bugNameText->outlineColor = Color::Hex(0xB8501C);
-  c->detailText = Label(f, "detailText", {0, -270}, {700, 190}, "", 38, look::kInk);
+  c->detailText = Label(f, "detailText", {0, -270}, {700, 190}, "", kDetailSize, look::kInk);
   c->detailText->lineSpacing = 1.15f;
   Hint(f, "touchTips", {0, -450}, core::text::Get("common.tap_to_continue"));
 }

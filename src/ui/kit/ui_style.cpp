@@ -54,6 +54,14 @@ void SetLine(eng::Text* text, const std::string& line, float designedSize) {
   FitLine(text, text->rectTransform().sizeDelta().x);
 }
 
+void SetBlock(eng::Text* text, const std::string& block, float designedSize) {
+  if (!text) return;
+  text->text = block;
+  text->fontSize = designedSize;
+  const float room = text->rectTransform().rect().h;
+  while (text->fontSize > designedSize * 0.6f && text->preferredHeight() > room) text->fontSize -= 1;
+}
+
 void Anchor(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 pos) {
   rt->Set(anchor, anchor, anchor, pos, rt->sizeDelta());
 }

@@ -34,6 +34,9 @@ void FitLine(eng::Text* text, float width);
 // Shows `line` in a label of one line at its designed size, fitted to the label's width (for
 // texts set after the label was made, such as names of design data in either language).
 void SetLine(eng::Text* text, const std::string& line, float designedSize);
+// Shows `block` wrapped in its label at its designed size, smaller (to 60 % at most) until its
+// lines fit the label's height (a longer description in the other language).
+void SetBlock(eng::Text* text, const std::string& block, float designedSize);
 // Recolours a button made by Btn (its face, and its lip a shade darker).
 void SetButtonColor(eng::Button* b, eng::Color c);
 eng::Text* ButtonLabel(eng::Button* b);

@@ -31,6 +31,7 @@ using namespace ui::uistyle;
 
 namespace {
 constexpr const char* kSprites = "textures/dailySign/";
+constexpr float kDetailSize = 34;  // the prize's description, smaller for a longer one
 const eng::Color kTaken = eng::Color::Hex(0xB8E0C8);
 const eng::Color kOpen = eng::Color::Hex(0xFFE2A8);
 const eng::Color kLater = eng::Color::Hex(0xE4E7EB);
@@ -172,12 +173,12 @@ void DailySignRewardController::Init(int day, int num) {
     if (bugSkeleton) bugSkeleton->SetBugData(row->bugbao, 1);
     const RoleUnlockData* kind = SnakeInfoManager::Instance().GetRoleUnlockData(row->bugbao);
     if (nameText) nameText->SetText(kind ? ui::designtext::BugName(kind->id, kind->name) : "");
-    if (detailText) detailText->SetText(kind ? ui::designtext::BugAbout(kind->id, kind->miaoshu) : "");
+    ui::uistyle::SetBlock(detailText.get(), kind ? ui::designtext::BugAbout(kind->id, kind->miaoshu) : "", kDetailSize);
     if (numText) numText->SetText(std::to_string(num));
   } else {
     if (numText) numText->SetText(std::to_string(int64_t(row->num) * num));
     if (nameText) nameText->SetText(core::text::Get(type == 1 ? "sign.gold_name" : "sign.gem_name"));
-    if (detailText) detailText->SetText(core::text::Get(type == 1 ? GoldDetail : GemDetail));
+    ui::uistyle::SetBlock(detailText.get(), core::text::Get(type == 1 ? GoldDetail : GemDetail), kDetailSize);
   }
 }
 
@@ -434,7 +435,8 @@ void BuildSignedReward(eng::GameObject& root) {
   c->numText->outlineWidth = 4;
   c->numText->outlineColor = eng::Color(0, 0, 0, 0.2f);
   c->nameText = Label(ct, "name", {0, -180}, {640, 70}, core::text::Get("sign.gold_name"), 50, kInk);
-  c->detailText = Label(ct, "detail", {0, -262}, {620, 110}, core::text::Get(DailySignRewardController::GoldDetail), 34, kGrey);
+  // the description under the name, down to the plate's foot
+  c->detailText = Label(ct, "detail", {0, -285}, {620, 150}, core::text::Get(DailySignRewardController::GoldDetail), kDetailSize, kGrey);
   Label(t, "hint", {0, -560}, {900, 70}, core::text::Get("common.tap_to_close"), 40, eng::Color(1, 1, 1, 0.85f));
 }
 
