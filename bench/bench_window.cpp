@@ -12,7 +12,8 @@
 // Per frame: frame_ms is the thread CPU time (CLOCK_THREAD_CPUTIME_ID) of Display::RenderFrame
 // (walk, draw lists, sort, batching, SDL_RenderGeometry calls), wall_ms its wall time,
 // present_ms the CPU time of Display::Present; worst_ms the worst frame_ms. sprites are those the frame
-// drew on screen (sprites_left_out lay wholly outside the view), labels the texts it drew; batches the geometry calls it made.
+// drew on screen (sprites_left_out lay wholly outside the view), labels the texts it drew (labels_by_glyphs the runs of text
+// new in the frame, drawn glyph by glyph); batches the geometry calls it made.
 //
 // Needs a display server (for instance `Xvfb :93 &` and DISPLAY=:93); without one it is
 // skipped with a message.
@@ -152,7 +153,7 @@ void BM_WindowFrame(benchmark::State& state) {
   if (const char* shot = std::getenv("SWARMTAIL_WINDOW_SHOT"); shot && *shot)
     eng::Display::SaveScreenshot(std::string(shot) + "-" + std::to_string(kChanging) + ".png");
 
-  double cpu = 0, wall = 0, present = 0, worst = 0;
+  double cpu = 0, wall = 0, present = 0, worst = 0, byGlyphs = 0;
   int64_t frames = 0, score = 0;
   for (auto _ : state) {
     ++score;
@@ -169,6 +170,7 @@ void BM_WindowFrame(benchmark::State& state) {
     worst = std::max(worst, c1 - c0);
     wall += std::chrono::duration<double>(w1 - w0).count();
     present += c2 - c1;
+    byGlyphs += eng::Display::LastFrameStats().textsByGlyphs;
     ++frames;
   }
   const std::string renderer = eng::Display::RendererName();
@@ -184,6 +186,7 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["sprites_left_out"] = load.spritesLeftOut;  // submitted, wholly outside the view
   state.counters["labels"] = load.texts;
   state.counters["labels_changing"] = double(changing.size());
+  state.counters["labels_by_glyphs"] = byGlyphs / n;
   state.counters["batches"] = load.batches;
   state.counters["vertices"] = load.vertices;
   state.counters["text_cache_mb"] = double(eng::Display::LastFrameStats().textCacheBytes) / (1024.0 * 1024.0);

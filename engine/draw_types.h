@@ -23,7 +23,9 @@ struct Vertex {
 // indices handed to the backend (Display::LastFrameStats reads the last frame's).
 struct FrameStats {
   int sprites = 0, spritesLeftOut = 0, texts = 0, batches = 0, vertices = 0, indices = 0;
+  int textsByGlyphs = 0;      // runs of text new in the frame, drawn glyph by glyph
   size_t textCacheBytes = 0;  // pixels the string cache holds (CPU side; the GPU keeps a copy)
+  size_t textStrings = 0;     // strings (and lone glyphs) the string cache holds
 };
 
 }  // namespace eng

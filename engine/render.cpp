@@ -511,23 +511,39 @@ void DrawList::DrawTextLayout(const TextLayout& layout, const TextStyle& style, 
     float top = origin.y - float(li) * layout.lineHeight;
     for (const TextSpan& sp : line.spans) {
       if (sp.text.empty()) continue;
-      rdetail::TextTexture main = rdetail::StringTexture(sp.text, px, 0);
-      if (!main.tex) continue;
-      auto quad = [&](const rdetail::TextTexture& t, Vec2 offset, Color c) {
+      // a quad of texture t, its left edge dx units right of the span's (before its outline)
+      auto quadAt = [&](const rdetail::TextTexture& t, float dx, Vec2 offset, Color c) {
         float w = float(t.w) * unitsPerPx, h = float(t.h) * unitsPerPx, pad = float(t.pad) * unitsPerPx;
-        Vec2 corner{lineX + sp.x - pad + offset.x, top + pad + offset.y};  // top-left
+        Vec2 corner{lineX + sp.x + dx - pad + offset.x, top + pad + offset.y};  // top-left
         if (snap) {  // glyphs on whole pixels stay crisp
           Vec2 o = m.Apply(corner);
           corner += inv.ApplyVector(Vec2{std::round(o.x), std::round(o.y)} - o);
         }
         FillRect({corner.x, corner.y - h, w, h}, c, t.tex, t.uv);
       };
-      if (style.shadow) quad(main, style.shadowOffset, style.shadowColor * Color(1, 1, 1, sp.color.a));
+      if (!rdetail::DrawnWhole(sp.text, px, outlinePx)) {
+        // new this frame: its glyphs where the whole string has them, rendering nothing new once
+        // they are known (a counter changing every frame)
+        static std::vector<rdetail::GlyphPiece> glyphs, outlined;
+        ++g_stats.textsByGlyphs;
+        rdetail::StringGlyphs(sp.text, px, 0, glyphs);
+        if (style.shadow)
+          for (const auto& g : glyphs) quadAt(g.t, float(g.x) * unitsPerPx, style.shadowOffset, style.shadowColor * Color(1, 1, 1, sp.color.a));
+        if (outlinePx > 0) {
+          rdetail::StringGlyphs(sp.text, px, outlinePx, outlined);
+          for (const auto& g : outlined) quadAt(g.t, float(g.x) * unitsPerPx, {}, style.outlineColor * Color(1, 1, 1, sp.color.a));
+        }
+        for (const auto& g : glyphs) quadAt(g.t, float(g.x) * unitsPerPx, {}, sp.color);
+        continue;
+      }
+      rdetail::TextTexture main = rdetail::StringTexture(sp.text, px, 0);
+      if (!main.tex) continue;
+      if (style.shadow) quadAt(main, 0, style.shadowOffset, style.shadowColor * Color(1, 1, 1, sp.color.a));
       if (outlinePx > 0) {
         rdetail::TextTexture ol = rdetail::StringTexture(sp.text, px, outlinePx);
-        if (ol.tex) quad(ol, {}, style.outlineColor * Color(1, 1, 1, sp.color.a));
+        if (ol.tex) quadAt(ol, 0, {}, style.outlineColor * Color(1, 1, 1, sp.color.a));
       }
-      quad(main, {}, sp.color);
+      quadAt(main, 0, {}, sp.color);
     }
   }
 }
@@ -883,7 +899,9 @@ SdlBackend::~SdlBackend() {
 
 FrameStats LastStats() {
   FrameStats st = g_last;
-  st.textCacheBytes = TextCacheUse().pixelBytes;
+  const TextCacheStats use = TextCacheUse();
+  st.textCacheBytes = use.pixelBytes;
+  st.textStrings = use.strings;
   return st;
 }
 

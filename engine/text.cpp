@@ -728,10 +728,110 @@ bool PutOnPage(StrCache& c, SDL_Surface* s, StrEntry& e) {
 float FontHeightPerEm() { return F().height; }
 uint64_t FontVersion() { return g_fontVersion; }
 
+namespace {
+// Strings drawn glyph by glyph in the frame being built and in the one before it.
+// A frame renders at most so many strings drawn glyph by glyph before as wholes (the rest wait
+// for the next frames, still drawn by their glyphs), and a string new in it is drawn by its
+// glyphs only while at most so many of those have to be rendered in it: a screen of new labels
+// costs no more than when every string was rendered whole at once.
+constexpr int kWholePerFrame = 16;
+constexpr int kNewGlyphsPerFrame = 96;
+struct NewStrings {
+  std::unordered_set<StrKey, StrKeyHash, StrKeyEq> now, before;
+  int wholeLeft = kWholePerFrame, glyphsLeft = kNewGlyphsPerFrame;
+};
+NewStrings& NS() {
+  static NewStrings n;
+  return n;
+}
+
+// Where a glyph goes in a string rendered whole: the font library advances its pen by each
+// glyph's advance in 64ths of a pixel (the shaper's, finer than the whole pixels of a glyph's
+// metrics) and sets a glyph at the whole pixel its pen reached, its bitmap's left edge at the
+// glyph's left bearing from there. The advance in 64ths is read once: a run of 65 of the
+// glyph measures 64 advances more than one alone.
+struct GlyphPlace {
+  int advance64 = 0;
+  int minX = 0;  // the left bearing, whole pixels
+};
+GlyphPlace PlaceOf(char32_t cp, int px) {
+  static std::unordered_map<uint64_t, GlyphPlace> places;
+  const uint64_t key = (uint64_t(cp) << 10) | uint64_t(px & 1023);
+  if (auto it = places.find(key); it != places.end()) return it->second;
+  GlyphPlace g;
+  if (TTF_Font* font = FontAt(px, 0)) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    if (TTF_GlyphMetrics32(font, Uint32(cp), &minx, &maxx, &miny, &maxy, &adv) == 0) {
+      g.minX = minx;
+      g.advance64 = adv * 64;
+    }
+    std::string one, run;
+    Typeset::AppendUtf8(cp, one);
+    for (int i = 0; i < 65; ++i) run += one;
+    int w1 = 0, w65 = 0, h = 0;
+    if (TTF_SizeUTF8(font, one.c_str(), &w1, &h) == 0 && TTF_SizeUTF8(font, run.c_str(), &w65, &h) == 0 && w65 >= w1)
+      g.advance64 = w65 - w1;
+  }
+  if (places.size() >= 20000) places.clear();  // bounded: sizes and characters seen
+  places.emplace(key, g);
+  return g;
+}
+}  // namespace
+
+bool DrawnWhole(const std::string& utf8, int px, int outlinePx) {
+  StrCache& c = SC();
+  if (c.map.find(StrKeyView{utf8, px, 0}) != c.map.end()) return true;
+  NewStrings& n = NS();
+  const StrKeyView k{utf8, px, outlinePx};
+  if (n.now.find(k) != n.now.end()) return false;  // drawn by its glyphs once already this frame
+  if (n.before.find(k) != n.before.end() && n.wholeLeft > 0) {
+    --n.wholeLeft;
+    return true;
+  }
+  int fresh = 0;  // glyphs not rendered yet
+  std::string one;
+  for (char32_t cp : Typeset::DecodeUtf8(utf8)) {
+    if (cp == U' ' || cp == U'\t') continue;
+    one.clear();
+    Typeset::AppendUtf8(cp, one);
+    fresh += c.map.find(StrKeyView{one, px, 0}) == c.map.end();
+    if (outlinePx > 0) fresh += c.map.find(StrKeyView{one, px, outlinePx}) == c.map.end();
+  }
+  if (fresh > n.glyphsLeft) return true;
+  n.glyphsLeft -= fresh;
+  n.now.insert(StrKey{utf8, px, outlinePx});
+  return false;
+}
+
+void StringGlyphs(const std::string& utf8, int px, int outlinePx, std::vector<GlyphPiece>& out) {
+  out.clear();
+  int pen64 = 0, left = 0;  // left: the whole string's left edge from the first pen position
+  std::string one;
+  for (char32_t cp : Typeset::DecodeUtf8(utf8)) {
+    const GlyphPlace g = PlaceOf(cp, px);
+    const int at = pen64 >> 6;
+    left = std::min(left, at + g.minX);
+    pen64 += g.advance64;
+    if (cp == U' ' || cp == U'\t') continue;
+    one.clear();
+    Typeset::AppendUtf8(cp, one);
+    GlyphPiece piece;
+    piece.t = StringTexture(one, px, outlinePx);
+    piece.x = at + std::min(0, g.minX);  // a glyph reaching left of its pen widens its texture
+    if (piece.t.tex) out.push_back(piece);
+  }
+  for (GlyphPiece& piece : out) piece.x -= left;
+}
+
 // Called between frames only: a texture evicted mid-frame could still be in the draw list.
 void TrimTextCache() {
   StrCache& c = SC();
   ++c.frame;
+  NewStrings& n = NS();
+  n.before.swap(n.now);
+  n.now.clear();
+  n.wholeLeft = kWholePerFrame;
+  n.glyphsLeft = kNewGlyphsPerFrame;
   for (Page& p : c.pages) {
     p.drawnBefore = p.drawn;
     p.drawn = 0;

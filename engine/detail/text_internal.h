@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/draw_types.h"
 #include "engine/math.h"
@@ -18,6 +19,20 @@ struct TextTexture {
 };
 // The text rendered at px pixels (em), with an outline of outlinePx pixels when > 0.
 TextTexture StringTexture(const std::string& utf8, int px, int outlinePx);
+// Whether the string (with an outline of outlinePx when > 0) is drawn whole this frame: it is
+// one already rendered, or one drawn in the frame before (a few of those a frame). A string new
+// in this frame (a counter that changes every frame is new in every one) is drawn glyph by glyph
+// from StringGlyphs instead, which renders nothing once its glyphs are known, unless too many
+// glyphs would be new in this frame: then it is rendered whole at once.
+bool DrawnWhole(const std::string& utf8, int px, int outlinePx);
+// The string's glyphs, each rendered alone (a texture of the one character) and placed where
+// the string rendered whole has it: x is the pixels from the whole string's left edge to the
+// glyph's texture's left edge. Spaces have none.
+struct GlyphPiece {
+  TextTexture t;
+  int x = 0;
+};
+void StringGlyphs(const std::string& utf8, int px, int outlinePx, std::vector<GlyphPiece>& out);
 // Copies w x h pixels from ARGB8888 (the font library's output) to RGBA32 rows: the same
 // bytes as SDL_ConvertPixels gives, without its per-call set-up.
 void CopyArgbAsRgba(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);

@@ -271,6 +271,8 @@ TEST_F(Render, LabelsThatStayLookTheSameWhileChangingCountersChurnTheTextCache) 
       counters[i]->text = (i % 2 ? "得分 " : "Score ") + std::to_string(frame * 7919 + int(i) * 104729);
   };
   setCounters(0);
+  // a label's first frame draws it glyph by glyph, the next ones render it whole (a few a frame)
+  for (int f = 0; f < 3; ++f) eng::Display::RenderFrame();
   const eng::Picture first = eng::Display::CaptureFrame();
   size_t most = 0;
   for (int f = 1; f <= 400; ++f) {
@@ -567,6 +569,74 @@ TEST_F(RenderShapes, RegularPolygonsFillTheirOutline) {
   EXPECT_TRUE(Near(At(img, {1.5f, -5}), bg));               // beyond the base
 }
 }  // namespace
+
+// A run of text new in a frame is drawn glyph by glyph, each glyph where the run rendered whole
+// has it, and rendered whole from the next frame on: the picture stays the same, but for the few
+// pixels where neighbouring glyphs' outlines overlap (blended once each rather than together).
+TEST_F(Render, ATextNewInAFrameIsDrawnByItsGlyphsAsItLooksWhole) {
+  struct Case {
+    const char* text;
+    float size, outline;
+    double mostDiffering;  // share of the label's inked pixels
+  } cases[] = {
+      {"Score 12345", 0.9f, 0, 0},      {"得分 987654", 0.7f, 0, 0},         {"jump fiji MISS", 1.1f, 0, 0},
+      {"获得新伙伴：小蜜蜂", 0.5f, 0, 0}, {"HP 4242", 0.8f, 0.06f, 0.08},      {"金币 +25 x2", 1.0f, 0.05f, 0.08},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    eng::ResetWorld();
+    MainCamera(Color::Hex(0x3a6ea5));
+    auto* g = eng::CreateGameObject("label");
+    g->transform().SetPosition({-3.3f, 1.1f});
+    auto* t = g->AddComponent<eng::WorldText>();
+    t->text = c.text;
+    t->size = c.size;
+    t->outlineWidth = c.outline;
+    t->outlineColor = Color::Hex(0x1d1b2a);
+    const eng::Picture byGlyphs = eng::Display::CaptureFrame();
+    EXPECT_EQ(eng::Display::LastFrameStats().textsByGlyphs, 1) << "its first frame";
+    eng::Display::RenderFrame();
+    const eng::Picture whole = eng::Display::CaptureFrame();
+    EXPECT_EQ(eng::Display::LastFrameStats().textsByGlyphs, 0) << "from the next frame on";
+    ASSERT_EQ(byGlyphs.rgba.size(), whole.rgba.size());
+    size_t inked = 0, differing = 0;
+    const Color bg = Color::Hex(0x3a6ea5);
+    for (int y = 0; y < whole.height; ++y)
+      for (int x = 0; x < whole.width; ++x) {
+        inked += !Near(whole.At(x, y), bg, 1.f / 255.f);
+        differing += !Near(whole.At(x, y), byGlyphs.At(x, y), 2.f / 255.f);
+      }
+    EXPECT_GT(inked, 200u) << "the label is drawn";
+    EXPECT_LE(double(differing), c.mostDiffering * double(inked)) << differing << " of " << inked << " inked pixels differ";
+  }
+}
+
+// A counter changing every frame renders nothing new once the glyphs of its digits are known:
+// the string cache neither grows nor churns with it.
+TEST_F(Render, ACounterChangingEveryFrameRendersNoStringsOnceItsGlyphsAreKnown) {
+  MainCamera();
+  std::vector<eng::WorldText*> counters;
+  for (int i = 0; i < 12; ++i) {
+    auto* g = eng::CreateGameObject("counter");
+    g->transform().SetPosition({-4 + float(i % 3) * 3.f, 6 - float(i / 3) * 3.f});
+    auto* t = g->AddComponent<eng::WorldText>();
+    t->size = 0.6f + 0.1f * float(i % 4);
+    t->outlineWidth = i % 2 ? 0.05f : 0.f;
+    counters.push_back(t);
+  }
+  auto show = [&](int frame) {
+    for (size_t i = 0; i < counters.size(); ++i)
+      counters[i]->text = (i % 3 == 0 ? "得分 " : i % 3 == 1 ? "HP " : "") + std::to_string(frame * 7919 + int(i) * 104729);
+    eng::Display::RenderFrame();
+  };
+  for (int f = 0; f < 30; ++f) show(f);  // every digit at every size seen
+  const size_t known = eng::Display::LastFrameStats().textStrings;
+  for (int f = 30; f < 230; ++f) {
+    show(f);
+    ASSERT_EQ(eng::Display::LastFrameStats().textsByGlyphs, int(counters.size())) << "frame " << f;
+  }
+  EXPECT_EQ(eng::Display::LastFrameStats().textStrings, known) << "no string rendered for a passing number";
+}
 
 // The text atlas's pixel copy (engine/text.cpp; its header is private to the engine).
 namespace eng::rdetail {
