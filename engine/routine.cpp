@@ -1,6 +1,7 @@
 #include "engine/routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <exception>
 #include <new>
@@ -85,6 +86,20 @@ static void SetWait(Routine::Handle h, WaitKind k, double until) {
   p.frame = Time::frameCount;
 }
 void WaitForSeconds::await_suspend(Routine::Handle h) const { SetWait(h, WaitKind::Seconds, Time::time + seconds); }
+StepClock::StepClock(float step) : start_(Time::time), step_(step > 0 ? step : 1e-3) {}
+int64_t StepClock::Due() const {
+  // a hair of slack, so that a step landing exactly on a frame boundary counts in that frame
+  const double passed = (Time::time - start_) / step_ + 1e-6;
+  return std::max<int64_t>(0, int64_t(std::floor(passed)) - taken_);
+}
+int StepClock::Take() {
+  const int64_t n = std::min<int64_t>(Due(), INT32_MAX);
+  taken_ += n;
+  return int(n);
+}
+void StepClock::Tick::await_suspend(Routine::Handle h) const {
+  SetWait(h, WaitKind::Seconds, clock->start_ + double(clock->taken_ + 1) * clock->step_);
+}
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   SetWait(h, WaitKind::Realtime, Time::realtimeSinceStartup + seconds);
 }

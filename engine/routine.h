@@ -95,6 +95,29 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
+// A clock for a routine that advances something every `step` seconds of scaled time:
+// `int n = co_await clock.Next();` waits for the next step and yields how many steps are due
+// (a frame longer than a step covers several), so the whole takes the same time at any frame
+// rate. The clock starts when it is made.
+class StepClock {
+ public:
+  explicit StepClock(float step);
+  struct Tick {
+    StepClock* clock;
+    bool await_ready() const noexcept { return clock->Due() > 0; }
+    void await_suspend(Routine::Handle h) const;
+    int await_resume() const noexcept { return clock->Take(); }
+  };
+  Tick Next() { return Tick{this}; }
+
+ private:
+  int64_t Due() const;  // steps passed and not yet taken
+  int Take();
+  double start_;
+  double step_;
+  int64_t taken_ = 0;
+};
+
 class Component;
 
 // A running routine as its starter sees it: StopCoroutine takes it.

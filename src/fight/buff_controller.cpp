@@ -278,11 +278,14 @@ eng::Routine KillAllMonsters::Wave() {
   if (sprite) sprite->SetLocalScale(0.01f);
   // grows every 0.03 s for 0.8 s (at any frame rate the same 27 steps)
   const int steps = int(std::ceil(0.8f / 0.03f));
-  for (int i = 0; i < steps; ++i) {
-    if (mycircleCollider2D) mycircleCollider2D->radius += 0.5f;
-    if (sprite) sprite->SetLocalScale(sprite->localScale() + eng::Vec2{0.15f, 0.15f});
-    co_await eng::WaitForSeconds(0.03f);
+  eng::StepClock clock(0.03f);
+  for (int i = 0, n = 1; i < steps; n = co_await clock.Next()) {
+    for (; n > 0 && i < steps; --n, ++i) {
+      if (mycircleCollider2D) mycircleCollider2D->radius += 0.5f;
+      if (sprite) sprite->SetLocalScale(sprite->localScale() + eng::Vec2{0.15f, 0.15f});
+    }
   }
+  co_await clock.Next();  // the full wave stands for one more step
   if (mycircleCollider2D) {
     mycircleCollider2D->radius = myrad;
     mycircleCollider2D->SetEnabled(false);

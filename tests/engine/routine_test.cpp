@@ -43,6 +43,14 @@ struct Timed : eng::Component {
   }
   int fixedSteps = 0;
   void FixedUpdate() override { ++fixedSteps; }
+  // 40 steps of 0.01 s on a step clock; the unscaled time when the last is taken
+  int stepsTaken = 0;
+  double stepsDoneAt = -1;
+  eng::Routine Stepped() {
+    eng::StepClock clock(0.01f);
+    while (stepsTaken < 40) stepsTaken += co_await clock.Next();
+    stepsDoneAt = eng::Time::unscaledTime;
+  }
 };
 
 class Routines : public test::Headless {
@@ -77,6 +85,28 @@ INSTANTIATE_TEST_SUITE_P(Scales, RoutineScale,
                          ::testing::Values(ScaleCase{1, false, 1.0}, ScaleCase{0.5f, false, 2.0},
                                            ScaleCase{0.01f, false, -1}, ScaleCase{0, false, -1},
                                            ScaleCase{0, true, 1.0}, ScaleCase{0.01f, true, 1.0}));
+
+// A step clock takes every step a long frame covers: 40 steps of 0.01 s end at 0.4 s (within a
+// frame) whether frames come 30, 60 or 144 times a second, or under a time scale of one half.
+struct StepCase {
+  float fps;
+  float scale;
+};
+class StepClocks : public Routines, public ::testing::WithParamInterface<StepCase> {};
+TEST_P(StepClocks, StepsKeepToTheClockAtAnyFrameRate) {
+  const StepCase c = GetParam();
+  frameTime = 1.f / c.fps;
+  eng::Time::timeScale = c.scale;
+  const double start = eng::Time::unscaledTime;
+  t->StartCoroutine(t->Stepped());
+  Seconds(2);
+  EXPECT_GE(t->stepsTaken, 40);
+  EXPECT_LE(t->stepsTaken, 40 + int(0.01f * c.scale * c.fps + 0.5f) + 3);  // no step counted twice
+  EXPECT_NEAR(t->stepsDoneAt - start, 0.4 / c.scale, 1.0 / c.fps + 1e-6);
+}
+INSTANTIATE_TEST_SUITE_P(Rates, StepClocks,
+                         ::testing::Values(StepCase{30, 1}, StepCase{60, 1}, StepCase{144, 1},
+                                           StepCase{30, 0.5f}));
 
 TEST_F(Routines, FixedStepsPerScaledSecond) {
   Frames(1);  // start

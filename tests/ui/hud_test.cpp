@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <string>
@@ -71,25 +72,44 @@ TEST_F(Hud, CurrencyBarShowsBalancesAndKeepsTheNamesOthersFindItBy) {
   EXPECT_EQ(second->GetComponent<GoldDiamondShowUI>(), nullptr);
 }
 
-TEST_F(Hud, RollingUpShowsFortyStepsThenTheBalance) {
+// Rolling up takes 40 steps of 0.01 s and then shows the balance, as long at 30 frames a second
+// as at 144: a slow frame shows the step its time has reached, so what is seen rises from 100
+// through 101..140 (all of them when frames are shorter than a step) before 150.
+class HudRoll : public Hud, public ::testing::WithParamInterface<float> {};
+TEST_P(HudRoll, RollingUpShowsFortyStepsThenTheBalance) {
+  frameTime = 1.f / GetParam();
   MoneyController::SetAllGold(100);
   Instantiate(GoldDiamondShowUI::kTemplate, &canvas->transform());
   Frames(1);
   GoldDiamondShowUI& ui = *GoldDiamondShowUI::_me;
   ASSERT_EQ(ui.mygold->text, "100");
   MoneyController::SetAllGold(150);
+  const double start = eng::Time::unscaledTime;
   ui.GunGold();
-  std::vector<std::string> seen;
-  for (int i = 0; i < 120 && seen.size() < 41; ++i) {
+  std::vector<int> seen{100};
+  double doneAt = -1;
+  while (eng::Time::unscaledTime - start < 2) {
     Frames(1);
-    if (seen.empty() || seen.back() != ui.mygold->text) seen.push_back(ui.mygold->text);
+    const int v = std::stoi(ui.mygold->text);
+    if (seen.empty() || seen.back() != v) seen.push_back(v);
+    if (v == 150 && doneAt < 0) doneAt = eng::Time::unscaledTime - start;
   }
-  std::vector<std::string> expected;
-  for (int v = 101; v <= 140; ++v) expected.push_back(std::to_string(v));
-  expected.push_back("150");
-  EXPECT_EQ(seen, expected) << ::testing::PrintToString(std::vector<std::string>(seen.end() - std::min<size_t>(seen.size(), 6), seen.end()));
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.back(), 150);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 150), 1);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
+  EXPECT_GE(seen[1], 101);
+  EXPECT_EQ(seen[seen.size() - 2], 140);
+  EXPECT_NEAR(doneAt, 0.41, 1.0 / GetParam() + 1e-6);
+  if (GetParam() > 100) {
+    std::vector<int> all;
+    for (int v = 100; v <= 140; ++v) all.push_back(v);
+    all.push_back(150);
+    EXPECT_EQ(seen, all);
+  }
   EXPECT_EQ(ui.mydiamond->text, "0");  // the other counter is left alone
 }
+INSTANTIATE_TEST_SUITE_P(Rates, HudRoll, ::testing::Values(30.f, 60.f, 144.f));
 
 TEST_F(Hud, RollingDownShowsTheBalanceAtTheFirstStep) {
   MoneyController::SetAllDiamonds(500);

@@ -71,13 +71,17 @@ Routine GoldDiamondShowUI::Roll(bool gold) {
   auto balance = [gold] { return gold ? MoneyController::AllGold() : MoneyController::AllDiamonds(); };
   // in 64 bits: the gap between a full purse and a negative shown value does not fit in 32
   const int64_t step = (int64_t(balance()) - (gold ? shownGold_ : shownDiamonds_)) / kRollSteps;
-  for (int i = 0; i < kRollSteps; ++i) {
-    co_await WaitForSeconds(kRollStepSeconds);
-    const int shown = gold ? shownGold_ : shownDiamonds_;
-    Write(gold, balance() < shown ? balance() : framework::stored::SaturatedAdd(shown, step));
+  // the steps keep to the clock: a slow frame takes every step it covers, so the roll lasts
+  // the same at any frame rate
+  StepClock clock(kRollStepSeconds);
+  for (int i = 0; i < kRollSteps;) {
+    for (int n = co_await clock.Next(); n > 0 && i < kRollSteps; --n, ++i) {
+      const int shown = gold ? shownGold_ : shownDiamonds_;
+      Write(gold, balance() < shown ? balance() : framework::stored::SaturatedAdd(shown, step));
+    }
   }
   // the last step stands for one more tick before the exact balance, so it is seen
-  co_await WaitForSeconds(kRollStepSeconds);
+  co_await clock.Next();
   Write(gold, balance());
 }
 

@@ -111,10 +111,11 @@ eng::Routine SettlementPanel::Progress(float start, float end) {
   float value = start;
   ShowPercent(start);
   co_await eng::WaitForSeconds(1.5f);
-  for (int i = 0; i < 55; ++i) {
-    value = std::min(value + step, end);
+  // 55 steps of 0.01 s on the clock, so the bar fills as fast at 30 frames a second as at 144
+  eng::StepClock clock(0.01f);
+  for (int i = 0; i < 55;) {
+    for (int n = co_await clock.Next(); n > 0 && i < 55; --n, ++i) value = std::min(value + step, end);
     if (giftJinduTiao) giftJinduTiao->transform().SetLocalScale({value, 1});
-    co_await eng::WaitForSeconds(0.01f);
     ShowPercent(value);
   }
   // a test play from the editor was paid nothing, so it opens no reward

@@ -174,14 +174,15 @@ void UiMainNormal::SetLensSize(float s) {
 }
 
 eng::Routine UiMainNormal::ZoomOut() {
-  for (;;) {
-    float s = LensSize();
+  // 0.07 every 0.03 s on the clock: the zoom takes as long at any frame rate
+  eng::StepClock clock(0.03f);
+  for (int n = 1;; n = co_await clock.Next()) {
+    const float s = LensSize() + 0.07f * float(n - 1);
     if (s >= kFightLens) {
       SetLensSize(kFightLens);
       co_return;
     }
     SetLensSize(s + 0.07f);
-    co_await eng::WaitForSeconds(0.03f);
   }
 }
 
