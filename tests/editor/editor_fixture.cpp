@@ -11,16 +11,13 @@
 #include "engine/ui.h"
 #include "levels/level_json.h"
 #include "monsters/monster_health.h"
+#include "support/headless.h"
 
 namespace test {
 
 void EditorScene::SetUp() {
   Headless::SetUp();
-  static bool registered = false;
-  if (!registered) {
-    game::RegisterAll();
-    registered = true;
-  }
+  test::RegisterGameOnce();
   dir = TempDir();
   LevelJson::SetDataFolder(dir);
   core::game::SetRunOptions({.autoplay = false, .dev = true});

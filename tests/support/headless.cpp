@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "boot.h"
 #include "engine/storage.h"
 #include "framework/web_client.h"
 
@@ -28,6 +29,14 @@ void Headless::Frames(int n) {
 void Headless::Seconds(double seconds) {
   double end = eng::Time::unscaledTime + seconds - 1e-6;
   while (eng::Time::unscaledTime < end) eng::RunFrame(frameTime);
+}
+
+void RegisterGameOnce() {
+  static bool registered = false;
+  if (!registered) {
+    game::RegisterAll();
+    registered = true;
+  }
 }
 
 std::string DataPath(const std::string& rel) { return std::string(SWARMTAIL_TEST_DATA) + "/" + rel; }

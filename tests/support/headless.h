@@ -22,6 +22,9 @@ class Headless : public ::testing::Test {
   float frameTime = 1.f / 60.f;
 };
 
+// Registers every template and scene the game makes (game::RegisterAll), once per test program.
+void RegisterGameOnce();
+
 // Path of a fixture under tests/data.
 std::string DataPath(const std::string& rel);
 // A fresh temporary directory for this test; every one is removed when the test program ends.

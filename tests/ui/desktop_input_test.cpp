@@ -35,11 +35,7 @@ class DesktopInput : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     Input::Reset();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    test::RegisterGameOnce();
     Load(1);
   }
   // The fight scene on the main screen of `level` (the button bar shows from level 2).

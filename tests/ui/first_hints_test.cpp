@@ -29,11 +29,7 @@ class FirstHints : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    test::RegisterGameOnce();
     file_ = test::TempDir() + "/prefs.sqlite";
     ASSERT_TRUE(eng::Prefs::Open(file_));
     SnakeInfoManager::ResetInstance();

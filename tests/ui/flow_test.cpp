@@ -32,11 +32,7 @@ class Flow : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    test::RegisterGameOnce();
     eng::SceneManager::LoadScene("FightNormal");
     Seconds(1.5);
   }

@@ -23,11 +23,7 @@ class GameOverLook : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    test::RegisterGameOnce();
     ui::rewardsui::dailySignOffered = true;
   }
   void TearDown() override {

@@ -24,11 +24,7 @@ class MainScreen : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    test::RegisterGameOnce();
     SnakeInfoManager::ResetInstance();
     ui::rewardsui::dailySignOffered = true;  // no calendar over the screen
   }

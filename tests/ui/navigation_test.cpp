@@ -36,11 +36,7 @@ class Navigation : public test::Headless {
   void SetUp() override {
     Headless::SetUp();
     Input::Reset();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    test::RegisterGameOnce();
     ServerTimeManager::ResetInstance();
     DailySignInfoManager::ResetInstance();
     SnakeInfoManager::ResetInstance();

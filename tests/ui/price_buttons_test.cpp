@@ -40,11 +40,7 @@ class PriceButtons : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    test::RegisterGameOnce();
     SnakeInfoManager::ResetInstance();
     SkillInfoManager::Reset();
     core::game::RunOptions o;

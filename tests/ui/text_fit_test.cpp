@@ -22,11 +22,7 @@ class TextFit : public test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      game::RegisterAll();
-      registered = true;
-    }
+    test::RegisterGameOnce();
     SnakeInfoManager::ResetInstance();
     DailySignInfoManager::ResetInstance();
     canvas = eng::Ui::CreateCanvas("Canvas-UIMain");

@@ -2,17 +2,14 @@
 
 #include "boot.h"
 #include "collection/snake_info_manager.h"
+#include "support/headless.h"
 
 namespace test {
 
 void CollectionScreens::SetUp() {
   Headless::SetUp();
   SnakeInfoManager::ResetInstance();
-  static bool registered = false;
-  if (!registered) {
-    game::RegisterAll();
-    registered = true;
-  }
+  test::RegisterGameOnce();
 }
 
 void CollectionScreens::TearDown() {
