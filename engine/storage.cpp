@@ -325,6 +325,15 @@ OpenResult TryOpen(const std::string& target, int waitMs = 2000) {
   // From here on the main thread never waits for a lock held elsewhere: a refused write is
   // kept in memory and retried (see failed writes).
   sqlite3_busy_timeout(conn->db, 0);
+  // The write that starts a log afresh writes the log's header and syncs it to the disk (so a
+  // power cut cannot replay pages already folded back): milliseconds, taken here while opening
+  // rather than by the first value a frame writes. Rewriting the file's own version number
+  // starts it (the number stays as it was); a file another program holds is left to that write.
+  if (mode == "wal") {
+    std::string version;
+    if (ExecFirst(conn->db, "PRAGMA user_version", &version) == SQLITE_OK)
+      ExecFirst(conn->db, ("PRAGMA user_version=" + std::to_string(std::atoll(version.c_str()))).c_str());
+  }
   if (!conn->path.empty()) platform::WatchStoreCommits(conn->db);
   if (!conn->path.empty() && platform::BackgroundThreads()) {
     conn->checkpointer = std::make_unique<Checkpointer>(conn->path);

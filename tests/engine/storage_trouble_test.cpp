@@ -32,6 +32,30 @@ class PrefsTroubleTest : public test::Headless {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The first write of a run
+// ---------------------------------------------------------------------------------------------
+// The write that starts the store's log afresh syncs the log's new header to the disk
+// (milliseconds): opening does it, so the first value a run writes (in a frame) waits for no
+// disk, on a new file and on one a run left, and is in the file when Set returns.
+TEST_F(PrefsTroubleTest, TheFirstValueARunWritesWaitsForNoSync) {
+  test::FaultyDisk disk;
+  const std::string path = test::TempDir() + "/prefs.sqlite";
+  for (const char* run : {"a new file", "the file a run left"}) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(eng::Prefs::Open(path));
+    test::FaultyDisk::syncs = 0;
+    eng::Prefs::SetInt("gold", 120);
+    EXPECT_EQ(test::FaultyDisk::syncs.load(), 0);
+    EXPECT_EQ(eng::Prefs::PendingWrites(), 0u) << "written, not held";
+    eng::Prefs::Close();
+    ASSERT_TRUE(eng::Prefs::Open(path));
+    EXPECT_EQ(GetInt("gold"), 120);
+    eng::Prefs::SetInt("gold", 0);
+    eng::Prefs::Close();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // A full disk
 // ---------------------------------------------------------------------------------------------
 TEST_F(PrefsTroubleTest, AChangeTheFullDiskRefusesIsDroppedWholeAndTheHeldWritesWaitOn) {

@@ -28,7 +28,10 @@ int FaultyOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, 
     return FaultyDisk::full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
   };
   g_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); };
-  g_methods.xSync = [](sqlite3_file* f, int fl) { return Real(f)->pMethods->xSync(Real(f), fl); };
+  g_methods.xSync = [](sqlite3_file* f, int fl) {
+    ++FaultyDisk::syncs;
+    return Real(f)->pMethods->xSync(Real(f), fl);
+  };
   g_methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
   g_methods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
   g_methods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
@@ -57,6 +60,7 @@ FaultyDisk::FaultyDisk() {
   g_faulty.xOpen = FaultyOpen;
   sqlite3_vfs_register(&g_faulty, 1);
   full = false;
+  syncs = 0;
 }
 
 FaultyDisk::~FaultyDisk() {
