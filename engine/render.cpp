@@ -24,6 +24,7 @@
 #include "engine/detail/text_internal.h"
 #include "engine/interpolation.h"
 #include "engine/runtime.h"
+#include "engine/time.h"
 
 namespace eng {
 
@@ -592,6 +593,7 @@ std::vector<Camera*>& CameraList() {
   static std::vector<Camera*> v;
   return v;
 }
+uint64_t g_cameraListChanges = 0;  // cameras made or gone
 }  // namespace
 
 // A renderer that goes leaves a gap in the list (a horde's deaths would otherwise each search
@@ -643,8 +645,12 @@ std::vector<Renderer*> Renderer::All() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] camera
 // ---------------------------------------------------------------------------------------------
-Camera::Camera() { CameraList().push_back(this); }
+Camera::Camera() {
+  CameraList().push_back(this);
+  ++g_cameraListChanges;
+}
 Camera::~Camera() {
+  ++g_cameraListChanges;
   auto& v = CameraList();
   auto it = std::find(v.begin(), v.end(), this);
   if (it != v.end()) v.erase(it);
@@ -655,6 +661,42 @@ std::vector<Camera*> Camera::allCameras() {
     if (c->isActiveAndEnabled() && !c->gameObject().destroyPending()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;
+}
+namespace {
+struct CameraView {
+  Rect box;
+  uint32_t mask;
+};
+struct CameraViews {
+  int64_t frame = -1;
+  uint64_t cameras = 0;  // the camera list's changes when they were taken
+  std::vector<CameraView> views;
+};
+CameraViews& Views() {
+  static CameraViews v;
+  return v;
+}
+}  // namespace
+bool Camera::AnySees(Vec2 center, float radius, int layer) {
+  CameraViews& v = Views();
+  if (v.frame != Time::frameCount || v.cameras != g_cameraListChanges) {
+    v.frame = Time::frameCount;
+    v.cameras = g_cameraListChanges;
+    v.views.clear();
+    for (Camera* c : CameraList())
+      if (c->isActiveAndEnabled() && !c->gameObject().destroyPending())
+        v.views.push_back({c->WorldBounds(), c->cullingMask});
+  }
+  if (v.views.empty()) return true;
+  const uint32_t bit = layer < 0 || layer > 31 ? 0xFFFFFFFFu : 1u << layer;
+  for (const CameraView& view : v.views) {
+    if (!(view.mask & bit)) continue;
+    const Rect& b = view.box;
+    if (center.x + radius >= b.x && center.x - radius <= b.x + b.w && center.y + radius >= b.y &&
+        center.y - radius <= b.y + b.h)
+      return true;
+  }
+  return false;
 }
 Camera* Camera::main() {
   Camera* first = nullptr;

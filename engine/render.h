@@ -245,6 +245,10 @@ class Camera : public Component {
   // The enabled camera tagged "MainCamera" (else the first enabled screen camera), or nullptr.
   static Camera* main();
   static std::vector<Camera*> allCameras();  // enabled and active, by depth
+  // Whether any enabled camera filming `layer` may see the circle: its world rectangle, as
+  // the cameras stood when first asked this frame, widened by `radius`. True when no camera is
+  // enabled at all (nothing can tell). For looks that need not pose what nobody sees.
+  static bool AnySees(Vec2 center, float radius, int layer);
 
   // Size of this camera's target in screen-space units (1080 x 1920 for the screen).
   Vec2 targetSize() const;

@@ -63,6 +63,7 @@ struct BodyParts {
   bool flashing = false;  // the tinted parts show their white copies
   float sinceFlash = 1;
   bool mirrored = false;
+  float radius = 0.36f;  // the kind's body radius
 };
 
 void Eye(eng::GameObject& body, BodyParts& parts, eng::Vec2 at, float r, bool angry) {
@@ -163,7 +164,10 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
   }
 }
 
-void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body) {
+// The look's clock, timers and triggers advance every frame, seen or not; the pose (PoseBody) is
+// a function of them, so a body posed only while a camera may see it looks right the frame it
+// comes into view.
+void AdvanceBody(BodyParts& p, eng::Animator& a, float dt) {
   p.t += dt;
   if (a.ConsumeTrigger("freeze")) p.freezeLeft = 2.4f;
   if (a.ConsumeTrigger("Ray")) p.rayLeft = 4.5f;
@@ -177,7 +181,9 @@ void AnimateBody(BodyParts& p, eng::Animator& a, float dt, eng::Transform& body)
   p.freezeLeft = std::max(0.f, p.freezeLeft - dt);
   p.flashLeft = std::max(0.f, p.flashLeft - dt);
   p.rayLeft = std::max(0.f, p.rayLeft - dt);
+}
 
+void PoseBody(BodyParts& p, eng::Animator& a, eng::Transform& body) {
   const bool attackState = a.state() == "Attack";
   const bool attacking = attackState || a.GetBool("Attack");
   float wobble = 1 + 0.05f * std::sin(p.t * (attacking ? 16.f : 5.f));
@@ -241,13 +247,22 @@ void BuildBodyLook(eng::GameObject& body, int kind, eng::Animator& anim) {
   parts->shape = shape;
   // a soft shadow under everything
   float r = KindRadius(kind);
+  parts->radius = r;
   Part(body, "shadow", eng::Sprite::Glow(eng::Color(0, 0, 0, 0.35f)), {r * 2.6f, r * 1.2f}, {0, -r * 0.8f},
        kOrderBody - 3);
   BuildShape(*shape, body, kind, *parts);
   parts->feed = body.GetComponent<MonsterAnim>();
   eng::Ref<eng::GameObject> self = &body;
   anim.AddLook([parts, self](eng::Animator& a, float dt) {
-    if (eng::GameObject* b = self.get()) AnimateBody(*parts, a, dt, b->transform());
+    eng::GameObject* b = self.get();
+    if (!b) return;
+    AdvanceBody(*parts, a, dt);
+    // the look reaches about twice the radius out (the boss's glow); a camera following the
+    // leader moves a little before the frame is drawn
+    eng::Transform& t = b->transform();
+    const eng::Vec2 s = t.lossyScale();
+    const float reach = parts->radius * 2 * std::max(std::fabs(s.x), std::fabs(s.y)) + 1.f;
+    if (eng::Camera::AnySees(t.position(), reach, b->layer)) PoseBody(*parts, a, t);
   });
 }
 

@@ -223,6 +223,43 @@ TEST_F(Render, CameraMapsWorldAndScreenWithPositionRotationAndSize) {
   EXPECT_EQ(eng::Camera::main(), nullptr);
 }
 
+TEST_F(Render, AnySeesAsksEveryEnabledCameraFilmingTheLayer) {
+  EXPECT_TRUE(eng::Camera::AnySees({500, 500}, 0, 0)) << "with no camera nothing can tell";
+  // half the view 5 high and 5 * 1080 / 1920 = 2.8125 wide, round (0, 0) and round (40, 0)
+  eng::Camera* a = MainCamera();
+  a->orthographicSize = 5;
+  a->cullingMask = 1u << 3;
+  auto* other = eng::CreateGameObject("Second Camera");
+  auto* b = other->AddComponent<eng::Camera>();
+  b->orthographicSize = 5;
+  b->cullingMask = (1u << 3) | (1u << 5);
+  other->transform().SetPosition({40, 0});
+  struct Case {
+    Vec2 at;
+    float radius;
+    int layer;
+    bool seen;
+  } cases[] = {
+      {{0, 0}, 0, 3, true},        {{2.8f, 4.9f}, 0, 3, true},  {{3.0f, 0}, 0, 3, false},
+      {{3.0f, 0}, 0.3f, 3, true},  {{0, -5.5f}, 0.3f, 3, false}, {{0, -5.5f}, 0.6f, 3, true},
+      {{0, 0}, 0, 5, false},       {{40, 0}, 0, 5, true},        {{40, 0}, 0, 4, false},
+      {{20, 0}, 5, 3, false},      {{0, 0}, 0, -1, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(eng::Camera::AnySees(c.at, c.radius, c.layer), c.seen)
+        << "(" << c.at.x << ", " << c.at.y << ") r " << c.radius << " layer " << c.layer;
+  // the cameras as they stand in the next frame
+  Frames(1);
+  a->transform().SetPosition({20, 0});
+  b->SetEnabled(false);
+  Frames(1);
+  EXPECT_TRUE(eng::Camera::AnySees({20, 0}, 0, 3));
+  EXPECT_FALSE(eng::Camera::AnySees({40, 0}, 0, 5));
+  a->SetEnabled(false);
+  Frames(1);
+  EXPECT_TRUE(eng::Camera::AnySees({500, 500}, 0, 3)) << "no camera enabled";
+}
+
 TEST_F(Render, SecondCameraFilmsItsLayerIntoATextureShownOnScreen) {
   auto* main = MainCamera();
   main->cullingMask = ~(1u << 5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/animation.h"
 #include "engine/random.h"
@@ -238,3 +239,39 @@ TEST_F(MonsterMovementFight, TheHPTextStaysUprightBelowItsMonsterWhileItTurns) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<eng::Color> ShapeColours(MonsterHealth* m) {
+  std::vector<eng::Color> out;
+  if (eng::Transform* shape = m->bodyObject->transform().Find("shape"))
+    for (auto* r : shape->gameObject().GetComponentsInChildren<eng::SpriteRenderer>()) out.push_back(r->color);
+  return out;
+}
+}  // namespace
+
+// A body nobody sees is not posed, but its look's clock and triggers run on: the frame a camera
+// comes onto it, it looks as a body seen all along does.
+TEST_F(MonsterMovementFight, ABodyOffEveryCameraLooksRightTheFrameItComesIntoView) {
+  FightRegistry::playerPos = {0, 1000};  // far away: neither attacks
+  eng::GameObject* camObj = eng::CreateGameObject("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->AddComponent<eng::Camera>()->orthographicSize = 5;
+  MonsterHealth* seen = Spawn(1, {0, 0});
+  MonsterHealth* unseen = Spawn(1, {60, 0});
+  Frames(2);
+  const std::vector<eng::Color> before = ShapeColours(unseen);
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(ShapeColours(seen), before) << "two bodies of a kind at rest look alike";
+  for (MonsterHealth* m : {seen, unseen}) m->myAnim->SetTrigger("flash");
+  Frames(1);
+  EXPECT_NE(ShapeColours(seen), before) << "the seen body flashes";
+  EXPECT_EQ(ShapeColours(unseen), before) << "the unseen one is not posed";
+  auto* second = eng::CreateGameObject("Second Camera")->AddComponent<eng::Camera>();
+  second->orthographicSize = 5;
+  second->transform().SetPosition(unseen->bodyObject->transform().position());
+  Frames(1);
+  EXPECT_EQ(ShapeColours(unseen), ShapeColours(seen)) << "in view, it is mid-flash like the other";
+  Seconds(0.5);
+  EXPECT_EQ(ShapeColours(unseen), before) << "and the flash is over for both";
+  EXPECT_EQ(ShapeColours(seen), before);
+}
