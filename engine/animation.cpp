@@ -60,6 +60,12 @@ bool Animator::ConsumeTrigger(std::string_view n) {
   return true;
 }
 
+bool Animator::AnyTriggerSet() const {
+  for (const auto& [n, p] : params_)
+    if (p.kind == Param::Trigger && p.value != 0) return true;
+  return false;
+}
+
 void Animator::Play(std::string_view state) {
   state_ = std::string(state);
   stateTime_ = 0;

@@ -59,6 +59,8 @@ class Animator : public Component {
   bool HasParameter(std::string_view name) const;
   // For looks: true once per SetTrigger, then the trigger is cleared.
   bool ConsumeTrigger(std::string_view name);
+  // Whether any trigger is set (a look with nothing to consume skips asking by name).
+  bool AnyTriggerSet() const;
 
   // A small state helper for looks: the state they play and how long it has played.
   void Play(std::string_view state);

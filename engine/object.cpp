@@ -15,7 +15,9 @@ namespace eng {
 // Transform
 // ---------------------------------------------------------------------------------------------
 Vec2 Transform::TransformPoint(Vec2 p) const {
-  Vec2 q = localPos_ + eng::Rotate({p.x * localScale_.x, p.y * localScale_.y}, localRot_);
+  // a point at this transform's origin (a child sitting on its parent) needs no turn
+  const Vec2 scaled{p.x * localScale_.x, p.y * localScale_.y};
+  Vec2 q = scaled.x == 0 && scaled.y == 0 ? localPos_ : localPos_ + eng::Rotate(scaled, localRot_);
   return parent_ ? parent_->TransformPoint(q) : q;
 }
 Vec2 Transform::TransformDirection(Vec2 d) const { return eng::Rotate(d, rotation()); }

@@ -169,14 +169,16 @@ void BuildShape(eng::GameObject& shape, eng::GameObject& body, int kind, BodyPar
 // comes into view.
 void AdvanceBody(BodyParts& p, eng::Animator& a, float dt) {
   p.t += dt;
-  if (a.ConsumeTrigger("freeze")) p.freezeLeft = 2.4f;
-  if (a.ConsumeTrigger("Ray")) p.rayLeft = 4.5f;
   // a body under a stream of hits blinks rather than staying white: a new flash waits until the
   // last one has been gone a moment
   p.sinceFlash += dt;
-  if (a.ConsumeTrigger("flash") && p.sinceFlash >= kHitFlashEvery) {
-    p.flashLeft = kHitFlashSeconds;
-    p.sinceFlash = 0;
+  if (a.AnyTriggerSet()) {
+    if (a.ConsumeTrigger("freeze")) p.freezeLeft = 2.4f;
+    if (a.ConsumeTrigger("Ray")) p.rayLeft = 4.5f;
+    if (a.ConsumeTrigger("flash") && p.sinceFlash >= kHitFlashEvery) {
+      p.flashLeft = kHitFlashSeconds;
+      p.sinceFlash = 0;
+    }
   }
   p.freezeLeft = std::max(0.f, p.freezeLeft - dt);
   p.flashLeft = std::max(0.f, p.flashLeft - dt);

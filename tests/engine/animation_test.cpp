@@ -36,6 +36,17 @@ TEST_F(AnimationTest, ParametersReadBackAndUnknownOnesAreZero) {
   EXPECT_FALSE(a->HasParameter("missing"));
   a->SetBool("unbreakable_shield", false);
   EXPECT_FALSE(a->GetBool("unbreakable_shield"));
+  // AnyTriggerSet sees triggers only, set ones only
+  EXPECT_FALSE(a->AnyTriggerSet()) << "a bool, a float and an int that are not 0 are no triggers";
+  a->SetTrigger("Att");
+  a->SetTrigger("Hit");
+  EXPECT_TRUE(a->AnyTriggerSet());
+  EXPECT_TRUE(a->ConsumeTrigger("Att"));
+  EXPECT_TRUE(a->AnyTriggerSet()) << "Hit is still set";
+  a->ResetTrigger("Hit");
+  EXPECT_FALSE(a->AnyTriggerSet());
+  a->SetTrigger("level");  // a parameter set as a trigger after it was an int
+  EXPECT_TRUE(a->AnyTriggerSet());
 }
 
 TEST_F(AnimationTest, TriggerIsConsumedOnceByTheLook) {
