@@ -259,12 +259,19 @@ void BuildBodyLook(eng::GameObject& body, int kind, eng::Animator& anim) {
     eng::GameObject* b = self.get();
     if (!b) return;
     AdvanceBody(*parts, a, dt);
-    // the look reaches about twice the radius out (the boss's glow); a camera following the
-    // leader moves a little before the frame is drawn
     eng::Transform& t = b->transform();
-    const eng::Vec2 s = t.lossyScale();
-    const float reach = parts->radius * 2 * std::max(std::fabs(s.x), std::fabs(s.y)) + 1.f;
-    if (eng::Camera::AnySees(t.position(), reach, b->layer)) PoseBody(*parts, a, t);
+    // the feed decides once a frame (it feeds only a body some camera may see)
+    bool seen;
+    if (MonsterAnim* feed = parts->feed.get(); feed && feed->lookRadius > 0) {
+      seen = feed->SeenThisFrame();
+    } else {
+      // the look reaches about twice the radius out (the boss's glow); a camera following the
+      // leader moves a little before the frame is drawn
+      const eng::Vec2 s = t.lossyScale();
+      const float reach = parts->radius * 2 * std::max(std::fabs(s.x), std::fabs(s.y)) + 1.f;
+      seen = eng::Camera::AnySees(t.position(), reach, b->layer);
+    }
+    if (seen) PoseBody(*parts, a, t);
   });
 }
 

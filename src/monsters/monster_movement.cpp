@@ -1,5 +1,7 @@
 #include "monsters/monster_movement.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/registry.h"
@@ -7,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/random.h"
+#include "engine/render.h"
 #include "engine/time.h"
 #include "monsters/monster_body.h"
 #include "monsters/monster_health.h"
@@ -147,7 +150,21 @@ void MonsterMovement::HitWall() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] MonsterAnim
 // ---------------------------------------------------------------------------------------------
+bool MonsterAnim::SeenThisFrame() {
+  if (lookRadius <= 0) return true;
+  if (seenFrame_ != eng::Time::frameCount) {
+    seenFrame_ = eng::Time::frameCount;
+    // the look reaches about twice the radius out (the boss's glow); a camera following the
+    // leader moves a little before the frame is drawn
+    const eng::Vec2 s = transform().lossyScale();
+    const float reach = lookRadius * 2 * std::max(std::fabs(s.x), std::fabs(s.y)) + 1.f;
+    seen_ = eng::Camera::AnySees(transform().position(), reach, gameObject().layer);
+  }
+  return seen_;
+}
+
 void MonsterAnim::Update() {
+  if (!SeenThisFrame()) return;
   eng::Vec2 here = transform().position();
   if (canDoAnim) {
     // measured from the object's place in the world, so a body below the monster's root

@@ -9,6 +9,8 @@
 //
 // [SECTION] MonsterMovement   [SECTION] MonsterAnim   [SECTION] MonsterAttackAnim
 #pragma once
+#include <cstdint>
+
 #include "engine/math.h"
 #include "engine/object.h"
 #include "monsters/monster_part.h"
@@ -69,14 +71,24 @@ class MonsterMovement : public MonsterPart {
 // [SECTION] MonsterAnim
 // ---------------------------------------------------------------------------------------------
 // Feeds the body animator with where the leader is: floats "x" and "y" (leader minus this
-// object), mirroring towards the leader, and "canAttack" within myDistance.
+// object), mirroring towards the leader, and "canAttack" within myDistance. Only the body's
+// look reads them: with a lookRadius, a body no camera may see this frame is not fed (nor
+// posed by its look, which asks SeenThisFrame), and is fed again the frame it comes into view.
 class MonsterAnim : public eng::Component {
  public:
   bool canDoAnim = true;
   float myDistance = 1.5f;
+  float lookRadius = 0;  // the body look's radius; 0: fed every frame
   eng::Ref<eng::Animator> anim;
   bool mirrored = false;  // turned 180 degrees about the vertical axis
   void Update() override;
+  // Whether some camera may see the body's look this frame: decided once a frame, so the
+  // feed and the look agree; true without a lookRadius.
+  bool SeenThisFrame();
+
+ private:
+  int64_t seenFrame_ = -1;
+  bool seen_ = true;
 };
 
 // ---------------------------------------------------------------------------------------------

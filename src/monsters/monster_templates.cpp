@@ -1,5 +1,6 @@
 #include "monsters/monster_templates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation.h"
@@ -52,6 +53,7 @@ void BuildMonster(eng::GameObject& root, int kind, float scale) {
   auto* anim = body->AddComponent<MonsterAnim>();
   anim->anim = animator;
   anim->myDistance = radius * 2.5f;
+  anim->lookRadius = std::max(radius, KindRadius(kind));
   if (kind == 3) {
     auto* attack = body->AddComponent<MonsterAttackAnim>();
     attack->anim = animator;

@@ -263,14 +263,20 @@ TEST_F(MonsterMovementFight, ABodyOffEveryCameraLooksRightTheFrameItComesIntoVie
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(ShapeColours(seen), before) << "two bodies of a kind at rest look alike";
   for (MonsterHealth* m : {seen, unseen}) m->myAnim->SetTrigger("flash");
+  FightRegistry::playerPos = {0, 900};
   Frames(1);
   EXPECT_NE(ShapeColours(seen), before) << "the seen body flashes";
   EXPECT_EQ(ShapeColours(unseen), before) << "the unseen one is not posed";
+  EXPECT_GT(std::fabs(unseen->myAnim->GetFloat("y") - (900 - unseen->bodyObject->transform().position().y)), 1)
+      << "nor fed where the leader went";
   auto* second = eng::CreateGameObject("Second Camera")->AddComponent<eng::Camera>();
   second->orthographicSize = 5;
   second->transform().SetPosition(unseen->bodyObject->transform().position());
   Frames(1);
   EXPECT_EQ(ShapeColours(unseen), ShapeColours(seen)) << "in view, it is mid-flash like the other";
+  const eng::Vec2 toLeader = FightRegistry::playerPos - unseen->bodyObject->transform().position();
+  EXPECT_NEAR(unseen->myAnim->GetFloat("x"), toLeader.x, 0.05f) << "and fed again";
+  EXPECT_NEAR(unseen->myAnim->GetFloat("y"), toLeader.y, 0.05f);
   Seconds(0.5);
   EXPECT_EQ(ShapeColours(unseen), before) << "and the flash is over for both";
   EXPECT_EQ(ShapeColours(seen), before);
