@@ -30,6 +30,7 @@ class GameObject;
 class Component;
 class Transform;
 class Collider2D;
+class Rigidbody2D;
 struct Collision2D;
 class Routine;
 struct RoutineHandle;
@@ -331,6 +332,10 @@ class GameObject final : public Object {
     const int n = int(rigidbodies2D_) + delta;
     rigidbodies2D_ = uint16_t(n < 0 ? 0 : n);
   }
+  // The enabled rigid body the object's colliders ride (the first enabled of its own; kept by
+  // the physics layer), or nullptr.
+  Rigidbody2D* carriedRigidbody2D() const { return carriedRigidbody2D_; }
+  void SetCarriedRigidbody2D(Rigidbody2D* rb) { carriedRigidbody2D_ = rb; }
 
  private:
   friend class Transform;
@@ -358,6 +363,7 @@ class GameObject final : public Object {
   bool destroyPending_ = false;
   bool dontDestroy_ = false;
   uint16_t rigidbodies2D_ = 0;
+  Rigidbody2D* carriedRigidbody2D_ = nullptr;
   uint32_t order_ = 0;  // index in the runtime's object list
   std::vector<std::unique_ptr<Component>> components_;
   mutable uint16_t typeKeys_[kKeptTypes] = {};  // 0: free

@@ -292,7 +292,6 @@ struct PhysWorld {
   std::unique_ptr<b2World> world;
   std::vector<Collider2D*> colliders;  // enabled, by creation order
   std::vector<Rigidbody2D*> bodies;    // enabled, by creation order
-  std::unordered_map<const GameObject*, Rigidbody2D*> bodyOf;  // objects carrying an enabled body
   PairTable pairs;
   std::array<uint32_t, 32> ignore{};   // bit b of ignore[a]: layers a and b never meet
   uint32_t filterVersion = 1;
@@ -787,13 +786,8 @@ void DestroyOwnBody(Collider2D& c) {
 }
 
 Rigidbody2D* FindRigidbody(const Collider2D& c) {
-  auto& of = P().bodyOf;
-  if (of.empty()) return nullptr;
-  for (const Transform* t = &c.transform(); t; t = t->parent()) {
-    if (!t->gameObject().rigidbodies2D()) continue;
-    auto it = of.find(&t->gameObject());
-    if (it != of.end()) return it->second;
-  }
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (Rigidbody2D* rb = t->gameObject().carriedRigidbody2D()) return rb;
   return nullptr;
 }
 
@@ -1561,12 +1555,12 @@ void Unregister(Rigidbody2D& rb) {
   auto& v = p.bodies;
   v.erase(std::remove(v.begin(), v.end(), &rb), v.end());
   PA::S(rb).registered = false;
-  rb.gameObject().NoteRigidbody2D(-1);
-  auto it = p.bodyOf.find(&rb.gameObject());
-  if (it == p.bodyOf.end() || it->second != &rb) return;
-  p.bodyOf.erase(it);
+  GameObject& g = rb.gameObject();
+  g.NoteRigidbody2D(-1);
+  if (g.carriedRigidbody2D() != &rb) return;
+  g.SetCarriedRigidbody2D(nullptr);
   for (Rigidbody2D* other : v)  // a second body on the same object takes over
-    if (&other->gameObject() == &rb.gameObject()) { p.bodyOf[&rb.gameObject()] = other; break; }
+    if (&other->gameObject() == &g) { g.SetCarriedRigidbody2D(other); break; }
 }
 }  // namespace
 
@@ -1584,7 +1578,7 @@ void Rigidbody2D::OnEnable() {
   World();
   state_->registered = true;
   InsertBySeq(P().bodies, this, state_->seq, SeqOfBody);
-  P().bodyOf.emplace(&gameObject(), this);
+  if (!gameObject().carriedRigidbody2D()) gameObject().SetCarriedRigidbody2D(this);
   gameObject().NoteRigidbody2D(+1);
 }
 

@@ -757,6 +757,34 @@ TEST_P(PhysicsTest, AddingOrRemovingARigidBodyKeepsTouchingPairsTouching) {
   EXPECT_EQ(CountPrefix("TX"), 0);
 }
 
+TEST_P(PhysicsTest, AColliderRidesTheNearestEnabledBodyUpItsChain) {
+  GameObject* parent = Obj("parent", {0, 0});
+  auto* outer = parent->AddComponent<Rigidbody2D>();
+  GameObject* child = CreateGameObject("child", &parent->transform());
+  CircleCollider2D* col = Circle(child, 0.3f, false);
+  Frames(2);
+  EXPECT_EQ(col->attachedRigidbody(), outer);
+  auto* first = child->AddComponent<Rigidbody2D>();
+  auto* second = child->AddComponent<Rigidbody2D>();
+  struct Step {
+    std::function<void()> change;
+    Rigidbody2D* rides;
+    const char* what;
+  } steps[] = {
+      {[] {}, first, "its own first body before its parent's"},
+      {[&] { first->SetEnabled(false); }, second, "the second takes over when the first is disabled"},
+      {[&] { first->SetEnabled(true); }, second, "and keeps it when the first comes back"},
+      {[&] { Destroy(second); }, first, "the first takes over when the second goes"},
+      {[&] { first->SetEnabled(false); }, outer, "with none of its own, the parent's"},
+      {[&] { child->transform().SetParent(nullptr); }, nullptr, "with none up its chain, none"},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    Frames(2);
+    EXPECT_EQ(col->attachedRigidbody(), s.rides) << s.what;
+  }
+}
+
 TEST_P(PhysicsTest, SwitchingTriggerOrSimulatedEndsAndStartsContacts) {
   GameObject* wall = Obj("wall", {0, 0});
   Box(wall, {1, 1}, false);
