@@ -324,16 +324,15 @@ class GameObject final : public Object {
   // Depth-first visit of this object and its descendants; the visitor returns false to stop.
   void VisitHierarchy(bool includeInactive, const std::function<bool(GameObject&)>& fn) const;
 
-  // How many enabled rigid bodies this object carries, kept by the physics layer: a collider
-  // finds the body it rides by walking up to the first object with one, asking nothing more of
-  // the objects in between.
+  // How many enabled rigid bodies this object carries, kept by the physics layer.
   int rigidbodies2D() const { return rigidbodies2D_; }
   void NoteRigidbody2D(int delta) {
     const int n = int(rigidbodies2D_) + delta;
     rigidbodies2D_ = uint16_t(n < 0 ? 0 : n);
   }
   // The enabled rigid body the object's colliders ride (the first enabled of its own; kept by
-  // the physics layer), or nullptr.
+  // the physics layer), or nullptr: a collider finds the body it rides by walking up to the
+  // first object with one, asking nothing more of the objects in between.
   Rigidbody2D* carriedRigidbody2D() const { return carriedRigidbody2D_; }
   void SetCarriedRigidbody2D(Rigidbody2D* rb) { carriedRigidbody2D_ = rb; }
 
