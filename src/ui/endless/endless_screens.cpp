@@ -332,6 +332,23 @@ eng::Image* EdgeWarning(eng::Transform* parent, const char* name, eng::Vec2 anch
   return img;
 }
 
+// A tab's board grown to hold a panel: its size and place under the tabs, its title ribbon at
+// the top, its own text hidden, its face and other parts the board's size.
+constexpr eng::Vec2 kBoardSize{1000, 740};
+void GrowBoard(eng::GameObject& board) {
+  auto* brt = board.GetComponent<eng::RectTransform>();
+  brt->SetSizeDelta(kBoardSize);
+  brt->SetAnchoredPosition({0, -40});
+  for (eng::Transform* child : board.transform().children()) {
+    eng::GameObject& c = child->gameObject();
+    auto* crt = c.GetComponent<eng::RectTransform>();
+    if (c.name == "Text") c.SetActive(false);
+    else if (c.name == "TitleRibbon" && crt) crt->SetAnchoredPosition({0, kBoardSize.y / 2 - 30});
+    else if (crt && c.name == "Face") crt->SetSizeDelta({kBoardSize.x - 14, kBoardSize.y - 18});
+    else if (crt) crt->SetSizeDelta(kBoardSize);
+  }
+}
+
 }  // namespace
 
 void RegisterTemplates() {
@@ -393,18 +410,7 @@ void BuildInterface() {
   if (start)
     if (EndlessStartScreen* ui = start->GetComponent<EndlessStartScreen>(); ui && ui->skillUPbroad_Image) {
       eng::GameObject& board = *ui->skillUPbroad_Image;
-      auto* brt = board.GetComponent<eng::RectTransform>();
-      const eng::Vec2 size{1000, 740};
-      brt->SetSizeDelta(size);
-      brt->SetAnchoredPosition({0, -40});
-      for (eng::Transform* child : board.transform().children()) {
-        eng::GameObject& c = child->gameObject();
-        auto* crt = c.GetComponent<eng::RectTransform>();
-        if (c.name == "Text") c.SetActive(false);
-        else if (c.name == "TitleRibbon" && crt) crt->SetAnchoredPosition({0, size.y / 2 - 30});
-        else if (crt && c.name == "Face") crt->SetSizeDelta({size.x - 14, size.y - 18});
-        else if (crt) crt->SetSizeDelta(size);
-      }
+      GrowBoard(board);
       if (eng::GameObject* panel = eng::Instantiate(kSkillPanelTemplate, &board.transform())) {
         auto* prt = panel->GetComponent<eng::RectTransform>();
         prt->SetOffsetMin({10, 16});
@@ -422,19 +428,8 @@ void BuildInterface() {
           {ui->heroUPbroad_Image, kRecruitBoardTemplate}};
       for (const auto& [ref, tmpl] : filled) {
         if (!ref) continue;
-        eng::GameObject& board = *ref;
-        const eng::Vec2 size{1000, 740};
-        board.GetComponent<eng::RectTransform>()->SetSizeDelta(size);
-        board.GetComponent<eng::RectTransform>()->SetAnchoredPosition({0, -40});
-        for (eng::Transform* child : board.transform().children()) {
-          eng::GameObject& c = child->gameObject();
-          auto* crt = c.GetComponent<eng::RectTransform>();
-          if (c.name == "Text") c.SetActive(false);
-          else if (c.name == "TitleRibbon" && crt) crt->SetAnchoredPosition({0, size.y / 2 - 30});
-          else if (crt && c.name == "Face") crt->SetSizeDelta({size.x - 14, size.y - 18});
-          else if (crt) crt->SetSizeDelta(size);
-        }
-        eng::Instantiate(tmpl, &board.transform());
+        GrowBoard(*ref);
+        eng::Instantiate(tmpl, &ref->transform());
       }
     }
 
