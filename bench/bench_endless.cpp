@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr double kFrameBudget = 1.0 / 60.0;
 constexpr int kMonsters = 110, kCompanions = 40, kLevel = 8;
 constexpr int kWarmUpFrames = 60, kMeasuredFrames = 60 * 60;
 
@@ -138,12 +137,7 @@ void BM_EndlessAtCap(benchmark::State& state) {
   load.arenaHalfWidth = core::arena::kHalfWidth;
   load.arenaHalfHeight = core::arena::kHalfHeight;
   if (ready && !bench::CheckLoad(state, watch, load, FightRegistry::heroTranS.size(), shotSum / n)) return;
-  const double mean = clock.Mean();
-  state.counters["frame_ms"] = mean * 1e3;
-  state.counters["worst_ms"] = clock.worst * 1e3;
-  state.counters["worst_over_mean"] = mean > 0 ? clock.worst / mean : 0;
-  state.counters["spawn_worst_ms"] = warmUp.worst * 1e3;
-  state.counters["share_of_16.7ms"] = mean / kFrameBudget;
+  bench::ReportFrames(state, clock, warmUp);
   state.counters["monsters_alive"] = watch.MeanAlive();
   state.counters["leader_speed"] = watch.LeaderSpeed();
   state.counters["projectiles"] = shotSum / n;

@@ -53,7 +53,6 @@
 
 namespace {
 
-constexpr double kFrameBudget = 1.0 / 60.0;
 constexpr int kCompanions = 40;
 constexpr int kMeasuredFrames = 60 * 20;
 
@@ -176,13 +175,8 @@ void RunFight(benchmark::State& state, Kind kind) {
   load.arenaHalfHeight = core::arena::kHalfHeight * scale;
   load.minShots = kind == Kind::Shots ? kShotsPromised : 0;
   if (ready && !bench::CheckLoad(state, watch, load, companions, shotSum / n)) return;
-  const double mean = clock.Mean();
+  const double mean = bench::ReportFrames(state, clock, warmUp);
   Means()[{int(kind), monsters}] = mean;
-  state.counters["frame_ms"] = mean * 1e3;
-  state.counters["worst_ms"] = clock.worst * 1e3;
-  state.counters["worst_over_mean"] = mean > 0 ? clock.worst / mean : 0;
-  state.counters["spawn_worst_ms"] = warmUp.worst * 1e3;
-  state.counters["share_of_16.7ms"] = mean / kFrameBudget;
   state.counters["monsters_alive"] = watch.MeanAlive();
   state.counters["companions"] = double(companions);
   state.counters["projectiles"] = shotSum / n;

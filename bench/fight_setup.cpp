@@ -1,5 +1,7 @@
 #include "fight_setup.h"
 
+#include "frame_clock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -131,6 +133,16 @@ bool CheckLoad(benchmark::State& state, const FightWatch& w, const Load& load, s
   if (meanShots < load.minShots)
     return fail("the shots averaged " + std::to_string(meanShots) + " live, not the " + std::to_string(load.minShots) + " promised");
   return true;
+}
+
+double ReportFrames(benchmark::State& state, const FrameClock& timed, const FrameClock& warmUp) {
+  const double mean = timed.Mean();
+  state.counters["frame_ms"] = mean * 1e3;
+  state.counters["worst_ms"] = timed.worst * 1e3;
+  state.counters["worst_over_mean"] = mean > 0 ? timed.worst / mean : 0;
+  state.counters["spawn_worst_ms"] = warmUp.worst * 1e3;
+  state.counters["share_of_16.7ms"] = mean / (1.0 / 60.0);
+  return mean;
 }
 
 }  // namespace bench

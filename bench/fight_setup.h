@@ -59,4 +59,10 @@ struct Load {
 // stands in, and the shots were as many as promised. True when the load was as named.
 bool CheckLoad(benchmark::State& state, const FightWatch& w, const Load& load, size_t companions, double meanShots);
 
+struct FrameClock;
+// The frame counters every fight benchmark reports: frame_ms (the timed frames' mean), worst_ms,
+// worst_over_mean, spawn_worst_ms (the worst frame of the warm-up, where the horde is spawned)
+// and share_of_16.7ms (the mean's share of a 60 Hz frame). Returns the mean in seconds.
+double ReportFrames(benchmark::State& state, const FrameClock& timed, const FrameClock& warmUp);
+
 }  // namespace bench
