@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <fstream>
 #include <sstream>
@@ -43,8 +44,10 @@ struct Started {
   std::string outPath, errPath;
 };
 
-// Starts the game with args (no shell), standard output and error going to files.
-Started StartGame(const std::vector<std::string>& args) {
+// Starts the game with args (no shell), standard output and error going to files, dummy video
+// and audio. `inChild`, when given, runs in the child just before the game is started (to drop
+// rights or change the environment); the child exits 126 when it returns false.
+Started StartGame(const std::vector<std::string>& args, const std::function<bool()>& inChild = {}) {
   std::string dir = test::TempDir();
   Started s{-1, dir + "/out", dir + "/err"};
   s.pid = fork();
@@ -61,6 +64,7 @@ Started StartGame(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (inChild && !inChild()) _exit(126);
     execv(bin.c_str(), argv.data());
     _exit(127);
   }
@@ -407,57 +411,25 @@ TEST_F(CommandLine, AnUnreadableDataFolderExitsTwoWithOneLine) {
   fs::create_directories(room);
   fs::permissions(dir_, fs::perms::all);
   fs::permissions(room, fs::perms::all);
-  const std::string err = room + "/err";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    dup2(fd, 2);
-    std::string bin = SWARMTAIL_BINARY, prefs = room + "/p.sqlite";
-    std::vector<std::string> args = {bin, "--data", data, "--prefs", prefs, "--headless", "--frames", "1"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  Outcome r = Wait(StartGame({"--data", data, "--prefs", room + "/p.sqlite", "--headless", "--frames", "1"},
+                             [] { return getuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }));
   fs::permissions(data, fs::perms::owner_all);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) GTEST_SKIP() << "the game binary is out of that user's reach";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  const std::string text = ReadFile(err);
-  EXPECT_NE(text.find("cannot be read"), std::string::npos) << text;
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  if (r.status == 127) GTEST_SKIP() << "the game binary is out of that user's reach";
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_FALSE(fs::exists(room + "/p.sqlite")) << "a refused run opens no store";
 }
 
 TEST_F(CommandLine, WithoutADisplayAWindowRunSaysSoAndExitsTwo) {
-  pid_t pid = fork();
-  const std::string err = dir_ + "/err";
-  if (pid == 0) {
-    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 2);
+  Outcome r = Wait(StartGame({"--prefs", prefs_, "--frames", "30"}, [] {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string bin = SWARMTAIL_BINARY;
-    std::vector<std::string> args = {bin, "--prefs", prefs_, "--frames", "30"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  const std::string text = ReadFile(err);
+    return true;
+  }));
+  EXPECT_EQ(r.status, 2);
+  const std::string& text = r.err;
   EXPECT_NE(text.find("--headless"), std::string::npos) << text;
   // one line of the game's own (a display library probed on the way may add its own)
   size_t ours = 0;

@@ -25,6 +25,7 @@
 #include "levels/endless_runner.h"
 #include "monsters/monster_paths.h"
 #include "progression/skill_info_manager.h"
+#include "support/game_scene.h"
 #include "support/headless.h"
 #include "bot/endless_autoplay.h"
 #include "ui/endless/endless_screens.h"
@@ -35,26 +36,8 @@
 
 namespace {
 
-class EndlessScene : public test::Headless {
+class EndlessScene : public test::GameScene {
  protected:
-  void SetUp() override {
-    Headless::SetUp();
-    core::fightreg::RestoreDefaults();
-    HeroSystem::_me.reset();
-    eng::Prefs::OpenInMemory();
-    eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
-    SnakeInfoManager::ResetInstance();
-    SkillInfoManager::Reset();
-    core::game::SetRunOptions({});
-    game::RegisterAll();
-  }
-  void TearDown() override {
-    SnakeInfoManager::ResetInstance();
-    SkillInfoManager::Reset();
-    core::fightreg::RestoreDefaults();
-    eng::Time::timeScale = 1;
-    Headless::TearDown();
-  }
   static void Press(const eng::Ref<eng::Button>& b) {
     ASSERT_TRUE(b);
     ASSERT_TRUE(b->gameObject().activeInHierarchy()) << b->gameObject().name;

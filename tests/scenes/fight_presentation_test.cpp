@@ -28,6 +28,7 @@
 #include "progression/player_profile.h"
 #include "progression/skill_info_manager.h"
 #include "support/fight_fixture.h"
+#include "support/game_scene.h"
 #include "support/headless.h"
 #include "ui/endless/endless_ui.h"
 #include "ui/hud/boss_watch.h"
@@ -38,28 +39,8 @@
 
 namespace {
 
-class FightLooks : public test::Headless {
+class FightLooks : public test::GameScene {
  protected:
-  void SetUp() override {
-    Headless::SetUp();
-    core::fightreg::RestoreDefaults();
-    HeroSystem::_me.reset();
-    eng::Prefs::OpenInMemory();
-    eng::Resources::SetDataRoot(eng::Resources::DefaultDataRoot());
-    SnakeInfoManager::ResetInstance();
-    SkillInfoManager::Reset();
-    core::game::SetRunOptions({});
-    game::RegisterAll();
-  }
-  void TearDown() override {
-    LevelJson::SetDataFolder("");
-    core::game::SetRunOptions({});
-    SnakeInfoManager::ResetInstance();
-    SkillInfoManager::Reset();
-    core::fightreg::RestoreDefaults();
-    eng::Time::timeScale = 1;
-    Headless::TearDown();
-  }
   // The normal fight on the stored level, started as the start button starts it, the leader
   // kept alive.
   void StartNormalFight(int level) {
@@ -70,6 +51,15 @@ class FightLooks : public test::Headless {
     ASSERT_TRUE(UiMainNormal::_uiMain->StartGame());
     Frames(1);
     if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
+  }
+  // An endless run, started from its start screen's button.
+  void StartEndlessRun() {
+    eng::SceneManager::LoadScene("FightEndless");
+    Frames(2);
+    EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
+    ASSERT_NE(ui, nullptr);
+    ui->buttonStrat->Press();
+    Seconds(1);
   }
   static BossWatch* Watch() { return eng::FindObjectOfType<BossWatch>(); }
   static MonsterHealth* SpawnKind(int kind, eng::Vec2 at) {
@@ -350,12 +340,8 @@ TEST_F(FightLooks, ALevel45CrowdShowsAtMostOneNumberPerMonster) {
 
 // The endless fight drops coins: its counter shows the run's picked-up coins as they come.
 TEST_F(FightLooks, TheEndlessCounterShowsTheCoinsPickedUpInTheRun) {
-  eng::SceneManager::LoadScene("FightEndless");
-  Frames(2);
-  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
-  ASSERT_NE(ui, nullptr);
-  ui->buttonStrat->Press();
-  Seconds(1);
+  StartEndlessRun();
+  if (HasFatalFailure()) return;
   auto* counter = eng::FindObjectOfType<RunCoinCounter>();
   ASSERT_NE(counter, nullptr);
   EXPECT_TRUE(counter->gameObject().activeInHierarchy());
@@ -372,12 +358,8 @@ TEST_F(FightLooks, TheEndlessCounterShowsTheCoinsPickedUpInTheRun) {
 // The endless fight has no waves: the banner comes while its runner's boss is on its way, a few
 // seconds before it arrives (once), and the bar follows it once it is in.
 TEST_F(FightLooks, TheEndlessBannerWarnsWhileABossIsOnItsWay) {
-  eng::SceneManager::LoadScene("FightEndless");
-  Frames(2);
-  EndlessStartScreen* ui = EndlessStartScreen::_uIstat.get();
-  ASSERT_NE(ui, nullptr);
-  ui->buttonStrat->Press();
-  Seconds(1);
+  StartEndlessRun();
+  if (HasFatalFailure()) return;
   if (PlayerHP* hp = PlayerHP::_playerHP.get()) hp->wudi = true;
   EndlessRunner* runner = EndlessRunner::_endlessRunner.get();
   ASSERT_NE(runner, nullptr);

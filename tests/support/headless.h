@@ -15,6 +15,8 @@ class Headless : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+ public:  // the fixtures' helpers run the world's time through these too
   // Runs n frames of the fixed frame time.
   void Frames(int n);
   // Runs frames until `seconds` of unscaled time have passed.

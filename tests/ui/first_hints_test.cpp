@@ -16,6 +16,7 @@
 #include "engine/ui.h"
 #include "levels/normal_game_level.h"
 #include "support/headless.h"
+#include "ui/collection/collection_screens_fixture.h"
 #include "ui/collection/lucky_screen.h"
 #include "ui/collection/mini_fight.h"
 #include "ui/hud/joystick.h"
@@ -77,13 +78,7 @@ class FirstHints : public test::Headless {
   }
   BugLuckyController* OpenLucky() {
     eng::Prefs::SetInt("普通过关", 6);
-    eng::SceneManager::LoadScene("FightNormal");
-    Seconds(1.6);
-    MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>();
-    if (!bar) return nullptr;
-    bar->b3->Press();
-    Frames(2);
-    return ui::luckyscreen::Open();
+    return test::OpenLuckyScreen(*this);
   }
   static HintBubble* Bubble(const char* name) {
     eng::GameObject* g = eng::Find(std::string("bugLucky/") + name);

@@ -22,6 +22,7 @@
 #include "progression/endless_boards.h"
 #include "progression/skill_info_manager.h"
 #include "support/headless.h"
+#include "ui/collection/collection_screens_fixture.h"
 #include "ui/collection/lucky_screen.h"
 #include "ui/collection/mini_fight.h"
 #include "ui/endless/endless_boards.h"
@@ -59,13 +60,7 @@ class PriceButtons : public test::Headless {
   }
   BugLuckyController* OpenLucky() {
     eng::Prefs::SetInt("普通过关", 6);
-    eng::SceneManager::LoadScene("FightNormal");
-    Seconds(1.6);
-    MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>();
-    if (!bar) return nullptr;
-    bar->b3->Press();
-    Frames(2);
-    return ui::luckyscreen::Open();
+    return test::OpenLuckyScreen(*this);
   }
   static eng::Button* ButtonAt(const std::string& path) {
     eng::GameObject* g = eng::Find(path);

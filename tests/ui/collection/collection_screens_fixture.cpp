@@ -2,7 +2,10 @@
 
 #include "boot.h"
 #include "collection/snake_info_manager.h"
+#include "engine/runtime.h"
 #include "support/headless.h"
+#include "ui/collection/lucky_screen.h"
+#include "ui/screens/ui_main_normal.h"
 
 namespace test {
 
@@ -15,6 +18,16 @@ void CollectionScreens::SetUp() {
 void CollectionScreens::TearDown() {
   SnakeInfoManager::ResetInstance();
   Headless::TearDown();
+}
+
+BugLuckyController* OpenLuckyScreen(Headless& world) {
+  eng::SceneManager::LoadScene("FightNormal");
+  world.Seconds(1.6);
+  MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>();
+  if (!bar) return nullptr;
+  bar->b3->Press();
+  world.Frames(2);
+  return ui::luckyscreen::Open();
 }
 
 }  // namespace test

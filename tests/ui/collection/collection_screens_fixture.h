@@ -3,6 +3,8 @@
 #pragma once
 #include "support/headless.h"
 
+class BugLuckyController;
+
 namespace test {
 
 class CollectionScreens : public Headless {
@@ -10,5 +12,9 @@ class CollectionScreens : public Headless {
   void SetUp() override;
   void TearDown() override;
 };
+
+// The lucky-draw screen as a player opens it: the normal fight's main screen, then the draw
+// button of its bar. Null when the bar or the screen is not there.
+BugLuckyController* OpenLuckyScreen(Headless& world);
 
 }  // namespace test

@@ -51,13 +51,7 @@ class Lucky : public test::CollectionScreens {
     if (!bag.empty()) eng::Prefs::SetString("BAG_DATA_LIST", bag);
   }
   BugLuckyController& Open() {
-    eng::SceneManager::LoadScene("FightNormal");
-    Seconds(1.6);
-    MainButtonBar* bar = eng::FindObjectOfType<MainButtonBar>();
-    EXPECT_NE(bar, nullptr);
-    bar->b3->Press();
-    Frames(2);
-    BugLuckyController* c = ui::luckyscreen::Open();
+    BugLuckyController* c = test::OpenLuckyScreen(*this);
     EXPECT_NE(c, nullptr);
     return *c;
   }
